@@ -1,0 +1,88 @@
+#pragma once
+// Byte streams: the abstract TStream and its file, memory and string variants.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/core/classes.h"
+
+namespace qel {
+
+class EStreamError : public Exception {
+    using Exception::Exception;
+};
+class EFOpenError : public EStreamError {
+    using EStreamError::EStreamError;
+};
+class EReadError : public EStreamError {
+    using EStreamError::EStreamError;
+};
+class EWriteError : public EStreamError {
+    using EStreamError::EStreamError;
+};
+
+enum TSeekOrigin : uint8_t { soBeginning, soCurrent, soEnd };
+
+class TStream : public TObject {
+public:
+    // Read and Write move up to count bytes and return how many moved.
+    virtual int64_t Read(void* buffer, int64_t count) = 0;
+    virtual int64_t Write(const void* buffer, int64_t count) = 0;
+    virtual int64_t Seek(int64_t offset, TSeekOrigin origin) = 0;
+
+    void ReadBuffer(void* buffer, int64_t count);         // raises EReadError when short
+    void WriteBuffer(const void* buffer, int64_t count);  // raises EWriteError when short
+    int64_t CopyFrom(TStream& source, int64_t count);     // count 0 copies all of source
+    int64_t GetPosition() { return Seek(0, soCurrent); }
+    void SetPosition(int64_t pos) { Seek(pos, soBeginning); }
+    virtual int64_t GetSize();
+    virtual void SetSize(int64_t size);
+};
+
+enum TFileMode : uint16_t { fmOpenRead = 0x0000, fmOpenWrite = 0x0001, fmOpenReadWrite = 0x0002,
+                            fmCreate = 0xFF00 };
+
+// fmCreate writes a new file; raises EFOpenError naming the file when it cannot be opened.
+class TFileStream : public TStream {
+public:
+    TFileStream(const std::string& fileName, uint16_t mode);
+    ~TFileStream() override;
+    int64_t Read(void* buffer, int64_t count) override;
+    int64_t Write(const void* buffer, int64_t count) override;
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    const std::string& GetFileName() const { return FFileName; }
+
+private:
+    std::string FFileName;
+    std::FILE* FFile = nullptr;
+};
+
+class TMemoryStream : public TStream {
+public:
+    int64_t Read(void* buffer, int64_t count) override;
+    int64_t Write(const void* buffer, int64_t count) override;
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    void SetSize(int64_t size) override;
+    void Clear();
+    const uint8_t* GetMemory() const { return FData.data(); }
+    void LoadFromFile(const std::string& fileName);
+    void SaveToFile(const std::string& fileName);  // complete or not at all
+
+protected:
+    std::vector<uint8_t> FData;
+    int64_t FPosition = 0;
+};
+
+class TStringStream : public TMemoryStream {
+public:
+    explicit TStringStream(const std::string& data = "");
+    std::string GetDataString() const;
+};
+
+// Writes fileName completely or not at all: the bytes go to a temporary file beside it, which
+// replaces fileName only when everything was written. Raises EWriteError naming the file.
+void WriteFileAtomically(const std::string& fileName, const void* data, size_t size);
+
+}  // namespace qel
