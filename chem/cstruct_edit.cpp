@@ -2,11 +2,10 @@
 // non-zero AtFlag are joined), stripping chains, removing hydrogens, turning onto the principal
 // axes. None of these fires OnChange.
 
-#include <cmath>
-
 #include "chem/cstruct.h"
 #include "maker/math2.h"
 #include "maker/matrix.h"
+#include "platform/core/rtl.h"
 
 namespace qel::Cstruct {
 namespace {
@@ -133,7 +132,7 @@ void TCTab::RotateWithPCA() {
         for (int axis = 1; axis <= 3; ++axis) {
             double sum = 0.0;
             for (int k = 1; k <= 3; ++k) sum += m.GetVal(k, i) * Math2::GetEigenResult(axis, k);
-            FAtoms[i].Coords[axis] = static_cast<float>(std::nearbyint(sum));  // halves to even
+            FAtoms[i].Coords[axis] = static_cast<float>(Round(sum));
         }
     }
 }
