@@ -221,6 +221,7 @@ class TCTab : public TComponent {
     bool readCTabBlock(scan::TextCursor& in, bool* accepted = nullptr);
     bool readMolfile(scan::TextCursor& in);
     bool readSDRecord(scan::TextCursor& in, TPropRec* dataItems);
+    void readSDBlocks(scan::TextCursor& in, int bonds, bool& ok);
     bool readConnTabBody(scan::TextCursor& in);
     bool readCTABGBody(scan::TextCursor& in);
     void setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode);

@@ -207,46 +207,28 @@ bool TCTab::readMolfile(TextCursor& in) {
 }
 
 bool TCTab::readSDRecord(TextCursor& in, TPropRec* dataItems) {
+    // Name, two header lines and the counts line; a "$$$$" among them ends a broken record.
+    std::string header[4];
     std::string_view line;
-    in.ReadLine(line);
-    const std::string name(line);
-    in.SkipLine();
-    in.SkipLine();
-    in.ReadLine(line);
-    const int n = scan::IntField(line, 1, 3);
-    const int m = scan::IntField(line, 4, 3);
+    bool ended = false;
+    for (std::string& h : header) {
+        if (ended || !in.ReadLine(line)) break;
+        ended = isRecordEnd(line);
+        h = line;
+    }
+    const int n = ended ? 0 : scan::IntField(header[3], 1, 3);
+    const int m = scan::IntField(header[3], 4, 3);
     const bool accepted = n >= 1 && n <= MaxAtoms;
     bool ok = accepted;
     if (accepted) {
         Clear();
-        FStrucName = name;
+        FStrucName = header[0];
         FNAtoms = n;
-        double raw[MaxAtoms + 1][3] = {};
-        auto blockEnds = [&in] {
-            return in.Eof() || in.NextLineStartsWith("M  ") || in.NextLineStartsWith("$$$$");
-        };
-        for (int i = 1; i <= n && !blockEnds(); ++i) {
-            readReals(in, {&raw[i][0], &raw[i][1], &raw[i][2]});
-            const std::string_view symbol = scan::TrimBlanks(in.ReadChars(3));
-            int32_t massDiff = 0, chargeCode = 0;
-            readInts(in, {&massDiff, &chargeCode});
-            in.SkipLine();
-            setReadAtom(i, symbol, massDiff, chargeCode);
-        }
-        for (int j = 1; j <= m && !blockEnds(); ++j) {
-            int32_t a = 0, b = 0, t = 0;
-            readInts(in, {&a, &b, &t});
-            in.SkipLine();
-            enterReadBond(a, b, t, ok);
-        }
-        if (!in.Eof()) {
-            MakeSymmetricConnections();
-            placeCoordinates(raw);
-        }
+        readSDBlocks(in, m, ok);
     }
     if (dataItems)
         for (int k = 0; k < NumPropRecs; ++k) dataItems[k].Name.clear();
-    while (!in.Eof() && in.ReadLine(line) && !isRecordEnd(line)) {
+    while (!ended && !in.Eof() && in.ReadLine(line) && !isRecordEnd(line)) {
         const std::string_view field = dataFieldName(line);
         if (field.empty()) continue;
         const bool cas = field == "CAS_RN" || field == "CASREGNR";
@@ -259,9 +241,8 @@ bool TCTab::readSDRecord(TextCursor& in, TPropRec* dataItems) {
             if (accepted) SetCASNr(std::string(value));
             continue;
         }
-        const std::string_view text = scan::TrimBlanks(value);
         double v = 0;
-        if (!dataItems || scan::ParseReal(text, v) == 0) continue;
+        if (!dataItems || scan::ParseReal(scan::TrimBlanks(value), v) == 0) continue;
         TPropRec* free = std::find_if(dataItems, dataItems + NumPropRecs,
                                       [](const TPropRec& p) { return p.Name.empty(); });
         if (free != dataItems + NumPropRecs) {
@@ -271,6 +252,33 @@ bool TCTab::readSDRecord(TextCursor& in, TPropRec* dataItems) {
     }
     Changed();
     return ok;
+}
+
+// Atom and bond lines of an SD record, read as blank-separated fields. Both blocks end early at
+// an "M  " or "$$$$" line, which is left for the data-item scan.
+void TCTab::readSDBlocks(TextCursor& in, int bonds, bool& ok) {
+    auto blockEnds = [&in] {
+        return in.Eof() || in.NextLineStartsWith("M  ") || in.NextLineStartsWith("$$$$");
+    };
+    std::string_view line;
+    double raw[MaxAtoms + 1][3] = {};
+    for (int i = 1; i <= FNAtoms && !blockEnds() && in.ReadLine(line); ++i) {
+        scan::LineFields fields(line);
+        for (double& c : raw[i]) c = fields.Real();
+        // The blank before the symbol and two characters of it: longer symbols are cut.
+        const std::string_view symbol = scan::TrimBlanks(fields.Chars(3));
+        const int32_t massDiff = fields.Int();
+        setReadAtom(i, symbol, massDiff, fields.Int());
+    }
+    for (int j = 1; j <= bonds && !blockEnds() && in.ReadLine(line); ++j) {
+        scan::LineFields fields(line);
+        const int32_t a = fields.Int(), b = fields.Int();
+        enterReadBond(a, b, fields.Int(), ok);
+    }
+    if (!in.Eof()) {
+        MakeSymmetricConnections();
+        placeCoordinates(raw);
+    }
 }
 
 bool TCTab::readConnTabBody(TextCursor& in) {
@@ -308,6 +316,7 @@ bool TCTab::readConnTabBody(TextCursor& in) {
         e.Coords[3] = static_cast<float>(z);
         ok = AddAtom(e);
     }
+    if (FNAtoms < n) ok = false;
     if (dropDanglingBonds()) ok = false;
     Changed();
     return ok;
@@ -344,6 +353,7 @@ bool TCTab::readCTABGBody(TextCursor& in) {
         }
         ok = AddAtom(e);
     }
+    if (FNAtoms < n) ok = false;
     if (dropDanglingBonds()) ok = false;
     Changed();
     return ok;

@@ -1,6 +1,7 @@
 // Lines and typed reads for the structure readers.
 #include "chem/cstruct_scan.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -86,6 +87,30 @@ double RealField(std::string_view line, int firstCol, int width) {
     const std::string_view f = TrimBlanks(Columns(line, firstCol, width));
     double v = 0;
     return ParseReal(f, v) == f.size() ? v : 0;
+}
+
+void LineFields::skipBlanks() {
+    while (pos_ < line_.size() && isBlank(line_[pos_])) ++pos_;
+}
+
+int32_t LineFields::Int() {
+    skipBlanks();
+    int32_t v = 0;
+    pos_ += ParseInt(line_.substr(pos_), v);
+    return v;
+}
+
+double LineFields::Real() {
+    skipBlanks();
+    double v = 0;
+    pos_ += ParseReal(line_.substr(pos_), v);
+    return v;
+}
+
+std::string_view LineFields::Chars(int n) {
+    const std::string_view s = line_.substr(pos_, static_cast<size_t>(std::max(n, 0)));
+    pos_ += s.size();
+    return s;
 }
 
 bool TextCursor::ensureLine() {

@@ -75,6 +75,21 @@ class TextCursor {
     bool have_ = false;
 };
 
+// Blank-separated fields of one line; numbers are the longest that start at the position, so
+// numbers that touch each other are still told apart. Missing fields read as 0.
+class LineFields {
+  public:
+    explicit LineFields(std::string_view line) : line_(line) {}
+    int32_t Int();
+    double Real();
+    std::string_view Chars(int n);
+
+  private:
+    void skipBlanks();
+    std::string_view line_;
+    size_t pos_ = 0;
+};
+
 // Field conversions of fixed-column records: leading and trailing blanks allowed; a blank,
 // empty or malformed field gives 0.
 int32_t IntField(std::string_view line, int firstCol, int width);
