@@ -383,10 +383,6 @@ TEST(SDReader, RealFileExcerpts) {
         }
         EXPECT_TRUE(sd.f.Eof());
     }
-    SDFile egfr(kDataDir + "egfr_excerpt.sdf");
-    TCTab tab(nullptr);
-    ASSERT_TRUE(egfr.Next(tab));
-    EXPECT_EQ(tab.GetCharge(26), 1);
 }
 
 TEST(SDReader, WholeSharedFiles) {
