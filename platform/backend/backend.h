@@ -84,7 +84,8 @@ class Backend {
     virtual bool KillTimer(WindowId window, uint32_t id) = 0;
 
     virtual void SetClipboardText(const std::string& text) = 0;
-    virtual std::optional<std::string> GetClipboardText() = 0;
+    virtual std::optional<std::string> GetClipboardText() = 0;  // empty: no text on it
+    virtual void ClearClipboard() = 0;
     virtual void Beep(uint32_t type) = 0;
     virtual void SetCursor(int16_t cursor) = 0;
     virtual void ScreenSize(int32_t& width, int32_t& height) = 0;

@@ -307,7 +307,7 @@ void TControl::WndProc(TMessage& Message) {
         case WM_MOUSEMOVE:
             return MouseMove(shift, x, y);
         case WM_LBUTTONDOWN:
-            FClicked = true;
+            FClicked = ControlStyle.Contains(csClickEvents);
             return MouseDown(mbLeft, shift, x, y);
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
@@ -315,6 +315,10 @@ void TControl::WndProc(TMessage& Message) {
         case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDBLCLK:
         case WM_MBUTTONDBLCLK:
+            if (!ControlStyle.Contains(csDoubleClicks)) {
+                FClicked = button == mbLeft && ControlStyle.Contains(csClickEvents);
+                return MouseDown(button, shift, x, y);
+            }
             if (msg == WM_LBUTTONDBLCLK) DblClick();
             return MouseDown(button, shift + ssDouble, x, y);
         case WM_LBUTTONUP:

@@ -76,6 +76,12 @@ enum TFormBorderStyle : uint8_t {
 };
 using TBorderStyle = TFormBorderStyle;
 
+// What a control does with the mouse: clicks (Click on a press and release over it), double
+// clicks (DblClick; without, the second press counts as a plain one) and keeping the mouse
+// while a button is down.
+enum TControlStyleFlag : uint8_t { csCaptureMouse, csClickEvents, csDoubleClicks, csOpaque };
+using TControlStyle = TSet<TControlStyleFlag>;
+
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift,
                                        int32_t X, int32_t Y)>;
 using TMouseMoveEvent =
@@ -159,6 +165,8 @@ class TControl : public TComponent {
     std::string GetCaption() const { return GetText(); }
     void SetCaption(const std::string& value) { SetText(value); }
 
+    TControlStyle ControlStyle = {csCaptureMouse, csClickEvents, csDoubleClicks};
+
     // Properties the platform stores for descendants to publish; they change no behaviour here.
     bool Ctl3D = true, ParentCtl3D = true, ParentBiDiMode = true, AutoSize = false;
     int32_t HelpContext = 0;
@@ -233,6 +241,10 @@ class TControl : public TComponent {
 
     // Binds the canvas to the surface at origin (surface coordinates), clipped to clip.
     void BindCanvas(TBitmap* surface, TPoint origin, const TRect& clip);
+    // Runs paint with Canvas bound to the surface (nullptr: left as bound now), as inside a
+    // repaint: Canvas stays bound there while paint runs.
+    void PaintOnSurface(TBitmap* surface, TPoint origin, const TRect& clip,
+                        const std::function<void()>& paint);
     // Where this control lies on its top-level surface, and the part of it that shows there.
     TPoint SurfaceOrigin() const;
     TRect VisibleSurfaceRect() const;
@@ -316,6 +328,10 @@ class TWinControl : public TControl {
     virtual bool CanFocus() const;
     bool Focused() const;
     virtual void SetFocus();
+    // Whether the control handles key itself when focused, so that the form does not use it
+    // for its own purposes (Tab moves the focus; Enter and Escape click the Default and Cancel
+    // buttons).
+    virtual bool WantsDialogKey(uint16_t key) const { return false; }
 
     TKeyEvent OnKeyDown;
     TKeyPressEvent OnKeyPress;

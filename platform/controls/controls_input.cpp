@@ -76,7 +76,7 @@ void ControlAccess::RouteMouse(TControl& top, backend::EventKind kind, int32_t x
         kind == backend::EventKind::ButtonDown || kind == backend::EventKind::DoubleClick;
     if (press) {
         keys |= buttonKey(button);
-        state.capture = target;
+        if (target->ControlStyle.Contains(csCaptureMouse)) state.capture = target;
         auto* w = dynamic_cast<TWinControl*>(target);
         if (w && w->CanFocus() && !w->Focused()) w->SetFocus();
     } else if (kind == backend::EventKind::ButtonUp) {
@@ -87,21 +87,19 @@ void ControlAccess::RouteMouse(TControl& top, backend::EventKind kind, int32_t x
     target->Perform(mouseMessage(kind, button), keys, MakeMousePos(x - o.X, y - o.Y));
 }
 
-void ControlAccess::RouteKey(TControl& top, backend::EventKind kind, uint16_t key, char ch,
-                             uint32_t keys) {
+uint16_t ControlAccess::RouteKey(TControl& top, backend::EventKind kind, uint16_t key, char ch,
+                                 uint32_t keys) {
     TWinControl* target = FocusOf(top);
     if (!target) target = dynamic_cast<TWinControl*>(&top);
-    if (!target) return;
-    switch (kind) {
-        case backend::EventKind::KeyDown:
-            target->Perform(WM_KEYDOWN, key, keys);
-            break;
-        case backend::EventKind::KeyUp:
-            target->Perform(WM_KEYUP, key, keys);
-            break;
-        default:
-            target->Perform(WM_CHAR, static_cast<uint8_t>(ch), keys);
-    }
+    if (!target) return key;
+    TMessage m;
+    m.Msg = kind == backend::EventKind::KeyDown ? WM_KEYDOWN
+            : kind == backend::EventKind::KeyUp ? WM_KEYUP
+                                                : WM_CHAR;
+    m.WParam = kind == backend::EventKind::Char ? static_cast<uint8_t>(ch) : key;
+    m.LParam = keys;
+    target->WndProc(m);
+    return static_cast<uint16_t>(m.WParam);
 }
 
 }  // namespace qel

@@ -74,6 +74,16 @@ void TControl::BindCanvas(TBitmap* surface, TPoint origin, const TRect& clip) {
     FBoundClip = clip;
 }
 
+void TControl::PaintOnSurface(TBitmap* surface, TPoint origin, const TRect& clip,
+                              const std::function<void()>& paint) {
+    if (surface)
+        BindCanvas(surface, origin, clip);
+    else
+        GetCanvas();
+    CycleGuard guard(FInPaintCycle);
+    paint();
+}
+
 TCanvas* TControl::GetCanvas() {
     if (!FInPaintCycle) {
         TControl* top = TopLevel();

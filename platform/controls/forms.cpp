@@ -4,6 +4,7 @@
 
 #include "platform/controls/controls_internal.h"
 #include "platform/controls/forms_internal.h"
+#include "platform/controls/stdctrls.h"
 #include "platform/controls/wndtargets.h"
 #include "platform/raster/raster.h"
 
@@ -175,6 +176,26 @@ void TCustomForm::SelectNext(TWinControl* current, bool forward) {
     order[index]->SetFocus();
 }
 
+namespace {
+TButton* findButton(TWinControl& w, bool cancel) {
+    for (TControl* c : w.Controls()) {
+        if (auto* b = dynamic_cast<TButton*>(c))
+            if ((cancel ? b->Cancel : b->Default) && b->GetVisible() && b->GetEnabled()) return b;
+        if (auto* inner = dynamic_cast<TWinControl*>(c))
+            if (TButton* b = findButton(*inner, cancel)) return b;
+    }
+    return nullptr;
+}
+}  // namespace
+
+// Keys the focused control left alone: Tab moves the focus, Enter and Escape click the form's
+// Default and Cancel buttons.
+void TCustomForm::DialogKey(TWinControl* focused, uint16_t key, uint32_t keys) {
+    if (key == VK_TAB && !(keys & MK_CONTROL)) return SelectNext(focused, !(keys & MK_SHIFT));
+    if (key != VK_RETURN && key != VK_ESCAPE) return;
+    if (TButton* b = findButton(*this, key == VK_ESCAPE)) b->Click();
+}
+
 bool TCustomForm::CloseQuery() {
     bool canClose = true;
     if (OnCloseQuery) OnCloseQuery(this, canClose);
@@ -244,9 +265,10 @@ void TCustomForm::HandleEvent(const backend::Event& event) {
             if (!key) return;
         }
         TWinControl* before = GetActiveControl();
-        ControlAccess::RouteKey(*this, event.Kind, event.Key, event.Char, event.Keys);
-        if (event.Kind == EventKind::KeyDown && event.Key == VK_TAB && !(event.Keys & MK_CONTROL))
-            SelectNext(before, !(event.Keys & MK_SHIFT));
+        const bool wanted = before && before->WantsDialogKey(event.Key);
+        const uint16_t key =
+            ControlAccess::RouteKey(*this, event.Kind, event.Key, event.Char, event.Keys);
+        if (event.Kind == EventKind::KeyDown && key && !wanted) DialogKey(before, key, event.Keys);
         return;
     }
     switch (event.Kind) {

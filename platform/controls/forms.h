@@ -122,6 +122,8 @@ class TCustomForm : public TWinControl {
     void SelectNext(TWinControl* current, bool forward);
 
     backend::WindowId GetHandle() const { return FHandle; }
+    // Handles an event of the form's window as the backend delivers it.
+    void HandleEvent(const backend::Event& event);
     // A popup window (menus, drop-down lists): no decoration, above the others, and it keeps
     // the pointer while it shows, so that a click elsewhere reaches it.
     void SetPopupWindow(bool value) { FPopupWindow = value; }
@@ -144,7 +146,7 @@ class TCustomForm : public TWinControl {
   private:
     class Receiver;
     void CreateHandle();
-    void HandleEvent(const backend::Event& event);
+    void DialogKey(TWinControl* focused, uint16_t key, uint32_t keys);
     void PlaceOnShow();
     TModalResult FModalResult = mrNone;
     bool FModal = false;

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/dialogs.h"
 #include "platform/controls/forms.h"
+#include "platform/controls/menus.h"
 
 namespace qel::Headless {
 
@@ -43,6 +45,9 @@ void SetModalResponder(std::function<void(TCustomForm&)> responder);
 // Picks the item the user clicks in a popup menu shown at the screen point (x, y); nullptr
 // dismisses the menu.
 void SetPopupResponder(std::function<TMenuItem*(TPopupMenu&, int32_t x, int32_t y)> responder);
+// Acts for the user in a common dialog: sets its result (FileName, Color, ...) and returns
+// whether the user confirmed.
+void SetDialogResponder(std::function<bool(TCommonDialog&)> responder);
 
 // Moves the virtual clock on by ms, delivering every timer message that falls due on the way,
 // in the order of their due times, each with the clock at its due time.

@@ -16,4 +16,9 @@ std::optional<TMenuItem*> HeadlessBackend::TrackPopup(TPopupMenu& menu, int32_t 
     return PopupResponder ? PopupResponder(menu, x, y) : nullptr;
 }
 
+// No responder: the dialog is cancelled.
+std::optional<bool> HeadlessBackend::ExecuteDialog(TCommonDialog& dialog) {
+    return DialogResponder ? DialogResponder(dialog) : false;
+}
+
 }  // namespace qel::backend

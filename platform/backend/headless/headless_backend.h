@@ -36,12 +36,14 @@ class HeadlessBackend : public Backend {
 
     void SetClipboardText(const std::string& text) override { Clipboard = text; }
     std::optional<std::string> GetClipboardText() override { return Clipboard; }
+    void ClearClipboard() override { Clipboard.reset(); }
     void Beep(uint32_t type) override { BeepLog.push_back(type); }
     void SetCursor(int16_t cursor) override { CursorShape = cursor; }
     void ScreenSize(int32_t& width, int32_t& height) override;
 
     std::optional<int32_t> RunModal(TCustomForm& form) override;
     std::optional<TMenuItem*> TrackPopup(TPopupMenu& menu, int32_t x, int32_t y) override;
+    std::optional<bool> ExecuteDialog(TCommonDialog& dialog) override;
 
     // Test side.
     void Post(const Event& event) { queue_.push_back(event); }

@@ -25,6 +25,8 @@ void deliver(TControl& top, Event e) {
     if (form && form->GetHandle()) {
         e.Window = form->GetHandle();
         headless().Post(e);
+    } else if (form) {
+        form->HandleEvent(e);
     } else if (e.Kind == EventKind::KeyDown || e.Kind == EventKind::KeyUp ||
                e.Kind == EventKind::Char) {
         ControlAccess::RouteKey(top, e.Kind, e.Key, e.Char, e.Keys);
@@ -167,6 +169,10 @@ void SetModalResponder(std::function<void(TCustomForm&)> responder) {
 
 void SetPopupResponder(std::function<TMenuItem*(TPopupMenu&, int32_t, int32_t)> responder) {
     headless().PopupResponder = std::move(responder);
+}
+
+void SetDialogResponder(std::function<bool(TCommonDialog&)> responder) {
+    headless().DialogResponder = std::move(responder);
 }
 
 }  // namespace qel::Headless
