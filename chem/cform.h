@@ -1,0 +1,112 @@
+#pragma once
+// Unit Cform: TMolForm holds one molecular formula as an ordered list of at most 20 parts
+// (atomic number, mass number, count), reads it from text, prints, compares and weighs it,
+// searches formulas of a given mass and draws it. TFormulaRec is the same list as plain data.
+//
+// Limits of the byte fields, chosen so that no mass is ever wrong without notice:
+// - Reading stops at a 21st part: the 20 parts before it stay, as after any failing part.
+// - A part whose mass number or count (after a bracket multiplier) exceeds 255 fails like an
+//   unknown symbol and ends the reading. This applies to Fm, Md and Lr, whose nominal weights
+//   (257, 257, 256) do not fit; they can be read only with an explicit isotope number <= 255.
+// - SetAtWgt and SetAtCnt ignore values outside 0..255 instead of keeping their low 8 bits.
+// - A bracket followed by no digits multiplies by 1.
+// - CompareTo has room for every distinct (atomic number, mass number) pair of both formulas
+//   (40), so its result is always exact.
+// - The search treats an upper formula whose NumAtoms lies outside 1..20 as one without parts.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/classes.h"
+#include "platform/core/parray.h"
+
+namespace qel::Cform {
+
+constexpr int32_t MaxFormParts = 20;
+
+// Plain data; callers fill it directly, so the field layout is part of the interface.
+struct TFormulaRec {
+    int32_t NumAtoms = 0;
+    PArray<uint8_t, 1, MaxFormParts> AtNum{};
+    PArray<uint8_t, 1, MaxFormParts> AtWgt{};
+    PArray<uint8_t, 1, MaxFormParts> AtCnt{};
+};
+
+enum TIsotVisib : uint8_t { ivNone, ivSpecial, ivAlways };
+
+class TMolForm : public TComponent {
+  public:
+    explicit TMolForm(TComponent* AOwner);
+
+    int32_t GetNumAtoms() const { return FParts.NumAtoms; }
+    void SetNumAtoms(int32_t n);  // 1..20, else ignored; the arrays are not touched
+    int32_t GetAtNum(int32_t i) const;
+    int32_t GetAtWgt(int32_t i) const;
+    int32_t GetAtCnt(int32_t i) const;
+    void SetAtNum(int32_t i, int32_t v);
+    void SetAtWgt(int32_t i, int32_t v);
+    void SetAtCnt(int32_t i, int32_t v);
+
+    void SetMolFormula(const std::string& Text);
+    std::string GetMolFormula() const { return AsString(1); }
+    const std::string& GetFormulaText() const { return FFormulaText; }
+    void ScanMolFormula(const std::string& Text);  // with brackets
+    void ReadFromString(const std::string& Text);  // without brackets
+    // Reads one part starting at pos (1-based) and leaves pos on the character that ended it.
+    bool ScanNextFormPart(const std::string& Text, int32_t& Pos, int32_t& AtomicNumber,
+                          int32_t& MassNumber, int32_t& Count) const;
+
+    // Mode 1 writes mass numbers in front of the symbols ("1H2 16O "), any other mode not.
+    // Each part is followed by a blank. In mode 1 a count of 1 is written out when another part
+    // follows ("12C1 16O "), since "12C 16O" would read back as C16 O.
+    std::string AsString(int32_t Mode) const;
+    std::string ChemElem(int32_t AtomicNumber, int32_t MassNumber, int32_t Count,
+                         uint8_t Mode) const;
+    // 0 equal, 1 this contains Other, 2 this is contained in Other, -1 neither,
+    // -2 either formula is empty.
+    int32_t CompareTo(const TMolForm* Other) const;
+
+    double ChemMolWgt() const;
+    double ExactMolWgt() const;
+    int32_t NominalMolWgt() const;
+
+    void Clear();
+    void ShowIt();
+    void Assign(TPersistent* Source) override;
+    void AssignTo(TPersistent* Dest) override;
+
+    // Formula search by mass: the combinations of MaxFormula's parts between the lower and the
+    // upper counts are tried from the upper counts downwards; each hit becomes the formula and
+    // the next call continues behind it.
+    bool InitFindFormula(double Target, double Tolerance, const TFormulaRec& Lower,
+                         const TFormulaRec& Upper);
+    bool FindFormulaNominalMass(bool ValenceTest);
+    bool FindFormulaExactMass(bool ValenceTest);
+    bool FindFormulaIntern(bool Nominal, bool ValenceTest);
+    double GetTargetMass() const { return FTargetMass; }
+    double GetMassTolerance() const { return FMassTolerance; }
+    const TFormulaRec& GetMinFormula() const { return FMinFormula; }
+    const TFormulaRec& GetMaxFormula() const { return FMaxFormula; }
+    int32_t GetSearchCount(int32_t i) const;  // 0 outside 1..20
+
+  protected:
+    void repaint();
+
+  private:
+    bool appendPart(int32_t AtomicNumber, int32_t MassNumber, int64_t Count);
+    bool nextCombination();
+
+    TFormulaRec FParts;
+    PArray<int32_t, 1, MaxFormParts> FSearchCounts{};
+    double FTargetMass = 0.0;
+    double FMassTolerance = 0.05;
+    bool FUseDeuterium = true;
+    bool FShowAsText = false;
+    bool FTransparent = false;
+    std::string FFormulaText = "H2O";
+    TIsotVisib FIsotopeVis = ivSpecial;
+    TFormulaRec FMinFormula;
+    TFormulaRec FMaxFormula;
+};
+
+}  // namespace qel::Cform

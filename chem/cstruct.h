@@ -1,0 +1,225 @@
+#pragma once
+// Connection tables: one chemical structure of at most 63 atoms held as fixed atom entries, each
+// listing its neighbours and the bond types to them; ring perception and atom attributes; readers
+// and writers of molfiles, SD records and the clear-text /CONTAB and /CTABG layouts.
+//
+// Nothing here raises: failures are reported by Boolean results, 0 or negative values. Atom
+// numbers count from 1; 0 means none.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/classes.h"
+#include "platform/core/parray.h"
+#include "platform/core/streams.h"
+#include "platform/core/textfile.h"
+
+namespace qel::Cform {
+struct TFormulaRec;
+}
+
+namespace qel::Cstruct {
+
+constexpr int MaxAtoms = 63;     // atoms of one table
+constexpr int MaxConn = 10;      // connection slots of one atom
+constexpr int MaxRingSize = 64;  // atoms of one ring
+constexpr int MaxRings = 100;    // rings of one ring list
+constexpr int NumPropRecs = 20;  // data items of one SD record
+
+// Bond types of TypConn.
+constexpr uint8_t btNone = 0;
+constexpr uint8_t btSingle = 1;
+constexpr uint8_t btDouble = 2;
+constexpr uint8_t btTriple = 3;
+constexpr uint8_t btAromatic = 4;
+
+// Attrib bits, set by CalcAttributes.
+constexpr uint8_t atChain = 0x01;      // member of no ring
+constexpr uint8_t atRingOther = 0x02;  // member of a ring of 2 to 4 or of more than 6 atoms
+constexpr uint8_t atRing5 = 0x04;      // member of a five-membered ring
+constexpr uint8_t atRing6 = 0x08;      // member of a six-membered ring
+constexpr uint8_t atBranch = 0x10;     // more than two neighbours
+constexpr uint8_t atRing = 0x20;       // ring atom
+constexpr uint8_t atChainEnd = 0x40;   // chain atom with exactly one neighbour
+constexpr uint8_t atMultiRing = 0x80;  // member of more than one ring
+
+// The display word belongs to the structure display: bits 0..25 a label colour, bits 28..30
+// visual attributes, bit 31 the default-colour flag.
+constexpr uint32_t DisplayWordCleared = 0x80000000u;
+
+// One atom entry. The field order is part of the interface: entries are passed whole.
+struct CTElem {
+    uint8_t AtNum;                   // atomic number; 0 in an empty entry
+    uint8_t AtWeight;                // mass number
+    uint8_t AtFlag;                  // work flag; the ring search leaves it 0
+    uint8_t Attrib;                  // attribute bits (at* above)
+    int8_t Charge;                   // formal charge
+    PArray<uint8_t, 1, 10> ConnTo;   // neighbours, used slots first; 0 = empty slot
+    PArray<uint8_t, 1, 10> TypConn;  // bond type to the neighbour in the same slot
+    PArray<float, 1, 3> Coords;      // X, Y, Z
+    uint32_t DisplayWord;            // owned by the structure display
+};
+
+// Puts the entry into the cleared state: every field 0, the display word DisplayWordCleared.
+void ClearCTElem(CTElem& entry);
+
+// A list of atoms: entry 0 the number of atoms, entries 1..63 the atom numbers.
+using AtListType = PArray<int32_t, 0, 63>;
+
+enum CoordUnitType : uint8_t { cuUnknown, cuPixel, cuNanoM, cuPicoM, cuAngstrom };
+
+// One ring: its atoms in cyclic order, starting at the atom from which it was found.
+struct RingType {
+    uint8_t NAtoms;  // at most 64
+    PArray<uint8_t, 1, 64> Atoms;
+};
+
+struct RingListType {
+    int32_t NRings;  // at most 100
+    PArray<RingType, 1, 100> Rings;
+};
+
+// True when some ring of the list contains every atom of ring (containment, not equality).
+bool RingInRingList(const RingType& ring, const RingListType& list);
+
+// A named numeric data item of an SD record; an empty name marks a free entry.
+struct TPropRec {
+    std::string Name;  // at most 15 characters
+    double Value;
+};
+
+class TCTab : public TComponent {
+  public:
+    explicit TCTab(TComponent* AOwner);
+
+    // --- Whole table ------------------------------------------------------------------------
+    void Clear();                        // empties everything; fires
+    void CopyFrom(const TCTab& source);  // everything but the display words; fires
+    void Changed();                      // calls OnChange when assigned
+
+    int32_t GetNAtoms() const { return FNAtoms; }
+    const std::string& GetStrucName() const { return FStrucName; }
+    void SetStrucName(const std::string& value) { FStrucName = value; }
+    CoordUnitType GetCoordUnit() const { return FCoordUnit; }
+    void SetCoordUnit(CoordUnitType value) { FCoordUnit = value; }
+    // The CAS number as text (n-nn-n); SetCASNr stores only a well-formed number with a right
+    // check digit, and fires in every case.
+    std::string GetCASNr() const;
+    void SetCASNr(const std::string& text);
+    bool CheckCASNr(int32_t number) const;
+
+    // --- Atom access ------------------------------------------------------------------------
+    // Getters give 0 (or a cleared entry) for an atom outside 1..NAtoms, a slot outside 1..10 or
+    // an axis outside 1..3; setters then do nothing. A setter that stores fires.
+    uint8_t GetAtNum(int atom) const;
+    void SetAtNum(int atom, uint8_t value);  // only 1..103
+    uint8_t GetAtWeight(int atom) const;
+    void SetAtWeight(int atom, uint8_t value);
+    uint8_t GetAtFlag(int atom) const;
+    void SetAtFlag(int atom, uint8_t value);
+    uint8_t GetAttrib(int atom) const;
+    void SetAttrib(int atom, uint8_t value);
+    int8_t GetCharge(int atom) const;
+    void SetCharge(int atom, int8_t value);
+    uint8_t GetConnTo(int atom, int slot) const;
+    void SetConnTo(int atom, int slot, uint8_t value);  // neighbours above 63 are refused
+    uint8_t GetTypConn(int atom, int slot) const;
+    void SetTypConn(int atom, int slot, uint8_t value);
+    double GetCoords(int atom, int axis) const;
+    void SetCoords(int atom, int axis, float value);
+    CTElem GetAtomEntries(int atom) const;
+    // Replaces the whole entry, display word included; neighbours above 63 become empty slots.
+    void SetAtomEntries(int atom, const CTElem& entry);
+
+    bool GetCoordsPresent() const;      // some coordinate is not 0
+    void SetCoordsPresent(bool value);  // False zeroes every coordinate and fires
+    int AtomCount(uint8_t atomicNumber) const;
+
+    // --- Atoms and bonds --------------------------------------------------------------------
+    bool AddAtom(const CTElem& entry);  // False when full; enters only the new atom's side
+    void DeleteAtom(int atom);          // the last atom takes its number; does not fire
+    void EnterConn(int atom, int neighbour, int bondType);        // one direction of a bond
+    bool MakeConnection(int atomA, int atomB, uint8_t bondType);  // type 0 removes the bond
+    int CheckConnect(int atomA, int atomB) const;  // bond type A to B, 0 when not bonded
+    void MakeSymmetricConnections();
+    int GetNBonds(int atom) const;
+    int MaxNBonds(int& atom) const;
+
+    // --- Chemistry and geometry -------------------------------------------------------------
+    int NrHAtoms(int atom) const;  // implicit and explicit hydrogens of the atom
+    int CalcMissingH() const;
+    bool CalcMolecularFormula(Cform::TFormulaRec& formula) const;  // False: above 20 parts
+    double CalcChemMolWeight() const;
+    void CalcMolCenter(double& x, double& y, double& z) const;
+    // Bounding box and mean of X and Y; the result is the mean two-dimensional bond length.
+    double CalcMolExtents(double& minX, double& minY, double& maxX, double& maxY, double& meanX,
+                          double& meanY) const;
+    int FindAtomInBox(double x, double y, double z, double dx, double dy, double dz) const;
+    void FindClosestAtom(double x, double y, double z, int& atom, double& distance) const;
+
+    // --- Rings and attributes ---------------------------------------------------------------
+    // None of these fires.
+    int FindShortestRings(uint16_t startAtom, RingListType& rings);
+    int FindSSSR(RingListType& rings);
+    int RingsInMolecule() const;  // bonds - atoms + 1
+    int CalcAttributes();         // fills every Attrib; gives the size of the ring set
+    void ClearAttributes();
+
+    // --- Readers ----------------------------------------------------------------------------
+    // Each reader starts at the current position and stops after the last line it consumed, so
+    // records can be read in sequence. A file or stream of any size is read in constant memory.
+    // Bond lines naming an atom outside the record's atoms, or an atom bonded to itself, are
+    // passed over.
+    bool ReadFromMDLCTabFile(TTextReader& f);
+    bool ReadFromMDLCTabStream(TStream& stream);
+    bool ReadFromMDLMolFile(TTextReader& f);
+    bool ReadFromMDLMolStream(TStream& stream);
+    // dataItems points to the first of NumPropRecs entries (nullptr: data items are not kept).
+    bool ReadFromMDLSDFile(TTextReader& f, TPropRec* dataItems);
+    bool ReadFromClearTextFile(TTextReader& f);
+    bool ReadFromClearTextFileCTABG(TTextReader& f);
+    bool ReadConnTabBody(TTextReader& f);
+
+    // --- Writers ----------------------------------------------------------------------------
+    // The connection-table block: counts line, atom lines, bond lines (each bond once), the
+    // charge and isotope property lines and "M  END"; coordinates as stored.
+    void WriteToMDLCTabFile(TTextWriter& f) const;
+    void WriteToMDLCTabStream(TStream& stream) const;
+    // The /CONTAB layout that ReadFromClearTextFile reads.
+    void WriteToClearTextFile(TTextWriter& f) const;
+    // A molfile: the header block, then the connection-table block.
+    //   progName  the program name of header line 2, columns 3-10; it is cut to 8 characters
+    //             and the cut name is handed back;
+    //   initials  the user's initials, header line 2, columns 1-2 (cut or padded to 2);
+    //   regNo     the registry number, header line 2, columns 63-68; 0 or less leaves it blank;
+    //   comment   header line 3.
+    // Header line 1 is StrucName. The date stamp of line 2 is the time of writing.
+    void WriteToMDLMolFile(TTextWriter& f, std::string& progName, const std::string& initials,
+                           int32_t regNo, const std::string& comment) const;
+    void WriteToMDLMolStream(TStream& stream, std::string& progName, const std::string& initials,
+                             int32_t regNo, const std::string& comment) const;
+    // A compact record of the heavy-atom graph for topological-index programs:
+    //   line 1  "MOL" id NAtoms bonds (bonds between atoms, each once)
+    //   line 2  StrucName
+    //   per atom: index, element symbol, hydrogen count (NrHAtoms), charge, number of
+    //             neighbours k, then k pairs "neighbour type"
+    //   last    "END"
+    // Fields are separated by one blank; id is the caller's record number.
+    void WriteToMolConnXFile(int32_t id, TTextWriter& f) const;
+
+    TNotifyEvent OnChange;
+
+  private:
+    bool validAtom(int atom) const { return atom >= 1 && atom <= FNAtoms; }
+
+    int32_t FNAtoms = 0;
+    std::string FStrucName;
+    int32_t FCASNr = 0;
+    CoordUnitType FCoordUnit = cuUnknown;
+    PArray<CTElem, 1, MaxAtoms> FAtoms;
+};
+
+// Puts TCTab on the palette page "QEL-Chem".
+void Register();
+
+}  // namespace qel::Cstruct
