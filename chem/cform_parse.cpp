@@ -4,6 +4,7 @@
 
 #include "chem/cdata.h"
 #include "chem/cform.h"
+#include "maker/math1.h"
 
 namespace qel::Cform {
 
@@ -96,15 +97,10 @@ int32_t symbolToAtNum(const PartScan& p) {
     return 0;
 }
 
-// Reads the decimal number at pos and moves pos behind its digits; false when no digit is there.
-bool scanDecimal(const std::string& text, int32_t& pos, int32_t& value) {
-    value = 0;
+// The number behind a closing bracket; false when there is none, so that the bracket counts once.
+bool scanMultiplier(const std::string& text, int32_t& pos, int32_t& value) {
     const int32_t start = pos;
-    while (pos >= 1 && pos <= int32_t(text.size()) && text[pos - 1] >= '0' &&
-           text[pos - 1] <= '9') {
-        addDigit(value, text[pos - 1]);
-        ++pos;
-    }
+    value = Math1::ScanDecimal(text, pos);
     return pos != start;
 }
 
@@ -161,14 +157,13 @@ void TMolForm::ScanMolFormula(const std::string& Text) {
             if (close != std::string::npos) {
                 int32_t after = int32_t(close) + 2;
                 int32_t value = 0;
-                multiplier = scanDecimal(Text, after, value) ? value : 1;
+                multiplier = scanMultiplier(Text, after, value) ? value : 1;
             }
             ++pos;
         } else if (c == ')') {
             multiplier = 1;
             ++pos;
-            int32_t ignored = 0;
-            scanDecimal(Text, pos, ignored);
+            Math1::ScanDecimal(Text, pos);
         } else {
             int32_t atnum = 0, mass = 0, count = 0;
             ok = ScanNextFormPart(Text, pos, atnum, mass, count) &&

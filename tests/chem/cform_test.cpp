@@ -67,6 +67,9 @@ TEST(CformParse, ScanMolFormula) {
         {"((C H3)2 N1)3", {{6, 12, 2}, {1, 1, 6}, {7, 14, 1}}},  // brackets do not nest
         {"(C H3)", {{6, 12, 1}, {1, 1, 3}}},                     // no digits: times 1
         {"(C H3", {{6, 12, 1}, {1, 1, 3}}},
+        {"(C1 H3) 2 O1", {{6, 12, 2}, {1, 1, 6}, {8, 16, 1}}},
+        {"(C1 H3)0", {{6, 12, 0}, {1, 1, 0}}},
+        {"(C1)-2 H1", {}},          // a negative count ends the reading
         {"H2 (O1)2", {{1, 1, 2}}},  // a blank before "(" reads as an empty part
         {"", {}},
         {"(", {}},

@@ -1,0 +1,62 @@
+// The molecular formula of a table.
+#include "chem/cform.h"
+#include "chem/cstruct.h"
+
+namespace qel::Cstruct {
+
+namespace {
+
+constexpr uint8_t anH = 1;
+constexpr uint8_t anC = 6, anN = 7, anO = 8, anF = 9, anP = 15, anS = 16, anCl = 17, anBr = 35,
+                  anI = 53;
+
+// The formula lists these elements first, in this order.
+constexpr uint8_t kLeadingElements[] = {anC, anH, anN, anO, anS, anP, anF, anCl, anBr, anI};
+
+bool isLeading(uint8_t atNum) {
+    for (uint8_t z : kLeadingElements)
+        if (z == atNum) return true;
+    return false;
+}
+
+struct FormulaPart {
+    uint8_t atNum, mass, count;
+};
+
+}  // namespace
+
+bool TCTab::CalcMolecularFormula(Cform::TFormulaRec& formula) const {
+    constexpr int kMaxParts = 20;
+    FormulaPart parts[kMaxParts];
+    int nParts = 0;
+    const int hydrogens = CalcMissingH();
+    if (hydrogens > 0) parts[nParts++] = {anH, 1, static_cast<uint8_t>(hydrogens)};
+    for (int i = 1; i <= FNAtoms; ++i) {
+        const CTElem& e = FAtoms[i];
+        if (e.AtNum == anH) continue;
+        int p = 0;
+        while (p < nParts && (parts[p].atNum != e.AtNum || parts[p].mass != e.AtWeight)) ++p;
+        if (p < nParts) {
+            ++parts[p].count;
+        } else if (nParts == kMaxParts) {
+            return false;
+        } else {
+            parts[nParts++] = {e.AtNum, e.AtWeight, 1};
+        }
+    }
+    formula.NumAtoms = 0;
+    auto emit = [&](const FormulaPart& part) {
+        ++formula.NumAtoms;
+        formula.AtNum[formula.NumAtoms] = part.atNum;
+        formula.AtWgt[formula.NumAtoms] = part.mass;
+        formula.AtCnt[formula.NumAtoms] = part.count;
+    };
+    for (uint8_t z : kLeadingElements)
+        for (int p = 0; p < nParts; ++p)
+            if (parts[p].atNum == z) emit(parts[p]);
+    for (int p = 0; p < nParts; ++p)
+        if (!isLeading(parts[p].atNum)) emit(parts[p]);
+    return true;
+}
+
+}  // namespace qel::Cstruct

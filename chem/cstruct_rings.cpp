@@ -1,0 +1,315 @@
+// Ring perception: shortest rings through an atom, the ring set of a structure, attributes.
+//
+// The shortest-ring search is a depth-first search over the connection slots, bounded by the best
+// ring length found so far. It is pruned here with two bounds that never cut off a ring the plain
+// search would keep: a branch is entered only when the distance from it back to the start atom
+// still allows a ring within the best length, and for symmetric tables the best length starts at
+// the length of the shortest cycle through the start atom (found by a breadth-first search), so
+// that the search never wanders along longer paths first.
+#include <algorithm>
+#include <cstring>
+
+#include "chem/cstruct.h"
+
+namespace qel::Cstruct {
+
+namespace {
+
+constexpr int kNodes = MaxAtoms + 1;  // index 0 unused
+constexpr uint8_t kFar = 255;         // no path back to the start atom
+
+// Atom numbers 0..255 as a bit set, for the containment test of rings.
+struct AtomSet {
+    uint64_t w[4] = {0, 0, 0, 0};
+    void Add(uint8_t a) { w[a >> 6] |= uint64_t{1} << (a & 63); }
+    bool Within(const AtomSet& o) const {
+        for (int i = 0; i < 4; ++i)
+            if (w[i] & ~o.w[i]) return false;
+        return true;
+    }
+};
+
+AtomSet ringAtoms(const RingType& r) {
+    AtomSet s;
+    const int size = std::min<int>(r.NAtoms, MaxRingSize);
+    for (int i = 1; i <= size; ++i) s.Add(r.Atoms[i]);
+    return s;
+}
+
+bool setInList(const AtomSet& ring, const RingListType& list) {
+    const int count = std::clamp<int>(list.NRings, 0, MaxRings);
+    for (int i = 1; i <= count; ++i)
+        if (ring.Within(ringAtoms(list.Rings[i]))) return true;
+    return false;
+}
+
+// The graph the search walks: each atom's slots up to the first empty one.
+struct RingGraph {
+    uint8_t deg[kNodes];
+    uint8_t adj[kNodes][MaxConn];
+    bool symmetric;
+    bool onCycle[kNodes];  // meaningful when symmetric
+
+    bool Has(int from, int to) const {
+        for (int k = 0; k < deg[from]; ++k)
+            if (adj[from][k] == to) return true;
+        return false;
+    }
+};
+
+void findCycleAtoms(RingGraph& g);
+
+void buildGraph(const PArray<CTElem, 1, MaxAtoms>& atoms, RingGraph& g) {
+    g.deg[0] = 0;
+    for (int c = 1; c <= MaxAtoms; ++c) {
+        const CTElem& e = atoms[c];
+        int k = 0;
+        while (k < MaxConn && e.ConnTo[k + 1] != 0) {
+            g.adj[c][k] = e.ConnTo[k + 1];
+            ++k;
+        }
+        g.deg[c] = static_cast<uint8_t>(k);
+    }
+    g.symmetric = true;
+    for (int c = 1; c <= MaxAtoms && g.symmetric; ++c)
+        for (int k = 0; k < g.deg[c]; ++k)
+            if (!g.Has(g.adj[c][k], c)) {
+                g.symmetric = false;
+                break;
+            }
+    if (g.symmetric) findCycleAtoms(g);
+}
+
+// Marks the atoms that lie on a cycle of the undirected graph: the ends of every edge that is
+// not a bridge. Repeated slots and bonds of an atom to itself do not make cycles.
+void findCycleAtoms(RingGraph& g) {
+    uint8_t order[kNodes] = {0}, low[kNodes] = {0}, parent[kNodes] = {0}, next[kNodes] = {0};
+    uint8_t stack[kNodes];
+    std::fill(std::begin(g.onCycle), std::end(g.onCycle), false);
+    int counter = 0;
+    for (int root = 1; root <= MaxAtoms; ++root) {
+        if (order[root] != 0 || g.deg[root] == 0) continue;
+        int top = 0;
+        stack[top++] = static_cast<uint8_t>(root);
+        order[root] = low[root] = static_cast<uint8_t>(++counter);
+        while (top > 0) {
+            const int v = stack[top - 1];
+            if (next[v] < g.deg[v]) {
+                const int w = g.adj[v][next[v]++];
+                if (w == v || w == parent[v]) continue;
+                if (order[w] == 0) {
+                    parent[w] = static_cast<uint8_t>(v);
+                    order[w] = low[w] = static_cast<uint8_t>(++counter);
+                    stack[top++] = static_cast<uint8_t>(w);
+                } else {
+                    low[v] = std::min(low[v], order[w]);
+                }
+                continue;
+            }
+            --top;
+            const int p = parent[v];
+            if (p == 0) continue;
+            low[p] = std::min(low[p], low[v]);
+            if (low[v] <= order[p]) g.onCycle[v] = g.onCycle[p] = true;  // edge p-v not a bridge
+        }
+    }
+}
+
+class ShortestRingSearch {
+  public:
+    ShortestRingSearch(const RingGraph& g, int start, RingListType& out)
+        : g_(g), s_(start), out_(out) {}
+
+    int Run() {
+        out_.NRings = 0;
+        best_ = MaxRingSize;
+        if (g_.symmetric && !g_.onCycle[s_]) return 0;
+        distancesToStart();
+        if (g_.symmetric) {
+            best_ = shortestCycleThroughStart();
+            if (best_ > MaxRingSize) return 0;
+        }
+        std::memset(flag_, 0, sizeof flag_);
+        len_ = 0;
+        visit(s_, 0);
+        return out_.NRings;
+    }
+
+  private:
+    // Breadth-first distances from every atom to the start along the slots (reverse edges).
+    void distancesToStart() {
+        uint8_t revDeg[kNodes] = {0};
+        uint8_t rev[kNodes][MaxConn];
+        for (int c = 1; c <= MaxAtoms; ++c)
+            for (int k = 0; k < g_.deg[c]; ++k) {
+                const int b = g_.adj[c][k];
+                if (revDeg[b] < MaxConn) rev[b][revDeg[b]++] = static_cast<uint8_t>(c);
+            }
+        const bool useRev = !g_.symmetric;
+        std::memset(dist_, kFar, sizeof dist_);
+        uint8_t queue[kNodes];
+        int head = 0, tail = 0;
+        dist_[s_] = 0;
+        queue[tail++] = static_cast<uint8_t>(s_);
+        while (head < tail) {
+            const int v = queue[head++];
+            const int n = useRev ? revDeg[v] : g_.deg[v];
+            for (int k = 0; k < n; ++k) {
+                const int w = useRev ? rev[v][k] : g_.adj[v][k];
+                if (dist_[w] != kFar) continue;
+                dist_[w] = static_cast<uint8_t>(dist_[v] + 1);
+                queue[tail++] = static_cast<uint8_t>(w);
+            }
+        }
+    }
+
+    // Atoms of the shortest simple cycle through the start (undirected), or above 64 if none:
+    // an edge joining two branches of the breadth-first tree closes a cycle through the start.
+    int shortestCycleThroughStart() {
+        uint8_t queue[kNodes];
+        int head = 0, tail = 0;
+        for (int k = 0; k < g_.deg[s_]; ++k) {
+            const int x = g_.adj[s_][k];
+            if (x == s_ || branch_[x] == x) continue;
+            branch_[x] = static_cast<uint8_t>(x);
+            queue[tail++] = static_cast<uint8_t>(x);
+        }
+        int best = MaxRingSize + 1;
+        while (head < tail) {
+            const int v = queue[head++];
+            for (int k = 0; k < g_.deg[v]; ++k) {
+                const int w = g_.adj[v][k];
+                if (w == s_ || w == v) continue;
+                if (dist_[w] == dist_[v] + 1 && branch_[w] == 0) {
+                    branch_[w] = branch_[v];
+                    queue[tail++] = static_cast<uint8_t>(w);
+                } else if (branch_[w] != 0 && branch_[w] != branch_[v]) {
+                    best = std::min(best, dist_[v] + dist_[w] + 1);
+                }
+            }
+        }
+        return best;
+    }
+
+    void visit(int c, int p) {
+        path_[len_++] = static_cast<uint8_t>(c);
+        bool closed = false;
+        for (int k = 0; k < g_.deg[c]; ++k) {
+            const int b = g_.adj[c][k];
+            if (b != p && flag_[b] == 0 && len_ <= best_ && len_ + dist_[b] <= best_ &&
+                len_ < static_cast<int>(sizeof path_)) {
+                flag_[c] = 1;
+                visit(b, c);
+            }
+            if (b == s_ && b != p) {
+                closed = true;
+                break;
+            }
+        }
+        if (closed) record();
+        --len_;
+        flag_[c] = 0;
+    }
+
+    void record() {
+        if (len_ > best_) return;
+        RingType ring;
+        ring.NAtoms = static_cast<uint8_t>(len_);
+        ring.Atoms.Fill(0);
+        for (int i = 0; i < len_; ++i) ring.Atoms[i + 1] = path_[i];
+        if (len_ < best_) {
+            best_ = len_;
+            out_.NRings = 0;
+        } else if (setInList(ringAtoms(ring), out_) || out_.NRings >= MaxRings) {
+            return;
+        }
+        out_.Rings[++out_.NRings] = ring;
+    }
+
+    const RingGraph& g_;
+    const int s_;
+    RingListType& out_;
+    int best_ = MaxRingSize;
+    int len_ = 0;
+    uint8_t flag_[kNodes];
+    uint8_t dist_[kNodes];
+    uint8_t branch_[kNodes] = {0};
+    uint8_t path_[256];
+};
+
+}  // namespace
+
+bool RingInRingList(const RingType& ring, const RingListType& list) {
+    return setInList(ringAtoms(ring), list);
+}
+
+int TCTab::FindShortestRings(uint16_t startAtom, RingListType& rings) {
+    rings.NRings = 0;
+    if (startAtom == 0 || startAtom > FNAtoms) return 0;
+    for (int i = 1; i <= FNAtoms; ++i) FAtoms[i].AtFlag = 0;
+    RingGraph g;
+    buildGraph(FAtoms, g);
+    return ShortestRingSearch(g, startAtom, rings).Run();
+}
+
+int TCTab::FindSSSR(RingListType& rings) {
+    rings.NRings = 0;
+    if (FNAtoms == 0) return 0;
+    for (int i = 1; i <= FNAtoms; ++i) FAtoms[i].AtFlag = 0;
+    RingGraph g;
+    buildGraph(FAtoms, g);
+    bool finished[kNodes] = {false};
+    RingListType work;
+    for (int a = 1; a <= FNAtoms; ++a) {
+        if (finished[a]) continue;
+        ShortestRingSearch(g, a, work).Run();
+        for (int r = 1; r <= work.NRings && rings.NRings < MaxRings; ++r) {
+            const RingType& ring = work.Rings[r];
+            if (setInList(ringAtoms(ring), rings)) continue;
+            rings.Rings[++rings.NRings] = ring;
+            // Atoms with three or more bonds may lie on further rings, so they are searched again.
+            for (int i = 1; i <= ring.NAtoms; ++i)
+                if (GetNBonds(ring.Atoms[i]) <= 2) finished[ring.Atoms[i]] = true;
+        }
+    }
+    return rings.NRings;
+}
+
+int TCTab::RingsInMolecule() const {
+    int ends = 0;
+    for (int i = 1; i <= FNAtoms; ++i) ends += GetNBonds(i);
+    return ends / 2 - FNAtoms + 1;
+}
+
+int TCTab::CalcAttributes() {
+    for (CTElem& e : FAtoms) e.Attrib = 0;
+    RingListType rings;
+    const int count = FindSSSR(rings);
+    uint8_t value = 0;
+    for (int r = 1; r <= count; ++r) {
+        const RingType& ring = rings.Rings[r];
+        if (ring.NAtoms >= 2) {
+            value = ring.NAtoms == 5   ? (atRing | atRing5)
+                    : ring.NAtoms == 6 ? (atRing | atRing6)
+                                       : (atRing | atRingOther);
+        }
+        for (int i = 1; i <= ring.NAtoms; ++i) {
+            CTElem& e = FAtoms[ring.Atoms[i]];
+            const bool seen = (e.Attrib & (atRingOther | atRing5 | atRing6 | atRing)) != 0;
+            e.Attrib |= seen ? (value | atMultiRing) : value;
+        }
+    }
+    for (int i = 1; i <= FNAtoms; ++i) {
+        CTElem& e = FAtoms[i];
+        const int nb = GetNBonds(i);
+        if (e.Attrib == 0) e.Attrib = nb == 1 ? (atChain | atChainEnd) : atChain;
+        if (nb > 2) e.Attrib |= atBranch;
+    }
+    return count;
+}
+
+void TCTab::ClearAttributes() {
+    for (int i = 1; i <= FNAtoms; ++i) FAtoms[i].Attrib = 0;
+}
+
+}  // namespace qel::Cstruct
