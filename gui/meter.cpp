@@ -480,10 +480,12 @@ void TMeter::SetHighThreshold(double value) {
 
 // ---- pictures ----
 
-// A name whose picture cannot be shown is not kept: the name always tells what is drawn.
+// A name whose picture cannot be shown is not kept: the name always tells what is drawn. While a
+// form is read the pictures wait for Loaded, so that an unreadable file empties the name there
+// instead of failing the whole form.
 void TMeter::SetBakGndFname(const std::string& value) {
     FBackGroundImg = FileExists(value) ? value : std::string();
-    if (!FBackGroundImg.empty()) {
+    if (!FBackGroundImg.empty() && !IsLoading()) {
         try {
             FBackground->LoadFromFile(FBackGroundImg);
         } catch (...) {
@@ -496,7 +498,7 @@ void TMeter::SetBakGndFname(const std::string& value) {
 
 void TMeter::SetACoverFname(const std::string& value) {
     FAnchorImage = FileExists(value) ? value : std::string();
-    if (!FAnchorImage.empty()) LoadAnchor();
+    if (!FAnchorImage.empty() && !IsLoading()) LoadAnchor();
     Paint();
 }
 

@@ -1,4 +1,6 @@
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "gui/meter.h"
 
@@ -41,12 +43,19 @@ TTickSpacing CalcTickSpacing(int32_t N, double Min, double Max) {
     return t;
 }
 
+// std::to_chars, unlike the run-time library's Str, needs no heap while painting; it always
+// writes a full stop.
 std::string ScaleLabelText(double v, int32_t decimals) {
-    std::string text = Str(v, 0, decimals);
+    char buf[400];
+    const auto [end, ec] =
+        decimals < 0 ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific)
+                     : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    if (ec != std::errc()) return Str(v, 0, decimals);
+    std::string_view text(buf, static_cast<size_t>(end - buf));
     // A tick a rounding error below zero would otherwise read "-0.0".
-    if (!text.empty() && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
-        text.erase(0, 1);
-    return text;
+    if (text.starts_with('-') && text.find_first_not_of("0.", 1) == std::string_view::npos)
+        text.remove_prefix(1);
+    return std::string(text);
 }
 
 }  // namespace qel::Meter

@@ -126,7 +126,9 @@ TEST(MeterHub, PictureHubShowsTheDialThroughColourIndexZero) {
 }
 
 TEST(MeterFrame, Styles) {
-    // Mid-edge pixels: left, top, right, bottom of the outer ring and of the ring inside it.
+    // Mid-edge pixels, left, top, right and bottom: of the outermost ring and of the one inside
+    // it; for the styles 4 and 5, of the rectangle one pixel short of the right and bottom
+    // edges and of the lines beside it.
     struct Case {
         int style;
         Qelbase::TColorScheme scheme;
@@ -135,7 +137,7 @@ TEST(MeterFrame, Styles) {
     const Case cases[] = {
         {0, Qelbase::csGrayWhite, "cccc", "cccc"}, {1, Qelbase::csGrayWhite, "yyyy", "cccc"},
         {2, Qelbase::csGrayWhite, "sshh", "cccc"}, {3, Qelbase::csGrayWhite, "hhss", "cccc"},
-        {4, Qelbase::csGrayWhite, "hhsh", "sshs"}, {5, Qelbase::csGrayWhite, "sshs", "hhsh"},
+        {4, Qelbase::csGrayWhite, "hhhh", "ssss"}, {5, Qelbase::csGrayWhite, "ssss", "hhhh"},
         {6, Qelbase::csGrayWhite, "cccc", "cccc"}, {3, Qelbase::csSystem, "HHSS", "cccc"},
     };
     for (const Case& c : cases) {
@@ -162,7 +164,6 @@ TEST(MeterFrame, Styles) {
                     return ColorToRGB(clBtnHighlight);
             }
         };
-        // For the styles 4 and 5 the outer right and bottom lines lie one pixel further in.
         const bool ridge = c.style == 4 || c.style == 5;
         const TPoint outer[] = {
             {0, 100}, {148, 0}, {ridge ? 295 : 296, 100}, {148, ridge ? 207 : 208}};
@@ -190,7 +191,7 @@ TEST(MeterNeedle, ShadowLiesUpAndLeftForPositiveOffsets) {
     EXPECT_EQ(PixelAt(*shot, 151, 100), clWhite);
     EXPECT_EQ(PixelAt(*shot, 148, 20), clRed);   // tip
     EXPECT_EQ(PixelAt(*shot, 145, 17), clBlue);  // tip of the shadow
-    EXPECT_EQ(PixelAt(*shot, 148, 19), clWhite);
+    EXPECT_EQ(PixelAt(*shot, 142, 17), clWhite);
 
     n->SetArrowThick(7);
     shot = m.Shot();
@@ -205,10 +206,10 @@ TEST(MeterNeedle, HandlersAndTheSecondaryNeedle) {
     m.SetValue2(0);  // never drawn
     auto shot = m.Shot();
     EXPECT_EQ(PixelAt(*shot, 100, 143), clWhite);  // on the 135 degree ray
-    EXPECT_EQ(PixelAt(*shot, 148, 100), clSilver);
+    EXPECT_EQ(PixelAt(*shot, 148, 100), clBlack);  // without thickness the shaft is the outline
 
     m.GetNeedleLayout()->SetVisible(false);  // drawn all the same
-    EXPECT_EQ(PixelAt(*m.Shot(), 148, 100), clSilver);
+    EXPECT_EQ(PixelAt(*m.Shot(), 148, 100), clBlack);
 
     int calls = 0;
     m.OnBeforeDrawNeedle = [&](TObject* sender, TCanvas* canvas, bool& drawn) {
@@ -217,15 +218,23 @@ TEST(MeterNeedle, HandlersAndTheSecondaryNeedle) {
         EXPECT_EQ(canvas->GetBrush()->GetStyle(), bsClear);
         drawn = true;
     };
+    shot = m.Shot();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(PixelAt(*shot, 148, 100), clWhite);
+    // The brush stays clear: cover plate and lamps are drawn as outlines.
+    EXPECT_EQ(PixelAt(*shot, 148, 7), ColorToRGB(clBtnFace));
+    EXPECT_EQ(PixelAt(*shot, 148, 4), clWhite);
+    EXPECT_EQ(PixelAt(*shot, 273, 20), clWhite);
+
     std::vector<TColor> seen;
     m.OnMeterRendered = [&](TObject*, TCanvas* canvas) {
-        seen.push_back(canvas->GetPixels(273, 20));  // the lamps are drawn already
+        seen.push_back(canvas->GetPixels(269, 16));  // the lamps are drawn already
+        canvas->GetBrush()->SetStyle(bsSolid);
         canvas->GetBrush()->SetColor(clFuchsia);
         canvas->FillRect(Rect(0, 0, 297, 209));
     };
     shot = m.Shot();
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(seen, std::vector<TColor>{clGray});
+    EXPECT_EQ(seen, std::vector<TColor>{clBlack});
     EXPECT_EQ(PixelAt(*shot, 148, 100), clFuchsia);
     EXPECT_EQ(PixelAt(*shot, 0, 100), clWhite);  // only the frame comes after
 }

@@ -12,7 +12,6 @@
 namespace qel::Meter {
 namespace {
 
-using test::MeterShot;
 using test::PixelAt;
 
 // A pixel on the ray of a painting angle (degrees) at radius r from the pivot.
@@ -136,7 +135,7 @@ TEST(MeterPaint, BackgroundPictureTilesColumnByColumn) {
 
     m.SetBGFillMode(Qelbase::bfOriginal);
     shot = m.Shot();
-    EXPECT_EQ(PixelAt(*shot, 20, 20), test::TileColor(20, 20));
+    EXPECT_EQ(PixelAt(*shot, 12, 30), test::TileColor(12, 30));
     EXPECT_EQ(PixelAt(*shot, 40, 140), clWhite);  // the rest of the fresh canvas
 
     m.SetBGFillMode(Qelbase::bfStretch);
@@ -178,6 +177,21 @@ TEST(MeterPaint, EmptyAndHugePictures) {
         m.SetACoverFname(empty);
         EXPECT_NO_THROW(m.Shot());
     }
+
+    // Beyond what the platform loads: refused like any unreadable picture.
+    const std::string huge = test::WriteRleBmp("meter_huge.bmp", 10000, 10000);
+    EXPECT_THROW(m.SetBakGndFname(huge), Exception);
+    EXPECT_EQ(m.GetBackGroundImg(), "");
+    m.SetACoverFname(huge);
+    EXPECT_EQ(m.GetAnchorImage(), "");
+    EXPECT_EQ(PixelAt(*m.Shot(), 148, 180), ColorToRGB(clBtnFace));
+
+    // A large picture within the limit is drawn clipped to the control.
+    const std::string large = test::WriteRleBmp("meter_large.bmp", 4000, 3000);
+    m.SetBGFillMode(Qelbase::bfTile);
+    m.SetBakGndFname(large);
+    ASSERT_EQ(m.GetBackGroundImg(), large);
+    EXPECT_EQ(PixelAt(*m.Shot(), 40, 140), clBlue);
 }
 
 TEST(MeterPaint, PicturesOfEveryLayout) {

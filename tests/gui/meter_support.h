@@ -2,6 +2,7 @@
 // Shared by the meter tests: a meter whose picture can be taken, pixel probes and small picture
 // files written by hand (so that the files do not depend on the bitmap writer under test).
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -89,6 +90,32 @@ std::string WriteBmp(const std::string& name, int32_t w, int32_t h,
         }
         out.resize(start + stride, 0);
     }
+    const std::string path = OutputPath(name);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    return path;
+}
+
+// A valid 8-bit RLE-compressed BMP, all blue, small on disk however large the picture.
+inline std::string WriteRleBmp(const std::string& name, int32_t w, int32_t h) {
+    std::vector<uint8_t> rle;
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t left = w; left > 0; left -= 255)
+            rle.insert(rle.end(), {uint8_t(std::min(left, 255)), 1});
+        rle.insert(rle.end(), {0, 0});
+    }
+    rle.insert(rle.end(), {0, 1});
+    const uint32_t offset = 14 + 40 + 4 * 256;
+    std::vector<uint8_t> out{'B', 'M'};
+    PutLE(out, offset + static_cast<uint32_t>(rle.size()), 4);
+    PutLE(out, 0, 4);
+    PutLE(out, offset, 4);
+    for (uint32_t v : {40u, uint32_t(w), uint32_t(h)}) PutLE(out, v, 4);
+    PutLE(out, 1, 2);
+    PutLE(out, 8, 2);
+    for (uint32_t v : {1u, uint32_t(rle.size()), 2835u, 2835u, 256u, 0u}) PutLE(out, v, 4);
+    for (uint32_t i = 0; i < 256; ++i) PutLE(out, i == 1 ? 0x0000FFu : 0u, 4);  // blue, as B G R 0
+    out.insert(out.end(), rle.begin(), rle.end());
     const std::string path = OutputPath(name);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
