@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/core/classes.h"
 #include "platform/core/parray.h"
@@ -16,6 +17,9 @@
 
 namespace qel::Cform {
 struct TFormulaRec;
+}
+namespace qel::Cstruct::scan {
+class TextCursor;
 }
 
 namespace qel::Cstruct {
@@ -232,7 +236,8 @@ class TCTab : public TComponent {
     //   progName  the program name of header line 2, columns 3-10; it is cut to 8 characters
     //             and the cut name is handed back;
     //   initials  the user's initials, header line 2, columns 1-2 (cut or padded to 2);
-    //   regNo     the registry number, header line 2, columns 63-68; 0 or less leaves it blank;
+    //   regNo     the registry number, header line 2, columns 47-52 (after a zero scaling
+    //             factor and energy); 0 or less leaves them out;
     //   comment   header line 3.
     // Header line 1 is StrucName. The date stamp of line 2 is the time of writing.
     void WriteToMDLMolFile(TTextWriter& f, std::string& progName, const std::string& initials,
@@ -294,6 +299,18 @@ class TCTab : public TComponent {
 
   private:
     bool validAtom(int atom) const { return atom >= 1 && atom <= FNAtoms; }
+
+    // Reader internals (cstruct_readers.cpp).
+    bool readCTabBlock(scan::TextCursor& in, bool* accepted = nullptr);
+    bool readMolfile(scan::TextCursor& in);
+    bool readSDRecord(scan::TextCursor& in, TPropRec* dataItems);
+    void readSDBlocks(scan::TextCursor& in, int bonds, bool& ok);
+    bool readConnTabBody(scan::TextCursor& in);
+    bool readCTABGBody(scan::TextCursor& in);
+    void setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode);
+    void enterReadBond(int a, int b, int bondType, bool& ok);
+    void placeCoordinates(const double (*raw)[3]);
+    bool dropDanglingBonds();
 
     int32_t FNAtoms = 0;
     std::string FStrucName;
