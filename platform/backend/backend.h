@@ -30,7 +30,7 @@ enum class EventKind : uint8_t {
     KeyDown,
     KeyUp,
     Char,
-    Expose,
+    Exposed,  // the window must be shown again (Expose is an X11 macro)
     Resize,
     Close,
     Timer

@@ -111,7 +111,13 @@ void TCustomForm::Show() {
     SetVisible(true);
 }
 
+void TCustomForm::Loaded() {
+    TWinControl::Loaded();
+    if (FVisible) VisibleChanged();
+}
+
 void TCustomForm::VisibleChanged() {
+    if (GetComponentState().Contains(csLoading)) return;
     if (FVisible) {
         PlaceOnShow();
         CreateHandle();
@@ -272,7 +278,7 @@ void TCustomForm::HandleEvent(const backend::Event& event) {
         return;
     }
     switch (event.Kind) {
-        case EventKind::Expose:
+        case EventKind::Exposed:
             ControlAccess::MarkWholePending(*this);
             break;
         case EventKind::Resize:

@@ -128,6 +128,8 @@ class TCustomForm : public TWinControl {
     // the pointer while it shows, so that a click elsewhere reaches it.
     void SetPopupWindow(bool value) { FPopupWindow = value; }
     bool GetShowing() const override { return FVisible; }
+    // A form read with Visible = True is shown once it is completely loaded.
+    void Loaded() override;
     void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
 
     TNotifyEvent OnShow;

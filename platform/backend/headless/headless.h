@@ -20,6 +20,9 @@
 
 namespace qel::Headless {
 
+// Makes a fresh headless backend the running one (after another backend was used).
+void UseHeadlessBackend();
+
 // The mouse; shift gives the keys and buttons held (a move while dragging carries ssLeft).
 void MouseMove(TControl& target, int32_t x, int32_t y, TShiftState shift = {});
 void MouseDown(TControl& target, TMouseButton button, int32_t x, int32_t y, TShiftState shift = {});

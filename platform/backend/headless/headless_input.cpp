@@ -50,11 +50,15 @@ void mouse(TControl& target, EventKind kind, TMouseButton button, int32_t x, int
     deliver(*target.TopLevel(), e);
 }
 
-void key(TControl& target, EventKind kind, uint16_t vk, char ch, TShiftState shift) {
+// Keys go to the focused control; the target takes the focus first unless it is a form.
+void focus(TControl& target) {
     headless();
-    TControl* top = target.TopLevel();
     auto* w = dynamic_cast<TWinControl*>(&target);
     if (w && !dynamic_cast<TCustomForm*>(&target) && !w->Focused()) w->SetFocus();
+}
+
+void key(TControl& target, EventKind kind, uint16_t vk, char ch, TShiftState shift) {
+    TControl* top = target.TopLevel();
     Event e;
     e.Kind = kind;
     e.Key = vk;
@@ -140,26 +144,31 @@ void DblClick(TControl& target, int32_t x, int32_t y, TShiftState shift) {
 void MouseLeave(TControl& target) { mouse(target, EventKind::MouseLeave, mbLeft, 0, 0, {}); }
 
 void KeyDown(TControl& target, uint16_t vk, TShiftState shift) {
+    focus(target);
     key(target, EventKind::KeyDown, vk, 0, shift);
 }
 
 void KeyUp(TControl& target, uint16_t vk, TShiftState shift) {
+    focus(target);
     key(target, EventKind::KeyUp, vk, 0, shift);
 }
 
+// Once the key is down, its events follow the focus wherever handling the key moved it.
 void PressKey(TControl& target, uint16_t vk, TShiftState shift) {
-    KeyDown(target, vk, shift);
+    focus(target);
+    key(target, EventKind::KeyDown, vk, 0, shift);
     if (const char c = charOfKey(vk, shift)) key(target, EventKind::Char, 0, c, shift);
-    KeyUp(target, vk, shift);
+    key(target, EventKind::KeyUp, vk, 0, shift);
 }
 
 void TypeText(TControl& target, const std::string& text) {
+    focus(target);
     for (char c : text) {
         TShiftState shift;
         const uint16_t vk = keyOfChar(c, shift);
-        if (vk) KeyDown(target, vk, shift);
+        if (vk) key(target, EventKind::KeyDown, vk, 0, shift);
         key(target, EventKind::Char, 0, c, shift);
-        if (vk) KeyUp(target, vk, shift);
+        if (vk) key(target, EventKind::KeyUp, vk, 0, shift);
     }
 }
 
