@@ -43,8 +43,18 @@ struct TVarRec {
     TVarRec(const void* p) : Value(p) {}
 };
 
-// %d %u %s %f %e %g %n %m %x %p with [index:][-][width][.prec] and * widths; %e writes
-// d.ddddE+ddd (three exponent digits at least). A mismatch raises EConvertError.
+// %[index:][-][width][.prec]type; "*" takes a width or precision from the next argument (a
+// negative width aligns left); index picks the argument for this and the following specifiers.
+// Types are case-insensitive:
+//   d u x  integers; prec pads with zeros; x is upper-case hex; u and x write negatives of the
+//          32-bit range as 32-bit patterns
+//   s      text (a char is a text of one), prec cuts it
+//   e      FloatToStrF(ffExponent, prec or 15, 3): 1234.5 gives 1.23450000000000E+003
+//   f n m  ffFixed, ffNumber, ffCurrency with prec decimals (2, 2, CurrencyDecimals by default)
+//   g      FloatToStrF(ffGeneral, prec or 15, 0): 1E20, 1.5E-7, 0.00001
+//   p      a pointer as 16 hex digits
+// "%%" writes "%". A missing argument, an argument of another kind, an unknown type or a width
+// or precision above 1000000 raises EConvertError quoting the format.
 std::string Format(const std::string& fmt, std::initializer_list<TVarRec> args);
 
 // The character written and read as decimal point by the float conversions.

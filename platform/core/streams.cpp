@@ -189,6 +189,18 @@ TStringStream::TStringStream(const std::string& data) { FData.assign(data.begin(
 
 std::string TStringStream::GetDataString() const { return std::string(FData.begin(), FData.end()); }
 
+void TStringStream::WriteString(const std::string& text) {
+    Write(text.data(), static_cast<int64_t>(text.size()));
+}
+
+std::string TStringStream::ReadString(int64_t count) {
+    std::string text(static_cast<size_t>(std::clamp<int64_t>(GetSize() - FPosition, 0,
+                                                             std::max<int64_t>(count, 0))),
+                     '\0');
+    Read(text.data(), static_cast<int64_t>(text.size()));
+    return text;
+}
+
 // ---- atomic files
 
 void WriteFileAtomically(const std::string& fileName, const void* data, size_t size) {

@@ -102,6 +102,8 @@ class TStringStream : public TMemoryStream {
   public:
     explicit TStringStream(const std::string& data = "");
     std::string GetDataString() const;
+    void WriteString(const std::string& text);  // at the position, like Write
+    std::string ReadString(int64_t count);      // up to count bytes from the position
 };
 
 // Writes fileName completely or not at all: the bytes go to a temporary file beside it, which

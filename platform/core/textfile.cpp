@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -103,6 +104,19 @@ struct TTextReader::Impl {
         return true;
     }
 
+    // Appends up to n characters before the next line end to text.
+    void TakeChars(size_t n, std::string& text) {
+        while (n > 0 && (pos < end || Fill())) {
+            const size_t want = std::min(n, end - pos);
+            size_t k = 0;
+            while (k < want && buf[pos + k] != '\r' && buf[pos + k] != '\n') ++k;
+            text.append(buf.data() + pos, k);
+            pos += k;
+            n -= k;
+            if (k < want) break;
+        }
+    }
+
     void SkipSpace() {
         for (int c = Peek(); isSpace(c); c = Peek()) {
             if (c == '\r' || c == '\n')
@@ -194,7 +208,7 @@ bool TTextReader::ReadReal(double& value) {
 bool TTextReader::ReadChars(int n, std::string& text) {
     text.clear();
     if (Eof()) return false;
-    while (static_cast<int>(text.size()) < n && !Eoln()) text += impl_->buf[impl_->pos++];
+    impl_->TakeChars(n > 0 ? static_cast<size_t>(n) : 0, text);
     return true;
 }
 

@@ -143,6 +143,22 @@ TEST(SearchSubStruc, NullMapIsAccepted) {
     EXPECT_TRUE(host->SearchSubStruc(*query, nullptr, true));
 }
 
+// Slots set one by one can leave gaps, repeats and numbers beyond the atoms; the search passes
+// over them instead of reading entries that do not exist.
+TEST(SearchSubStruc, StraySlotsAreIgnored) {
+    auto host = MakeCTab("C C O; 1-2-3");
+    host->SetConnTo(2, 5, 40);
+    host->SetTypConn(2, 5, 1);
+    host->SetConnTo(3, 2, 2);
+    host->SetTypConn(3, 2, 1);
+    auto query = MakeCTab("C C O; 1-2-3");
+    query->SetConnTo(1, 3, 63);
+    uint8_t map[MaxAtoms];
+    EXPECT_TRUE(host->SearchSubStruc(*query, map, true));
+    EXPECT_EQ(Marked(map), (std::set<int>{1, 2, 3}));
+    EXPECT_FALSE(host->SearchSubStruc(*MakeCTab("C C C O; 1-2-3-4"), map, false));
+}
+
 TEST(SearchSubStruc, EmptyQueryIsNotFound) {
     auto host = MakeCTab(kToluene);
     auto query = MakeCTab("");

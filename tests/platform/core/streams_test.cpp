@@ -49,6 +49,13 @@ TEST(StringStream, CopyFromTakesAllOrCount) {
     EXPECT_EQ(part.CopyFrom(src, 3), 3);
     EXPECT_EQ(part.GetDataString(), std::string("b\0c", 3));
     EXPECT_THROW(part.CopyFrom(src, 5), EReadError);
+    part.SetPosition(1);
+    part.WriteString("XYZ");
+    EXPECT_EQ(part.GetDataString(), "bXYZ");
+    part.SetPosition(2);
+    EXPECT_EQ(part.ReadString(10), "YZ");
+    EXPECT_EQ(part.ReadString(10), "");
+    EXPECT_EQ(part.ReadString(-1), "");
 }
 
 TEST(FileStream, CreateWriteReopenAndInterleave) {
