@@ -112,6 +112,16 @@ TEST(QelchemInfo, MissingFileFailsButTheOthersAreRead) {
     EXPECT_NE(r.out.find("carbonyl\t\tCH2O\t"), std::string::npos) << r.out;
 }
 
+TEST(QelchemInfo, FormatOptionOverridesDetection) {
+    const Outcome asMol = qelchem("info --tsv --format mol " + kSmall);
+    EXPECT_EQ(asMol.code, 0);
+    EXPECT_EQ(lines(asMol.out).size(), 2u) << "a molfile holds one structure: " << asMol.out;
+    const Outcome asContab = qelchem("info --tsv --format contab " + kSmall);
+    EXPECT_EQ(asContab.code, 2);
+    EXPECT_NE(asContab.err.find("no record found"), std::string::npos) << asContab.err;
+    EXPECT_EQ(qelchem("info --format xyz " + kSmall).code, 1);
+}
+
 TEST(QelchemSearch, HitsWithMatchedAtoms) {
     const Outcome any = qelchem("search " + kQuery + " " + kSmall);
     EXPECT_EQ(any.code, 2);

@@ -125,14 +125,29 @@ bool RecordWalker::Walk(const std::string& file, const std::function<void(const 
     std::error_code ec;
     src.size = std::filesystem::file_size(file, ec);
     src.progress = !ec && src.size >= kProgressMinBytes && isatty(STDERR_FILENO);
+    const bool anyText = splitRecords(reader, src, visit);
+    if (src.progress) std::fprintf(stderr, "\r%*s\r", static_cast<int>(file.size()) + 16, "");
+    // A file that holds text but no record of its format is most likely given the wrong format.
+    if (anyText && src.index == 0) {
+        Warn(file + ": no record found");
+        ++skipped_;
+    }
+    return true;
+}
+
+// Cuts the file into the text of single records: SD records end at "$$$$", clear-text records
+// start at their marker, a molfile ends at "M  END". True when the file held any text.
+bool RecordWalker::splitRecords(qel::TTextReader& reader, Source& src,
+                                const std::function<void(const Record&)>& visit) {
+    const bool clearText = src.format == Format::Contab || src.format == Format::Ctabg;
     std::string text, line;
     int64_t lineNo = 0, firstLine = 1;
-    bool markerSeen = false;
+    bool markerSeen = false, anyText = false;
     while (reader.ReadLn(line)) {
         ++lineNo;
         src.consumed += line.size() + 1;
-        const bool clearText = format == Format::Contab || format == Format::Ctabg;
-        if (clearText && hasMarker(line, format)) {
+        anyText = anyText || !blank(line);
+        if (clearText && hasMarker(line, src.format)) {
             if (markerSeen) handle(src, text, firstLine, visit);
             if (markerSeen || blank(text)) text.clear();
             markerSeen = true;
@@ -140,15 +155,14 @@ bool RecordWalker::Walk(const std::string& file, const std::function<void(const 
         if (text.empty()) firstLine = lineNo;
         text += line;
         text += '\n';
-        if (format == Format::Sd && isRecordEnd(line)) {
+        if (src.format == Format::Sd && isRecordEnd(line)) {
             handle(src, text, firstLine, visit);
             text.clear();
         }
+        if (src.format == Format::Mol && line.rfind("M  END", 0) == 0) break;
     }
-    if (!blank(text) && (markerSeen || format == Format::Mol || format == Format::Sd))
-        handle(src, text, firstLine, visit);
-    if (src.progress) std::fprintf(stderr, "\r%*s\r", static_cast<int>(file.size()) + 16, "");
-    return true;
+    if (!blank(text) && (markerSeen || !clearText)) handle(src, text, firstLine, visit);
+    return anyText;
 }
 
 void RecordWalker::handle(Source& src, const std::string& text, int64_t line,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chem/cstruct.h"
+#include "platform/core/textfile.h"
 #include "tools/qelchem/cli.h"
 
 namespace qelchem {
@@ -59,6 +60,8 @@ class RecordWalker {
 
   private:
     struct Source;
+    bool splitRecords(qel::TTextReader& reader, Source& src,
+                      const std::function<void(const Record&)>& visit);
     void handle(Source& src, const std::string& text, int64_t line,
                 const std::function<void(const Record&)>& visit);
 
