@@ -28,7 +28,10 @@ std::string slurp(const std::string& file) {
 }
 
 Outcome qelchem(const std::string& args) {
-    const std::string errFile = std::string(QEL_TEST_OUTPUT_DIR) + "/qelchem_stderr.txt";
+    // Test programs run in parallel, so each test keeps its own stderr file.
+    const std::string errFile = std::string(QEL_TEST_OUTPUT_DIR) + "/qelchem_stderr_" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                ".txt";
     const std::string cmd = std::string(QEL_QELCHEM_PATH) + " " + args + " 2>" + errFile;
     Outcome r;
     FILE* p = popen(cmd.c_str(), "r");
