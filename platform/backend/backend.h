@@ -12,7 +12,7 @@
 
 namespace qel {
 
-class TForm;
+class TCustomForm;
 class TPopupMenu;
 class TMenuItem;
 class TCommonDialog;
@@ -91,7 +91,7 @@ class Backend {
 
     // Interaction a backend may answer itself (headless: by the responders a test installed).
     // An empty result lets the platform run its own modal loop or dialog form.
-    virtual std::optional<int32_t> RunModal(TForm& form) { return std::nullopt; }
+    virtual std::optional<int32_t> RunModal(TCustomForm& form) { return std::nullopt; }
     virtual std::optional<TMenuItem*> TrackPopup(TPopupMenu& menu, int32_t x, int32_t y) {
         return std::nullopt;
     }
