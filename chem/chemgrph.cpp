@@ -81,7 +81,15 @@ void TChemGraph::SetAtColor(int32_t atom, TColor color) {
     if (atom < 1 || atom > FCTab->GetNAtoms()) return;
     Cstruct::CTElem e = FCTab->GetAtomEntries(atom);
     e.DisplayWord = (e.DisplayWord & dwAttribMask) + (color & dwColorMask);
-    FCTab->SetAtomEntries(atom, e);
+    writeEntry(atom, e);
+}
+
+// The table reports the write itself; holding that back paints once instead of twice.
+void TChemGraph::writeEntry(int32_t atom, const Cstruct::CTElem& entry) {
+    const bool held = FSuppressPaint;
+    FSuppressPaint = true;
+    FCTab->SetAtomEntries(atom, entry);
+    FSuppressPaint = held;
     Paint();
 }
 
@@ -94,8 +102,7 @@ void TChemGraph::SetVisAttrib(int32_t atom, uint8_t attrib) {
     if (atom < 1 || atom > FCTab->GetNAtoms()) return;
     Cstruct::CTElem e = FCTab->GetAtomEntries(atom);
     e.DisplayWord = (e.DisplayWord & ~dwAttribMask) | (uint32_t{attrib & 7u} << 28);
-    FCTab->SetAtomEntries(atom, e);
-    Paint();
+    writeEntry(atom, e);
 }
 
 uint8_t TChemGraph::GetVisAttrib(int32_t atom) const {

@@ -94,8 +94,8 @@ class TChemGraph : public TGraphicControl {
     int32_t ConstructElemSymb(int32_t atom, std::string& symbol) const;
     void DrawConnections(int32_t atom, bool onceOnly, TCGDispMode mode, double scale,
                          double xOffset, double yOffset, bool useClip, TCanvas* canvas);
-    void DispElemSymb(int32_t atom, TCGDispMode mode, double scale, double xOffset,
-                      double yOffset, bool useClip, TCanvas* canvas);
+    void DispElemSymb(int32_t atom, TCGDispMode mode, double scale, double xOffset, double yOffset,
+                      bool useClip, TCanvas* canvas);
     void DrawMolRaw(TCGDispMode mode, double scale, double xOffset, double yOffset, bool useClip,
                     TCanvas* canvas);
     // Fits the structure into the box (no margin of its own) and draws it in "Courier New".
@@ -120,6 +120,7 @@ class TChemGraph : public TGraphicControl {
                    int32_t maxBondLength) const;
     void PaintFrame(TCanvas& c, int32_t w, int32_t h);
     int32_t LabelLength(int32_t atom, TCGDispMode mode) const;
+    void writeEntry(int32_t atom, const Cstruct::CTElem& entry);
     bool ShowsLabel(int32_t atom, TCGDispMode mode) const;
     double ShapeScore(double bondLength) const;
     void MoveRandomAtom(int32_t bondLength, int32_t step);

@@ -27,8 +27,14 @@ struct Segment {
 // overlap so far that the shortened segment would point backwards.
 bool shorten(Segment& s, int32_t w1, int32_t h1, int32_t w2, int32_t h2) {
     const int64_t dx0 = int64_t{s.x2} - s.x1, dy0 = int64_t{s.y2} - s.y1;
-    if (dx0 > 0) w1 = -w1; else w2 = -w2;
-    if (dy0 > 0) h1 = -h1; else h2 = -h2;
+    if (dx0 > 0)
+        w1 = -w1;
+    else
+        w2 = -w2;
+    if (dy0 > 0)
+        h1 = -h1;
+    else
+        h2 = -h2;
     if (s.x1 == s.x2) {
         s.y1 -= h1, s.y2 -= h2;
     } else if (s.y1 == s.y2) {
@@ -110,26 +116,44 @@ void drawBondLines(TCanvas& c, const Segment& s, uint8_t type) {
 const char* labelSuffix(int z, int k, int charge) {
     if (z == 7 || z == 15) {
         switch (k) {
-            case -9: return "H-";
-            case -8: case -7: return "-";
-            case 0: return "H3";
-            case 1: return "H2";
-            case 2: return "H";
-            case 10: return "H4+";
-            case 11: return "H3+";
-            case 12: return "H2+";
-            case 13: return "H+";
-            case 14: return "+";
-            default: return "";
+            case -9:
+                return "H-";
+            case -8:
+            case -7:
+                return "-";
+            case 0:
+                return "H3";
+            case 1:
+                return "H2";
+            case 2:
+                return "H";
+            case 10:
+                return "H4+";
+            case 11:
+                return "H3+";
+            case 12:
+                return "H2+";
+            case 13:
+                return "H+";
+            case 14:
+                return "+";
+            default:
+                return "";
         }
     }
     if (z == 8 || z == 16) {
         switch (k) {
-            case -9: case -8: return "-";
-            case 1: return "H";
-            case 11: return "H2+";
-            case 12: return "H+";
-            default: return "";
+            case -9:
+            case -8:
+                return "-";
+            case 1:
+                return "H";
+            case 11:
+                return "H2+";
+            case 12:
+                return "H+";
+            default:
+                return "";
         }
     }
     return charge == -1 ? "-" : charge == 1 ? "+" : "";

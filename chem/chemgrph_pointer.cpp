@@ -90,8 +90,8 @@ namespace {
 
 // Walks from atom a (coming from b) through two-bonded atoms, writing at most cap atoms to out.
 // Returns the number written; closed is set when the walk came back to start (a ring).
-int walkChain(const Cstruct::TCTab& tab, int32_t a, int32_t b, int32_t start, int32_t* out,
-              int cap, bool& closed) {
+int walkChain(const Cstruct::TCTab& tab, int32_t a, int32_t b, int32_t start, int32_t* out, int cap,
+              bool& closed) {
     int n = 0;
     while (n < cap && a != 0) {
         out[n++] = a;
@@ -126,12 +126,11 @@ int32_t TChemGraph::FindChainNexttoCursor(float x, float y, AtListType& list) {
     const int32_t e1 = n1 > 0 ? first[n1 - 1] : c;
     int n2 = 0;
     if (!closed)
-        n2 = walkChain(*FCTab, FCTab->GetConnTo(c, 2), c, c, &list[count + 1], kCap - count,
-                       closed);
+        n2 =
+            walkChain(*FCTab, FCTab->GetConnTo(c, 2), c, c, &list[count + 1], kCap - count, closed);
     count += n2;
     const int32_t e2 = list[count];
-    if (FCTab->GetCoords(e2, 1) < FCTab->GetCoords(e1, 1))
-        std::reverse(&list[1], &list[count] + 1);
+    if (FCTab->GetCoords(e2, 1) < FCTab->GetCoords(e1, 1)) std::reverse(&list[1], &list[count] + 1);
     list[0] = count;
     return count;
 }
