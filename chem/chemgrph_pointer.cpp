@@ -125,7 +125,7 @@ int32_t TChemGraph::FindChainNexttoCursor(float x, float y, AtListType& list) {
     list[count] = c;
     const int32_t e1 = n1 > 0 ? first[n1 - 1] : c;
     int n2 = 0;
-    if (!closed)
+    if (!closed && count < kCap)
         n2 =
             walkChain(*FCTab, FCTab->GetConnTo(c, 2), c, c, &list[count + 1], kCap - count, closed);
     count += n2;

@@ -47,6 +47,10 @@ std::string Cycle(int n, bool closed) {
 
 class ChemGraphPointerTest : public ::testing::Test {
   protected:
+    void SetUp() override {
+        PinFontFile("/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf");
+    }
+    void TearDown() override { PinFontFile(""); }
     TChemGraph g{nullptr};
 };
 
