@@ -1,4 +1,4 @@
-// Clipboard and cell text through the maker's scanners, the string grid's sort and the data
+// Clipboard, cell and date text through the maker's scanners, the string grid's sort and the data
 // table: nothing may crash, hang or step outside the text.
 #include <algorithm>
 #include <cstddef>
@@ -8,6 +8,7 @@
 #include "maker/datatable.h"
 #include "maker/dstruct.h"
 #include "maker/math1.h"
+#include "maker/streams.h"
 #include "maker/stringl.h"
 
 namespace {
@@ -61,6 +62,27 @@ void sortLines(const std::string& s) {
     grid.RemoveRow(row / 2);
 }
 
+// The first line as date format, the rest as the text to read with it.
+void scanDate(const std::string& s) {
+    const size_t nl = std::min(s.find('\n'), s.size());
+    const std::string format = s.substr(0, nl), text = nl < s.size() ? s.substr(nl + 1) : "";
+    int32_t err = -1;
+    qel::Math1::ScanDateTime(text, format, 0, err);
+    if (err < 0 || err > static_cast<int32_t>(text.size()) + 1) __builtin_trap();
+}
+
+// Lines as the structure readers take them: every byte is read once, and the end comes.
+void readLines(const std::string& s) {
+    qel::TStringStream stream(s);
+    bool eos = false;
+    size_t lines = 0, bytes = 0;
+    while (!eos) {
+        bytes += qel::Streams::ReadLnStream(stream, eos).size();
+        if (++lines > s.size() + 1 || bytes > s.size()) __builtin_trap();
+    }
+    if (stream.GetPosition() != static_cast<int64_t>(s.size())) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -68,6 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     extractNumbers(text);
     scanIntegers(text);
     sortLines(text);
+    scanDate(text);
+    readLines(text);
     qel::Stringl::NumberedPos("\"", text, 1, 2, true);
     qel::Stringl::NumberedPos("ab", text, 3, 1, false);
     return 0;

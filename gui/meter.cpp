@@ -1,7 +1,11 @@
 #include "gui/meter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
+
+#include "maker/math1.h"
 
 namespace qel::Meter {
 
@@ -29,7 +33,21 @@ double Below(double value) {
     return down < value ? down : std::nextafter(value, -std::numeric_limits<double>::infinity());
 }
 
-// Pixels are Integers; NaN and out-of-range reals would make the conversion undefined.
+void InitNeedleLayout(TNeedleLayout& n) {
+    n.SetColorFill(clSilver);
+    n.SetColorLine(clBlack);
+    n.SetArrowSize1(20);
+    n.SetArrowThick(0);
+    n.SetNeedleLength(100);
+    n.SetArrowAngle1(30);
+    n.SetBackShift1(20);
+    n.SetShadowDx(0);
+    n.SetShadowDy(0);
+    n.SetShadowColor(clGray);
+}
+
+}  // namespace
+
 int32_t PixelRound(double x) {
     constexpr double lim = std::numeric_limits<int32_t>::max();
     if (std::isnan(x)) return 0;
@@ -38,9 +56,19 @@ int32_t PixelRound(double x) {
     return static_cast<int32_t>(Round(x));
 }
 
-}  // namespace
-
 // ---- TNeedleLayout ----
+
+void TNeedleLayout::SetColorFill(TColor value) {
+    if (Store(FColorBody, value)) Changed();
+}
+
+void TNeedleLayout::SetColorLine(TColor value) {
+    if (Store(FColorOutline, value)) Changed();
+}
+
+void TNeedleLayout::SetShadowColor(TColor value) {
+    if (Store(FShadowColor, value)) Changed();
+}
 
 void TNeedleLayout::SetArrowSize1(int32_t value) {
     if (Store(FHeadSize, value)) Changed();
@@ -102,22 +130,30 @@ int32_t CalcM(int32_t status, double a, double b) {
 // ---- TMeter: construction and geometry ----
 
 TMeter::TMeter(TComponent* AOwner) : TComponent(AOwner) {
+    FFont = new TFont;
+    FFontCaption = new TFont;
+    FFontCaption->Assign(GetFont());
     FNeedleLayout = new TNeedleLayout;
     FNeedleLayoutSec = new TNeedleLayout;
     for (TNeedleLayout* layout : {FNeedleLayout, FNeedleLayoutSec}) {
-        layout->SetArrowSize1(20);
-        layout->SetNeedleLength(100);
-        layout->SetArrowAngle1(30);
-        layout->SetBackShift1(20);
+        InitNeedleLayout(*layout);
         layout->OnChange = [this](TObject* sender) { StyleChanged(sender); };
     }
     FNeedleLayout->SetVisible(true);
+    FBackground = new TBitmap(10, 10);
+    FAnchor = new TBitmap(10, 10);
+    FAnchorMask = new TBitmap(10, 10);
     CalcMeterLayoutParams();
 }
 
 TMeter::~TMeter() {
     delete FNeedleLayout;
     delete FNeedleLayoutSec;
+    delete FFontCaption;
+    delete FBackground;
+    delete FAnchor;
+    delete FAnchorMask;
+    delete FFont;
 }
 
 void TMeter::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
@@ -167,6 +203,105 @@ void TMeter::SetTRim(int32_t value) {
     if (Store(FRimTop, value)) Paint();
 }
 
+void TMeter::SetAnchorCovrd(bool value) {
+    if (Store(FAnchorCovered, value)) Paint();
+}
+
+void TMeter::SetSizeAnchor(int32_t value) {
+    if (Store(FAnchorSize, value)) Paint();
+}
+
+void TMeter::SetShortTicks(bool value) {
+    if (Store(FMeterShortTicks, value)) Paint();
+}
+
+void TMeter::SetScaleLine(bool value) {
+    if (Store(FMeterScaleLine, value)) Paint();
+}
+
+void TMeter::SetLimWatHighOn(bool value) {
+    if (Store(FLimWatchHighOn, value)) Paint();
+}
+
+void TMeter::SetLimWatLowOn(bool value) {
+    if (Store(FLimWatchLowOn, value)) Paint();
+}
+
+void TMeter::SetLimWatActCol(TColor value) {
+    if (Store(FLimWatchActColor, value)) Paint();
+}
+
+void TMeter::SetLimWatPsvCol(TColor value) {
+    if (Store(FLimWatchPsvColor, value)) Paint();
+}
+
+void TMeter::SetColorBakG(TColor value) {
+    if (Store(FColorBakG, value)) Paint();
+}
+
+void TMeter::SetColorCover(TColor value) {
+    if (Store(FColorCover, value)) Paint();
+}
+
+void TMeter::SetColorScale(TColor value) {
+    if (Store(FColorScale, value)) Paint();
+}
+
+void TMeter::SetColorBakgLow(TColor value) {
+    if (Store(FColorSclBkLow, value)) Paint();
+}
+
+void TMeter::SetColorBakgNorm(TColor value) {
+    if (Store(FColorSclBkNorm, value)) Paint();
+}
+
+void TMeter::SetColorBakgHigh(TColor value) {
+    if (Store(FColorSclBkHigh, value)) Paint();
+}
+
+void TMeter::SetFrameStyle(Qelbase::TFrameStyle value) {
+    if (Store(FFrameStyle, value)) Paint();
+}
+
+void TMeter::SetColorScheme(Qelbase::TColorScheme value) {
+    if (!Store(FColorScheme, value)) return;
+    const bool fixed = value == Qelbase::csGrayWhite;
+    FShadowColor = fixed ? clGray : clBtnShadow;
+    FHighlightColor = fixed ? clWhite : clBtnHighlight;
+    Paint();
+}
+
+void TMeter::SetScaleBkWidth(double value) {
+    // NaN compares with nothing and would pass the clamp.
+    FScaleBkWidth = std::isnan(value) ? 0 : std::clamp(value, 0.0, 100.0);
+    Paint();
+}
+
+void TMeter::SetScaleBkVis(bool value) {
+    FScaleBkVisible = value;
+    Paint();
+}
+
+void TMeter::SetScaleVis(bool value) {
+    FScaleVisible = value;
+    Paint();
+}
+
+void TMeter::SetBGFillMode(Qelbase::TBkgFill value) {
+    FBkgndFillMode = value;
+    Paint();
+}
+
+void TMeter::SetUnitLabel(const std::string& value) {
+    FCaption = value;
+    Paint();
+}
+
+void TMeter::SetFontCaption(TFont* value) {
+    if (value) FFontCaption->Assign(value);
+    Paint();
+}
+
 void TMeter::SetDecPlaces(int32_t value) {
     if (value == FMeterDecPlaces) return;
     FMeterDecPlaces = ClampInt(value, 0, 4);
@@ -214,7 +349,7 @@ void TMeter::ConvertToPixelCoords(double value, double percent, int32_t& x, int3
 bool TMeter::ConvertPixelToValue(int32_t x, int32_t y, double& value) const {
     const double dx = static_cast<double>(x) - FCenterX;
     const double dy = static_cast<double>(y) - FCenterY;
-    double a = std::atan2(dy, dx) * 57.29577951308232 - 90;
+    double a = Math1::AngleToXAxis(dx, dy) * 57.29577951308232 - 90;
     if (a < 0) a += 360;
     const double lo = 180 - FSweep / 2.0;
     const double hi = 180 + FSweep / 2.0;
@@ -343,13 +478,79 @@ void TMeter::SetHighThreshold(double value) {
     Paint();
 }
 
+// ---- pictures ----
+
+// A name whose picture cannot be shown is not kept: the name always tells what is drawn. While a
+// form is read the pictures wait for Loaded, so that an unreadable file empties the name there
+// instead of failing the whole form.
+void TMeter::SetBakGndFname(const std::string& value) {
+    FBackGroundImg = FileExists(value) ? value : std::string();
+    if (!FBackGroundImg.empty() && !IsLoading()) {
+        try {
+            FBackground->LoadFromFile(FBackGroundImg);
+        } catch (...) {
+            FBackGroundImg.clear();
+            throw;
+        }
+    }
+    Paint();
+}
+
+void TMeter::SetACoverFname(const std::string& value) {
+    FAnchorImage = FileExists(value) ? value : std::string();
+    if (!FAnchorImage.empty() && !IsLoading()) LoadAnchor();
+    Paint();
+}
+
+void TMeter::LoadAnchor() {
+    try {
+        FAnchor->LoadFromFile(FAnchorImage);
+        FAnchorMask->Assign(FAnchor);
+    } catch (const std::exception&) {
+        FAnchorImage.clear();
+        return;
+    }
+    BuildAnchorMask();
+}
+
+// Colour index 0 of an 8-bit picture is transparent: the mask turns it white (255) and every
+// other index black (0). Setting the two palette entries keeps that true whatever palette the
+// file brought. Pictures of other formats get a black mask and cover the dial wholly.
+void TMeter::BuildAnchorMask() {
+    if (FAnchorMask->GetPixelFormat() != pf8bit) {
+        FAnchorMask->GetCanvas()->GetBrush()->SetColor(clBlack);
+        FAnchorMask->GetCanvas()->FillRect(
+            Rect(0, 0, FAnchorMask->GetWidth(), FAnchorMask->GetHeight()));
+        return;
+    }
+    const int32_t w = FAnchorMask->GetWidth();
+    for (int32_t y = 0; y < FAnchorMask->GetHeight(); ++y) {
+        uint8_t* row = FAnchorMask->ScanLine(y);
+        for (int32_t x = 0; x < w; ++x) row[x] = row[x] == 0 ? 255 : 0;
+    }
+    std::vector<TColor> palette(256, clBlack);
+    palette[255] = clWhite;
+    FAnchorMask->SetPalette(palette);
+    palette = FAnchor->GetPalette();
+    if (!palette.empty()) {
+        palette[0] = clBlack;
+        FAnchor->SetPalette(palette);
+    }
+}
+
 void TMeter::Loaded() {
     TComponent::Loaded();
     if (FValue > FMeterMaxValue) FValue = FMeterMaxValue;
     if (FValue < FMeterMinValue || std::isnan(FValue)) FValue = FMeterMinValue;
+    if (!FBackGroundImg.empty()) {
+        try {
+            FBackground->LoadFromFile(FBackGroundImg);
+        } catch (const std::exception&) {
+            FBackGroundImg.clear();
+        }
+    }
+    if (!FAnchorImage.empty()) LoadAnchor();
     Paint();
 }
-
-void TMeter::Paint() {}
 
 }  // namespace qel::Meter

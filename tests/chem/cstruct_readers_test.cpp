@@ -340,6 +340,14 @@ TEST(SDReader, NumbersThatTouchAreStillSeparated) {
     EXPECT_EQ(tab.GetCoords(2, 2), 0);
 }
 
+TEST(SDReader, HugeMassDifferenceKeepsLowEightBits) {
+    const std::string record =
+        Header("mass") + Counts(1, 0) + "    0.0000    0.0000    0.0000 C   2147483647  0\n$$$$\n";
+    TCTab tab(nullptr);
+    ASSERT_TRUE(ReadSD(tab, record, nullptr));
+    EXPECT_EQ(tab.GetAtWeight(1), (12 + 255) % 256);
+}
+
 // Excerpts of files written by other software.
 TEST(SDReader, RealFileExcerpts) {
     struct Expect {

@@ -9,6 +9,7 @@
 
 #include "chem/cdata.h"
 #include "chem/cstruct.h"
+#include "platform/core/textfile.h"
 #include "tests/support/chem_builders.h"
 
 namespace qel::Cstruct {
@@ -346,6 +347,52 @@ TEST(SearchSubStrucProperty, AgreesWithBruteForceOnRandomGraphs) {
         ASSERT_TRUE(BruteForce(*host, *query, bondTypes, marked).Found()) << "round " << round;
     }
     EXPECT_GT(hits, 1000);  // the generator must give many real matches, not only misses
+}
+
+// Real records (heavy atoms only in bzr, explicit hydrogens in cdk2), with and without the ring
+// attributes computed on both sides.
+TEST(SearchSubStrucProperty, AgreesWithBruteForceOnRealRecords) {
+    const char* queries[] = {
+        "C O O; 1=2 1-3",                                   // carboxylic acid or ester
+        "C O N; 1=2 1-3",                                   // amide
+        "C C C C C C; 1=2-3=4-5=6-1",                       // benzene, alternating bonds
+        "C C C C C C C C C C; 1-2-3-4-5-6-1 5-7-8-9-10-6",  // fused ring pair
+        "N C C C C C C; 1-2 2-3-4-5-6-7-2",                 // six-membered ring bearing N
+        "C C C C; 1-2-3-4",                                 // chain
+        "Cl C C C C C C; 1-2 2-3-4-5-6-7-2",                // chlorinated ring
+    };
+    int hits = 0, misses = 0;
+    for (const char* file : {"bzr.sdf", "cdk2.sdf"}) {
+        TTextReader reader;
+        if (!reader.Open(std::string(QEL_SHARED_DATA_DIR) + "/" + file))
+            GTEST_SKIP() << "shared structure files not present";
+        auto host = MakeCTab("");
+        while (!reader.Eof()) {
+            if (!host->ReadFromMDLSDFile(reader, nullptr)) continue;
+            std::set<int> all;
+            for (int a = 1; a <= host->GetNAtoms(); ++a) all.insert(a);
+            for (const char* text : queries)
+                for (int mode = 0; mode < 4; ++mode) {
+                    auto query = MakeCTab(text);
+                    const bool attributes = mode >= 2, bondTypes = mode % 2 == 1;
+                    if (attributes) {
+                        host->CalcAttributes();
+                        query->CalcAttributes();
+                    } else {
+                        host->ClearAttributes();
+                    }
+                    const bool expected = BruteForce(*host, *query, bondTypes, all).Found();
+                    uint8_t map[MaxAtoms];
+                    ASSERT_EQ(host->SearchSubStruc(*query, map, bondTypes), expected)
+                        << host->GetStrucName() << " / " << text << " mode " << mode;
+                    (expected ? hits : misses)++;
+                    if (expected)
+                        ASSERT_TRUE(BruteForce(*host, *query, bondTypes, Marked(map)).Found());
+                }
+        }
+    }
+    EXPECT_GT(hits, 100);
+    EXPECT_GT(misses, 100);
 }
 
 // --- Atom templates, comparison, unconnected atoms ---------------------------------------------
