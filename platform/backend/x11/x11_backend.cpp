@@ -342,29 +342,8 @@ bool X11Backend::Translate(const XEvent& x, Event& e) {
             return true;
         }
         case ButtonPress:
-        case ButtonRelease: {
-            const int button = buttonOf(x.xbutton.button);
-            if (button < 0 || !e.Window) return false;
-            e.X = x.xbutton.x;
-            e.Y = x.xbutton.y;
-            e.Button = static_cast<uint8_t>(button);
-            e.Keys = keysOf(x.xbutton.state);
-            e.Kind = x.type == ButtonRelease ? EventKind::ButtonUp : EventKind::ButtonDown;
-            if (x.type == ButtonPress) {
-                const bool again = x.xbutton.button == lastPressButton_ &&
-                                   e.Window == lastPressWindow_ &&
-                                   x.xbutton.time - lastPressTime_ < kDoubleClickMs &&
-                                   std::abs(e.X - lastPressX_) <= kDoubleClickDistance &&
-                                   std::abs(e.Y - lastPressY_) <= kDoubleClickDistance;
-                if (again) e.Kind = EventKind::DoubleClick;
-                lastPressButton_ = again ? 0 : x.xbutton.button;
-                lastPressTime_ = x.xbutton.time;
-                lastPressX_ = e.X;
-                lastPressY_ = e.Y;
-                lastPressWindow_ = e.Window;
-            }
-            return true;
-        }
+        case ButtonRelease:
+            return e.Window && TranslateButton(x.xbutton, e);
         case MotionNotify:
             if (!e.Window) return false;
             e.Kind = EventKind::MouseMove;
@@ -394,6 +373,29 @@ bool X11Backend::Translate(const XEvent& x, Event& e) {
         default:
             return false;
     }
+}
+
+// Presses of the same button close together in time and place make a double click.
+bool X11Backend::TranslateButton(const XButtonEvent& x, Event& e) {
+    const int button = buttonOf(x.button);
+    if (button < 0) return false;
+    e.X = x.x;
+    e.Y = x.y;
+    e.Button = static_cast<uint8_t>(button);
+    e.Keys = keysOf(x.state);
+    e.Kind = x.type == ButtonRelease ? EventKind::ButtonUp : EventKind::ButtonDown;
+    if (x.type != ButtonPress) return true;
+    const bool again = x.button == lastPressButton_ && e.Window == lastPressWindow_ &&
+                       x.time - lastPressTime_ < kDoubleClickMs &&
+                       std::abs(e.X - lastPressX_) <= kDoubleClickDistance &&
+                       std::abs(e.Y - lastPressY_) <= kDoubleClickDistance;
+    if (again) e.Kind = EventKind::DoubleClick;
+    lastPressButton_ = again ? 0 : x.button;
+    lastPressTime_ = x.time;
+    lastPressX_ = e.X;
+    lastPressY_ = e.Y;
+    lastPressWindow_ = e.Window;
+    return true;
 }
 
 // A key press gives its key-down and the character it types, as the platform translates it.

@@ -60,6 +60,7 @@ class X11Backend : public Backend {
     };
     bool Translate(const XEvent& x, Event& e);
     void TranslateKey(const XKeyEvent& x, bool press);
+    bool TranslateButton(const XButtonEvent& x, Event& e);
     void AnswerSelection(const XSelectionRequestEvent& request);
     WindowId IdOf(Window xwin) const;
     void PutPixels(Win& w, const uint32_t* pixels, int32_t width, int32_t height, int32_t stride);
