@@ -18,10 +18,6 @@ bool Store(T& field, T value) {
     return true;
 }
 
-int32_t ClampInt(int32_t value, int32_t lo, int32_t hi) {
-    return value < lo ? lo : (value > hi ? hi : value);
-}
-
 // Min + 1, or the next representable number where adding 1 is lost to rounding.
 double Above(double value) {
     const double up = value + 1;
@@ -79,11 +75,11 @@ void TNeedleLayout::SetArrowThick(int32_t value) {
 }
 
 void TNeedleLayout::SetNeedleLength(int32_t value) {
-    if (Store(FPercentNeedleLength, ClampInt(value, 0, 100))) Changed();
+    if (Store(FPercentNeedleLength, std::clamp<int32_t>(value, 0, 100))) Changed();
 }
 
 void TNeedleLayout::SetArrowAngle1(int32_t value) {
-    if (Store(FHeadAngle, ClampInt(value, 0, 180))) Changed();
+    if (Store(FHeadAngle, std::clamp<int32_t>(value, 0, 180))) Changed();
 }
 
 void TNeedleLayout::SetBackShift1(int32_t value) {
@@ -304,13 +300,13 @@ void TMeter::SetFontCaption(TFont* value) {
 
 void TMeter::SetDecPlaces(int32_t value) {
     if (value == FMeterDecPlaces) return;
-    FMeterDecPlaces = ClampInt(value, 0, 4);
+    FMeterDecPlaces = std::clamp<int32_t>(value, 0, 4);
     Paint();
 }
 
 void TMeter::SetNrTicks(int32_t value) {
     if (value == FMeterNrTicks) return;
-    FMeterNrTicks = ClampInt(value, 2, 21);
+    FMeterNrTicks = std::clamp<int32_t>(value, 2, 21);
     Paint();
 }
 
