@@ -371,6 +371,10 @@ void TMeter::DoNormalRangeEvent() {
     if (OnNormalRange) OnNormalRange(this);
 }
 
+void TMeter::MouseMoveInMeter(bool WithinRange, TShiftState Shift, double Value) {
+    if (OnMouseMoveInMeter) OnMouseMoveInMeter(this, WithinRange, Shift, Value);
+}
+
 void TMeter::StoreValue(double& field, double value, TNeedleLayout* layout) {
     field =
         value > FMeterMaxValue ? FMeterMaxValue : (value < FMeterMinValue ? FMeterMinValue : value);

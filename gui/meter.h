@@ -8,6 +8,7 @@
 #include <string>
 
 #include "maker/qelbase.h"
+#include "platform/controls/messages.h"
 #include "platform/core/classes.h"
 #include "platform/graphics/graphics.h"
 
@@ -112,6 +113,8 @@ void ForEachShortTick(const TTickSpacing& t, double Min, double Max, F&& f) {
 // v with exactly `decimals` decimals and a full stop, whatever the decimal-separator setting.
 std::string ScaleLabelText(double v, int32_t decimals);
 
+using TMouseMoveInMeterEvent =
+    std::function<void(TObject* Sender, bool WithinRange, TShiftState Shift, double MeterValue)>;
 using TBeforeDrawNeedleEvent =
     std::function<void(TObject* Sender, TCanvas* Canvas, bool& NeedleDrawn)>;
 using TmtBeforeDrawScaleLabelEvent =
@@ -239,7 +242,9 @@ class TMeter : public TComponent {
     void DoOverFlowEvent();
     void DoUnderFlowEvent();
     void DoNormalRangeEvent();
+    void MouseMoveInMeter(bool WithinRange, TShiftState Shift, double Value);
 
+    TMouseMoveInMeterEvent OnMouseMoveInMeter;
     TNotifyEvent OnOverFlow;
     TNotifyEvent OnUnderFlow;
     TNotifyEvent OnNormalRange;
