@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -27,23 +26,8 @@ std::vector<uint8_t> readFile(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Complete or not at all: the bytes go to a temporary file that replaces name at the end.
 void writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string tmp = name + ".tmp~";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::remove(tmp.c_str());
-            throw EWriteError("Cannot write file \"" + name + "\"");
-        }
-    }
-    if (std::rename(tmp.c_str(), name.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        throw EWriteError("Cannot write file \"" + name + "\"");
-    }
+    WriteFileAtomically(name, bytes.data(), bytes.size());
 }
 
 }  // namespace

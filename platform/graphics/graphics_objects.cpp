@@ -5,14 +5,6 @@
 
 namespace qel {
 
-namespace {
-// Size in points <-> height in pixels at 96 dpi, rounded half away from zero.
-int32_t scaleRounded(int32_t v, int32_t num, int32_t den) {
-    const int64_t p = int64_t{v} * num;
-    return static_cast<int32_t>(p >= 0 ? (p + den / 2) / den : -((-p + den / 2) / den));
-}
-}  // namespace
-
 void TGraphicsObject::Changed() {
     if (OnChange) OnChange(this);
 }
@@ -102,9 +94,9 @@ void TFont::SetName(const std::string& value) {
     Modified();
 }
 
-int32_t TFont::GetSize() const { return -scaleRounded(FHeight, 72, GetPixelsPerInch()); }
+int32_t TFont::GetSize() const { return -MulDiv(FHeight, 72, GetPixelsPerInch()); }
 
-void TFont::SetSize(int32_t value) { SetHeight(-scaleRounded(value, GetPixelsPerInch(), 72)); }
+void TFont::SetSize(int32_t value) { SetHeight(-MulDiv(value, GetPixelsPerInch(), 72)); }
 
 void TFont::SetHeight(int32_t value) {
     if (value == FHeight) return;

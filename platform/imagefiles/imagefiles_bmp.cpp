@@ -45,7 +45,8 @@ Header parseHeader(const uint8_t* d, size_t size) {
         h.compression = u32(d + 30);
         h.paletteEntries = u32(d + 46);
         if (h.compression == kBitfields) {
-            if (size < 14 + static_cast<size_t>(hs) + (hs == 40 ? 12 : 0)) fail("truncated header");
+            // The three masks follow a 40-byte header and lie inside the longer ones.
+            if (size < 66) fail("truncated header");
             const uint8_t* m = d + 54;
             for (int i = 0; i < 3; ++i) h.masks[i] = u32(m + 4 * i);
         }

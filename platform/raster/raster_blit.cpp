@@ -8,15 +8,25 @@ namespace qel::raster {
 namespace {
 
 // Bit (4p + 2s + d) of the operation byte is the result for pattern, source and destination
-// bits p, s, d.
-uint32_t rop3(uint8_t op, uint32_t p, uint32_t s, uint32_t d) {
-    uint32_t r = 0;
-    for (int i = 0; i < 8; ++i) {
-        if ((op >> i & 1) == 0) continue;
-        r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+// bits p, s, d. With the pattern fixed for a row, the result is written in algebraic normal form,
+// c ^ (cs & s) ^ (cd & d) ^ (csd & s & d), with masks chosen per pattern bit.
+struct Rop3 {
+    uint32_t c = 0, cs = 0, cd = 0, csd = 0;
+    Rop3(uint8_t op, uint32_t pat) {
+        for (int p = 0; p < 2; ++p) {
+            auto f = [&](int sb, int db) { return (op >> (4 * p + 2 * sb + db)) & 1; };
+            const uint32_t bits = p ? pat : ~pat;
+            auto put = [&](uint32_t& m, int v) { m |= v ? bits : 0; };
+            put(c, f(0, 0));
+            put(cs, f(1, 0) ^ f(0, 0));
+            put(cd, f(0, 1) ^ f(0, 0));
+            put(csd, f(1, 1) ^ f(1, 0) ^ f(0, 1) ^ f(0, 0));
+        }
     }
-    return r & kPixelMask;
-}
+    uint32_t apply(uint32_t s, uint32_t d) const {
+        return (c ^ (cs & s) ^ (cd & d) ^ (csd & s & d)) & kPixelMask;
+    }
+};
 
 // Combines a row of source pixels (null when the operation ignores the source) into dest.
 void ropRow(uint32_t* d, const uint32_t* s, int n, uint8_t op, uint32_t pat) {
@@ -51,7 +61,8 @@ void ropRow(uint32_t* d, const uint32_t* s, int n, uint8_t op, uint32_t pat) {
         default:
             break;
     }
-    for (int i = 0; i < n; ++i) d[i] = rop3(op, pat, s ? s[i] : 0, d[i]);
+    const Rop3 r(op, pat);
+    for (int i = 0; i < n; ++i) d[i] = r.apply(s ? s[i] : 0, d[i]);
 }
 
 bool usesSource(uint8_t op) { return ((op >> 2) & 0x33) != (op & 0x33); }

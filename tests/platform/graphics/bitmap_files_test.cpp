@@ -265,3 +265,52 @@ TEST(BitmapFiles, ScanLineOutOfRangeRaises) {
 
 }  // namespace
 }  // namespace qel
+
+namespace qel {
+namespace {
+
+std::string dataPath(const std::string& name) {
+    return std::string(QEL_TEST_DATA_DIR) + "/graphics/" + name;
+}
+
+TEST(BitmapFiles, ReadsTheCommonVariants) {
+    const test::Legend legend = {{clBlack, '#'},        {clWhite, '.'}, {clRed, 'r'},
+                                 {clLime, 'g'},         {clBlue, 'b'},  {RGB(128, 128, 128), 'm'},
+                                 {RGB(10, 10, 10), 'd'}};
+    const struct {
+        const char* file;
+        TPixelFormat format;
+        const char* map;
+    } cases[] = {
+        {"rgb555.bmp", pf24bit, "rgb\nrgb"},     // 16 bits, 5-5-5
+        {"bitfields32.bmp", pf32bit, "b.\nrg"},  // 32 bits with channel masks
+        {"core1.bmp", pf1bit, "#.#.\n.#.#"},     // 12-byte header
+        {"gray8.png", pf24bit, "#m.\n.m#"},
+        {"gray1.png", pf24bit, ".#.#.#.#."},
+        {"rgba.png", pf24bit, "r."},  // transparent over white
+        {"graya.png", pf24bit, "d."},
+        {"rgb16.png", pf24bit, "r"},
+        {"palette2bit-trns.png", pf8bit, "#rgb"},
+    };
+    for (const auto& c : cases) {
+        TBitmap b;
+        b.LoadFromFile(dataPath(c.file));
+        EXPECT_EQ(b.GetPixelFormat(), c.format) << c.file;
+        EXPECT_TRUE(test::MatchesPixelMap(b, c.map, legend)) << c.file;
+    }
+}
+
+TEST(BitmapFiles, ReadsRunLengthFourBitPictures) {
+    TBitmap b;
+    b.LoadFromFile(dataPath("rle4.bmp"));
+    ASSERT_EQ(b.GetPixelFormat(), pf4bit);
+    // Bottom row: a run of 1, 2, 1, 2; top row: literals 3, 4, 5, then a jump past the end.
+    EXPECT_EQ(b.ScanLine(0)[0], 0x34);
+    EXPECT_EQ(b.ScanLine(0)[1], 0x50);
+    EXPECT_EQ(b.ScanLine(1)[0], 0x12);
+    EXPECT_EQ(b.ScanLine(1)[1], 0x12);
+    EXPECT_EQ(b.GetPalette()[3], RGB(48, 48, 48));
+}
+
+}  // namespace
+}  // namespace qel
