@@ -13,6 +13,8 @@ namespace {
 
 // Every own published property set away from its initial value, as a description gives them.
 const char* const kChanged[][2] = {
+    {"MeterMinValue", "-10.0"},  // first, so that the values below lie in range
+    {"MeterMaxValue", "10.0"},
     {"AnchorCovered", "False"},
     {"BkgndFillMode", "bfTile"},
     {"ScaleVisible", "False"},
@@ -41,7 +43,7 @@ const char* const kChanged[][2] = {
     {"FontCaption.Height", "-17"},
     {"ScaleBkWidth", "12.5"},
     {"ScaleBkVisible", "True"},
-    {"ThresholdLow", "-3"},
+    {"ThresholdLow", "-3.0"},
     {"ThresholdHigh", "7.25"},
     {"NeedleLayout.ColorBody", "clYellow"},
     {"NeedleLayout.ColorOutline", "clGreen"},
@@ -58,17 +60,14 @@ const char* const kChanged[][2] = {
     {"NeedleLayoutSec.HeadSize", "31"},
     {"MeterLayout", "mlCirc300"},
     {"Value", "5.5"},
-    {"ValueSec", "-4"},
-    {"MeterMinValue", "-10"},
-    {"MeterMaxValue", "10"},
+    {"ValueSec", "-4.0"},
 };
 
 TEST(MeterForm, EveryOwnPropertyRoundTrips) {
     TMeter original(nullptr);
     original.SetName("Meter1");
     for (const auto& [path, text] : kChanged) SetPropText(original, path, text);
-    for (const auto& [path, text] : kChanged)
-        ASSERT_EQ(GetPropText(original, path), text) << path;
+    for (const auto& [path, text] : kChanged) ASSERT_EQ(GetPropText(original, path), text) << path;
 
     const std::string description = WriteComponentText(original);
     std::unique_ptr<TComponent> copy(CreateComponentFromText(description, nullptr));
