@@ -169,7 +169,7 @@ class TClassInfo {
     std::vector<std::unique_ptr<TPropInfo>> Declared;
     std::vector<std::string> Republished;
 
-private:
+  private:
     // The published list and a lower-case name index, rebuilt after any registration.
     void Refresh() const;
     mutable uint64_t FGeneration = UINT64_MAX;
