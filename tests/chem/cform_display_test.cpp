@@ -113,9 +113,10 @@ TEST_F(Display, WhatEachPartShows) {
         auto text = shot(k.text);
         f.SetShowAsText(false);
         EXPECT_EQ(samePixels(*formula, *text), k.same) << k.formula << " / " << k.text;
-        if (!k.same && std::string(k.formula) != "C2")
+        if (!k.same && std::string(k.formula) != "C2") {
             EXPECT_LT(inkBox(*formula, clWhite).top, inkBox(*text, clWhite).top)
                 << k.formula << ": a raised mass number";
+        }
     }
 }
 
@@ -166,17 +167,19 @@ TEST_F(Display, CentredFormulaWiderThanTheControlIsCutOnBothSides) {
 TEST(DisplayTransparent, ParentShowsAroundTheGlyphs) {
     PinnedFont font;
     TForm form(nullptr);
-    form.SetBounds(0, 0, 160, 40);
+    form.SetBounds(0, 0, 200, 60);
     form.SetColor(clRed);
+    form.GetFont()->SetSize(16);
     auto* m = new TMolForm(&form);
     m->SetParent(&form);
-    m->SetBounds(10, 5, 120, 28);
+    m->SetBounds(10, 5, 160, 28);
     m->SetColorTxt(clBlack);
     m->SetColorBkg(clWhite);
     m->SetMolFormula("C6 H12 O6");
     auto opaque = CaptureControl(*m);
     m->SetTransparent(true);
     auto clear = CaptureControl(*m);
+    CaptureControl(form)->SaveToFile(std::string(QEL_TEST_OUTPUT_DIR) + "/cform_transparent.png");
     ASSERT_EQ(opaque->GetWidth(), clear->GetWidth());
     int glyph = 0, parent = 0;
     for (int y = 0; y < clear->GetHeight(); ++y)
