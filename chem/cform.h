@@ -39,8 +39,8 @@ enum TIsotVisib : uint8_t { ivNone, ivSpecial, ivAlways };
 
 // Shows the formula with counts as lowered and mass numbers as raised small digits, or the text
 // as entered (ShowAsText). Transparent lets the parent show around the glyphs. Painting sets the
-// height to follow the font. A formula wider than the control is cut on both sides when centred
-// and on the left when right-aligned; the image it is cut from is as wide as the whole formula.
+// height to follow the font. A formula wider than the control is cut on both sides when centred,
+// on the left when right-aligned and on the right when left-aligned, however long it is.
 class TMolForm : public TGraphicControl {
   public:
     explicit TMolForm(TComponent* AOwner);

@@ -46,19 +46,13 @@ std::unique_ptr<TBitmap> filledBitmap(int32_t width, int32_t height, TFont* font
     return b;
 }
 
-void writePieces(TCanvas* c, const std::vector<TMolForm::Piece>& pieces) {
-    for (const TMolForm::Piece& p : pieces) {
-        c->GetFont()->SetSize(p.Size);
-        c->TextOut(p.X, p.Y, p.Text);
-    }
-}
-
 // The part of the text image [1, x) that is shown, and where. Source and destination always have
 // the same size: a copy one pixel narrower than its destination would be stretched.
 void alignRects(TAlignment alignment, int32_t W, int32_t H, int32_t x, TRect& src, TRect& dst) {
     switch (alignment) {
         case taLeftJustify:
-            src = Rect(1, 1, x, H);
+            // What lies beyond the control's right edge would be clipped anyway.
+            src = Rect(1, 1, std::min(x, W), H);
             dst = src;
             break;
         case taRightJustify:
@@ -114,17 +108,22 @@ void TMolForm::Paint() {
 
     const TColor background = FTransparent ? TColor(0) : FColorBkg;
     const auto result = filledBitmap(W, H, GetFont(), background, FColorTxt);
-    // Measured before the text image is made, so that it can hold the whole formula.
+    // Measured first, so that only the part of the formula that is shown needs to be drawn:
+    // shifted left by the part cut off, any formula or text fits the image of twice the width.
     std::vector<Piece> pieces;
     const int32_t x = layoutPieces(*result->GetCanvas(), F, S, H, pieces);
-    const int32_t imageWidth = std::max(2 * W, x);
-    const auto text = filledBitmap(imageWidth, H, GetFont(), background, FColorTxt);
-    const auto mask = filledBitmap(imageWidth, H, GetFont(), clWhite, clBlack);
-    writePieces(text->GetCanvas(), pieces);
-    writePieces(mask->GetCanvas(), pieces);
-
     TRect src, dst;
     alignRects(FAlignment, W, H, x, src, dst);
+    const int32_t shift = std::max(0, src.Left - 1);
+    OffsetRect(src, -shift, 0);
+    const auto text = filledBitmap(2 * W, H, GetFont(), background, FColorTxt);
+    const auto mask = filledBitmap(2 * W, H, GetFont(), clWhite, clBlack);
+    for (TCanvas* c : {text->GetCanvas(), mask->GetCanvas()}) {
+        for (const Piece& p : pieces) {
+            c->GetFont()->SetSize(p.Size);
+            c->TextOut(p.X - shift, p.Y, p.Text);
+        }
+    }
     result->GetCanvas()->CopyRect(dst, text->GetCanvas(), src);
     if (FTransparent) {
         // The mask blackens the glyph pixels and keeps the parent elsewhere; the image, black

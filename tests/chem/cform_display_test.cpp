@@ -164,6 +164,46 @@ TEST_F(Display, CentredFormulaWiderThanTheControlIsCutOnBothSides) {
     EXPECT_LE(std::abs(hiddenLeft - hiddenRight), 4);
 }
 
+// Whether a equals b moved right by d pixels (rows from 1 down; row 0 stays background).
+bool isShiftOf(TBitmap& a, TBitmap& b, int d, TColor background) {
+    for (int y = 1; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x) {
+            const bool inside = x - d >= 0 && x - d < b.GetWidth();
+            const TColor expected = inside ? b.GetCanvas()->GetPixels(x - d, y) : background;
+            if (a.GetCanvas()->GetPixels(x, y) != expected) return false;
+        }
+    return true;
+}
+
+TEST_F(Display, CentredAndRightAlignedAreUnstretchedCopies) {
+    f.SetAlignment(taLeftJustify);
+    auto left = shot("C6 H12 O6");
+    const Box ink = inkBox(*left, clWhite);
+    for (TAlignment a : {taCenter, taRightJustify}) {
+        f.SetAlignment(a);
+        auto moved = CaptureControl(f);
+        int found = -1;
+        for (int d = 1; d < 200 && found < 0; ++d)
+            if (isShiftOf(*moved, *left, d, clWhite)) found = d;
+        ASSERT_GT(found, 0) << "alignment " << int(a);
+        const int gapLeft = ink.left + found, gapRight = 199 - (ink.right + found);
+        if (a == taCenter)
+            EXPECT_LE(std::abs(gapLeft - gapRight), 3);
+        else
+            EXPECT_LE(gapRight, 3);
+    }
+}
+
+TEST_F(Display, RightAlignedTextShowsItsEndHoweverLong) {
+    f.SetWidth(80);
+    f.SetAlignment(taRightJustify);
+    f.SetShowAsText(true);
+    auto tail = shot(std::string(40, 'x') + " (C H3)3");
+    auto huge = shot(std::string(200000, 'x') + " (C H3)3");
+    EXPECT_TRUE(samePixels(*tail, *huge));
+    EXPECT_FALSE(inkBox(*huge, clWhite).empty());
+}
+
 TEST(DisplayTransparent, ParentShowsAroundTheGlyphs) {
     PinnedFont font;
     TForm form(nullptr);
