@@ -2,6 +2,7 @@
 #include "chem/cstruct.h"
 
 #include "chem/cdata.h"
+#include "platform/core/typinfo.h"
 
 namespace qel::Cstruct {
 
@@ -74,7 +75,15 @@ void dropInvalidNeighbours(CTElem& e) {
         }
 }
 
+const bool published = PublishClass<TCTab, TComponent>("TCTab", [](auto& p) {
+    p.Prop("StrucName", &TCTab::GetStrucName, &TCTab::SetStrucName);
+    p.Prop("CASNr", &TCTab::GetCASNr, &TCTab::SetCASNr);
+    p.Event("OnChange", &TCTab::OnChange);
+});
+
 }  // namespace
+
+void Register() { RegisterComponents<TCTab>("QEL-Chem"); }
 
 TCTab::TCTab(TComponent* AOwner) : TComponent(AOwner) {
     for (CTElem& e : FAtoms) ClearCTElem(e);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/core/classes.h"
 #include "platform/core/parray.h"
@@ -16,6 +17,9 @@
 
 namespace qel::Cform {
 struct TFormulaRec;
+}
+namespace qel::Cstruct::scan {
+class TextCursor;
 }
 
 namespace qel::Cstruct {
@@ -87,6 +91,47 @@ struct TPropRec {
     std::string Name;  // at most 15 characters
     double Value;
 };
+
+// --- Substructure search, fragments, editing: types ----------------------------------------
+// Search modes an application may offer; no operation of the table takes one.
+enum SSSMode : uint8_t { smSkeleton, smAtoms, smBonds, smAtomAndBonds };
+
+// The kinds FragmentCount counts.
+enum FrgType : uint8_t {
+    NSglBnd,
+    NCCSgl,
+    NDblBnd,
+    NCCDbl,
+    NTrplBnd,
+    NCCTrpl,
+    NAroBnd,
+    NBranch,
+    XCnt,
+    COOH,
+    COO,
+    NO2,
+    AnyCO,
+    AroCl,
+    AroBr,
+    AnyOH,
+    PhOH,
+    NH2,
+    NHR,
+    NR2,
+    NCON,
+    CN,
+    CONR2,
+    CHO,
+    COX,
+    AnySO,
+    OCH3,
+    NO,
+    NNH2
+};
+
+// The text form of a fragment code, such as "C2O1O1C"; "ERROR" for a negative code.
+std::string FragmentStr(int32_t code);
+// --- end of substructure search, fragments, editing: types ---------------------------------
 
 class TCTab : public TComponent {
   public:
@@ -191,7 +236,8 @@ class TCTab : public TComponent {
     //   progName  the program name of header line 2, columns 3-10; it is cut to 8 characters
     //             and the cut name is handed back;
     //   initials  the user's initials, header line 2, columns 1-2 (cut or padded to 2);
-    //   regNo     the registry number, header line 2, columns 63-68; 0 or less leaves it blank;
+    //   regNo     the registry number, header line 2, columns 47-52 (after a zero scaling
+    //             factor and energy); 0 or less leaves them out;
     //   comment   header line 3.
     // Header line 1 is StrucName. The date stamp of line 2 is the time of writing.
     void WriteToMDLMolFile(TTextWriter& f, std::string& progName, const std::string& initials,
@@ -207,10 +253,64 @@ class TCTab : public TComponent {
     // Fields are separated by one blank; id is the caller's record number.
     void WriteToMolConnXFile(int32_t id, TTextWriter& f) const;
 
+    // --- Substructure search and comparison (this table is the host) ------------------------
+    // Every element of the query occurs at least as often here (atoms only, no implicit H).
+    bool SumForContained(const TCTab& query) const;
+    // True when the query occurs in this table: its atoms pair one-to-one with atoms here of
+    // the same element, with all the query atom's Attrib bits and at least as many connections,
+    // and each query bond falls on a bond here of the same type when compareBondTypes is set.
+    // A query of several parts needs all of them. map (63 bytes, may be nullptr) receives 1 for
+    // exactly the atoms of the embedding found, 0 elsewhere. An empty query is not found.
+    bool SearchSubStruc(const TCTab& query, uint8_t* map, bool compareBondTypes) const;
+    // Lists the atoms fitting the template in ascending order (entry 0 the count). Atomic number
+    // and bond count: > 0 requires, < 0 excludes, 0 ignores. Bond types: an atom fits when it
+    // has at least as many bonds of each listed type as the type is listed (0 entries ignored).
+    void MatchAtomTemplate(int8_t atomicNumber, int8_t bondCount,
+                           const PArray<uint8_t, 1, 10>& bondTypes, AtListType& list) const;
+    // Sum of the flags of the items that differ: $0001 atom count, $0002 StrucName (case
+    // ignored), $0004 coordinate unit, $0008 CAS number, then of any entry $0010 AtNum,
+    // $0020 AtWeight, $0040 AtFlag, $0080 Attrib, $0100 Charge, $0200 X, $0400 Y, $0800 Z,
+    // $1000 ConnTo, $2000 TypConn. 0 when equal.
+    uint16_t CompareWith(const TCTab& other) const;
+    bool ContainsUnconnectedAtom() const;
+
+    // --- Fragment codes and counts ----------------------------------------------------------
+    // The atom with its neighbours as a code; branching receives the bonds one step further
+    // out. -1: the atom, or a neighbour, is not an element of the code table (an atom outside
+    // the table counts as such); -2: more than four neighbours.
+    int32_t FragmentCode(int atom, int32_t& branching) const;
+    int FragmentCount(FrgType kind) const;  // 0 for a value outside FrgType
+
+    // --- Editing (AtFlag is the join label; none of these fires) ----------------------------
+    // Merges a fragment: its labelled atoms take the place of the highest-numbered table atom
+    // with the same label, the others are appended. A labelled atom whose label no table atom
+    // carries is appended too. Atoms beyond 63 are dropped together with their bonds.
+    void JoinFragment(const TCTab& fragment);
+    // Appends a fragment (nothing when the sum exceeds 63 atoms) and bonds each labelled table
+    // atom to the new atoms with the same label.
+    void LinkFragment(const TCTab& fragment);
+    int StripfromChains();                     // leaves the ring skeleton; gives the atom count
+    int FindNextEndAtom(int startAtom) const;  // first atom >= startAtom with one connection
+    void RemoveHydrogen();
+    void RotateWithPCA();  // X, Y onto the principal axes of the atoms, as whole numbers
+    // --- end of substructure search, fragments, editing -------------------------------------
+
     TNotifyEvent OnChange;
 
   private:
     bool validAtom(int atom) const { return atom >= 1 && atom <= FNAtoms; }
+
+    // Reader internals (cstruct_readers.cpp).
+    bool readCTabBlock(scan::TextCursor& in, bool* accepted = nullptr);
+    bool readMolfile(scan::TextCursor& in);
+    bool readSDRecord(scan::TextCursor& in, TPropRec* dataItems);
+    void readSDBlocks(scan::TextCursor& in, int bonds, bool& ok);
+    bool readConnTabBody(scan::TextCursor& in);
+    bool readCTABGBody(scan::TextCursor& in);
+    void setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode);
+    void enterReadBond(int a, int b, int bondType, bool& ok);
+    void placeCoordinates(const double (*raw)[3]);
+    bool dropDanglingBonds();
 
     int32_t FNAtoms = 0;
     std::string FStrucName;

@@ -36,10 +36,6 @@ std::string folded(const std::string& s) {
     return r;
 }
 
-bool isBlankText(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; });
-}
-
 }  // namespace
 
 TStringArray::TStringArray() = default;
@@ -65,6 +61,7 @@ void TStringArray::Resize(int32_t Columns, int32_t Rows) {
         for (size_t r = 0; r < keep; ++r) FRows[r].cells.reserve(static_cast<size_t>(Columns));
         FRows.reserve(static_cast<size_t>(Rows));
         FOrder.reserve(static_cast<size_t>(Rows));
+        FShownAt.reserve(static_cast<size_t>(Rows));
         FColAttribs.reserve(static_cast<size_t>(Columns));
         for (size_t r = keep; r < static_cast<size_t>(Rows); ++r)
             added.push_back(StoredRow{std::vector<std::string>(static_cast<size_t>(Columns)), 0});
@@ -81,6 +78,7 @@ void TStringArray::Resize(int32_t Columns, int32_t Rows) {
     }
     FColAttribs.resize(static_cast<size_t>(Columns), 0);
     FNrCols = Columns;
+    orderChanged();
     changed();
 }
 
@@ -90,6 +88,7 @@ void TStringArray::Clear() {
         row.attrib = 0;
     }
     std::iota(FOrder.begin(), FOrder.end(), 0);
+    orderChanged();
     std::fill(FColAttribs.begin(), FColAttribs.end(), 0);
     changed();
 }
@@ -141,29 +140,32 @@ void TStringArray::SetRowAttrib(int32_t Row, uint8_t Attrib) {
     if (Row >= 1 && Row <= GetNrOfRows()) displayed(Row).attrib = Attrib;
 }
 
+bool TStringArray::numericKeys(size_t col, std::vector<double>& keys) const {
+    keys.resize(FRows.size());
+    for (size_t s = 0; s < FRows.size(); ++s) {
+        const std::string& cell = FRows[s].cells[col];
+        const size_t b = cell.find_first_not_of(" \t");
+        if (b == std::string::npos) {
+            keys[s] = -std::numeric_limits<double>::infinity();
+            continue;
+        }
+        const auto n = detail::scanNumber(cell, b, true, detail::DecimalPoint::Either);
+        if (!n.digits || cell.find_first_not_of(" \t", n.end) != std::string::npos) return false;
+        keys[s] = n.value;
+    }
+    return true;
+}
+
 void TStringArray::Sort(int32_t Col, bool Ascending) {
     if (Col < 1 || Col > FNrCols) return;
     percentDone(0);
-    const size_t n = FRows.size();
     const size_t c = static_cast<size_t>(Col - 1);
-    const bool numeric = std::all_of(FRows.begin(), FRows.end(), [c](const StoredRow& r) {
-        return isBlankText(r.cells[c]) || detail::isWholeNumber(r.cells[c]);
-    });
-    // Keys by stored row: numbers (blank cells lowest) or case-folded texts.
-    std::vector<double> numbers(numeric ? n : 0);
-    std::vector<std::string> texts(numeric ? 0 : n);
-    constexpr double blank = -std::numeric_limits<double>::infinity();
-    for (size_t s = 0; s < n; ++s) {
-        const std::string& cell = FRows[s].cells[c];
-        if (!numeric)
-            texts[s] = folded(cell);
-        else if (isBlankText(cell))
-            numbers[s] = blank;
-        else
-            numbers[s] = detail::scanNumber(cell, cell.find_first_not_of(" \t"), true,
-                                            detail::DecimalPoint::Either)
-                             .value;
-    }
+    // Keys by stored row: numbers (blank cells lowest), else case-folded texts.
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+    const bool numeric = numericKeys(c, numbers);
+    if (!numeric)
+        for (const StoredRow& row : FRows) texts.push_back(folded(row.cells[c]));
     percentDone(50);
     const auto less = [&](int32_t a, int32_t b) {
         return numeric ? numbers[a] < numbers[b] : texts[a] < texts[b];
@@ -173,10 +175,19 @@ void TStringArray::Sort(int32_t Col, bool Ascending) {
     else
         std::stable_sort(FOrder.begin(), FOrder.end(),
                          [&](int32_t a, int32_t b) { return less(b, a); });
+    orderChanged();
     percentDone(100);
 }
 
-void TStringArray::UnSort() { std::iota(FOrder.begin(), FOrder.end(), 0); }
+void TStringArray::UnSort() {
+    std::iota(FOrder.begin(), FOrder.end(), 0);
+    orderChanged();
+}
+
+void TStringArray::orderChanged() {
+    FShownAt.resize(FOrder.size());
+    for (size_t d = 0; d < FOrder.size(); ++d) FShownAt[FOrder[d]] = static_cast<int32_t>(d);
+}
 
 int32_t TStringArray::GetSortOrder(int32_t Row) const {
     return Row >= 1 && Row <= GetNrOfRows() ? FOrder[Row - 1] + 1 : Row;
@@ -185,8 +196,10 @@ int32_t TStringArray::GetSortOrder(int32_t Row) const {
 void TStringArray::SetSortOrder(int32_t Row, int32_t Stored) {
     const int32_t n = GetNrOfRows();
     if (Row < 1 || Row > n || Stored < 1 || Stored > n) return;
-    const auto other = std::find(FOrder.begin(), FOrder.end(), Stored - 1);
-    std::iter_swap(FOrder.begin() + (Row - 1), other);
+    const int32_t other = FShownAt[Stored - 1], former = FOrder[Row - 1];
+    std::swap(FOrder[Row - 1], FOrder[other]);
+    FShownAt[Stored - 1] = Row - 1;
+    FShownAt[former] = other;
 }
 
 void TStringArray::InsertRow(int32_t Row) {
@@ -201,6 +214,7 @@ void TStringArray::InsertRow(int32_t Row) {
             FRows.reserve(static_cast<size_t>(std::min<int64_t>(int64_t{n} + FAllocRowsBy, limit)));
         }
         FOrder.reserve(static_cast<size_t>(n) + 1);
+        FShownAt.reserve(static_cast<size_t>(n) + 1);
         FRows.insert(FRows.begin() + s, StoredRow{std::vector<std::string>(FNrCols), 0});
     } catch (const std::bad_alloc&) {
         throw EQELError("TStringArray: not enough memory for another row");
@@ -208,6 +222,7 @@ void TStringArray::InsertRow(int32_t Row) {
     for (int32_t& o : FOrder)
         if (o >= s) ++o;
     FOrder.insert(FOrder.begin() + (Row - 1), s);
+    orderChanged();
     changed();
 }
 
@@ -218,6 +233,7 @@ void TStringArray::RemoveRow(int32_t Row) {
     FOrder.erase(FOrder.begin() + (Row - 1));
     for (int32_t& o : FOrder)
         if (o > s) --o;
+    orderChanged();
     changed();
 }
 

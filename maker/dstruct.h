@@ -87,13 +87,16 @@ class TStringArray : public TObject {
     bool validCell(int32_t Col, int32_t Row) const;
     StoredRow& displayed(int32_t Row) { return FRows[FOrder[Row - 1]]; }
     const StoredRow& displayed(int32_t Row) const { return FRows[FOrder[Row - 1]]; }
+    bool numericKeys(size_t col, std::vector<double>& keys) const;
+    void orderChanged();
     void changed();
     void percentDone(int32_t Percent);
 
     int32_t FNrCols = 0;
     int32_t FAllocRowsBy = 1;
-    std::vector<StoredRow> FRows;  // in stored order
-    std::vector<int32_t> FOrder;   // display row - 1 -> stored row - 1
+    std::vector<StoredRow> FRows;   // in stored order
+    std::vector<int32_t> FOrder;    // display row - 1 -> stored row - 1
+    std::vector<int32_t> FShownAt;  // the inverse of FOrder
     std::vector<uint8_t> FColAttribs;
 };
 

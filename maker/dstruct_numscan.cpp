@@ -10,7 +10,6 @@ namespace qel::Dstruct::detail {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool isPoint(char c, DecimalPoint dp) {
     switch (dp) {
@@ -88,15 +87,6 @@ ScannedNumber scanNumber(const std::string& text, size_t start, bool AllowExp, D
     if (AllowExp) r.end = exponentEnd(text, i);
     r.value = convert(text.substr(start, r.end - start));
     return r;
-}
-
-bool isWholeNumber(const std::string& text) {
-    size_t b = 0, e = text.size();
-    while (b < e && isBlank(text[b])) ++b;
-    while (e > b && isBlank(text[e - 1])) --e;
-    if (b == e) return false;
-    const ScannedNumber n = scanNumber(text, b, true, DecimalPoint::Either);
-    return n.digits && n.end == e;
 }
 
 }  // namespace qel::Dstruct::detail

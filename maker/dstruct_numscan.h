@@ -22,7 +22,4 @@ struct ScannedNumber {
 // after the sign and point that were seen.
 ScannedNumber scanNumber(const std::string& text, size_t start, bool AllowExp, DecimalPoint dp);
 
-// True when text, without leading and trailing blanks, is one number of the grammar above.
-bool isWholeNumber(const std::string& text);
-
 }  // namespace qel::Dstruct::detail

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "platform/core/rtl.h"
+
 namespace qel::Math1 {
 
 // Reads a decimal integer at ChPos: blanks and tabs are skipped, then one "+" or "-", then the
@@ -19,6 +21,15 @@ int32_t ScanDecimal(const std::string& Instring, int32_t& ChPos);
 // consumed and reads as 0; a text with no number at ChPos gives 0 and leaves ChPos alone.
 // Values beyond the Double range clamp to the greatest finite Double.
 double ScanFPNum(const std::string& Instring, bool AllowExp, int32_t DecPType, int32_t& ChPos);
+
+// Reads a date and time written in Format, a format of FormatDateTime (the same tokens, names
+// and separators, "/" also taking "." and "-"; numbers may have fewer digits; "yy" gives
+// 1950..2049; without a year the current one, without any date field a time of day alone).
+// Blanks around the text are ignored. ErrPos is 0 on success; otherwise the 1-based position
+// where the text stops fitting the format, or of the first field of an impossible date or
+// time, and the result is 0. Names are read in the platform's language whatever Language is.
+TDateTime ScanDateTime(const std::string& Instring, const std::string& Format, int32_t Language,
+                       int32_t& ErrPos);
 
 // Value in upper-case hexadecimal (negative values as their 32-bit two's complement) and in
 // decimal, padded with leading zeros to Digits digits; longer numbers are not cut. Digits

@@ -7,6 +7,11 @@
 #include <functional>
 
 #include "platform/core/classes.h"
+#include "platform/graphics/colors.h"
+
+namespace qel {
+class TCanvas;
+}
 
 namespace qel::Qelbase {
 
@@ -43,5 +48,19 @@ enum TBkgFill : uint8_t { bfOriginal, bfStretch, bfTile };
 enum TDirection : uint8_t { drUp, drDown, drLeft, drRight };
 
 using TOnPercentDoneEvent = std::function<void(TObject* Sender, int32_t Percent)>;
+
+// A frame of the style inside the rectangle from (Left, Top) to (Right, Bottom), both corners
+// included: fsSimple one line in ColLine; the three-dimensional styles two lines, their outer and
+// inner edges lit from the top left with the highlight, light, shadow and dark colours. Styles
+// above fsEngraved draw nothing. The canvas's pen is restored afterwards.
+void DrawFrame(TCanvas& Canvas, TFrameStyle Style, int32_t Left, int32_t Top, int32_t Right,
+               int32_t Bottom, TColor ColHighlight, TColor ColLight, TColor ColShadow,
+               TColor ColDark, TColor ColLine);
+// The outline through both corners, in the current pen.
+void DrawRectangle(TCanvas& Canvas, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+// Mark symbol Mark (0 cross, 1 plus, 2 square, 3 diamond, 4 circle, 5 triangle up, 6 triangle
+// down, 7 check mark, 8 star, 9 filled square; others draw nothing), 9 x 9 pixels centred on
+// (X, Y), in the current pen.
+void DrawMarkOnCanvas(TCanvas& Canvas, uint8_t Mark, int32_t X, int32_t Y);
 
 }  // namespace qel::Qelbase

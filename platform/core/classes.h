@@ -13,7 +13,7 @@
 namespace qel {
 
 class TObject {
-public:
+  public:
     virtual ~TObject() = default;
     // The class name without namespaces, e.g. "TMeter".
     std::string ClassName() const;
@@ -22,12 +22,12 @@ public:
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 class TPersistent : public TObject {
-public:
+  public:
     // Copies Source's settings; the default hands over to Source->AssignTo and raises
     // EConvertError when neither side knows the other.
     virtual void Assign(TPersistent* Source);
 
-protected:
+  protected:
     virtual void AssignTo(TPersistent* Dest);
 };
 
@@ -37,7 +37,7 @@ using TComponentState = TSet<TComponentStateFlag>;
 enum TOperation : uint8_t { opInsert, opRemove };
 
 class TComponent : public TPersistent {
-public:
+  public:
     explicit TComponent(TComponent* AOwner);
     ~TComponent() override;
     TComponent(const TComponent&) = delete;
@@ -63,12 +63,12 @@ public:
     // Called once after a form description has set every property; clears csLoading.
     virtual void Loaded();
 
-protected:
+  protected:
     // Tells this component that AComponent is being inserted into or removed from an owner it
     // may hold a reference to.
     virtual void Notification(TComponent* AComponent, TOperation Operation);
 
-private:
+  private:
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
     std::string FName;

@@ -8,7 +8,7 @@ namespace qel {
 
 template <typename E>
 class TSet {
-public:
+  public:
     constexpr TSet() = default;
     constexpr TSet(std::initializer_list<E> members) {
         for (E e : members) bits_ |= bit(e);
@@ -38,7 +38,7 @@ public:
     constexpr TSet& operator-=(TSet o) { return *this = *this - o; }
     friend constexpr bool operator==(TSet, TSet) = default;
 
-private:
+  private:
     static constexpr uint64_t bit(E e) { return uint64_t{1} << static_cast<unsigned>(e); }
     uint64_t bits_ = 0;
 };

@@ -26,10 +26,11 @@ class EWriteError : public EStreamError {
 enum TSeekOrigin : uint8_t { soBeginning, soCurrent, soEnd };
 
 class TStream : public TObject {
-public:
+  public:
     // Read and Write move up to count bytes and return how many moved.
     virtual int64_t Read(void* buffer, int64_t count) = 0;
     virtual int64_t Write(const void* buffer, int64_t count) = 0;
+    // Returns the new position; a target before the start gives -1 and leaves the position.
     virtual int64_t Seek(int64_t offset, TSeekOrigin origin) = 0;
 
     void ReadBuffer(void* buffer, int64_t count);         // raises EReadError when short
@@ -38,47 +39,71 @@ public:
     int64_t GetPosition() { return Seek(0, soCurrent); }
     void SetPosition(int64_t pos) { Seek(pos, soBeginning); }
     virtual int64_t GetSize();
-    virtual void SetSize(int64_t size);
+    virtual void SetSize(int64_t size);  // raises EStreamError when the stream cannot resize
 };
 
-enum TFileMode : uint16_t { fmOpenRead = 0x0000, fmOpenWrite = 0x0001, fmOpenReadWrite = 0x0002,
-                            fmCreate = 0xFF00 };
+// An access mode, optionally or-ed with a sharing mode (accepted and ignored: files are not
+// locked here).
+enum TFileMode : uint16_t {
+    fmOpenRead = 0x0000,
+    fmOpenWrite = 0x0001,
+    fmOpenReadWrite = 0x0002,
+    fmShareCompat = 0x0000,
+    fmShareExclusive = 0x0010,
+    fmShareDenyWrite = 0x0020,
+    fmShareDenyRead = 0x0030,
+    fmShareDenyNone = 0x0040,
+    fmCreate = 0xFF00
+};
 
-// fmCreate writes a new file; raises EFOpenError naming the file when it cannot be opened.
+// fmCreate makes a new, empty file (replacing an old one) open for reading and writing; the open
+// modes need an existing file. Raises EFOpenError ("Cannot open file \"name\". reason" or
+// "Cannot create file ...") when the file cannot be opened or is a folder.
 class TFileStream : public TStream {
-public:
+  public:
     TFileStream(const std::string& fileName, uint16_t mode);
     ~TFileStream() override;
-    int64_t Read(void* buffer, int64_t count) override;
-    int64_t Write(const void* buffer, int64_t count) override;
-    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
-    const std::string& GetFileName() const { return FFileName; }
-
-private:
-    std::string FFileName;
-    std::FILE* FFile = nullptr;
-};
-
-class TMemoryStream : public TStream {
-public:
+    TFileStream(const TFileStream&) = delete;
+    TFileStream& operator=(const TFileStream&) = delete;
     int64_t Read(void* buffer, int64_t count) override;
     int64_t Write(const void* buffer, int64_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
     void SetSize(int64_t size) override;
+    const std::string& GetFileName() const { return FFileName; }
+
+  private:
+    void SwitchTo(bool writing);
+
+    std::string FFileName;
+    std::FILE* FFile = nullptr;
+    bool FWriting = false;  // C streams need a seek between writing and reading
+};
+
+class TMemoryStream : public TStream {
+  public:
+    int64_t Read(void* buffer, int64_t count) override;
+    int64_t Write(const void* buffer, int64_t count) override;
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    int64_t GetSize() override { return static_cast<int64_t>(FData.size()); }
+    void SetSize(int64_t size) override;  // a negative size empties the stream
     void Clear();
     const uint8_t* GetMemory() const { return FData.data(); }
-    void LoadFromFile(const std::string& fileName);
-    void SaveToFile(const std::string& fileName);  // complete or not at all
+    void LoadFromStream(TStream& stream);  // all of stream from its start; position 0 after
+    void SaveToStream(TStream& stream);    // the whole content
+    void LoadFromFile(const std::string& fileName);  // raises EFOpenError
+    void SaveToFile(const std::string& fileName);    // complete or not at all; EWriteError
 
-protected:
+  protected:
     std::vector<uint8_t> FData;
     int64_t FPosition = 0;
 };
 
 class TStringStream : public TMemoryStream {
-public:
+  public:
     explicit TStringStream(const std::string& data = "");
     std::string GetDataString() const;
+    void WriteString(const std::string& text);  // at the position, like Write
+    std::string ReadString(int64_t count);      // up to count bytes from the position
 };
 
 // Writes fileName completely or not at all: the bytes go to a temporary file beside it, which

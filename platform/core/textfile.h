@@ -11,45 +11,53 @@
 namespace qel {
 
 class TTextReader {
-public:
+  public:
     TTextReader();
     ~TTextReader();
     bool Open(const std::string& fileName);  // false when the file cannot be opened
-    void Attach(TStream& stream);            // reads from the stream's current position
+    // Reads from the stream's current position; the stream is read ahead in 64 KiB chunks, so its
+    // position afterwards is not where reading stopped.
+    void Attach(TStream& stream);
     void Close();
     bool IsOpen() const;
 
     bool Eof();   // no character left
     bool Eoln();  // at a line end or at the end
-    // Reads the rest of the current line without its CR/LF and moves to the next line.
+    // A line ends with LF, CR LF or a lone CR, or at the end of the text.
+    // Reads the rest of the current line without its line end and moves to the next line; false
+    // at the end.
     bool ReadLn(std::string& line);
     void SkipLine();
-    // Skip blanks, tabs and line ends, then read a number; false (nothing consumed beyond the
-    // blanks) when the text there is not a number.
+    // Skip blanks, tabs and line ends, then read a number: the characters up to the next blank,
+    // tab or line end must form it (Val syntax, "." as decimal point). False, with nothing
+    // consumed beyond the skipped blanks, when they do not or at the end.
     bool ReadInt(int32_t& value);
     bool ReadReal(double& value);
-    // Up to n characters of the current line (fewer at a line end or at the end).
+    // Up to n characters of the current line (fewer at a line end or at the end); the line end
+    // is not consumed. False only at the end of the text.
     bool ReadChars(int n, std::string& text);
+    // The next character; a line end is read as one "\n". False at the end.
     bool ReadChar(char& c);
     // 1-based number of the line the next character belongs to.
     int64_t LineNumber() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
 class TTextWriter {
-public:
+  public:
     TTextWriter();
-    ~TTextWriter();  // an unfinished file is discarded
-    bool Open(const std::string& fileName);
+    ~TTextWriter();                          // an unfinished file is discarded
+    bool Open(const std::string& fileName);  // false when no file can be made beside it
     void Write(const std::string& text);
-    void WriteLn(const std::string& text = "");
+    void WriteLn(const std::string& text = "");       // text and the line break
+    void SetLineBreak(const std::string& lineBreak);  // "\n" unless set (e.g. "\r\n")
     // Writes everything out and puts the file in place; false when that failed.
     bool Close();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -25,21 +25,19 @@ TEST(Filesys, InventPasswordGivesNUnambiguousCharacters) {
     EXPECT_EQ(Filesys::InventPassword(100000).size(), 255u);
 }
 
-TEST(Qelcolors, PalettesHoldDistinctColoursAndTheSystemRange) {
+TEST(Qelcolors, PalettesHoldDistinctNamedColours) {
     using Qelcolors::PredefinedColors;
-    std::set<TColor> plain, system;
-    for (int i = 0; i <= 19; ++i) {
-        EXPECT_EQ(PredefinedColors[i] >> 24, 0u) << i;
-        plain.insert(PredefinedColors[i]);
+    std::set<TColor> distinct;
+    for (int i = 0; i <= 46; ++i) {
+        distinct.insert(PredefinedColors[i]);
+        // The colour selector shows the platform's name of every entry.
+        EXPECT_EQ(ColorToString(PredefinedColors[i]).substr(0, 2), "cl") << i;
     }
-    for (int i = 20; i <= 46; ++i) {
-        EXPECT_EQ(PredefinedColors[i] >> 24, 0xFFu) << i;
-        system.insert(PredefinedColors[i]);
-    }
-    EXPECT_EQ(plain.size(), 20u);
-    EXPECT_EQ(system.size(), 27u);
-    EXPECT_EQ(PredefinedColors[0], 0x000000u);   // the basic palette runs black ...
-    EXPECT_EQ(PredefinedColors[15], 0xFFFFFFu);  // ... to white
+    EXPECT_EQ(distinct.size(), 47u);
+    EXPECT_EQ(PredefinedColors[0], clBlack);   // the basic palette runs black ...
+    EXPECT_EQ(PredefinedColors[15], clWhite);  // ... to white
+    for (int i = 20; i <= 46; ++i)             // the system palette: no plain RGB value
+        EXPECT_NE(PredefinedColors[i] & 0xFF000000u, 0u) << i;
 }
 
 }  // namespace

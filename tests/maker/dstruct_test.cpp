@@ -141,6 +141,43 @@ TEST(TStringArray, SetSortOrderKeepsAPermutationAndRebuildsACopiedOrder) {
     EXPECT_EQ(column(copy, 1), (std::vector<std::string>{"w", "y", "z", "x"}));
 }
 
+TEST(TStringArray, OrderStaysAPermutationThroughMixedEdits) {
+    TStringArray a(1, 5);
+    for (int r = 1; r <= 5; ++r) a.SetString(1, r, std::to_string(r * 37 % 11));
+    uint32_t seed = 7;
+    const auto next = [&](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(range));
+    };
+    for (int step = 0; step < 400; ++step) {
+        const int n = a.GetNrOfRows();
+        const int r = next(n + 1) + 1, s = next(n) + 1;
+        switch (next(5)) {
+            case 0:
+                a.Sort(1, next(2) == 0);
+                break;
+            case 1:
+                a.InsertRow(r);
+                a.SetString(1, r, std::to_string(step));
+                break;
+            case 2:
+                if (n > 2) a.RemoveRow(r);
+                break;
+            case 3:
+                a.UnSort();
+                break;
+            default:
+                if (r > n) break;
+                a.SetSortOrder(r, s);
+                ASSERT_EQ(a.GetSortOrder(r), s) << "step " << step;
+        }
+        std::vector<int> order;
+        for (int d = 1; d <= a.GetNrOfRows(); ++d) order.push_back(a.GetSortOrder(d));
+        std::sort(order.begin(), order.end());
+        for (int d = 1; d <= a.GetNrOfRows(); ++d) ASSERT_EQ(order[d - 1], d) << "step " << step;
+    }
+}
+
 TEST(TStringArray, InsertAndRemoveRowsWorkInDisplayOrder) {
     TStringArray a = grid({{"c"}, {"a"}, {"b"}});
     a.SetRowAttrib(3, 5);

@@ -6,7 +6,7 @@ namespace qel {
 namespace {
 
 class Probe : public TComponent {
-public:
+  public:
     Probe(TComponent* owner, std::vector<std::string>* log, std::string name)
         : TComponent(owner), log_(log) {
         SetName(std::move(name));
@@ -18,7 +18,7 @@ public:
         TComponent::Loaded();
     }
 
-private:
+  private:
     std::vector<std::string>* log_;
 };
 

@@ -1,0 +1,556 @@
+#include "gui/meter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "maker/math1.h"
+
+namespace qel::Meter {
+
+namespace {
+
+template <typename T>
+bool Store(T& field, T value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+
+int32_t ClampInt(int32_t value, int32_t lo, int32_t hi) {
+    return value < lo ? lo : (value > hi ? hi : value);
+}
+
+// Min + 1, or the next representable number where adding 1 is lost to rounding.
+double Above(double value) {
+    const double up = value + 1;
+    return up > value ? up : std::nextafter(value, std::numeric_limits<double>::infinity());
+}
+
+double Below(double value) {
+    const double down = value - 1;
+    return down < value ? down : std::nextafter(value, -std::numeric_limits<double>::infinity());
+}
+
+void InitNeedleLayout(TNeedleLayout& n) {
+    n.SetColorFill(clSilver);
+    n.SetColorLine(clBlack);
+    n.SetArrowSize1(20);
+    n.SetArrowThick(0);
+    n.SetNeedleLength(100);
+    n.SetArrowAngle1(30);
+    n.SetBackShift1(20);
+    n.SetShadowDx(0);
+    n.SetShadowDy(0);
+    n.SetShadowColor(clGray);
+}
+
+}  // namespace
+
+int32_t PixelRound(double x) {
+    constexpr double lim = std::numeric_limits<int32_t>::max();
+    if (std::isnan(x)) return 0;
+    if (x >= lim) return std::numeric_limits<int32_t>::max();
+    if (x <= -lim) return -std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(Round(x));
+}
+
+// ---- TNeedleLayout ----
+
+void TNeedleLayout::SetColorFill(TColor value) {
+    if (Store(FColorBody, value)) Changed();
+}
+
+void TNeedleLayout::SetColorLine(TColor value) {
+    if (Store(FColorOutline, value)) Changed();
+}
+
+void TNeedleLayout::SetShadowColor(TColor value) {
+    if (Store(FShadowColor, value)) Changed();
+}
+
+void TNeedleLayout::SetArrowSize1(int32_t value) {
+    if (Store(FHeadSize, value)) Changed();
+}
+
+void TNeedleLayout::SetArrowThick(int32_t value) {
+    if (Store(FThickness, value)) Changed();
+}
+
+void TNeedleLayout::SetNeedleLength(int32_t value) {
+    if (Store(FPercentNeedleLength, ClampInt(value, 0, 100))) Changed();
+}
+
+void TNeedleLayout::SetArrowAngle1(int32_t value) {
+    if (Store(FHeadAngle, ClampInt(value, 0, 180))) Changed();
+}
+
+void TNeedleLayout::SetBackShift1(int32_t value) {
+    if (Store(FHeadMidLeng, value)) Changed();
+}
+
+void TNeedleLayout::SetShadowDx(int32_t value) {
+    if (Store(FShadowDx, value)) Changed();
+}
+
+void TNeedleLayout::SetShadowDy(int32_t value) {
+    if (Store(FShadowDy, value)) Changed();
+}
+
+void TNeedleLayout::SetVisible(bool value) {
+    if (Store(FVisible, value)) Changed();
+}
+
+void TNeedleLayout::Assign(TPersistent* Source) {
+    auto* source = dynamic_cast<TNeedleLayout*>(Source);
+    if (!source) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    TNotifyEvent handler = std::move(OnChange);
+    *this = *source;
+    OnChange = std::move(handler);
+}
+
+void TNeedleLayout::Changed() {
+    if (OnChange) OnChange(this);
+}
+
+// ---- CalcM ----
+
+int32_t CalcM(int32_t status, double a, double b) {
+    if (status != -2) return status;
+    const double d = std::fabs(a - b);
+    if (!(d < 1000000) || d <= 0.0001) return -1;
+    if (d >= 100) return 0;
+    return static_cast<int32_t>(2 - Round(std::log(d) / 2.5));
+}
+
+// ---- TMeter: construction and geometry ----
+
+TMeter::TMeter(TComponent* AOwner) : TComponent(AOwner) {
+    FFont = new TFont;
+    FFontCaption = new TFont;
+    FFontCaption->Assign(GetFont());
+    FNeedleLayout = new TNeedleLayout;
+    FNeedleLayoutSec = new TNeedleLayout;
+    for (TNeedleLayout* layout : {FNeedleLayout, FNeedleLayoutSec}) {
+        InitNeedleLayout(*layout);
+        layout->OnChange = [this](TObject* sender) { StyleChanged(sender); };
+    }
+    FNeedleLayout->SetVisible(true);
+    FBackground = new TBitmap(10, 10);
+    FAnchor = new TBitmap(10, 10);
+    FAnchorMask = new TBitmap(10, 10);
+    CalcMeterLayoutParams();
+}
+
+TMeter::~TMeter() {
+    delete FNeedleLayout;
+    delete FNeedleLayoutSec;
+    delete FFontCaption;
+    delete FBackground;
+    delete FAnchor;
+    delete FAnchorMask;
+    delete FFont;
+}
+
+void TMeter::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    FWidth = AWidth;
+    FHeight = AHeight;
+    CalcMeterLayoutParams();
+}
+
+void TMeter::CalcMeterLayoutParams() {
+    const int32_t w = GetWidth();
+    const int32_t h = GetHeight();
+    FRadius = h - FRimBottom - FRimTop - 16;
+    FCenterX = w / 2;
+    FCenterY = h - FRimBottom - 8;
+    FSweep = 90;
+    if (FMeterLayout == mlCirc120) {
+        // The scale ends lie 60 degrees off the vertical: 1 / cos 30.
+        FSweep = 120;
+        const double r = (w / 2.0 - FRimSide - 8) * 1.1547;
+        if (r < FRadius) FRadius = r;
+    } else if (FMeterLayout == mlCirc300) {
+        // The dial reaches R above and R cos 30 below the pivot.
+        FSweep = 300;
+        FRadius = w / 2 - FRimSide - 8;
+        const double r = (h - FRimTop - FRimBottom - 16) / 1.866;
+        if (r < FRadius) FRadius = r;
+        FCenterY = PixelRound(FRimTop + 8 + FRadius);
+    }
+}
+
+void TMeter::SetMeterLayout(TMeterLayout value) {
+    if (!Store(FMeterLayout, value)) return;
+    CalcMeterLayoutParams();
+    Paint();
+}
+
+// Rims take effect with the next geometry computation, not at once.
+void TMeter::SetBRim(int32_t value) {
+    if (Store(FRimBottom, value)) Paint();
+}
+
+void TMeter::SetSRim(int32_t value) {
+    if (Store(FRimSide, value)) Paint();
+}
+
+void TMeter::SetTRim(int32_t value) {
+    if (Store(FRimTop, value)) Paint();
+}
+
+void TMeter::SetAnchorCovrd(bool value) {
+    if (Store(FAnchorCovered, value)) Paint();
+}
+
+void TMeter::SetSizeAnchor(int32_t value) {
+    if (Store(FAnchorSize, value)) Paint();
+}
+
+void TMeter::SetShortTicks(bool value) {
+    if (Store(FMeterShortTicks, value)) Paint();
+}
+
+void TMeter::SetScaleLine(bool value) {
+    if (Store(FMeterScaleLine, value)) Paint();
+}
+
+void TMeter::SetLimWatHighOn(bool value) {
+    if (Store(FLimWatchHighOn, value)) Paint();
+}
+
+void TMeter::SetLimWatLowOn(bool value) {
+    if (Store(FLimWatchLowOn, value)) Paint();
+}
+
+void TMeter::SetLimWatActCol(TColor value) {
+    if (Store(FLimWatchActColor, value)) Paint();
+}
+
+void TMeter::SetLimWatPsvCol(TColor value) {
+    if (Store(FLimWatchPsvColor, value)) Paint();
+}
+
+void TMeter::SetColorBakG(TColor value) {
+    if (Store(FColorBakG, value)) Paint();
+}
+
+void TMeter::SetColorCover(TColor value) {
+    if (Store(FColorCover, value)) Paint();
+}
+
+void TMeter::SetColorScale(TColor value) {
+    if (Store(FColorScale, value)) Paint();
+}
+
+void TMeter::SetColorBakgLow(TColor value) {
+    if (Store(FColorSclBkLow, value)) Paint();
+}
+
+void TMeter::SetColorBakgNorm(TColor value) {
+    if (Store(FColorSclBkNorm, value)) Paint();
+}
+
+void TMeter::SetColorBakgHigh(TColor value) {
+    if (Store(FColorSclBkHigh, value)) Paint();
+}
+
+void TMeter::SetFrameStyle(Qelbase::TFrameStyle value) {
+    if (Store(FFrameStyle, value)) Paint();
+}
+
+void TMeter::SetColorScheme(Qelbase::TColorScheme value) {
+    if (!Store(FColorScheme, value)) return;
+    const bool fixed = value == Qelbase::csGrayWhite;
+    FShadowColor = fixed ? clGray : clBtnShadow;
+    FHighlightColor = fixed ? clWhite : clBtnHighlight;
+    Paint();
+}
+
+void TMeter::SetScaleBkWidth(double value) {
+    // NaN compares with nothing and would pass the clamp.
+    FScaleBkWidth = std::isnan(value) ? 0 : std::clamp(value, 0.0, 100.0);
+    Paint();
+}
+
+void TMeter::SetScaleBkVis(bool value) {
+    FScaleBkVisible = value;
+    Paint();
+}
+
+void TMeter::SetScaleVis(bool value) {
+    FScaleVisible = value;
+    Paint();
+}
+
+void TMeter::SetBGFillMode(Qelbase::TBkgFill value) {
+    FBkgndFillMode = value;
+    Paint();
+}
+
+void TMeter::SetUnitLabel(const std::string& value) {
+    FCaption = value;
+    Paint();
+}
+
+void TMeter::SetFontCaption(TFont* value) {
+    if (value) FFontCaption->Assign(value);
+    Paint();
+}
+
+void TMeter::SetDecPlaces(int32_t value) {
+    if (value == FMeterDecPlaces) return;
+    FMeterDecPlaces = ClampInt(value, 0, 4);
+    Paint();
+}
+
+void TMeter::SetNrTicks(int32_t value) {
+    if (value == FMeterNrTicks) return;
+    FMeterNrTicks = ClampInt(value, 2, 21);
+    Paint();
+}
+
+void TMeter::SetNeedleLayout(TNeedleLayout* value) {
+    if (!value) return;
+    FNeedleLayout->Assign(value);
+    Paint();
+}
+
+void TMeter::SetNeedle2Layout(TNeedleLayout* value) {
+    if (!value) return;
+    FNeedleLayoutSec->Assign(value);
+    Paint();
+}
+
+void TMeter::StyleChanged(TObject* Sender) { Paint(); }
+
+// ---- mapping between values, angles and pixels ----
+
+double TMeter::RangeFraction(double value) const {
+    const double f = (value - FMeterMinValue) / (FMeterMaxValue - FMeterMinValue);
+    return std::isfinite(f) ? f : 0;
+}
+
+double TMeter::CalcNeedleAngle(double value) const {
+    return 180 - FSweep / 2.0 + RangeFraction(value) * FSweep;
+}
+
+void TMeter::ConvertToPixelCoords(double value, double percent, int32_t& x, int32_t& y) const {
+    const double a = M_PI * (-90 - CalcNeedleAngle(value)) / 180;
+    const double l = 0.01 * percent * FRadius;
+    x = PixelRound(std::cos(a) * l + FCenterX);
+    y = PixelRound(FCenterY - std::sin(a) * l);
+}
+
+bool TMeter::ConvertPixelToValue(int32_t x, int32_t y, double& value) const {
+    const double dx = static_cast<double>(x) - FCenterX;
+    const double dy = static_cast<double>(y) - FCenterY;
+    double a = Math1::AngleToXAxis(dx, dy) * 57.29577951308232 - 90;
+    if (a < 0) a += 360;
+    const double lo = 180 - FSweep / 2.0;
+    const double hi = 180 + FSweep / 2.0;
+    if (a < lo || a > hi) {
+        value = 0;
+        return false;
+    }
+    value = FMeterMinValue + (a - lo) / (hi - lo) * (FMeterMaxValue - FMeterMinValue);
+    return true;
+}
+
+// ---- value, range bounds and thresholds ----
+
+void TMeter::DoOverFlowEvent() {
+    if (OnOverFlow) OnOverFlow(this);
+}
+
+void TMeter::DoUnderFlowEvent() {
+    if (OnUnderFlow) OnUnderFlow(this);
+}
+
+void TMeter::DoNormalRangeEvent() {
+    if (OnNormalRange) OnNormalRange(this);
+}
+
+void TMeter::StoreValue(double& field, double value, TNeedleLayout* layout) {
+    field =
+        value > FMeterMaxValue ? FMeterMaxValue : (value < FMeterMinValue ? FMeterMinValue : value);
+    FOverRange = false;
+    FUnderRange = false;
+    if (!layout->GetVisible()) return;
+    if (field >= FThresholdHigh) {
+        FOverRange = true;
+        DoOverFlowEvent();
+    } else if (field > FThresholdLow) {
+        DoNormalRangeEvent();
+    } else {
+        FUnderRange = true;
+        DoUnderFlowEvent();
+    }
+}
+
+// NaN is refused: it compares with nothing, so it would pass the clamp and stay on the scale.
+void TMeter::SetValue(double value) {
+    if (IsLoading()) {
+        FValue = value;
+        return;
+    }
+    if (value == FValue || std::isnan(value)) return;
+    StoreValue(FValue, value, FNeedleLayout);
+    Paint();
+}
+
+void TMeter::SetValue2(double value) {
+    if (IsLoading()) {
+        FValueSec = value;
+        return;
+    }
+    if (value == FValueSec || std::isnan(value)) return;
+    StoreValue(FValueSec, value, FNeedleLayoutSec);
+    if (FNeedleLayoutSec->GetVisible()) Paint();
+}
+
+// Bounds must stay finite and apart, or the value's fraction of the range becomes undefined.
+void TMeter::SetMinValue(double value) {
+    if (IsLoading()) {
+        FMeterMinValue = value;
+        return;
+    }
+    if (value == FMeterMinValue || !std::isfinite(value)) return;
+    if (FMeterMaxValue <= value && !std::isfinite(Above(value))) return;
+    FMeterMinValue = value;
+    if (FMeterMaxValue <= FMeterMinValue) FMeterMaxValue = Above(FMeterMinValue);
+    for (double* field : {&FValue, &FThresholdLow, &FThresholdHigh})
+        if (*field < FMeterMinValue) *field = FMeterMinValue;
+    Paint();
+}
+
+void TMeter::SetMaxValue(double value) {
+    if (IsLoading()) {
+        FMeterMaxValue = value;
+        return;
+    }
+    if (value == FMeterMaxValue || !std::isfinite(value)) return;
+    if (FMeterMinValue >= value && !std::isfinite(Below(value))) return;
+    FMeterMaxValue = value;
+    if (FMeterMinValue >= FMeterMaxValue) FMeterMinValue = Below(FMeterMaxValue);
+    for (double* field : {&FValue, &FThresholdLow, &FThresholdHigh})
+        if (*field > FMeterMaxValue) *field = FMeterMaxValue;
+    Paint();
+}
+
+void TMeter::SetLowThreshold(double value) {
+    if (IsLoading()) {
+        FThresholdLow = value;
+        return;
+    }
+    if (value == FThresholdLow || std::isnan(value)) return;
+    FThresholdLow = value;
+    if (FThresholdLow < FMeterMinValue) FThresholdLow = FMeterMinValue;
+    if (FThresholdLow > FMeterMaxValue) FThresholdLow = FMeterMaxValue;
+    if (FThresholdLow > FThresholdHigh) FThresholdHigh = FThresholdLow;
+    FUnderRange = false;
+    if (FValue <= FThresholdLow) {
+        FUnderRange = true;
+        DoUnderFlowEvent();
+    }
+    Paint();
+}
+
+void TMeter::SetHighThreshold(double value) {
+    if (IsLoading()) {
+        FThresholdHigh = value;
+        return;
+    }
+    if (value == FThresholdHigh || std::isnan(value)) return;
+    FThresholdHigh = value;
+    if (FThresholdHigh < FMeterMinValue) FThresholdHigh = FMeterMinValue;
+    if (FThresholdHigh > FMeterMaxValue) FThresholdHigh = FMeterMaxValue;
+    if (FThresholdHigh < FThresholdLow) FThresholdLow = FThresholdHigh;
+    FOverRange = false;
+    if (FValue >= FThresholdHigh) {
+        FOverRange = true;
+        DoOverFlowEvent();
+    }
+    Paint();
+}
+
+// ---- pictures ----
+
+// A name whose picture cannot be shown is not kept: the name always tells what is drawn. While a
+// form is read the pictures wait for Loaded, so that an unreadable file empties the name there
+// instead of failing the whole form.
+void TMeter::SetBakGndFname(const std::string& value) {
+    FBackGroundImg = FileExists(value) ? value : std::string();
+    if (!FBackGroundImg.empty() && !IsLoading()) {
+        try {
+            FBackground->LoadFromFile(FBackGroundImg);
+        } catch (...) {
+            FBackGroundImg.clear();
+            throw;
+        }
+    }
+    Paint();
+}
+
+void TMeter::SetACoverFname(const std::string& value) {
+    FAnchorImage = FileExists(value) ? value : std::string();
+    if (!FAnchorImage.empty() && !IsLoading()) LoadAnchor();
+    Paint();
+}
+
+void TMeter::LoadAnchor() {
+    try {
+        FAnchor->LoadFromFile(FAnchorImage);
+        FAnchorMask->Assign(FAnchor);
+    } catch (const std::exception&) {
+        FAnchorImage.clear();
+        return;
+    }
+    BuildAnchorMask();
+}
+
+// Colour index 0 of an 8-bit picture is transparent: the mask turns it white (255) and every
+// other index black (0). Setting the two palette entries keeps that true whatever palette the
+// file brought. Pictures of other formats get a black mask and cover the dial wholly.
+void TMeter::BuildAnchorMask() {
+    if (FAnchorMask->GetPixelFormat() != pf8bit) {
+        FAnchorMask->GetCanvas()->GetBrush()->SetColor(clBlack);
+        FAnchorMask->GetCanvas()->FillRect(
+            Rect(0, 0, FAnchorMask->GetWidth(), FAnchorMask->GetHeight()));
+        return;
+    }
+    const int32_t w = FAnchorMask->GetWidth();
+    for (int32_t y = 0; y < FAnchorMask->GetHeight(); ++y) {
+        uint8_t* row = FAnchorMask->ScanLine(y);
+        for (int32_t x = 0; x < w; ++x) row[x] = row[x] == 0 ? 255 : 0;
+    }
+    std::vector<TColor> palette(256, clBlack);
+    palette[255] = clWhite;
+    FAnchorMask->SetPalette(palette);
+    palette = FAnchor->GetPalette();
+    if (!palette.empty()) {
+        palette[0] = clBlack;
+        FAnchor->SetPalette(palette);
+    }
+}
+
+void TMeter::Loaded() {
+    TComponent::Loaded();
+    if (FValue > FMeterMaxValue) FValue = FMeterMaxValue;
+    if (FValue < FMeterMinValue || std::isnan(FValue)) FValue = FMeterMinValue;
+    if (!FBackGroundImg.empty()) {
+        try {
+            FBackground->LoadFromFile(FBackGroundImg);
+        } catch (const std::exception&) {
+            FBackGroundImg.clear();
+        }
+    }
+    if (!FAnchorImage.empty()) LoadAnchor();
+    Paint();
+}
+
+}  // namespace qel::Meter

@@ -1,0 +1,31 @@
+#pragma once
+// Internal to the run-time library: a temporary file beside a target that replaces the target
+// only when committed, behind WriteFileAtomically, TMemoryStream::SaveToFile and TTextWriter.
+
+#include <cstddef>
+#include <string>
+
+namespace qel::rtl {
+
+class AtomicFile {
+  public:
+    AtomicFile() = default;
+    ~AtomicFile();  // an uncommitted file is removed
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    bool Open(const std::string& target);  // false when no temporary file could be made
+    bool IsOpen() const { return fd_ >= 0; }
+    bool Write(const void* data, size_t size);  // false after any failed write
+    // Flushes the bytes to disk and renames the temporary file over the target.
+    bool Commit();
+    void Discard();
+
+  private:
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;
+    bool failed_ = false;
+};
+
+}  // namespace qel::rtl

@@ -1,0 +1,157 @@
+#include "platform/core/rtl_parse.h"
+
+#include <locale.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace qel::rtl {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int hexValue(char c) {
+    if (isDigit(c)) return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+size_t skipDigits(std::string_view text, size_t i) {
+    while (i < text.size() && isDigit(text[i])) ++i;
+    return i;
+}
+
+// strtod in the "C" locale, so that a program's own locale cannot change the decimal point.
+double strtodC(const std::string& text) {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return strtod_l(text.c_str(), nullptr, c);
+}
+
+struct RealParts {
+    bool negative = false;
+    size_t intBegin = 0, intEnd = 0, fracBegin = 0, fracEnd = 0;
+    int exponent = 0;  // as written, cut at 100000
+};
+
+// Up to 15 significant digits fit a double exactly, as does 10^k up to k = 22, so one
+// multiplication or division rounds correctly; most numbers in files take this way.
+bool fastValue(std::string_view text, const RealParts& p, double& value) {
+    static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    uint64_t mantissa = 0;
+    int significant = 0;
+    const auto take = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            if (mantissa == 0 && text[k] == '0') continue;
+            mantissa = mantissa * 10 + static_cast<uint64_t>(text[k] - '0');
+            ++significant;
+        }
+    };
+    take(p.intBegin, p.intEnd);
+    take(p.fracBegin, p.fracEnd);
+    const int scale = p.exponent - static_cast<int>(p.fracEnd - p.fracBegin);
+    if (mantissa == 0) {
+        value = p.negative ? -0.0 : 0.0;
+        return true;
+    }
+    if (significant > 15 || scale < -22 || scale > 22) return false;
+    const double m = static_cast<double>(mantissa);
+    value = scale >= 0 ? m * kPow10[scale] : m / kPow10[-scale];
+    if (p.negative) value = -value;
+    return true;
+}
+
+// Everything else goes to strtod in the "C" locale.
+double slowValue(std::string_view text, size_t intEnd, char separator) {
+    std::string plain(text);
+    if (intEnd < plain.size() && plain[intEnd] == separator) plain[intEnd] = '.';
+    return strtodC(plain);
+}
+
+}  // namespace
+
+bool parseInt(std::string_view text, int32_t& value, size_t& bad) {
+    size_t i = 0;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    bool hex = false;
+    if (i < text.size() && text[i] == '$') {
+        hex = true;
+        ++i;
+    } else if (i + 1 < text.size() && text[i] == '0' &&
+               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        hex = true;
+        i += 2;
+    }
+    const uint64_t limit = hex ? 0xFFFFFFFFu : (negative ? 2147483648u : 2147483647u);
+    const size_t first = i;
+    uint64_t acc = 0;
+    for (; i < text.size(); ++i) {
+        const int d = hex ? hexValue(text[i]) : (isDigit(text[i]) ? text[i] - '0' : -1);
+        if (d < 0) break;
+        acc = acc * (hex ? 16 : 10) + static_cast<uint64_t>(d);
+        if (acc > limit) {
+            bad = i;
+            return false;
+        }
+    }
+    if (i == first || i < text.size()) {
+        bad = i;
+        return false;
+    }
+    const uint32_t pattern = static_cast<uint32_t>(acc);
+    value = static_cast<int32_t>(negative ? 0u - pattern : pattern);
+    return true;
+}
+
+bool parseReal(std::string_view text, char separator, double& value, size_t& bad) {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    RealParts parts;
+    parts.negative = i > 0 && text[0] == '-';
+    parts.intBegin = i;
+    parts.intEnd = skipDigits(text, i);
+    size_t end = parts.intEnd;
+    parts.fracBegin = parts.fracEnd = end;
+    if (end < text.size() && text[end] == separator) {
+        parts.fracBegin = end + 1;
+        parts.fracEnd = end = skipDigits(text, end + 1);
+    }
+    if (parts.intEnd == parts.intBegin && parts.fracEnd == parts.fracBegin) {
+        bad = end;
+        return false;
+    }
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        size_t j = end + 1;
+        const bool negativeExp = j < text.size() && text[j] == '-';
+        if (j < text.size() && (text[j] == '-' || text[j] == '+')) ++j;
+        const size_t expEnd = skipDigits(text, j);
+        if (expEnd == j) {
+            bad = j;
+            return false;
+        }
+        for (size_t k = j; k < expEnd && parts.exponent < 100000; ++k)
+            parts.exponent = parts.exponent * 10 + (text[k] - '0');
+        if (negativeExp) parts.exponent = -parts.exponent;
+        end = expEnd;
+    }
+    if (end < text.size()) {
+        bad = end;
+        return false;
+    }
+    double v = 0;
+    if (!fastValue(text, parts, v)) v = slowValue(text, parts.intEnd, separator);
+    if (!std::isfinite(v)) {
+        bad = text.size() - 1;
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+}  // namespace qel::rtl

@@ -1,0 +1,103 @@
+#include "platform/graphics/colors.h"
+
+#include <cstdio>
+
+#include "platform/core/rtl.h"
+#include "platform/graphics/colors_table.h"
+
+namespace qel {
+
+namespace {
+
+bool equalNoCase(const char* a, const std::string& b) {
+    size_t i = 0;
+    for (; a[i] != 0 && i < b.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return a[i] == 0 && i == b.size();
+}
+
+// "$hex", "0xhex" or a signed decimal that fits 32 bits (negative values are system colours).
+bool parseNumber(const std::string& s, TColor& value) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    int base = 10;
+    if (i < s.size() && s[i] == '$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= s.size()) return false;
+    uint64_t v = 0;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        int d = -1;
+        if (c >= '0' && c <= '9') d = c - '0';
+        if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        if (d < 0) return false;
+        v = v * base + d;
+        if (v > 0xFFFFFFFFull) return false;
+    }
+    if (negative && v > 0x80000000ull) return false;
+    value = static_cast<TColor>(negative ? (0 - v) : v);
+    return true;
+}
+
+}  // namespace
+
+TColor GetSysColor(int index) {
+    return index >= 0 && index < kSysColorCount ? kSysColors[index] : 0;
+}
+
+TColor ColorToRGB(TColor color) {
+    if ((color & 0xFF000000) == clSystemColor) return GetSysColor(static_cast<int>(color & 0xFF));
+    return color;
+}
+
+bool ColorToIdent(TColor color, std::string& ident) {
+    for (const ColorName& n : kColorNames)
+        if (n.color == color) {
+            ident = n.name;
+            return true;
+        }
+    return false;
+}
+
+bool IdentToColor(const std::string& ident, TColor& color) {
+    for (const auto* table : {&kColorNames[0], &kColorAliases[0]}) {
+        const int count = table == kColorNames ? kColorNameCount : kColorAliasCount;
+        for (int i = 0; i < count; ++i)
+            if (equalNoCase(table[i].name, ident)) {
+                color = table[i].color;
+                return true;
+            }
+    }
+    return false;
+}
+
+std::string ColorToString(TColor color) {
+    std::string s;
+    if (ColorToIdent(color, s)) return s;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "$%08X", static_cast<unsigned>(color));
+    return buf;
+}
+
+TColor StringToColor(const std::string& s) {
+    TColor c = 0;
+    if (IdentToColor(s, c) || parseNumber(s, c)) return c;
+    throw EConvertError("'" + s + "' is not a valid colour");
+}
+
+void GetColorValues(const std::function<void(const std::string&)>& proc) {
+    for (const ColorName& n : kColorNames) proc(n.name);
+}
+
+}  // namespace qel

@@ -1,0 +1,509 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "chem/cform.h"
+#include "chem/cstruct.h"
+#include "maker/streams.h"
+#include "platform/core/streams.h"
+#include "platform/core/textfile.h"
+
+namespace qel::Cstruct {
+namespace {
+
+const std::string kDataDir = std::string(QEL_TEST_DATA_DIR) + "/cstruct/";
+
+std::string AtomLine(double x, double y, double z, const char* sym, int dd = 0, int cc = 0) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%10.4f%10.4f%10.4f %-3s%2d%3d  0  0  0  0  0  0\n", x, y, z,
+                  sym, dd, cc);
+    return buf;
+}
+
+std::string BondLine(int a, int b, int t) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%3d%3d%3d  0\n", a, b, t);
+    return buf;
+}
+
+std::string Counts(int n, int m) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%3d%3d  0  0  0  0  0  0  0  0999 V2000\n", n, m);
+    return buf;
+}
+
+std::string Header(const std::string& name) { return name + "\n  test      2D\n\n"; }
+
+// The file and stream variants of the molfile reader share one parser; both are run.
+enum Variant { viaFile, viaStream };
+
+bool ReadMol(TCTab& tab, const std::string& text, Variant v) {
+    TStringStream stream(text);
+    if (v == viaStream) return tab.ReadFromMDLMolStream(stream);
+    TTextReader f;
+    f.Attach(stream);
+    return tab.ReadFromMDLMolFile(f);
+}
+
+int BondCount(const TCTab& tab) {
+    int ends = 0;
+    for (int i = 1; i <= tab.GetNAtoms(); ++i) ends += tab.GetNBonds(i);
+    return ends / 2;
+}
+
+class MolReader : public ::testing::TestWithParam<Variant> {};
+
+TEST_P(MolReader, AtomCountOutOfRangeLeavesTableUnchanged) {
+    TCTab tab(nullptr);
+    ASSERT_TRUE(ReadMol(tab, Header("first") + Counts(1, 0) + AtomLine(0, 0, 0, "O"), GetParam()));
+    for (int n : {0, 64, 999, -5}) {
+        SCOPED_TRACE(n);
+        std::string text = Header("other") + Counts(n, 0);
+        for (int i = 0; i < 3; ++i) text += AtomLine(i, 0, 0, "C");
+        int fired = 0;
+        tab.OnChange = [&](TObject*) { ++fired; };
+        EXPECT_FALSE(ReadMol(tab, text, GetParam()));
+        EXPECT_EQ(fired, 0);
+        EXPECT_EQ(tab.GetNAtoms(), 1);
+        EXPECT_EQ(tab.GetAtNum(1), 8);
+        EXPECT_EQ(tab.GetStrucName(), "first");
+    }
+    std::string full = Header("big") + Counts(63, 62);
+    for (int i = 0; i < 63; ++i) full += AtomLine(i, 0, 0, "C");
+    for (int i = 1; i < 63; ++i) full += BondLine(i, i + 1, 1);
+    EXPECT_TRUE(ReadMol(tab, full, GetParam()));
+    EXPECT_EQ(tab.GetNAtoms(), 63);
+    EXPECT_EQ(BondCount(tab), 62);
+    EXPECT_EQ(tab.GetStrucName(), "big");
+}
+
+TEST_P(MolReader, ChargeCodesAndMassDifferences) {
+    const int codes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    const int charges[] = {0, 3, 2, 1, 0, -1, -2, -3, 8};
+    std::string text = Header("charges") + Counts(11, 0);
+    for (int c : codes) text += AtomLine(0, 0, 0, "N", 0, c);
+    text += AtomLine(0, 0, 0, "C", 1, 0);
+    text += AtomLine(0, 0, 0, "Cl", -2, 0);
+    TCTab tab(nullptr);
+    ASSERT_TRUE(ReadMol(tab, text, GetParam()));
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(tab.GetCharge(i + 1), charges[i]) << "code " << codes[i];
+        EXPECT_EQ(tab.GetAtWeight(i + 1), 14);
+    }
+    EXPECT_EQ(tab.GetAtWeight(10), 13);
+    EXPECT_EQ(tab.GetAtNum(11), 17);
+    EXPECT_EQ(tab.GetAtWeight(11), 33);
+}
+
+TEST_P(MolReader, BondTypeAboveFourIsReadAsSingleAndFails) {
+    const std::string text = Header("t5") + Counts(3, 2) + AtomLine(0, 0, 0, "C") +
+                             AtomLine(1, 0, 0, "C") + AtomLine(2, 0, 0, "O") + BondLine(1, 2, 5) +
+                             BondLine(2, 3, 2);
+    TCTab tab(nullptr);
+    EXPECT_FALSE(ReadMol(tab, text, GetParam()));
+    EXPECT_EQ(tab.GetNAtoms(), 3);
+    EXPECT_EQ(tab.CheckConnect(2, 1), 1);
+    EXPECT_EQ(tab.CheckConnect(3, 2), 2);
+    EXPECT_EQ(tab.GetStrucName(), "t5");
+}
+
+TEST_P(MolReader, CoordinatesArePlacedAndScaled) {
+    struct Case {
+        const char* name;
+        std::vector<std::array<double, 3>> in;
+        std::vector<std::array<float, 3>> out;
+    };
+    const Case cases[] = {
+        {"x span 1.5", {{0, 2, 1}, {1.5, 2, 1}}, {{0, 0, 0}, {800, 0, 0}}},
+        {"negative, y span larger", {{-1, -3, 0}, {-1, 0, 0}}, {{0, 0, 0}, {0, 600, 0}}},
+        // The larger of 800/dx and 600/dy is taken: here 600/1 over 800/4.
+        {"both axes", {{0, 0, 0}, {4, 1, 0}}, {{0, 0, 0}, {2400, 600, 0}}},
+        // Z spans far more than X: the scale shrinks so that Z ends at 32767.
+        {"clipped by z", {{0, 0, 0}, {0.001, 0, 1000}}, {{0, 0, 0}, {0, 0, 32767}}},
+        {"halves to even",
+         {{0, 0, 0}, {800, 0, 0.5}, {800, 0, 1.5}, {800, 0, 2.5}},
+         {{0, 0, 0}, {800, 0, 0}, {800, 0, 2}, {800, 0, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = Header(c.name) + Counts(static_cast<int>(c.in.size()), 0);
+        for (const auto& p : c.in) text += AtomLine(p[0], p[1], p[2], "C");
+        TCTab tab(nullptr);
+        ASSERT_TRUE(ReadMol(tab, text, GetParam()));
+        for (size_t i = 0; i < c.out.size(); ++i)
+            for (int a = 0; a < 3; ++a)
+                EXPECT_EQ(tab.GetCoords(static_cast<int>(i) + 1, a + 1), c.out[i][a])
+                    << "atom " << i + 1 << " axis " << a + 1;
+    }
+}
+
+TEST_P(MolReader, TruncatedBlocks) {
+    TCTab tab(nullptr);
+    // Atom block cut short: the remaining atoms stay empty entries.
+    EXPECT_TRUE(ReadMol(tab, Header("short") + Counts(3, 0) + AtomLine(0, 0, 0, "O"), GetParam()));
+    EXPECT_EQ(tab.GetNAtoms(), 3);
+    EXPECT_EQ(tab.GetAtNum(1), 8);
+    EXPECT_EQ(tab.GetAtNum(3), 0);
+    // Bond block cut short: bonds stay one-sided and coordinates 0.
+    const std::string text = Header("bonds") + Counts(3, 3) + AtomLine(0, 0, 0, "C") +
+                             AtomLine(1, 0, 0, "C") + AtomLine(2, 5, 0, "C") + BondLine(1, 2, 1);
+    EXPECT_TRUE(ReadMol(tab, text, GetParam()));
+    EXPECT_EQ(tab.CheckConnect(1, 2), 1);
+    EXPECT_EQ(tab.CheckConnect(2, 1), 0);
+    EXPECT_FALSE(tab.GetCoordsPresent());
+    EXPECT_FALSE(ReadMol(tab, "", GetParam()));
+    EXPECT_FALSE(ReadMol(tab, "name\n", GetParam()));
+}
+
+TEST_P(MolReader, BondsToMissingAtomsArePassedOver) {
+    const std::string text = Header("bad bonds") + Counts(2, 5) + AtomLine(0, 0, 0, "C") +
+                             AtomLine(1, 0, 0, "C") + BondLine(1, 3, 1) + BondLine(0, 1, 1) +
+                             BondLine(2, 2, 1) + BondLine(63, 1, 1) + BondLine(1, 2, 2);
+    TCTab tab(nullptr);
+    EXPECT_FALSE(ReadMol(tab, text, GetParam()));
+    EXPECT_EQ(tab.GetNBonds(1), 1);
+    EXPECT_EQ(tab.GetNBonds(2), 1);
+    EXPECT_EQ(tab.CheckConnect(1, 2), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileAndStream, MolReader, ::testing::Values(viaFile, viaStream));
+
+TEST(MolStream, ReadersStopAfterTheLastLineTheyNeed) {
+    const std::string text = Header("ethane") + Counts(2, 1) + AtomLine(0, 0, 0, "C") +
+                             AtomLine(1.5, 0, 0, "C") + BondLine(1, 2, 1) + "M  END\nnext\n";
+    TStringStream stream(text);
+    TCTab tab(nullptr);
+    int fired = 0;
+    tab.OnChange = [&](TObject*) {
+        ++fired;
+        EXPECT_EQ(tab.GetNAtoms(), 0);  // the only notice comes from Clear, before filling
+    };
+    ASSERT_TRUE(tab.ReadFromMDLMolStream(stream));
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(tab.GetStrucName(), "ethane");
+    bool eos = false;
+    EXPECT_EQ(Streams::ReadLnStream(stream, eos), "M  END");
+
+    TStringStream block(Counts(1, 0) + AtomLine(0, 0, 0, "S") + Counts(1, 0) +
+                        AtomLine(0, 0, 0, "P"));
+    ASSERT_TRUE(tab.ReadFromMDLCTabStream(block));
+    EXPECT_EQ(tab.GetAtNum(1), 16);
+    ASSERT_TRUE(tab.ReadFromMDLCTabStream(block));
+    EXPECT_EQ(tab.GetAtNum(1), 15);
+    EXPECT_FALSE(tab.ReadFromMDLCTabStream(block));
+}
+
+// ---- SD records
+
+struct SDFile {
+    explicit SDFile(const std::string& path) { EXPECT_TRUE(f.Open(path)) << path; }
+    bool Next(TCTab& tab) { return tab.ReadFromMDLSDFile(f, items); }
+    TTextReader f;
+    TPropRec items[NumPropRecs];
+};
+
+TEST(SDReader, RecordsInTheLayoutOfOtherToolkits) {
+    SDFile sd(kDataDir + "toolkit_style.sdf");
+    TCTab tab(nullptr);
+    int fired = 0;
+    tab.OnChange = [&](TObject*) { ++fired; };
+
+    ASSERT_TRUE(sd.Next(tab));
+    EXPECT_EQ(tab.GetStrucName(), "Sodium benzoate-13C");
+    ASSERT_EQ(tab.GetNAtoms(), 10);
+    EXPECT_EQ(BondCount(tab), 9);
+    EXPECT_EQ(tab.CheckConnect(3, 2), 4);
+    EXPECT_EQ(tab.CheckConnect(8, 7), 2);
+    EXPECT_EQ(tab.GetAtWeight(7), 13);
+    EXPECT_EQ(tab.GetCharge(9), -1);
+    EXPECT_EQ(tab.GetCharge(10), 1);
+    EXPECT_EQ(tab.GetAtNum(10), 11);
+    EXPECT_EQ(tab.GetCASNr(), "532-32-1");
+    // x spans 4, y 5.25: the scale is 800 / 4.
+    EXPECT_EQ(tab.GetCoords(1, 1), 260);
+    EXPECT_EQ(tab.GetCoords(1, 2), 600);
+    EXPECT_EQ(tab.GetCoords(10, 1), 800);
+    EXPECT_EQ(tab.GetCoords(10, 2), 1050);
+    EXPECT_EQ(tab.GetCoords(4, 2), 0);
+    EXPECT_EQ(sd.items[0].Name, "MELTP");
+    EXPECT_DOUBLE_EQ(sd.items[0].Value, 123.5);
+    EXPECT_EQ(sd.items[1].Name, "BOILP");
+    EXPECT_DOUBLE_EQ(sd.items[1].Value, 250);
+    EXPECT_EQ(sd.items[2].Name, "");
+    EXPECT_EQ(fired, 3);  // Clear, the CAS number, the end
+    Cform::TFormulaRec formula;
+    ASSERT_TRUE(tab.CalcMolecularFormula(formula));
+    ASSERT_EQ(formula.NumAtoms, 5);
+    const int parts[5][3] = {{6, 12, 6}, {6, 13, 1}, {1, 1, 5}, {8, 16, 2}, {11, 23, 1}};
+    for (int p = 0; p < 5; ++p) {
+        EXPECT_EQ(formula.AtNum[p + 1], parts[p][0]);
+        EXPECT_EQ(formula.AtWgt[p + 1], parts[p][1]);
+        EXPECT_EQ(formula.AtCnt[p + 1], parts[p][2]);
+    }
+
+    // 64 atoms: refused and skipped; the table keeps the previous structure and CAS number.
+    EXPECT_FALSE(sd.Next(tab));
+    EXPECT_EQ(tab.GetStrucName(), "Sodium benzoate-13C");
+    EXPECT_EQ(tab.GetNAtoms(), 10);
+    EXPECT_EQ(tab.GetCASNr(), "532-32-1");
+    EXPECT_EQ(sd.items[0].Name, "DENSI");
+    EXPECT_DOUBLE_EQ(sd.items[0].Value, 0.8);
+    EXPECT_EQ(sd.items[1].Name, "");
+
+    ASSERT_TRUE(sd.Next(tab));
+    EXPECT_EQ(tab.GetStrucName(), "Methylammonium");
+    EXPECT_EQ(tab.GetCharge(2), 1);
+    EXPECT_EQ(tab.GetCASNr(), "0-00-0");
+    EXPECT_EQ(tab.NrHAtoms(2), 3);
+    EXPECT_EQ(sd.items[0].Name, "");
+    EXPECT_TRUE(sd.f.Eof());
+    EXPECT_FALSE(sd.Next(tab));
+}
+
+bool ReadSD(TCTab& tab, const std::string& text, TPropRec* items) {
+    TStringStream stream(text);
+    TTextReader f;
+    f.Attach(stream);
+    return tab.ReadFromMDLSDFile(f, items);
+}
+
+TEST(SDReader, DataItems) {
+    std::string record = Header("items") + Counts(1, 0) + AtomLine(0, 0, 0, "C") + "M  END\n";
+    record += "> <MELTP>\n123.5\n\n> <UNKNOWN>\n7\n\n> <CASREGNR>\n 50-00-0 \n\n";
+    // More listed items than entries: the 21st is dropped.
+    for (int i = 0; i < 21; ++i) record += "> <REFRX>\n" + std::to_string(i) + "\n\n";
+    record += "$$$$\n";
+    TCTab tab(nullptr);
+    TPropRec items[NumPropRecs];
+    items[5].Name = "stale";
+    ASSERT_TRUE(ReadSD(tab, record, items));
+    EXPECT_EQ(items[0].Name, "MELTP");
+    EXPECT_DOUBLE_EQ(items[0].Value, 123.5);
+    for (int i = 1; i < NumPropRecs; ++i) {
+        EXPECT_EQ(items[i].Name, "REFRX");
+        EXPECT_DOUBLE_EQ(items[i].Value, i - 1);
+    }
+    EXPECT_EQ(tab.GetCASNr(), "50-00-0");
+    EXPECT_TRUE(ReadSD(tab, record, nullptr));  // without an item array the items are passed over
+}
+
+TEST(SDReader, MalformedRecordsDoNotSwallowTheNext) {
+    const std::string next =
+        Header("next") + Counts(1, 0) + AtomLine(0, 0, 0, "S") + "M  END\n$$$$\n";
+    struct Case {
+        const char* name;
+        std::string record;
+        bool result;
+    };
+    const Case cases[] = {
+        // The counts announce more bonds and atoms than the blocks hold.
+        {"counts too large",
+         Header("a") + Counts(3, 40) + AtomLine(0, 0, 0, "C") + AtomLine(1, 0, 0, "O") +
+             BondLine(1, 2, 1) + "M  END\n$$$$\n",
+         true},
+        {"no atom block", Header("b") + Counts(5, 0) + "$$$$\n", true},
+        {"data value missing",
+         Header("c") + Counts(1, 0) + AtomLine(0, 0, 0, "C") + "M  END\n> <MELTP>\n$$$$\n", true},
+        {"V3000 counts",
+         Header("d") + "  0  0  0     0  0            999 V3000\nM  V30 BEGIN CTAB\n$$$$\n", false},
+        {"binary garbage", std::string("\x01\xff\x7f\0\x10garbage\n", 13) + "\x80\x81\n$$$$\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TStringStream stream(c.record + next);
+        TTextReader f;
+        f.Attach(stream);
+        TCTab tab(nullptr);
+        TPropRec items[NumPropRecs];
+        EXPECT_EQ(tab.ReadFromMDLSDFile(f, items), c.result);
+        ASSERT_TRUE(tab.ReadFromMDLSDFile(f, items));
+        EXPECT_EQ(tab.GetStrucName(), "next");
+        EXPECT_EQ(tab.GetAtNum(1), 16);
+    }
+}
+
+TEST(SDReader, NumbersThatTouchAreStillSeparated) {
+    const std::string record = Header("touching") + Counts(2, 1) +
+                               "-1000.0000-1000.0000    0.0000 C   0  0\n"
+                               "-1000.0000-1001.5000    0.0000 O   0  5\n" +
+                               BondLine(1, 2, 2) + "M  END\n$$$$\n";
+    TCTab tab(nullptr);
+    ASSERT_TRUE(ReadSD(tab, record, nullptr));
+    EXPECT_EQ(tab.GetAtNum(1), 6);
+    EXPECT_EQ(tab.GetAtNum(2), 8);
+    EXPECT_EQ(tab.GetCharge(2), -1);
+    EXPECT_EQ(tab.CheckConnect(1, 2), 2);
+    EXPECT_EQ(tab.GetCoords(1, 2), 600);
+    EXPECT_EQ(tab.GetCoords(2, 2), 0);
+}
+
+// Excerpts of files written by other software.
+TEST(SDReader, RealFileExcerpts) {
+    struct Expect {
+        const char* name;
+        bool ok;
+        int atoms, bonds, c, n, o, h, halogen;  // halogen: Cl or Br atoms
+    };
+    struct File {
+        const char* file;
+        std::vector<Expect> records;
+    };
+    const File files[] = {
+        {"bzr_excerpt.sdf",
+         {{"Adinazolam", true, 25, 28, 19, 5, 0, 0, 1},
+          {"Alprazolam", true, 22, 25, 17, 4, 0, 0, 1},
+          {"Bromazepam", true, 19, 21, 14, 3, 1, 0, 1}}},
+        // The middle record has 69 atoms and is refused.
+        {"egfr_excerpt.sdf",
+         {{"ZINC03815352", true, 48, 50, 19, 3, 5, 21, 0},
+          {"ZINC03815352", false, 48, 50, 19, 3, 5, 21, 0},
+          {"ZINC03815367", true, 30, 32, 14, 4, 0, 12, 0}}},
+        {"cdk2_excerpt.sdf",
+         {{"ZINC03814457", true, 30, 31, 10, 5, 2, 13, 0},
+          {"ZINC03814459", true, 30, 32, 10, 5, 2, 13, 0}}},
+    };
+    for (const File& file : files) {
+        SDFile sd(kDataDir + file.file);
+        TCTab tab(nullptr);
+        for (const Expect& e : file.records) {
+            SCOPED_TRACE(std::string(file.file) + " " + e.name);
+            EXPECT_EQ(sd.Next(tab), e.ok);
+            EXPECT_EQ(tab.GetStrucName(), e.name);
+            EXPECT_EQ(tab.GetNAtoms(), e.atoms);
+            EXPECT_EQ(BondCount(tab), e.bonds);
+            EXPECT_EQ(tab.AtomCount(6), e.c);
+            EXPECT_EQ(tab.AtomCount(7), e.n);
+            EXPECT_EQ(tab.AtomCount(8), e.o);
+            EXPECT_EQ(tab.AtomCount(1), e.h);
+            EXPECT_EQ(tab.AtomCount(17) + tab.AtomCount(35), e.halogen);
+            for (const TPropRec& item : sd.items) EXPECT_EQ(item.Name, "");
+        }
+        EXPECT_TRUE(sd.f.Eof());
+    }
+}
+
+TEST(SDReader, WholeSharedFiles) {
+    const std::string dir = QEL_SHARED_DATA_DIR;
+    if (!std::filesystem::exists(dir + "/bzr.sdf")) GTEST_SKIP() << "no shared data in " << dir;
+    struct Case {
+        const char* file;
+        int records, refused;
+    };
+    for (const Case& c :
+         {Case{"bzr.sdf", 163, 0}, Case{"cdk2.sdf", 47, 0}, Case{"egfr.sdf", 365, 13}}) {
+        SCOPED_TRACE(c.file);
+        SDFile sd(dir + "/" + c.file);
+        TCTab tab(nullptr);
+        int records = 0, refused = 0;
+        while (!sd.f.Eof()) {
+            ++records;
+            if (!sd.Next(tab)) {
+                ++refused;
+                continue;
+            }
+            // Every bond line gave one bond between two of the record's atoms.
+            for (int i = 1; i <= tab.GetNAtoms(); ++i)
+                for (int k = 1; k <= tab.GetNBonds(i); ++k)
+                    EXPECT_EQ(tab.CheckConnect(tab.GetConnTo(i, k), i), tab.GetTypConn(i, k));
+        }
+        EXPECT_EQ(records, c.records);
+        EXPECT_EQ(refused, c.refused);
+    }
+}
+
+// ---- clear-text layouts
+
+bool ReadClear(TCTab& tab, const std::string& text, bool ctabg, int* fired = nullptr) {
+    TStringStream stream(text);
+    TTextReader f;
+    f.Attach(stream);
+    if (fired) tab.OnChange = [fired](TObject*) { ++*fired; };
+    return ctabg ? tab.ReadFromClearTextFileCTABG(f) : tab.ReadFromClearTextFile(f);
+}
+
+TEST(ClearText, ContabRecord) {
+    // 5 lines, 2 atoms: one name line, two lines per atom.
+    const std::string text =
+        "header /OTHER 1 1\n"
+        "/CONTAB 5 2\n"
+        "xEthanal fragment\n"
+        "1 6 12 65 0 10.5 20 -3\n"
+        "1 2 2\n"
+        "2 8 16 0 -1 11.5 20 0 1\n"
+        "1 2\n";
+    TCTab tab(nullptr);
+    int fired = 0;
+    ASSERT_TRUE(ReadClear(tab, text, false, &fired));
+    EXPECT_EQ(fired, 3);  // Clear, the body, the reader
+    EXPECT_EQ(tab.GetStrucName(), "Ethanal fragment");
+    ASSERT_EQ(tab.GetNAtoms(), 2);
+    CTElem c = tab.GetAtomEntries(1);
+    EXPECT_EQ(c.AtNum, 6);
+    EXPECT_EQ(c.AtWeight, 12);
+    EXPECT_EQ(c.Attrib, 65);
+    EXPECT_EQ(c.Coords[1], 10.5f);
+    EXPECT_EQ(c.Coords[3], -3.0f);
+    EXPECT_EQ(tab.CheckConnect(1, 2), 2);
+    EXPECT_EQ(tab.CheckConnect(2, 1), 2);
+    EXPECT_EQ(tab.GetCharge(2), -1);
+}
+
+TEST(ClearText, ContabFailures) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int atoms;  // atoms read before the failure
+    };
+    const Case cases[] = {
+        {"no marker", "nothing here\n", 0},
+        {"zero lines", "/CONTAB 0 0\n", 0},
+        {"more than ten connections",
+         "/CONTAB 5 2\n n\n1 6 12 0 0 0 0 0 1 2 1\n2 6 12 0 0 0 0 0 11 1 1 1 1 1 1 1 1 1 1 1\n", 1},
+        {"64 atoms",
+         [] {
+             std::string t = "/CONTAB 128 64\n";
+             for (int i = 1; i <= 64; ++i) t += std::to_string(i) + " 6 12 0 0 0 0 0 0\n";
+             return t;
+         }(),
+         63},
+        {"huge counts", "/CONTAB 2000000000 1000000000\n", 0},
+        {"garbage in a record", "/CONTAB 3 1\n n\n1 6 x 0 0 0 0 0 0\n", 0},
+        {"neighbour that does not exist", "/CONTAB 3 1\n n\n1 6 12 0 0 0 0 0 1 9 1\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCTab tab(nullptr);
+        EXPECT_FALSE(ReadClear(tab, c.text, false));
+        EXPECT_EQ(tab.GetNAtoms(), c.atoms);
+        for (int i = 1; i <= tab.GetNAtoms(); ++i)
+            for (int k = 1; k <= tab.GetNBonds(i); ++k) EXPECT_LE(tab.GetConnTo(i, k), c.atoms);
+    }
+}
+
+TEST(ClearText, CtabgRecord) {
+    // 3 lines, 2 atoms: one name line, one line per atom; eight neighbours, eight types.
+    const std::string text =
+        "/CTABG 3 2\n"
+        " Methanol\n"
+        "6 12 0 0 1.5 2.5 2 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0\n"
+        "8 16 0 0 3 2.5 1 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0\n";
+    TCTab tab(nullptr);
+    int fired = 0;
+    ASSERT_TRUE(ReadClear(tab, text, true, &fired));
+    EXPECT_EQ(fired, 2);
+    EXPECT_EQ(tab.GetStrucName(), "Methanol");
+    ASSERT_EQ(tab.GetNAtoms(), 2);
+    EXPECT_EQ(tab.GetNBonds(1), 1);
+    EXPECT_EQ(tab.CheckConnect(1, 2), 1);
+    EXPECT_EQ(tab.GetCoords(1, 1), 1.5);
+    EXPECT_EQ(tab.GetCoords(2, 2), 2.5);
+    EXPECT_EQ(tab.GetCoords(2, 3), 0.0);
+    EXPECT_FALSE(ReadClear(tab, "/CTABG -1 2\n", true));
+    EXPECT_FALSE(ReadClear(tab, "", true));
+}
+
+}  // namespace
+}  // namespace qel::Cstruct
