@@ -2,6 +2,7 @@
 #include "chem/cstruct.h"
 
 #include "chem/cdata.h"
+#include "chem/cstruct_entries.h"
 #include "platform/core/typinfo.h"
 
 namespace qel::Cstruct {
@@ -266,18 +267,7 @@ void TCTab::DeleteAtom(int atom) {
 
 void TCTab::EnterConn(int atom, int neighbour, int bondType) {
     if (atom < 1 || atom > MaxAtoms || neighbour < 1 || neighbour > MaxAtoms) return;
-    CTElem& e = FAtoms[atom];
-    for (int k = 1; k <= MaxConn; ++k) {
-        if (e.ConnTo[k] == neighbour) {
-            e.TypConn[k] = static_cast<uint8_t>(bondType);
-            return;
-        }
-        if (e.ConnTo[k] == 0) {
-            e.ConnTo[k] = static_cast<uint8_t>(neighbour);
-            e.TypConn[k] = static_cast<uint8_t>(bondType);
-            return;
-        }
-    }
+    entries::EnterConn(FAtoms[atom], neighbour, bondType);
 }
 
 bool TCTab::MakeConnection(int atomA, int atomB, uint8_t bondType) {
@@ -304,15 +294,12 @@ int TCTab::CheckConnect(int atomA, int atomB) const {
 void TCTab::MakeSymmetricConnections() {
     for (int i = 1; i <= FNAtoms; ++i)
         for (int k = 1; k <= MaxConn; ++k)
-            if (FAtoms[i].ConnTo[k] != 0) EnterConn(FAtoms[i].ConnTo[k], i, FAtoms[i].TypConn[k]);
+            if (const uint8_t j = FAtoms[i].ConnTo[k]; j != 0)
+                entries::EnterConn(FAtoms[j], i, FAtoms[i].TypConn[k]);
 }
 
 int TCTab::GetNBonds(int atom) const {
-    if (!validAtom(atom)) return 0;
-    int count = 0;
-    for (uint8_t b : FAtoms[atom].ConnTo)
-        if (b != 0) ++count;
-    return count;
+    return validAtom(atom) ? entries::UsedSlots(FAtoms[atom]) : 0;
 }
 
 int TCTab::MaxNBonds(int& atom) const {

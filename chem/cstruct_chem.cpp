@@ -5,6 +5,7 @@
 
 #include "chem/cdata.h"
 #include "chem/cstruct.h"
+#include "chem/cstruct_entries.h"
 
 namespace qel::Cstruct {
 
@@ -56,7 +57,8 @@ int TCTab::NrHAtoms(int atom) const {
         } else {
             sum += e.TypConn[k];
         }
-        if (e.TypConn[k] == btTriple && nb.AtNum == anC && GetNBonds(b) == 1)
+        if (e.TypConn[k] == btTriple && nb.AtNum == anC && b <= FNAtoms &&
+            entries::UsedSlots(nb) == 1)
             tripleToTerminalC = true;
     }
     const int valence = standardValence(e.AtNum);

@@ -10,6 +10,7 @@
 
 #include "chem/cdata.h"
 #include "chem/cstruct.h"
+#include "chem/cstruct_entries.h"
 #include "chem/cstruct_scan.h"
 
 namespace qel::Cstruct {
@@ -52,6 +53,14 @@ std::string_view dataFieldName(std::string_view line) {
     const size_t close = line.find('>', open + 1);
     if (close == std::string_view::npos) return {};
     return line.substr(open + 1, close - open - 1);
+}
+
+// Nearest integer, halves to even, for 0 <= v < 2^51: adding 2^52 leaves no fraction bits, so
+// the addition itself rounds in the default rounding mode.
+double roundHalfEven(double v) {
+    constexpr double kShift = 4503599627370496.0;  // 2^52
+    volatile double shifted = v + kShift;
+    return shifted - kShift;
 }
 
 bool isRecordEnd(std::string_view line) { return scan::TrimBlanks(line) == "$$$$"; }
@@ -105,7 +114,9 @@ bool readReals(TextCursor& in, std::initializer_list<double*> values) {
 void TCTab::setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode) {
     CTElem& e = FAtoms[atom];
     e.AtNum = static_cast<uint8_t>(atomicNumber(symbol));
-    e.AtWeight = static_cast<uint8_t>(Cdata::IntAtWeight(e.AtNum) + massDiff);
+    // Kept to the low 8 bits, also for a mass difference far out of range.
+    e.AtWeight = static_cast<uint8_t>(static_cast<uint32_t>(Cdata::IntAtWeight(e.AtNum)) +
+                                      static_cast<uint32_t>(massDiff));
     e.Charge =
         static_cast<int8_t>(chargeCode >= 1 && chargeCode <= 7 ? 4 - chargeCode : chargeCode);
 }
@@ -119,7 +130,7 @@ void TCTab::enterReadBond(int a, int b, int bondType, bool& ok) {
         ok = false;
         return;
     }
-    EnterConn(a, b, bondType);
+    entries::EnterConn(FAtoms[a], b, bondType);
 }
 
 // Moves the lower corner of the bounding box to 0 and scales to whole numbers of at most 32767,
@@ -141,7 +152,7 @@ void TCTab::placeCoordinates(const double (*raw)[3]) {
     for (int i = 1; i <= FNAtoms; ++i)
         for (int a = 0; a < 3; ++a)
             FAtoms[i].Coords[a + 1] =
-                static_cast<float>(std::nearbyint((raw[i][a] - lo[a]) * scale));
+                static_cast<float>(roundHalfEven((raw[i][a] - lo[a]) * scale));
 }
 
 bool TCTab::dropDanglingBonds() {
@@ -228,7 +239,7 @@ bool TCTab::readSDRecord(TextCursor& in, TPropRec* dataItems) {
     }
     if (dataItems)
         for (int k = 0; k < NumPropRecs; ++k) dataItems[k].Name.clear();
-    while (!ended && !in.Eof() && in.ReadLine(line) && !isRecordEnd(line)) {
+    while (!ended && in.ReadLine(line) && !isRecordEnd(line)) {
         const std::string_view field = dataFieldName(line);
         if (field.empty()) continue;
         const bool cas = field == "CAS_RN" || field == "CASREGNR";
@@ -257,12 +268,16 @@ bool TCTab::readSDRecord(TextCursor& in, TPropRec* dataItems) {
 // Atom and bond lines of an SD record, read as blank-separated fields. Both blocks end early at
 // an "M  " or "$$$$" line, which is left for the data-item scan.
 void TCTab::readSDBlocks(TextCursor& in, int bonds, bool& ok) {
-    auto blockEnds = [&in] {
-        return in.Eof() || in.NextLineStartsWith("M  ") || in.NextLineStartsWith("$$$$");
+    auto nextLine = [&in](std::string_view& line) {
+        if (!in.PeekLine(line) || (!line.empty() && (line[0] == 'M' || line[0] == '$') &&
+                                   (line.starts_with("M  ") || line.starts_with("$$$$"))))
+            return false;
+        in.SkipLine();
+        return true;
     };
     std::string_view line;
     double raw[MaxAtoms + 1][3] = {};
-    for (int i = 1; i <= FNAtoms && !blockEnds() && in.ReadLine(line); ++i) {
+    for (int i = 1; i <= FNAtoms && nextLine(line); ++i) {
         scan::LineFields fields(line);
         for (double& c : raw[i]) c = fields.Real();
         // The blank before the symbol and two characters of it: longer symbols are cut.
@@ -270,7 +285,7 @@ void TCTab::readSDBlocks(TextCursor& in, int bonds, bool& ok) {
         const int32_t massDiff = fields.Int();
         setReadAtom(i, symbol, massDiff, fields.Int());
     }
-    for (int j = 1; j <= bonds && !blockEnds() && in.ReadLine(line); ++j) {
+    for (int j = 1; j <= bonds && nextLine(line); ++j) {
         scan::LineFields fields(line);
         const int32_t a = fields.Int(), b = fields.Int();
         enterReadBond(a, b, fields.Int(), ok);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "chem/cstruct.h"
+#include "chem/cstruct_entries.h"
 
 namespace qel::Cstruct {
 
@@ -43,8 +44,10 @@ bool setInList(const AtomSet& ring, const RingListType& list) {
     return false;
 }
 
-// The graph the search walks: each atom's slots up to the first empty one.
+// The graph the search walks: each atom's slots up to the first empty one, for the atoms of the
+// table and any entry their lists lead to.
 struct RingGraph {
+    int maxNode;
     uint8_t deg[kNodes];
     uint8_t adj[kNodes][MaxConn];
     bool symmetric;
@@ -59,19 +62,21 @@ struct RingGraph {
 
 void findCycleAtoms(RingGraph& g);
 
-void buildGraph(const PArray<CTElem, 1, MaxAtoms>& atoms, RingGraph& g) {
+void buildGraph(const PArray<CTElem, 1, MaxAtoms>& atoms, int nAtoms, RingGraph& g) {
     g.deg[0] = 0;
-    for (int c = 1; c <= MaxAtoms; ++c) {
+    g.maxNode = nAtoms;
+    for (int c = 1; c <= g.maxNode; ++c) {
         const CTElem& e = atoms[c];
         int k = 0;
         while (k < MaxConn && e.ConnTo[k + 1] != 0) {
             g.adj[c][k] = e.ConnTo[k + 1];
+            g.maxNode = std::max<int>(g.maxNode, e.ConnTo[k + 1]);
             ++k;
         }
         g.deg[c] = static_cast<uint8_t>(k);
     }
     g.symmetric = true;
-    for (int c = 1; c <= MaxAtoms && g.symmetric; ++c)
+    for (int c = 1; c <= g.maxNode && g.symmetric; ++c)
         for (int k = 0; k < g.deg[c]; ++k)
             if (!g.Has(g.adj[c][k], c)) {
                 g.symmetric = false;
@@ -87,7 +92,7 @@ void findCycleAtoms(RingGraph& g) {
     uint8_t stack[kNodes];
     std::fill(std::begin(g.onCycle), std::end(g.onCycle), false);
     int counter = 0;
-    for (int root = 1; root <= MaxAtoms; ++root) {
+    for (int root = 1; root <= g.maxNode; ++root) {
         if (order[root] != 0 || g.deg[root] == 0) continue;
         int top = 0;
         stack[top++] = static_cast<uint8_t>(root);
@@ -115,6 +120,13 @@ void findCycleAtoms(RingGraph& g) {
     }
 }
 
+// Ring atoms found here are all below 64, so a ring is a bit mask.
+bool maskInList(uint64_t ring, const uint64_t* masks, int count) {
+    for (int i = 1; i <= count; ++i)
+        if ((ring & ~masks[i]) == 0) return true;
+    return false;
+}
+
 class ShortestRingSearch {
   public:
     ShortestRingSearch(const RingGraph& g, int start, RingListType& out)
@@ -123,11 +135,12 @@ class ShortestRingSearch {
     int Run() {
         out_.NRings = 0;
         best_ = MaxRingSize;
-        if (g_.symmetric && !g_.onCycle[s_]) return 0;
-        distancesToStart();
         if (g_.symmetric) {
-            best_ = shortestCycleThroughStart();
+            if (!g_.onCycle[s_]) return 0;
+            best_ = distancesAndShortestCycle();
             if (best_ > MaxRingSize) return 0;
+        } else {
+            distancesAlongSlots();
         }
         std::memset(flag_, 0, sizeof flag_);
         len_ = 0;
@@ -135,55 +148,39 @@ class ShortestRingSearch {
         return out_.NRings;
     }
 
+    uint64_t Mask(int ring) const { return masks_[ring]; }
+
   private:
-    // Breadth-first distances from every atom to the start along the slots (reverse edges).
-    void distancesToStart() {
-        uint8_t revDeg[kNodes] = {0};
-        uint8_t rev[kNodes][MaxConn];
-        for (int c = 1; c <= MaxAtoms; ++c)
-            for (int k = 0; k < g_.deg[c]; ++k) {
-                const int b = g_.adj[c][k];
-                if (revDeg[b] < MaxConn) rev[b][revDeg[b]++] = static_cast<uint8_t>(c);
-            }
-        const bool useRev = !g_.symmetric;
+    // Breadth-first distances from the start, and the atoms of the shortest simple cycle through
+    // it (above 64 if none): an edge joining two branches of the search tree closes one. Atoms
+    // on no cycle cannot lie on a ring through the start; they stay unreachable.
+    int distancesAndShortestCycle() {
         std::memset(dist_, kFar, sizeof dist_);
+        uint8_t branch[kNodes] = {0};
         uint8_t queue[kNodes];
         int head = 0, tail = 0;
         dist_[s_] = 0;
-        queue[tail++] = static_cast<uint8_t>(s_);
-        while (head < tail) {
-            const int v = queue[head++];
-            const int n = useRev ? revDeg[v] : g_.deg[v];
-            for (int k = 0; k < n; ++k) {
-                const int w = useRev ? rev[v][k] : g_.adj[v][k];
-                if (dist_[w] != kFar) continue;
-                dist_[w] = static_cast<uint8_t>(dist_[v] + 1);
-                queue[tail++] = static_cast<uint8_t>(w);
-            }
-        }
-    }
-
-    // Atoms of the shortest simple cycle through the start (undirected), or above 64 if none:
-    // an edge joining two branches of the breadth-first tree closes a cycle through the start.
-    int shortestCycleThroughStart() {
-        uint8_t queue[kNodes];
-        int head = 0, tail = 0;
         for (int k = 0; k < g_.deg[s_]; ++k) {
             const int x = g_.adj[s_][k];
-            if (x == s_ || branch_[x] == x) continue;
-            branch_[x] = static_cast<uint8_t>(x);
+            if (x == s_ || dist_[x] != kFar || !g_.onCycle[x]) continue;
+            dist_[x] = 1;
+            branch[x] = static_cast<uint8_t>(x);
             queue[tail++] = static_cast<uint8_t>(x);
         }
         int best = MaxRingSize + 1;
         while (head < tail) {
             const int v = queue[head++];
+            // Cycles closed from here on have at least 2 * dist + 1 atoms, and the search never
+            // goes deeper than half the best length, so farther atoms may stay unlabelled.
+            if (2 * dist_[v] >= best) break;
             for (int k = 0; k < g_.deg[v]; ++k) {
                 const int w = g_.adj[v][k];
-                if (w == s_ || w == v) continue;
-                if (dist_[w] == dist_[v] + 1 && branch_[w] == 0) {
-                    branch_[w] = branch_[v];
+                if (w == s_ || w == v || !g_.onCycle[w]) continue;
+                if (dist_[w] == kFar) {
+                    dist_[w] = static_cast<uint8_t>(dist_[v] + 1);
+                    branch[w] = branch[v];
                     queue[tail++] = static_cast<uint8_t>(w);
-                } else if (branch_[w] != 0 && branch_[w] != branch_[v]) {
+                } else if (branch[w] != branch[v]) {
                     best = std::min(best, dist_[v] + dist_[w] + 1);
                 }
             }
@@ -191,15 +188,43 @@ class ShortestRingSearch {
         return best;
     }
 
+    // One-sided lists: distances from every atom to the start along the slots.
+    void distancesAlongSlots() {
+        uint8_t revDeg[kNodes] = {0};
+        uint8_t rev[kNodes][MaxConn];
+        for (int c = 1; c <= g_.maxNode; ++c)
+            for (int k = 0; k < g_.deg[c]; ++k) {
+                const int b = g_.adj[c][k];
+                if (revDeg[b] < MaxConn) rev[b][revDeg[b]++] = static_cast<uint8_t>(c);
+            }
+        std::memset(dist_, kFar, sizeof dist_);
+        uint8_t queue[kNodes];
+        int head = 0, tail = 0;
+        dist_[s_] = 0;
+        queue[tail++] = static_cast<uint8_t>(s_);
+        while (head < tail) {
+            const int v = queue[head++];
+            for (int k = 0; k < revDeg[v]; ++k) {
+                const int w = rev[v][k];
+                if (dist_[w] != kFar) continue;
+                dist_[w] = static_cast<uint8_t>(dist_[v] + 1);
+                queue[tail++] = static_cast<uint8_t>(w);
+            }
+        }
+    }
+
     void visit(int c, int p) {
         path_[len_++] = static_cast<uint8_t>(c);
         bool closed = false;
         for (int k = 0; k < g_.deg[c]; ++k) {
             const int b = g_.adj[c][k];
-            if (b != p && flag_[b] == 0 && len_ <= best_ && len_ + dist_[b] <= best_ &&
-                len_ < static_cast<int>(sizeof path_)) {
+            // The path never exceeds the best length (at most 64), so it fits its array.
+            if (b != p && flag_[b] == 0 && len_ + dist_[b] <= best_) {
                 flag_[c] = 1;
                 visit(b, c);
+                // With the best length known from the start, a later branch of the start atom
+                // can only find the rings of this branch again, backwards, or longer ones.
+                if (c == s_ && g_.symmetric) flag_[b] = 1;
             }
             if (b == s_ && b != p) {
                 closed = true;
@@ -209,21 +234,25 @@ class ShortestRingSearch {
         if (closed) record();
         --len_;
         flag_[c] = 0;
+        if (c == s_)
+            for (int k = 0; k < g_.deg[c]; ++k) flag_[g_.adj[c][k]] = 0;
     }
 
     void record() {
         if (len_ > best_) return;
-        RingType ring;
-        ring.NAtoms = static_cast<uint8_t>(len_);
-        ring.Atoms.Fill(0);
-        for (int i = 0; i < len_; ++i) ring.Atoms[i + 1] = path_[i];
+        uint64_t mask = 0;
+        for (int i = 0; i < len_; ++i) mask |= uint64_t{1} << path_[i];
         if (len_ < best_) {
             best_ = len_;
             out_.NRings = 0;
-        } else if (setInList(ringAtoms(ring), out_) || out_.NRings >= MaxRings) {
+        } else if (maskInList(mask, masks_, out_.NRings) || out_.NRings >= MaxRings) {
             return;
         }
-        out_.Rings[++out_.NRings] = ring;
+        RingType& ring = out_.Rings[++out_.NRings];
+        ring.NAtoms = static_cast<uint8_t>(len_);
+        ring.Atoms.Fill(0);
+        for (int i = 0; i < len_; ++i) ring.Atoms[i + 1] = path_[i];
+        masks_[out_.NRings] = mask;
     }
 
     const RingGraph& g_;
@@ -233,8 +262,8 @@ class ShortestRingSearch {
     int len_ = 0;
     uint8_t flag_[kNodes];
     uint8_t dist_[kNodes];
-    uint8_t branch_[kNodes] = {0};
     uint8_t path_[256];
+    uint64_t masks_[MaxRings + 1];
 };
 
 }  // namespace
@@ -248,7 +277,7 @@ int TCTab::FindShortestRings(uint16_t startAtom, RingListType& rings) {
     if (startAtom == 0 || startAtom > FNAtoms) return 0;
     for (int i = 1; i <= FNAtoms; ++i) FAtoms[i].AtFlag = 0;
     RingGraph g;
-    buildGraph(FAtoms, g);
+    buildGraph(FAtoms, FNAtoms, g);
     return ShortestRingSearch(g, startAtom, rings).Run();
 }
 
@@ -257,19 +286,24 @@ int TCTab::FindSSSR(RingListType& rings) {
     if (FNAtoms == 0) return 0;
     for (int i = 1; i <= FNAtoms; ++i) FAtoms[i].AtFlag = 0;
     RingGraph g;
-    buildGraph(FAtoms, g);
+    buildGraph(FAtoms, FNAtoms, g);
     bool finished[kNodes] = {false};
+    uint64_t masks[MaxRings + 1];
     RingListType work;
     for (int a = 1; a <= FNAtoms; ++a) {
         if (finished[a]) continue;
-        ShortestRingSearch(g, a, work).Run();
+        ShortestRingSearch search(g, a, work);
+        search.Run();
         for (int r = 1; r <= work.NRings && rings.NRings < MaxRings; ++r) {
+            if (maskInList(search.Mask(r), masks, rings.NRings)) continue;
             const RingType& ring = work.Rings[r];
-            if (setInList(ringAtoms(ring), rings)) continue;
             rings.Rings[++rings.NRings] = ring;
+            masks[rings.NRings] = search.Mask(r);
             // Atoms with three or more bonds may lie on further rings, so they are searched again.
-            for (int i = 1; i <= ring.NAtoms; ++i)
-                if (GetNBonds(ring.Atoms[i]) <= 2) finished[ring.Atoms[i]] = true;
+            for (int i = 1; i <= ring.NAtoms; ++i) {
+                const int a = ring.Atoms[i];
+                if (a > FNAtoms || entries::UsedSlots(FAtoms[a]) <= 2) finished[a] = true;
+            }
         }
     }
     return rings.NRings;
@@ -301,7 +335,7 @@ int TCTab::CalcAttributes() {
     }
     for (int i = 1; i <= FNAtoms; ++i) {
         CTElem& e = FAtoms[i];
-        const int nb = GetNBonds(i);
+        const int nb = entries::UsedSlots(e);
         if (e.Attrib == 0) e.Attrib = nb == 1 ? (atChain | atChainEnd) : atChain;
         if (nb > 2) e.Attrib |= atBranch;
     }

@@ -14,7 +14,6 @@ namespace {
 constexpr double kMaxCoord = 1e30;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -35,34 +34,73 @@ bool StreamLines::Next(std::string_view& line) {
 
 bool StreamLines::AtEnd() { return eos_ || s_.GetPosition() >= s_.GetSize(); }
 
+namespace {
+
+// Reads the digits at p into m (wrapping, the callers bound the count); returns their end.
+inline const char* digitsInto(const char* p, const char* end, uint64_t& m) {
+    for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p)
+        m = m * 10 + static_cast<unsigned>(*p - '0');
+    return p;
+}
+
+}  // namespace
+
 size_t ParseInt(std::string_view s, int32_t& value) {
     value = 0;
-    size_t i = 0;
-    const bool negative = i < s.size() && s[i] == '-';
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-    const size_t digits = i;
-    int64_t v = 0;
-    for (; i < s.size() && isDigit(s[i]); ++i)
-        if (v <= INT32_MAX) v = v * 10 + (s[i] - '0');
-    if (i == digits) return 0;
-    if (negative) v = -v;
-    value = static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
-    return i;
+    const char* const begin = s.data();
+    const char* const end = begin + s.size();
+    const char* p = begin;
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+')) ++p;
+    const char* const digits = p;
+    uint64_t v = 0;
+    // Beyond 18 digits the value only saturates, so the rest is skipped, not accumulated.
+    p = digitsInto(p, std::min(end, digits + 18), v);
+    if (p == digits) return 0;
+    if (p - digits == 18)
+        for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p) v = UINT64_MAX;
+    const uint64_t limit = negative ? uint64_t{1} << 31 : INT32_MAX;
+    v = std::min(v, limit);
+    value = negative ? static_cast<int32_t>(-static_cast<int64_t>(v)) : static_cast<int32_t>(v);
+    return static_cast<size_t>(p - begin);
 }
 
 size_t ParseReal(std::string_view s, double& value) {
+    // Exact powers of ten: a mantissa below 2^53 divided by one of them is correctly rounded.
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     value = 0;
-    size_t i = 0;
-    if (i < s.size() && s[i] == '+') ++i;
-    const size_t sign = i < s.size() && s[i] == '-' ? 1 : 0;
+    const char* const begin = s.data();
+    const char* const end = begin + s.size();
+    const char* p = begin;
+    if (p != end && *p == '+') ++p;
+    const char* const number = p;
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    uint64_t mantissa = 0;
+    const char* const intEnd = digitsInto(p, end, mantissa);
+    const long intDigits = intEnd - p;
+    long fraction = 0;
+    p = intEnd;
+    if (p != end && *p == '.') {
+        const char* const fracEnd = digitsInto(p + 1, end, mantissa);
+        fraction = fracEnd - (p + 1);
+        p = fracEnd;
+    }
     // Only decimal notation: no "inf", "nan" or hexadecimal forms.
-    if (i + sign >= s.size() || !(isDigit(s[i + sign]) || s[i + sign] == '.')) return 0;
+    if (intDigits + fraction == 0) return 0;
+    if (intDigits + fraction <= 15 && !(p != end && (*p == 'e' || *p == 'E'))) {
+        const double v = static_cast<double>(mantissa) / kPow10[fraction];
+        value = negative ? -v : v;
+        return static_cast<size_t>(p - begin);
+    }
     double v = 0;
-    const auto r = std::from_chars(s.data() + i, s.data() + s.size(), v);
-    if (r.ptr == s.data() + i) return 0;
+    const auto r = std::from_chars(number, end, v);
+    if (r.ptr == number) return 0;
     if (r.ec == std::errc::result_out_of_range) v = std::signbit(v) ? -kMaxCoord : kMaxCoord;
     value = std::fmax(-kMaxCoord, std::fmin(kMaxCoord, v));
-    return static_cast<size_t>(r.ptr - s.data());
+    return static_cast<size_t>(r.ptr - begin);
 }
 
 std::string_view TrimBlanks(std::string_view s) {
@@ -87,30 +125,6 @@ double RealField(std::string_view line, int firstCol, int width) {
     const std::string_view f = TrimBlanks(Columns(line, firstCol, width));
     double v = 0;
     return ParseReal(f, v) == f.size() ? v : 0;
-}
-
-void LineFields::skipBlanks() {
-    while (pos_ < line_.size() && isBlank(line_[pos_])) ++pos_;
-}
-
-int32_t LineFields::Int() {
-    skipBlanks();
-    int32_t v = 0;
-    pos_ += ParseInt(line_.substr(pos_), v);
-    return v;
-}
-
-double LineFields::Real() {
-    skipBlanks();
-    double v = 0;
-    pos_ += ParseReal(line_.substr(pos_), v);
-    return v;
-}
-
-std::string_view LineFields::Chars(int n) {
-    const std::string_view s = line_.substr(pos_, static_cast<size_t>(std::max(n, 0)));
-    pos_ += s.size();
-    return s;
 }
 
 bool TextCursor::ensureLine() {
@@ -179,9 +193,10 @@ bool TextCursor::ReadChar(char& c) {
 
 bool TextCursor::Eof() { return (!have_ || pos_ >= line_.size()) && src_.AtEnd(); }
 
-bool TextCursor::NextLineStartsWith(std::string_view prefix) {
+bool TextCursor::PeekLine(std::string_view& line) {
     if (!ensureLine()) return false;
-    return line_.substr(pos_).starts_with(prefix);
+    line = line_.substr(pos_);
+    return true;
 }
 
 }  // namespace qel::Cstruct::scan

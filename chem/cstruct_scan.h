@@ -61,9 +61,9 @@ class TextCursor {
     // One character; a line end reads as '\n'. False at the end.
     bool ReadChar(char& c);
     bool Eof();
-    // True when the next unread line starts with prefix; the line is not consumed. Only
-    // meaningful at the start of a line.
-    bool NextLineStartsWith(std::string_view prefix);
+    // The rest of the current line (or the next whole line) without consuming it; false at the
+    // end. SkipLine consumes it.
+    bool PeekLine(std::string_view& line);
 
   private:
     bool ensureLine();
@@ -75,17 +75,39 @@ class TextCursor {
     bool have_ = false;
 };
 
+// The longest integer or real number at the start of s; the count of characters used, 0 when
+// none. Integers saturate at the 32-bit range; reals keep within +-1e30 so that the coordinate
+// arithmetic stays finite.
+size_t ParseInt(std::string_view s, int32_t& value);
+size_t ParseReal(std::string_view s, double& value);
+
 // Blank-separated fields of one line; numbers are the longest that start at the position, so
 // numbers that touch each other are still told apart. Missing fields read as 0.
 class LineFields {
   public:
     explicit LineFields(std::string_view line) : line_(line) {}
-    int32_t Int();
-    double Real();
-    std::string_view Chars(int n);
+    int32_t Int() {
+        int32_t v = 0;
+        skipBlanks();
+        pos_ += ParseInt(line_.substr(pos_), v);
+        return v;
+    }
+    double Real() {
+        double v = 0;
+        skipBlanks();
+        pos_ += ParseReal(line_.substr(pos_), v);
+        return v;
+    }
+    std::string_view Chars(size_t n) {
+        const std::string_view s = line_.substr(pos_, n);
+        pos_ += s.size();
+        return s;
+    }
 
   private:
-    void skipBlanks();
+    void skipBlanks() {
+        while (pos_ < line_.size() && (line_[pos_] == ' ' || line_[pos_] == '\t')) ++pos_;
+    }
     std::string_view line_;
     size_t pos_ = 0;
 };
@@ -97,11 +119,5 @@ double RealField(std::string_view line, int firstCol, int width);
 // The field of the columns, 1-based, cut at the end of the line.
 std::string_view Columns(std::string_view line, int firstCol, int width);
 std::string_view TrimBlanks(std::string_view s);
-
-// The longest integer or real number at the start of s; the count of characters used, 0 when
-// none. Integers saturate at the 32-bit range; reals keep within +-1e30 so that the coordinate
-// arithmetic stays finite.
-size_t ParseInt(std::string_view s, int32_t& value);
-size_t ParseReal(std::string_view s, double& value);
 
 }  // namespace qel::Cstruct::scan

@@ -58,12 +58,14 @@ class MolReader : public ::testing::TestWithParam<Variant> {};
 TEST_P(MolReader, AtomCountOutOfRangeLeavesTableUnchanged) {
     TCTab tab(nullptr);
     ASSERT_TRUE(ReadMol(tab, Header("first") + Counts(1, 0) + AtomLine(0, 0, 0, "O"), GetParam()));
+    // The handler outlives the loop, so the counter must too.
+    int fired = 0;
+    tab.OnChange = [&](TObject*) { ++fired; };
     for (int n : {0, 64, 999, -5}) {
         SCOPED_TRACE(n);
         std::string text = Header("other") + Counts(n, 0);
         for (int i = 0; i < 3; ++i) text += AtomLine(i, 0, 0, "C");
-        int fired = 0;
-        tab.OnChange = [&](TObject*) { ++fired; };
+        fired = 0;
         EXPECT_FALSE(ReadMol(tab, text, GetParam()));
         EXPECT_EQ(fired, 0);
         EXPECT_EQ(tab.GetNAtoms(), 1);
@@ -338,6 +340,14 @@ TEST(SDReader, NumbersThatTouchAreStillSeparated) {
     EXPECT_EQ(tab.CheckConnect(1, 2), 2);
     EXPECT_EQ(tab.GetCoords(1, 2), 600);
     EXPECT_EQ(tab.GetCoords(2, 2), 0);
+}
+
+TEST(SDReader, HugeMassDifferenceKeepsLowEightBits) {
+    const std::string record =
+        Header("mass") + Counts(1, 0) + "    0.0000    0.0000    0.0000 C   2147483647  0\n$$$$\n";
+    TCTab tab(nullptr);
+    ASSERT_TRUE(ReadSD(tab, record, nullptr));
+    EXPECT_EQ(tab.GetAtWeight(1), (12 + 255) % 256);
 }
 
 // Excerpts of files written by other software.

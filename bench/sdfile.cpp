@@ -1,0 +1,251 @@
+// Reading a large SD file (records per second): reading alone, and reading followed by the
+// molecular formula and the ring set of every record. The file is generated once into
+// QEL_BENCH_DATA_DIR: drug-sized random structures (18 to 45 heavy atoms, fused and pendant rings,
+// chains, heteroatoms, charges, aromatic and double bonds), 2D coordinates and two data items,
+// in the layout other toolkits write. The "allocs/record" counter shows that reading allocates
+// nothing per atom or bond.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "chem/cform.h"
+#include "chem/cstruct.h"
+#include "platform/core/textfile.h"
+
+namespace {
+std::atomic<int64_t> gAllocations{0};
+}
+
+// Counting replacements of the global allocation functions; GCC cannot see that they pair up.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using qel::Cstruct::NumPropRecs;
+using qel::Cstruct::RingListType;
+using qel::Cstruct::TCTab;
+using qel::Cstruct::TPropRec;
+
+constexpr int kRecords = 20000;
+
+struct Molecule {
+    struct Atom {
+        const char* symbol;
+        int charge;
+        int maxBonds;
+    };
+    struct Bond {
+        int a, b, type;
+    };
+    std::vector<Atom> atoms;
+    std::vector<Bond> bonds;
+    std::vector<int> degree;
+
+    int add(const char* symbol, int maxBonds, int charge = 0) {
+        atoms.push_back({symbol, charge, maxBonds});
+        degree.push_back(0);
+        return static_cast<int>(atoms.size());
+    }
+    void bond(int a, int b, int type) {
+        bonds.push_back({a, b, type});
+        ++degree[a - 1];
+        ++degree[b - 1];
+    }
+    bool free(int a, int need = 1) const { return degree[a - 1] + need <= atoms[a - 1].maxBonds; }
+};
+
+class Generator {
+  public:
+    explicit Generator(uint32_t seed) : rng_(seed) {}
+
+    Molecule Make() {
+        Molecule m;
+        const int target = 18 + pick(28);
+        ring(m, 0);
+        while (static_cast<int>(m.atoms.size()) < target) {
+            const int action = pick(100);
+            if (action < 22)
+                ring(m, attachPoint(m));
+            else if (action < 30)
+                fusedRing(m);
+            else
+                chainAtom(m);
+        }
+        return m;
+    }
+
+  private:
+    int pick(int n) { return static_cast<int>(rng_() % static_cast<uint32_t>(n)); }
+
+    int attachPoint(const Molecule& m) {
+        for (int tries = 0; tries < 20; ++tries) {
+            const int a = 1 + pick(static_cast<int>(m.atoms.size()));
+            if (m.free(a) && m.atoms[a - 1].maxBonds >= 3) return a;
+        }
+        return 0;
+    }
+
+    // A five- or six-membered ring, bonded to atom `at` (0: none).
+    void ring(Molecule& m, int at) {
+        const int size = pick(4) == 0 ? 5 : 6;
+        const bool aromatic = size == 6 && pick(3) != 0;
+        const int first = static_cast<int>(m.atoms.size()) + 1;
+        for (int i = 0; i < size; ++i) {
+            const int r = pick(20);
+            const char* el = r < 15 ? "C" : r < 18 ? "N" : size == 5 && r == 18 ? "S" : "O";
+            if (aromatic && el[0] != 'C' && el[0] != 'N') el = "C";
+            m.add(el, el[0] == 'C' ? 4 : el[0] == 'N' ? 3 : 2);
+        }
+        for (int i = 0; i < size; ++i) {
+            const int a = first + i, b = first + (i + 1) % size;
+            m.bond(a, b, aromatic ? 4 : (size == 6 && i % 2 == 0 && pick(2) ? 2 : 1));
+        }
+        if (at != 0) m.bond(at, first, 1);
+    }
+
+    // A ring sharing a bond with an existing ring.
+    void fusedRing(Molecule& m) {
+        for (size_t k = 0; k < m.bonds.size(); ++k) {
+            const Molecule::Bond b = m.bonds[k];  // m.bonds grows below
+            if (m.degree[b.a - 1] != 2 || m.degree[b.b - 1] != 2 || b.type == 2) continue;
+            const int extra = pick(2) ? 4 : 3;
+            int prev = b.a;
+            for (int i = 0; i < extra; ++i) {
+                const int x = m.add(pick(6) ? "C" : "N", 3);
+                m.bond(prev, x, b.type == 4 ? 4 : 1);
+                prev = x;
+            }
+            m.bond(prev, b.b, b.type == 4 ? 4 : 1);
+            return;
+        }
+        chainAtom(m);
+    }
+
+    void chainAtom(Molecule& m) {
+        const int at = attachPoint(m);
+        if (at == 0) {
+            ring(m, 0);
+            return;
+        }
+        const int r = pick(100);
+        if (r < 10 && m.free(at, 2) && m.atoms[at - 1].symbol[0] == 'C') {
+            m.bond(at, m.add("O", 2), 2);
+        } else if (r < 60) {
+            m.bond(at, m.add("C", 4), 1);
+        } else if (r < 72) {
+            m.bond(at, m.add("N", 4, pick(8) == 0 ? 1 : 0), 1);
+        } else if (r < 84) {
+            m.bond(at, m.add("O", 2, pick(10) == 0 ? -1 : 0), 1);
+        } else if (r < 90) {
+            m.bond(at, m.add("F", 1), 1);
+        } else if (r < 96) {
+            m.bond(at, m.add("Cl", 1), 1);
+        } else {
+            m.bond(at, m.add("S", 2), 1);
+        }
+    }
+
+    std::mt19937 rng_;
+};
+
+void writeRecord(std::string& out, const Molecule& m, int index, std::mt19937& rng) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "MOL%06d\n     RDKit          2D\n\n", index);
+    out += buf;
+    std::snprintf(buf, sizeof buf, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000\n", m.atoms.size(),
+                  m.bonds.size());
+    out += buf;
+    std::uniform_real_distribution<double> coord(-8.0, 8.0);
+    for (const Molecule::Atom& a : m.atoms) {
+        const int code = a.charge == 0 ? 0 : 4 - a.charge;
+        std::snprintf(buf, sizeof buf,
+                      "%10.4f%10.4f%10.4f %-3s 0%3d  0  0  0  0  0  0  0  0  0  0\n", coord(rng),
+                      coord(rng), 0.0, a.symbol, code);
+        out += buf;
+    }
+    for (const Molecule::Bond& b : m.bonds) {
+        std::snprintf(buf, sizeof buf, "%3d%3d%3d  0\n", b.a, b.b, b.type);
+        out += buf;
+    }
+    std::snprintf(buf, sizeof buf,
+                  "M  END\n>  <ID>  (%d) \nMOL%06d\n\n>  <MELTP>  (%d) \n%.1f\n\n$$$$\n", index,
+                  index, index, 50 + (index % 2000) / 10.0);
+    out += buf;
+}
+
+const std::string& benchFile() {
+    static const std::string path = [] {
+        std::filesystem::create_directories(QEL_BENCH_DATA_DIR);
+        const std::string p = std::string(QEL_BENCH_DATA_DIR) + "/sdfile_v1.sdf";
+        if (std::filesystem::exists(p)) return p;
+        Generator gen(20240611);
+        std::mt19937 coords(7);
+        std::string text;
+        for (int i = 1; i <= kRecords; ++i) writeRecord(text, gen.Make(), i, coords);
+        const std::string tmp = p + ".tmp";
+        std::ofstream(tmp, std::ios::binary) << text;
+        std::filesystem::rename(tmp, p);
+        return p;
+    }();
+    return path;
+}
+
+template <typename PerRecord>
+void readAll(benchmark::State& state, PerRecord perRecord) {
+    const std::string& path = benchFile();
+    TCTab tab(nullptr);
+    TPropRec items[NumPropRecs];
+    int64_t records = 0, refused = 0;
+    const int64_t allocationsBefore = gAllocations.load();
+    for (auto _ : state) {
+        qel::TTextReader f;
+        if (!f.Open(path)) {
+            state.SkipWithError("cannot open the generated file");
+            return;
+        }
+        while (!f.Eof()) {
+            if (!tab.ReadFromMDLSDFile(f, items)) ++refused;
+            perRecord(tab);
+            ++records;
+        }
+    }
+    state.SetItemsProcessed(records);
+    state.counters["records/s"] = benchmark::Counter(double(records), benchmark::Counter::kIsRate);
+    state.counters["allocs/record"] =
+        double(gAllocations.load() - allocationsBefore) / double(records ? records : 1);
+    state.counters["refused"] = double(refused) / double(state.iterations());
+}
+
+void BM_ReadSDFile(benchmark::State& state) {
+    readAll(state, [](TCTab&) {});
+}
+BENCHMARK(BM_ReadSDFile)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void BM_ReadSDFileFormulaRingSet(benchmark::State& state) {
+    qel::Cform::TFormulaRec formula;
+    RingListType rings;
+    int64_t ringCount = 0;
+    readAll(state, [&](TCTab& tab) {
+        tab.CalcMolecularFormula(formula);
+        ringCount += tab.FindSSSR(rings);
+    });
+    benchmark::DoNotOptimize(ringCount);
+}
+BENCHMARK(BM_ReadSDFileFormulaRingSet)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+}  // namespace
