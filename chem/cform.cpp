@@ -72,7 +72,7 @@ std::string TMolForm::AsString(int32_t Mode) const {
         const std::string part =
             ChemElem(FParts.AtNum[i], FParts.AtWgt[i], FParts.AtCnt[i], uint8_t(Mode));
         if (!part.empty()) {
-            if (Mode == 1 && bareEnd != std::string::npos) s.insert(bareEnd, "1");
+            if (Mode == 1 && bareEnd != std::string::npos) s.insert(bareEnd, 1, '1');
             s += part;
             bareEnd = FParts.AtCnt[i] == 1 ? s.size() : std::string::npos;
         }
