@@ -58,12 +58,13 @@ class MolReader : public ::testing::TestWithParam<Variant> {};
 TEST_P(MolReader, AtomCountOutOfRangeLeavesTableUnchanged) {
     TCTab tab(nullptr);
     ASSERT_TRUE(ReadMol(tab, Header("first") + Counts(1, 0) + AtomLine(0, 0, 0, "O"), GetParam()));
+    int fired = 0;
+    tab.OnChange = [&fired](TObject*) { ++fired; };
     for (int n : {0, 64, 999, -5}) {
         SCOPED_TRACE(n);
         std::string text = Header("other") + Counts(n, 0);
         for (int i = 0; i < 3; ++i) text += AtomLine(i, 0, 0, "C");
-        int fired = 0;
-        tab.OnChange = [&](TObject*) { ++fired; };
+        fired = 0;
         EXPECT_FALSE(ReadMol(tab, text, GetParam()));
         EXPECT_EQ(fired, 0);
         EXPECT_EQ(tab.GetNAtoms(), 1);
