@@ -12,7 +12,7 @@
 
 namespace qel {
 
-class TForm;
+class TCustomForm;
 class TPopupMenu;
 class TMenuItem;
 class TCommonDialog;
@@ -30,7 +30,7 @@ enum class EventKind : uint8_t {
     KeyDown,
     KeyUp,
     Char,
-    Expose,
+    Exposed,  // the window must be shown again (Expose is an X11 macro)
     Resize,
     Close,
     Timer
@@ -84,14 +84,15 @@ class Backend {
     virtual bool KillTimer(WindowId window, uint32_t id) = 0;
 
     virtual void SetClipboardText(const std::string& text) = 0;
-    virtual std::optional<std::string> GetClipboardText() = 0;
+    virtual std::optional<std::string> GetClipboardText() = 0;  // empty: no text on it
+    virtual void ClearClipboard() = 0;
     virtual void Beep(uint32_t type) = 0;
     virtual void SetCursor(int16_t cursor) = 0;
     virtual void ScreenSize(int32_t& width, int32_t& height) = 0;
 
     // Interaction a backend may answer itself (headless: by the responders a test installed).
     // An empty result lets the platform run its own modal loop or dialog form.
-    virtual std::optional<int32_t> RunModal(TForm& form) { return std::nullopt; }
+    virtual std::optional<int32_t> RunModal(TCustomForm& form) { return std::nullopt; }
     virtual std::optional<TMenuItem*> TrackPopup(TPopupMenu& menu, int32_t x, int32_t y) {
         return std::nullopt;
     }

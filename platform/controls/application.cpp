@@ -1,4 +1,5 @@
 #include "platform/controls/forms.h"
+#include "platform/controls/forms_internal.h"
 #include "platform/controls/services.h"
 #include "platform/controls/wndtargets.h"
 
@@ -27,12 +28,10 @@ void TApplication::Dispatch(const backend::Event& event) {
 void TApplication::ProcessMessages() {
     backend::Event event;
     while (backend::Current().PollEvent(event)) Dispatch(event);
-    if (OnIdleFlush) {
-        try {
-            OnIdleFlush();
-        } catch (...) {
-            HandleException(this);
-        }
+    try {
+        FormsIdle();
+    } catch (...) {
+        HandleException(this);
     }
 }
 

@@ -78,6 +78,9 @@ bool ColorValueFromText(const std::string& text, uint32_t& color);
 
 using TPropDefault = std::variant<int64_t, double, std::string>;
 
+template <class R, class L, class A>
+A ArgumentOf(R (L::*)(A) const);
+
 struct TPropInfo {
     std::string Name;
     TTypeKind Kind = tkInteger;
@@ -119,9 +122,11 @@ struct TPropInfo {
     TPropInfo& Default(TSet<E> v) {
         return Default(static_cast<int64_t>(v.Bits()));
     }
+    // The stored rule; f takes the object as the class that declared the property.
     template <class F>
     TPropInfo& Stored(F f) {
-        StoredFn = std::move(f);
+        using Arg = decltype(ArgumentOf(&F::operator()));
+        StoredFn = [f](TPersistent& o) { return f(static_cast<Arg>(o)); };
         return *this;
     }
     TPropInfo& WithIdents(const TIdentMap& map) {
@@ -347,8 +352,9 @@ class TPublisher {
     }
 
     // An event held in a public std::function member, or read and written through accessors.
-    template <class E>
-    TPropInfo& Event(const std::string& name, E C::*member) {
+    template <class E, class B>
+    TPropInfo& Event(const std::string& name, E B::*member) {
+        static_assert(std::is_base_of_v<B, C>, "the event must be a member of the class");
         return Event(name, member, member);
     }
     template <class G, class S>

@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -31,7 +32,12 @@ std::string lower(std::string s) {
 }
 
 FaceFile queryFontconfig(const std::string& family, bool bold, bool italic) {
-    static const bool ready = FcInit() == FcTrue;
+    // Fontconfig's caches are released at exit, so that leak checkers see a clean process.
+    static const bool ready = [] {
+        if (FcInit() != FcTrue) return false;
+        std::atexit(FcFini);
+        return true;
+    }();
     FaceFile f;
     if (!ready) return f;
     FcPattern* pat = FcPatternCreate();

@@ -8,9 +8,13 @@
 // - Arc, Pie and Chord run counter-clockwise on the screen from the ray through the first radial
 //   point to the ray through the second; equal rays give the whole ellipse.
 // - With a clear pen, Rectangle and Ellipse fill a box one pixel narrower and lower.
-// - Pens wider than one pixel are solid, round and centred on the path; thin pens may be dashed
-//   (dash 18/6, dot 3/3, dash-dot 9/6/3/6, dash-dot-dot 9/3/3/3/3/3 pixels); the gaps take the
-//   brush colour while the brush is solid and stay untouched otherwise.
+// - Pens wider than one pixel are solid, round and centred on the path. Thin pens draw lines,
+//   rectangles and polygons dashed (dash 18/6, dot 3/3, dash-dot 9/6/3/6, dash-dot-dot
+//   9/3/3/3/3/3 pixels; each LineTo starts the pattern afresh, Polyline and Polygon carry it
+//   along), ellipses and arcs solid. The gaps take the brush colour while the brush is solid and
+//   stay untouched otherwise.
+// - Lines step like Bresenham's; ties are broken so that a line and its reverse cover the same
+//   pixels. An ellipse covers the pixel centres inside the ellipse through the box's edge pixels.
 // - Text is drawn on a box of the brush colour unless the brush style is bsClear. Glyphs are
 //   anti-aliased against the destination; nothing else is.
 

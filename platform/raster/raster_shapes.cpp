@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 #include "platform/raster/raster.h"
 #include "platform/raster/raster_tables.h"

@@ -58,8 +58,9 @@ class MolReader : public ::testing::TestWithParam<Variant> {};
 TEST_P(MolReader, AtomCountOutOfRangeLeavesTableUnchanged) {
     TCTab tab(nullptr);
     ASSERT_TRUE(ReadMol(tab, Header("first") + Counts(1, 0) + AtomLine(0, 0, 0, "O"), GetParam()));
+    // The handler outlives the loop, so the counter must too.
     int fired = 0;
-    tab.OnChange = [&fired](TObject*) { ++fired; };
+    tab.OnChange = [&](TObject*) { ++fired; };
     for (int n : {0, 64, 999, -5}) {
         SCOPED_TRACE(n);
         std::string text = Header("other") + Counts(n, 0);

@@ -13,6 +13,8 @@ backend::HeadlessBackend& headless() {
 }
 }  // namespace
 
+void UseHeadlessBackend() { backend::Install(std::make_unique<backend::HeadlessBackend>()); }
+
 void AdvanceTime(uint32_t ms) {
     backend::HeadlessBackend& b = headless();
     const uint64_t until = b.Now() + ms;

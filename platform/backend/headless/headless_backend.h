@@ -36,16 +36,21 @@ class HeadlessBackend : public Backend {
 
     void SetClipboardText(const std::string& text) override { Clipboard = text; }
     std::optional<std::string> GetClipboardText() override { return Clipboard; }
+    void ClearClipboard() override { Clipboard.reset(); }
     void Beep(uint32_t type) override { BeepLog.push_back(type); }
     void SetCursor(int16_t cursor) override { CursorShape = cursor; }
     void ScreenSize(int32_t& width, int32_t& height) override;
+
+    std::optional<int32_t> RunModal(TCustomForm& form) override;
+    std::optional<TMenuItem*> TrackPopup(TPopupMenu& menu, int32_t x, int32_t y) override;
+    std::optional<bool> ExecuteDialog(TCommonDialog& dialog) override;
 
     // Test side.
     void Post(const Event& event) { queue_.push_back(event); }
     // Moves the clock to the next due timer not later than until and queues its message; false
     // (clock at until) when none is due by then.
     bool StepTime(uint64_t until);
-    std::function<void(TForm&)> ModalResponder;
+    std::function<void(TCustomForm&)> ModalResponder;
     std::function<TMenuItem*(TPopupMenu&, int32_t, int32_t)> PopupResponder;
     std::function<bool(TCommonDialog&)> DialogResponder;
     bool RefuseTimers = false;

@@ -152,6 +152,20 @@ TEST_F(Shapes, EllipseFillsItsBoxWithoutRightAndBottomEdge) {
                                 kLegend));
 }
 
+TEST_F(Shapes, RoundRectCutsItsCornersWithQuarterEllipses) {
+    c.RoundRect(0, 0, 8, 6, 4, 4);
+    EXPECT_TRUE(MatchesPixelMap(bmp, R"(
+        .######..
+        #rrrrrr#.
+        #rrrrrr#.
+        #rrrrrr#.
+        #rrrrrr#.
+        .######..
+        .........
+    )",
+                                kLegend));
+}
+
 TEST_F(Shapes, ArcRunsCounterClockwiseFromFirstRayToSecond) {
     c.Arc(0, 0, 10, 10, 10, 0, 0, 0);  // from upper right to upper left: the top
     EXPECT_TRUE(MatchesPixelMap(bmp, R"(

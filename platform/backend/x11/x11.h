@@ -1,0 +1,35 @@
+#pragma once
+// The X11 backend: forms become real windows on an X server; expose, mouse, keyboard and timer
+// events come from the server and the clock. Modal forms, popup menus and dialogs run the
+// platform's own loops and forms. Chosen explicitly, before forms are shown:
+//
+//   if (!qel::X11::UseX11Backend()) { /* no display: stay headless */ }
+//
+// Available when the platform was built with Xlib (QEL_HAVE_X11).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/backend/backend.h"
+
+namespace qel {
+
+class TBitmap;
+
+namespace X11 {
+
+// Connects to display (empty: $DISPLAY) and makes the X11 backend the running one. False, and
+// the running backend unchanged, when the display cannot be opened.
+bool UseX11Backend(const std::string& display = "");
+
+// For tests and tools on the running X11 backend: input sent through the X server as a user's
+// would be (XTest), and the pixels of a window as the server holds them. They return false or
+// nullptr when the X11 backend is not running or the server lacks the XTest extension.
+bool SendMouseClick(int32_t screenX, int32_t screenY, int button = 1);
+bool SendMouseMove(int32_t screenX, int32_t screenY);
+bool SendText(const std::string& text);
+std::unique_ptr<TBitmap> ReadWindow(backend::WindowId window);
+
+}  // namespace X11
+}  // namespace qel

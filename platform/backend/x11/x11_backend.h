@@ -1,0 +1,85 @@
+#pragma once
+// The X11 backend's class; the only header with Xlib types.
+
+#include <chrono>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/timerqueue.h"
+
+// Xlib last: its macros (KeyPress, None, ...) must not meet the platform's headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace qel::backend {
+
+class X11Backend : public Backend {
+  public:
+    explicit X11Backend(Display* display);
+    ~X11Backend() override;
+
+    const char* Name() const override { return "x11"; }
+    bool Interactive() const override { return true; }
+
+    WindowId CreateWindow(const WindowDesc& desc) override;
+    void DestroyWindow(WindowId window) override;
+    void ShowWindow(WindowId window, bool visible) override;
+    void SetWindowBounds(WindowId window, int32_t left, int32_t top, int32_t width,
+                         int32_t height) override;
+    void SetWindowCaption(WindowId window, const std::string& caption) override;
+    void Present(WindowId window, const uint32_t* pixels, int32_t width, int32_t height,
+                 int32_t stride) override;
+
+    bool PollEvent(Event& event) override;
+    void WaitEvent(int32_t timeoutMs) override;
+    uint64_t Now() override;
+
+    bool SetTimer(WindowId window, uint32_t id, uint32_t intervalMs) override;
+    bool KillTimer(WindowId window, uint32_t id) override;
+
+    void SetClipboardText(const std::string& text) override;
+    std::optional<std::string> GetClipboardText() override;
+    void ClearClipboard() override;
+    void Beep(uint32_t type) override;
+    void SetCursor(int16_t cursor) override;
+    void ScreenSize(int32_t& width, int32_t& height) override;
+
+    Display* GetDisplay() const { return display_; }
+    Window XWindowOf(WindowId window) const;
+
+  private:
+    struct Win {
+        Window xwin = 0;  // 0 for hidden windows
+        GC gc = nullptr;
+        bool popup = false;
+        bool mapped = false;
+        int32_t width = 0, height = 0;
+    };
+    bool Translate(const XEvent& x, Event& e);
+    void TranslateKey(const XKeyEvent& x, bool press);
+    void AnswerSelection(const XSelectionRequestEvent& request);
+    WindowId IdOf(Window xwin) const;
+    void PutPixels(Win& w, const uint32_t* pixels, int32_t width, int32_t height, int32_t stride);
+
+    Display* display_;
+    int screen_;
+    Window helper_;  // owns the clipboard selection
+    Atom wmProtocols_, wmDelete_, clipboard_, targets_, transfer_;
+    std::map<WindowId, Win> windows_;
+    WindowId nextId_ = 1;
+    std::deque<Event> pending_;
+    TimerQueue timers_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::optional<std::string> clipboardText_;  // what this process put on the clipboard
+    Cursor cursor_ = 0;
+    // The last press, for telling double clicks.
+    Time lastPressTime_ = 0;
+    unsigned lastPressButton_ = 0;
+    int lastPressX_ = -100, lastPressY_ = -100;
+    WindowId lastPressWindow_ = 0;
+};
+
+}  // namespace qel::backend

@@ -1,0 +1,151 @@
+// The platform's own dialog forms, shown when the backend does not answer a dialog itself.
+
+#include <filesystem>
+
+#include "platform/controls/dialogs.h"
+#include "platform/controls/services.h"
+#include "platform/controls/stdctrls.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int32_t kSwatch = 24;
+constexpr int32_t kColumns = 8;
+
+// OK and Cancel at the bottom right of a form of the given size.
+void addButtons(TForm& form, int32_t width, int32_t height) {
+    auto* ok = new TButton(&form);
+    ok->SetParent(&form);
+    ok->SetCaption("OK");
+    ok->SetBounds(width - 164, height - 33, 75, 25);
+    ok->ModalResult = mrOk;
+    ok->Default = true;
+    auto* cancel = new TButton(&form);
+    cancel->SetParent(&form);
+    cancel->SetCaption("Cancel");
+    cancel->SetBounds(width - 83, height - 33, 75, 25);
+    cancel->ModalResult = mrCancel;
+    cancel->Cancel = true;
+}
+
+TLabel* addLabel(TForm& form, const std::string& caption, int32_t x, int32_t y) {
+    auto* label = new TLabel(&form);
+    label->SetParent(&form);
+    label->SetCaption(caption);
+    label->SetBounds(x, y, label->GetWidth(), label->GetHeight());
+    return label;
+}
+
+// The basic colours as a grid of swatches; a click picks one.
+class ColorGrid : public TCustomControl {
+  public:
+    ColorGrid(TComponent* owner, TColor& color) : TCustomControl(owner), color_(color) {}
+    static const std::vector<TColor>& Colors() {
+        static const std::vector<TColor> colors = {
+            clBlack,  clMaroon, clGreen,  clOlive,  clNavy,   clPurple,  clTeal,   clGray,
+            clSilver, clRed,    clLime,   clYellow, clBlue,   clFuchsia, clAqua,   clWhite,
+            0x8080FF, 0x80FFFF, 0x80FF80, 0xFFFF80, 0xFF8080, 0xFF80FF,  0x4080FF, 0xC0C0C0,
+            0x000040, 0x004040, 0x004000, 0x404000, 0x400000, 0x400040,  0x004080, 0x404040,
+            0x0000C0, 0x00C0C0, 0x00C000, 0xC0C000, 0xC00000, 0xC000C0,  0x0080C0, 0x808080,
+            0xC0C0FF, 0xC0FFFF, 0xC0FFC0, 0xFFFFC0, 0xFFC0C0, 0xFFC0FF,  0xC0E0FF, 0xE0E0E0};
+        return colors;
+    }
+    void Paint() override {
+        TCanvas& c = *GetCanvas();
+        const auto& colors = Colors();
+        for (size_t i = 0; i < colors.size(); ++i) {
+            const TRect r = Cell(static_cast<int32_t>(i));
+            c.GetPen()->SetColor(colors[i] == color_ ? clHighlight : clBtnShadow);
+            c.GetBrush()->SetColor(colors[i]);
+            c.Rectangle(r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2);
+        }
+    }
+
+  protected:
+    void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override {
+        const int32_t index = (Y / kSwatch) * kColumns + X / kSwatch;
+        if (X >= 0 && Y >= 0 && X < kColumns * kSwatch &&
+            index < static_cast<int32_t>(Colors().size())) {
+            color_ = Colors()[static_cast<size_t>(index)];
+            Invalidate();
+            if (OnPicked) OnPicked();
+        }
+        TCustomControl::MouseDown(Button, Shift, X, Y);
+    }
+
+  public:
+    std::function<void()> OnPicked;
+
+  private:
+    static TRect Cell(int32_t i) {
+        return Bounds((i % kColumns) * kSwatch, (i / kColumns) * kSwatch, kSwatch, kSwatch);
+    }
+    TColor& color_;
+};
+
+}  // namespace
+
+bool TOpenDialog::ExecuteForm() {
+    TForm form(nullptr);
+    form.SetCaption(Title.empty() ? "Open" : Title);
+    form.SetBorderStyle(bsDialog);
+    form.SetPosition(poScreenCenter);
+    form.SetBounds(0, 0, 420, 130);
+    addLabel(form, "File &name:", 8, 12);
+    auto* name = new TEdit(&form);
+    name->SetParent(&form);
+    name->SetBounds(90, 8, 320, 21);
+    std::string preset = FileName;
+    if (!InitialDir.empty() && !preset.empty() && std::filesystem::path(preset).is_relative())
+        preset = (std::filesystem::path(InitialDir) / preset).string();
+    name->SetText(preset.empty() ? InitialDir : preset);
+    addLabel(form, "Files of &type:", 8, 44);
+    auto* types = new TComboBox(&form);
+    types->SetParent(&form);
+    types->SetStyle(csDropDownList);
+    types->SetBounds(90, 40, 320, 21);
+    for (const auto& [description, mask] : FilterEntries()) types->GetItems()->Add(description);
+    types->SetItemIndex(FilterIndex - 1);
+    addButtons(form, 420, 130);
+    name->SetFocus();
+    for (;;) {
+        if (form.ShowModal() != mrOk) return false;
+        const std::string chosen = name->GetText();
+        if (!chosen.empty() && (!Options.Contains(ofFileMustExist) || FileExists(chosen))) {
+            FileName = chosen;
+            FilterIndex = types->GetItemIndex() + 1;
+            return true;
+        }
+        MessageBeep(MB_ICONEXCLAMATION);
+    }
+}
+
+bool TColorDialog::ExecuteForm() {
+    TColor picked = Color;
+    TForm form(nullptr);
+    form.SetCaption(Title.empty() ? "Color" : Title);
+    form.SetBorderStyle(bsDialog);
+    form.SetPosition(poScreenCenter);
+    const int32_t rows = static_cast<int32_t>(ColorGrid::Colors().size()) / kColumns;
+    const int32_t width = kColumns * kSwatch + 16, height = rows * kSwatch + 90;
+    form.SetBounds(0, 0, std::max(width, 180), height);
+    auto* grid = new ColorGrid(&form, picked);
+    grid->SetParent(&form);
+    grid->SetBounds(8, 8, kColumns * kSwatch, rows * kSwatch);
+    auto* value = new TEdit(&form);
+    value->SetParent(&form);
+    value->SetBounds(8, rows * kSwatch + 16, 100, 21);
+    value->SetText(ColorToString(picked));
+    grid->OnPicked = [&] { value->SetText(ColorToString(picked)); };
+    addButtons(form, form.GetWidth(), height);
+    if (form.ShowModal() != mrOk) return false;
+    try {
+        Color = StringToColor(value->GetText());  // a colour typed by name or number
+    } catch (const EConvertError&) {
+        Color = picked;
+    }
+    return true;
+}
+
+}  // namespace qel

@@ -1,0 +1,146 @@
+// The X11 backend against a real X server: Xvfb, started for the test.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+#include "platform/backend/headless/headless.h"
+#include "platform/controls/services.h"
+#include "platform/controls/stdctrls.h"
+#ifdef QEL_HAVE_X11
+#include "platform/backend/x11/x11.h"
+#endif
+
+extern char** environ;
+
+namespace qel {
+namespace {
+
+std::string findProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        const size_t colon = dirs.find(':', start);
+        const std::filesystem::path candidate =
+            std::filesystem::path(dirs.substr(start, colon - start)) / name;
+        if (std::filesystem::exists(candidate)) return candidate.string();
+        if (colon == std::string::npos) break;
+        start = colon + 1;
+    }
+    return {};
+}
+
+// An Xvfb server on a free display number, stopped again by the destructor.
+class Xvfb {
+  public:
+    bool Start(const std::string& program) {
+        for (int n = 91; n < 140; ++n) {
+            if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+                std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                continue;
+            display_ = ":" + std::to_string(n);
+            std::vector<std::string> args = {program,      display_,    "-screen", "0",
+                                             "640x480x24", "-nolisten", "tcp"};
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+                return false;
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) usleep(50000);
+            return std::filesystem::exists(socket);
+        }
+        return false;
+    }
+    ~Xvfb() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& Display() const { return display_; }
+
+  private:
+    pid_t pid_ = 0;
+    std::string display_;
+};
+
+// Processes messages until done holds or two seconds have passed.
+bool pumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        Application->HandleMessage();
+    }
+    return true;
+}
+
+class RedBox : public TGraphicControl {
+  public:
+    using TGraphicControl::TGraphicControl;
+    void Paint() override {
+        GetCanvas()->GetBrush()->SetColor(clRed);
+        GetCanvas()->FillRect(GetClientRect());
+    }
+};
+
+TEST(X11Backend, ShowsAFormTakesInputAndTimersAndReadsTheWindowBack) {
+#ifndef QEL_HAVE_X11
+    GTEST_SKIP() << "the platform was built without Xlib";
+#else
+    const std::string program = findProgram("Xvfb");
+    if (program.empty()) GTEST_SKIP() << "Xvfb is not installed";
+    Xvfb server;
+    if (!server.Start(program)) GTEST_SKIP() << "Xvfb did not start";
+    ASSERT_TRUE(X11::UseX11Backend(server.Display()));
+    struct Restore {
+        ~Restore() { Headless::UseHeadlessBackend(); }
+    } restore;
+
+    TForm form(nullptr);
+    form.SetBounds(40, 30, 220, 130);
+    form.SetColor(clWhite);
+    auto* box = new RedBox(&form);
+    box->SetParent(&form);
+    box->SetBounds(10, 10, 50, 50);
+    auto* button = new TButton(&form);
+    button->SetParent(&form);
+    button->SetBounds(120, 80, 80, 30);
+    button->SetCaption("Press");
+    int clicks = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(80, 10, 120, 21);
+    form.Show();
+    edit->SetFocus();
+
+    const auto pixel = [&](int x, int y) {
+        auto shot = X11::ReadWindow(form.GetHandle());
+        return shot ? shot->GetCanvas()->GetPixels(x, y) : CLR_INVALID;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return pixel(20, 20) == clRed; })) << "the form was not shown";
+    EXPECT_EQ(pixel(5, 5), clWhite);
+    X11::ReadWindow(form.GetHandle())
+        ->SaveToFile(std::string(QEL_TEST_OUTPUT_DIR) + "/x11_smoke.png");
+
+    ASSERT_TRUE(X11::SendMouseClick(40 + 160, 30 + 95)) << "the server lacks XTest";
+    EXPECT_TRUE(pumpUntil([&] { return clicks == 1; }));
+    edit->SetFocus();
+    ASSERT_TRUE(X11::SendText("ab"));
+    EXPECT_TRUE(pumpUntil([&] { return edit->GetText() == "ab"; })) << edit->GetText();
+
+    int ticks = 0;
+    THiddenWindow timer([&](TMessage& m) { ticks += m.Msg == WM_TIMER; });
+    ASSERT_TRUE(timer.SetTimer(1, 20));
+    EXPECT_TRUE(pumpUntil([&] { return ticks >= 3; }));
+#endif
+}
+
+}  // namespace
+}  // namespace qel

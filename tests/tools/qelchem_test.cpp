@@ -1,0 +1,212 @@
+// The qelchem program run as a subprocess on small fixtures.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kData = std::string(QEL_TEST_DATA_DIR) + "/qelchem/";
+const std::string kSmall = kData + "small.sdf";
+const std::string kQuery = kData + "carbonyl.mol";
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Outcome qelchem(const std::string& args) {
+    // Test programs run in parallel, so each test keeps its own stderr file.
+    const std::string errFile = std::string(QEL_TEST_OUTPUT_DIR) + "/qelchem_stderr_" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                ".txt";
+    const std::string cmd = std::string(QEL_QELCHEM_PATH) + " " + args + " 2>" + errFile;
+    Outcome r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = slurp(errFile);
+    return r;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string f; std::getline(in, f, '\t');) out.push_back(f);
+    return out;
+}
+
+TEST(QelchemInfo, TsvRowsSkipTheMalformedRecordAndReadTheNext) {
+    const Outcome r = qelchem("info --tsv " + kSmall);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("small.sdf:15: record 2 (broken)"), std::string::npos) << r.err;
+    const auto rows = lines(r.out);
+    ASSERT_EQ(rows.size(), 3u) << r.out;
+    EXPECT_EQ(rows[0], "index\tname\tcas\tformula\tweight\texact\tnominal\tatoms\tbonds\trings");
+    EXPECT_EQ(fields(rows[1]),
+              (std::vector<std::string>{"1", "ethanol", "64-17-5", "C2H6O", "46.070", "46.04187",
+                                        "46", "3", "2", "0"}));
+    EXPECT_EQ(fields(rows[2]), (std::vector<std::string>{"3", "acetic acid", "", "C2H4O2", "60.053",
+                                                         "60.02113", "60", "4", "3", "0"}));
+}
+
+TEST(QelchemInfo, TableAndJsonCarryTheSameRecords) {
+    const Outcome table = qelchem("info " + kSmall);
+    const auto rows = lines(table.out);
+    ASSERT_EQ(rows.size(), 3u) << table.out;
+    EXPECT_EQ(rows[0].rfind("index  name", 0), 0u);
+    // Columns are aligned: every row puts the formula where the header has it.
+    const size_t formulaCol = rows[0].find("formula");
+    EXPECT_EQ(rows[1].find("C2H6O"), formulaCol);
+    EXPECT_EQ(rows[2].find("C2H4O2"), formulaCol);
+    EXPECT_NE(rows[2].find("acetic acid"), std::string::npos);
+
+    const Outcome json = qelchem("info --json " + kSmall);
+    EXPECT_EQ(json.code, 2);
+    const auto objects = lines(json.out);
+    ASSERT_EQ(objects.size(), 2u) << json.out;
+    EXPECT_NE(objects[0].find("\"index\": 1, \"name\": \"ethanol\", \"cas\": \"64-17-5\", "
+                              "\"formula\": \"C2H6O\""),
+              std::string::npos)
+        << objects[0];
+    EXPECT_NE(objects[1].find("\"cas\": null"), std::string::npos) << objects[1];
+    EXPECT_NE(objects[1].find("\"nominal\": 60, \"atoms\": 4"), std::string::npos);
+}
+
+TEST(QelchemInfo, ShardsSplitTheRecordsBetweenThem) {
+    const Outcome first = qelchem("info --tsv --shard 0/2 " + kSmall);
+    EXPECT_EQ(first.code, 0) << "the broken record belongs to the other shard";
+    const auto rows = lines(first.out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(fields(rows[1])[1], "ethanol");
+    EXPECT_EQ(fields(rows[2])[1], "acetic acid");
+    const Outcome second = qelchem("info --tsv --shard 1/2 " + kSmall);
+    EXPECT_EQ(second.code, 2);
+    EXPECT_EQ(lines(second.out).size(), 1u) << second.out;
+    EXPECT_EQ(qelchem("info --shard 2/2 " + kSmall).code, 1);
+}
+
+TEST(QelchemInfo, MissingFileFailsButTheOthersAreRead) {
+    const Outcome r = qelchem("info --tsv " + kData + "absent.sdf " + kQuery);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("absent.sdf: cannot open"), std::string::npos);
+    EXPECT_NE(r.out.find("carbonyl\t\tCH2O\t"), std::string::npos) << r.out;
+}
+
+TEST(QelchemInfo, FormatOptionOverridesDetection) {
+    const Outcome asMol = qelchem("info --tsv --format mol " + kSmall);
+    EXPECT_EQ(asMol.code, 0);
+    EXPECT_EQ(lines(asMol.out).size(), 2u) << "a molfile holds one structure: " << asMol.out;
+    const Outcome asContab = qelchem("info --tsv --format contab " + kSmall);
+    EXPECT_EQ(asContab.code, 2);
+    EXPECT_NE(asContab.err.find("no record found"), std::string::npos) << asContab.err;
+    EXPECT_EQ(qelchem("info --format xyz " + kSmall).code, 1);
+}
+
+TEST(QelchemSearch, HitsWithMatchedAtoms) {
+    const Outcome any = qelchem("search " + kQuery + " " + kSmall);
+    EXPECT_EQ(any.code, 2);
+    EXPECT_EQ(any.out, kSmall + "\t1\tethanol\t2 3\n" + kSmall + "\t3\tacetic acid\t2 3\n");
+    const Outcome typed = qelchem("search --bond-types " + kQuery + " " + kSmall);
+    EXPECT_EQ(typed.out, kSmall + "\t3\tacetic acid\t2 3\n");
+    EXPECT_EQ(qelchem("search --count --bond-types " + kQuery + " " + kSmall).out,
+              kSmall + "\t1\n");
+}
+
+TEST(QelchemFormula, NominalAndExactSearchListEveryHitInSearchOrder) {
+    struct Case {
+        std::string args;
+        std::string out;
+    } cases[] = {
+        {"--mass 46 --elements C0-3,H0-8,O0-2", "C2H6O\t46.04187\nCH2O2\t46.00548\n"},
+        {"--mass 46 --elements C0-3,H0-8,O0-2 --max 1", "C2H6O\t46.04187\n"},
+        {"--mass 46.0419 --exact --tol 0.0005 --elements C0-3,H0-8,O0-2", "C2H6O\t46.04187\n"},
+        // The only combination is also the last one, where the search turns round.
+        {"--mass 18 --elements H2,O1", "H2O\t18.01056\n"},
+        {"--mass 47 --elements C0-3,O0-2", ""},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = qelchem("formula " + c.args);
+        EXPECT_EQ(r.code, 0) << c.args;
+        EXPECT_EQ(r.out, c.out) << c.args;
+    }
+    EXPECT_EQ(qelchem("formula --mass 46 --elements Qq0-3").code, 1);
+    EXPECT_EQ(qelchem("formula --elements C0-3").code, 1);
+}
+
+TEST(QelchemElementAndCas, Answers) {
+    struct Case {
+        std::string args;
+        int code;
+        std::string expected;
+    } cases[] = {
+        {"element C", 0, "exact mass       12.000000"},
+        {"element 26", 0, "symbol           Fe"},
+        {"element Xx", 1, ""},
+        {"element 104", 1, ""},
+        {"cas 50-00-0", 0, "50-00-0 valid"},
+        {"cas ' 64-17-5 '", 0, "64-17-5 valid"},
+        {"cas 50-00-1", 1, "check digit should be 0"},
+        {"cas 5O-00-0", 1, "not of the form"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = qelchem(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.args << ": " << r.out;
+    }
+    const auto table = lines(qelchem("element --table").out);
+    ASSERT_EQ(table.size(), 104u);
+    EXPECT_NE(table[26].find("Fe"), std::string::npos) << table[26];
+}
+
+TEST(QelchemConvert, ClearTextAndSdRoundTrip) {
+    const std::string out = std::string(QEL_TEST_OUTPUT_DIR) + "/qelchem_convert";
+    EXPECT_EQ(qelchem("convert " + kSmall + " -o " + out + ".ctab").code, 2);
+    const Outcome ctab = qelchem("info --tsv " + out + ".ctab");
+    EXPECT_EQ(ctab.code, 0) << ctab.err;
+    const auto rows = lines(ctab.out);
+    ASSERT_EQ(rows.size(), 3u) << ctab.out;
+    EXPECT_EQ(fields(rows[1])[3], "C2H6O");
+    EXPECT_EQ(fields(rows[2])[3], "C2H4O2");
+
+    qelchem("convert --shard 0/2 " + kSmall + " -o " + out + ".sdf");
+    const auto sd = lines(qelchem("info --tsv " + out + ".sdf").out);
+    ASSERT_EQ(sd.size(), 3u);
+    EXPECT_EQ(fields(sd[1])[2], "64-17-5") << "the CAS number survives";
+    EXPECT_EQ(qelchem("convert " + kSmall + " -o " + out + ".txt").code, 1);
+}
+
+TEST(QelchemUsage, HelpAndErrors) {
+    for (const char* cmd :
+         {"info", "search", "formula", "fragments", "convert", "element", "cas"}) {
+        const Outcome r = qelchem(std::string(cmd) + " --help");
+        EXPECT_EQ(r.code, 0) << cmd;
+        EXPECT_EQ(r.out.rfind(std::string("usage: qelchem ") + cmd, 0), 0u) << r.out;
+    }
+    EXPECT_EQ(qelchem("info --bogus " + kSmall).code, 1);
+    EXPECT_EQ(qelchem("nosuchcommand").code, 1);
+}
+
+}  // namespace

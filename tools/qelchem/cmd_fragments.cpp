@@ -1,0 +1,46 @@
+// qelchem fragments: the counts of every fragment kind per record.
+#include <iterator>
+#include <string>
+
+#include "tools/qelchem/cli.h"
+#include "tools/qelchem/output.h"
+#include "tools/qelchem/records.h"
+
+namespace qelchem {
+
+namespace {
+
+// Column titles in the order of FrgType.
+constexpr const char* kKinds[] = {"NSglBnd", "NCCSgl",  "NDblBnd", "NCCDbl", "NTrplBnd", "NCCTrpl",
+                                  "NAroBnd", "NBranch", "XCnt",    "COOH",   "COO",      "NO2",
+                                  "AnyCO",   "AroCl",   "AroBr",   "AnyOH",  "PhOH",     "NH2",
+                                  "NHR",     "NR2",     "NCON",    "CN",     "CONR2",    "CHO",
+                                  "COX",     "AnySO",   "OCH3",    "NO",     "NNH2"};
+static_assert(std::size(kKinds) == qel::Cstruct::NNH2 + 1);
+
+}  // namespace
+
+int RunFragments(const Args& args) {
+    if (args.Operands().empty()) throw UsageError{"no file given"};
+    const OutputStyle style = OutputStyleFrom(args);
+    std::vector<Column> columns = {{"index", 5, true}, {"name", 20, false}};
+    const bool fileColumn = WantsFileColumn(style, args);
+    if (fileColumn) columns.insert(columns.begin(), Column{"file", 24, false});
+    for (const char* k : kKinds)
+        columns.push_back({k, static_cast<int>(std::char_traits<char>::length(k)), true});
+    RowWriter out(style, columns);
+    RecordWalker walker(ReadOptionsFrom(args));
+    for (const std::string& file : args.Operands()) {
+        walker.Walk(file, [&](const Record& r) {
+            std::vector<Cell> row = {{std::to_string(r.index)}, {r.tab.GetStrucName()}};
+            if (fileColumn) row.insert(row.begin(), Cell{r.file});
+            for (int k = 0; k < static_cast<int>(std::size(kKinds)); ++k)
+                row.push_back(
+                    {std::to_string(r.tab.FragmentCount(static_cast<qel::Cstruct::FrgType>(k)))});
+            out.Row(row);
+        });
+    }
+    return walker.ExitCode();
+}
+
+}  // namespace qelchem

@@ -1,0 +1,41 @@
+// qelchem info: one row of facts per record.
+#include "tools/qelchem/cli.h"
+#include "tools/qelchem/molecule.h"
+#include "tools/qelchem/output.h"
+#include "tools/qelchem/records.h"
+
+namespace qelchem {
+
+int RunInfo(const Args& args) {
+    if (args.Operands().empty()) throw UsageError{"no file given"};
+    const OutputStyle style = OutputStyleFrom(args);
+    std::vector<Column> columns = {{"index", 5, true},     {"name", 24, false}, {"cas", 11, false},
+                                   {"formula", 16, false}, {"weight", 9, true}, {"exact", 11, true},
+                                   {"nominal", 7, true},   {"atoms", 5, true},  {"bonds", 5, true},
+                                   {"rings", 5, true}};
+    const bool fileColumn = WantsFileColumn(style, args);
+    if (fileColumn) columns.insert(columns.begin(), Column{"file", 24, false});
+    RowWriter out(style, columns);
+    RecordWalker walker(ReadOptionsFrom(args));
+    for (const std::string& file : args.Operands()) {
+        walker.Walk(file, [&](const Record& r) {
+            const MolFacts f = FactsOf(r.tab);
+            const std::string cas = r.tab.GetCASNr();
+            std::vector<Cell> row = {{std::to_string(r.index)},
+                                     {r.tab.GetStrucName()},
+                                     {cas, cas == "0-00-0"},
+                                     {f.formula, !f.hasFormula},
+                                     {Fixed(f.averageWeight, 3)},
+                                     {Fixed(f.exactMass, 5), !f.hasFormula},
+                                     {std::to_string(f.nominalMass), !f.hasFormula},
+                                     {std::to_string(f.atoms)},
+                                     {std::to_string(f.bonds)},
+                                     {std::to_string(f.rings)}};
+            if (fileColumn) row.insert(row.begin(), Cell{r.file});
+            out.Row(row);
+        });
+    }
+    return walker.ExitCode();
+}
+
+}  // namespace qelchem

@@ -1,0 +1,132 @@
+// qelchem: command-line front end of the chemistry package. This file only dispatches; each
+// subcommand lives in its own cmd_*.cpp.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/qelchem/cli.h"
+#include "tools/qelchem/output.h"
+#include "tools/qelchem/records.h"
+
+namespace qelchem {
+
+namespace {
+
+std::vector<std::string> join(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+constexpr const char* kRecordHelp =
+    "  --format F    mol, sd, contab, ctabg or auto (default: from the content)\n"
+    "  --shard i/n   only every n-th record, starting with record i+1 (0 <= i < n)\n";
+
+void printOverview() {
+    std::printf("usage: qelchem COMMAND [OPTIONS] ARGS...\n\ncommands:\n");
+    for (const Command& c : Commands()) std::printf("  %-10s %s\n", c.name, c.summary);
+    std::printf(
+        "\n'qelchem COMMAND --help' describes one command.\n"
+        "Exit codes: 0 done, 1 usage error or unreadable file, 2 malformed records "
+        "skipped.\n");
+}
+
+}  // namespace
+
+const std::vector<Command>& Commands() {
+    static const std::string infoUsage =
+        std::string(
+            "usage: qelchem info [--tsv|--json] FILE...\n"
+            "Per record: index, name, CAS number, formula, average weight, exact and "
+            "nominal mass, atoms, bonds, rings.\n") +
+        kRecordHelp;
+    static const std::string searchUsage =
+        std::string(
+            "usage: qelchem search [--bond-types] [--count] QUERY FILE...\n"
+            "Records containing the query structure, with the matched atoms.\n"
+            "  --bond-types  bonds must agree in type too\n"
+            "  --count       print only the number of hits per file\n") +
+        kRecordHelp;
+    static const std::string fragmentsUsage =
+        std::string(
+            "usage: qelchem fragments [--tsv|--json] FILE...\n"
+            "Per record the counts of the 29 fragment kinds.\n") +
+        kRecordHelp;
+    static const std::string convertUsage =
+        std::string(
+            "usage: qelchem convert FILE... -o OUT.mol|OUT.sdf|OUT.ctab\n"
+            "Writes the records as one molfile (first record), an SD file or a "
+            "clear-text /CONTAB file.\n") +
+        kRecordHelp;
+    static const std::vector<Command> commands = {
+        {"info", "masses, formula and counts of every record", infoUsage.c_str(), RunInfo,
+         kOutputFlags, kRecordOptions},
+        {"search",
+         "substructure search",
+         searchUsage.c_str(),
+         RunSearch,
+         {"--bond-types", "--count"},
+         kRecordOptions},
+        {"formula",
+         "formulas of a given mass",
+         "usage: qelchem formula --mass M --elements C0-30,H0-60,N0-4,O0-10\n"
+         "                       [--exact] [--tol T] [--valence] [--max N]\n"
+         "Formulas whose nominal mass (or exact mass within T, default 0.005) is M, one per\n"
+         "line, in search order: counts from the upper limits downwards.\n"
+         "  --valence  keep only formulas that pass the valence test\n"
+         "  --max N    stop after N formulas (default 1000)\n",
+         RunFormula,
+         {"--exact", "--valence"},
+         {"--mass", "--tol", "--elements", "--max"}},
+        {"fragments", "fragment counts of every record", fragmentsUsage.c_str(), RunFragments,
+         kOutputFlags, kRecordOptions},
+        {"convert",
+         "write records as molfile, SD or /CONTAB",
+         convertUsage.c_str(),
+         RunConvert,
+         {},
+         join(kRecordOptions, {"--output"})},
+        {"element",
+         "data of one element, or the whole table",
+         "usage: qelchem element SYMBOL|Z\n       qelchem element --table\n",
+         RunElement,
+         {"--table"},
+         {}},
+        {"cas",
+         "check and format a CAS registry number",
+         "usage: qelchem cas TEXT\nExit code 0 when TEXT is a valid CAS number.\n",
+         RunCas,
+         {},
+         {}},
+    };
+    return commands;
+}
+
+}  // namespace qelchem
+
+int main(int argc, char** argv) {
+    using namespace qelchem;
+    const std::vector<std::string> all(argv + 1, argv + argc);
+    if (all.empty() || all[0] == "--help" || all[0] == "-h" || all[0] == "help") {
+        printOverview();
+        return all.empty() ? kExitFailure : kExitOk;
+    }
+    for (const Command& c : Commands()) {
+        if (all[0] != c.name) continue;
+        const std::vector<std::string> rest(all.begin() + 1, all.end());
+        try {
+            const Args args(rest, join(c.flags, {"--help", "-h"}), c.valued);
+            if (args.Has("--help") || args.Has("-h")) {
+                std::printf("%s", c.usage);
+                return kExitOk;
+            }
+            return c.run(args);
+        } catch (const UsageError& e) {
+            Warn(e.message);
+            std::fprintf(stderr, "%s", c.usage);
+            return kExitFailure;
+        }
+    }
+    Warn("unknown command " + all[0]);
+    printOverview();
+    return kExitFailure;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Rows of results written as they come, after a header line (none for JSON): an aligned table
+// (fixed column widths, so nothing has to be held back), tab-separated values, or one JSON object
+// per line.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/qelchem/cli.h"
+
+namespace qelchem {
+
+enum class OutputStyle { Table, Tsv, Json };
+
+extern const std::vector<std::string> kOutputFlags;  // --tsv, --json
+OutputStyle OutputStyleFrom(const Args& args);
+// JSON lines stand alone, so each names its file; rows of several files need the name too.
+bool WantsFileColumn(OutputStyle style, const Args& args);
+
+struct Column {
+    std::string name;
+    int width;    // table width; longer texts are cut with a trailing "~"
+    bool number;  // right-aligned in the table, unquoted in JSON
+};
+
+struct Cell {
+    std::string text;
+    bool null = false;  // JSON null, "-" in the table and empty in TSV
+};
+
+class RowWriter {
+  public:
+    RowWriter(OutputStyle style, std::vector<Column> columns, std::FILE* out = stdout);
+    void Row(const std::vector<Cell>& cells);
+
+  private:
+    void header();
+
+    OutputStyle style_;
+    std::vector<Column> columns_;
+    std::FILE* out_;
+};
+
+std::string JsonString(const std::string& text);
+std::string Fixed(double value, int decimals);
+
+}  // namespace qelchem
