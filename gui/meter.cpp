@@ -129,16 +129,17 @@ int32_t CalcM(int32_t status, double a, double b) {
 TMeter::TMeter(TComponent* AOwner) : TGraphicControl(AOwner) {
     FFontCaption = new TFont;
     FFontCaption->Assign(GetFont());
-    FNeedleLayout = new TNeedleLayout;
-    FNeedleLayoutSec = new TNeedleLayout;
-    for (TNeedleLayout* layout : {FNeedleLayout, FNeedleLayoutSec}) {
-        InitNeedleLayout(*layout);
-        layout->OnChange = [this](TObject* sender) { StyleChanged(sender); };
-    }
-    FNeedleLayout->SetVisible(true);
     FBackground = new TBitmap(10, 10);
     FAnchor = new TBitmap(10, 10);
     FAnchorMask = new TBitmap(10, 10);
+    FNeedleLayout = new TNeedleLayout;
+    FNeedleLayoutSec = new TNeedleLayout;
+    InitNeedleLayout(*FNeedleLayout);
+    InitNeedleLayout(*FNeedleLayoutSec);
+    FNeedleLayout->SetVisible(true);
+    // Hooked last: the meter is not complete enough to paint before this.
+    for (TNeedleLayout* layout : {FNeedleLayout, FNeedleLayoutSec})
+        layout->OnChange = [this](TObject* sender) { StyleChanged(sender); };
     SetBounds(GetLeft(), GetTop(), 297, 209);
 }
 

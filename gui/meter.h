@@ -78,8 +78,9 @@ struct TTickSpacing {
     int32_t NSub;
 };
 
-// Step is the largest 1, 2 or 5 times a power of ten not above (Max - Min) / N; First the first
-// multiple of Step not below Min. An empty or non-finite span gives Step 0: a single tick at Min.
+// Step is the largest 1, 2 or 5 times a power of ten below (Max - Min) / N (or equal to it when
+// that is a power of ten: mantissas of exactly 2 and 5 fall to the step below); First is the
+// first multiple of Step not below Min. An empty or non-finite span gives Step 0: one tick at Min.
 TTickSpacing CalcTickSpacing(int32_t N, double Min, double Max);
 
 // The spacing gives at most about 55 labelled and 280 short ticks; the bound only stops loops
@@ -123,9 +124,12 @@ using TmtBeforeDrawScaleLabelEvent =
                        int32_t ChartX, int32_t ChartY)>;
 using TMeterRenderedEvent = std::function<void(TObject* Sender, TCanvas* Canvas)>;
 
-// Setters compare, store and repaint at once. Pictures: the hub picture is meant as an 8-bit
-// palette bitmap whose colour index 0 lets the dial show through; pictures of other formats
-// are drawn opaque.
+// Setters compare, store and repaint at once. While a form description is read, the value,
+// range and threshold setters keep raw values, and picture files wait for Loaded (which drops
+// names it cannot read). The hub picture is meant as an 8-bit palette bitmap whose colour
+// index 0 lets the dial show through, whatever the palette holds; pictures of other formats are
+// drawn opaque. An OnBeforeDrawNeedle handler that draws the needle leaves its brush style to
+// the cover plate and lamps drawn after it (clear on entry: they are then outlined only).
 class TMeter : public TGraphicControl {
   public:
     explicit TMeter(TComponent* AOwner);
@@ -254,13 +258,14 @@ class TMeter : public TGraphicControl {
     TBeforeDrawNeedleEvent OnBeforeDrawNeedle;
 
   protected:
-    // Draws the whole meter into B, which has the control's size and a fresh canvas.
-    void Render(TBitmap& B);
     void WndProc(TMessage& Message) override;
     // Inherited mouse handling first (OnMouseMove), then OnMouseMoveInMeter.
     void WMMouseMoveInMeter(TMessage& Message);
 
   private:
+    // Draws the whole meter into B, which has the control's size and a fresh canvas.
+    void Render(TBitmap& B);
+
     // Angles of one paint: radians for Min, Max and the thresholds, degrees for the value.
     struct Angles {
         double Min, Max, Low, High, Value;
