@@ -129,7 +129,7 @@ X11Backend::~X11Backend() {
         if (w.gc) XFreeGC(display_, w.gc);
         if (w.xwin) XDestroyWindow(display_, w.xwin);
     }
-    if (cursor_) XFreeCursor(display_, cursor_);
+    for (const auto& [shape, c] : cursors_) XFreeCursor(display_, c);
     XDestroyWindow(display_, helper_);
     XCloseDisplay(display_);
 }
@@ -171,7 +171,7 @@ WindowId X11Backend::CreateWindow(const WindowDesc& desc) {
     XSetWMNormalHints(display_, w.xwin, &hints);
     XStoreName(display_, w.xwin, desc.Caption.c_str());
     w.gc = XCreateGC(display_, w.xwin, 0, nullptr);
-    if (cursor_) XDefineCursor(display_, w.xwin, cursor_);
+    ApplyCursor(w);
     return id;
 }
 
@@ -424,16 +424,35 @@ void X11Backend::Beep(uint32_t) {
     XFlush(display_);
 }
 
+Cursor X11Backend::XCursorFor(int16_t cursor) {
+    if (cursor == crDefault) return 0;
+    auto it = cursors_.find(cursor);
+    if (it == cursors_.end())
+        it = cursors_.emplace(cursor, XCreateFontCursor(display_, cursorShape(cursor))).first;
+    return it->second;
+}
+
+// The screen cursor, when set, wins over the control's.
+void X11Backend::ApplyCursor(const Win& w) {
+    if (!w.xwin) return;
+    const Cursor c = XCursorFor(screenCursor_ != crDefault ? screenCursor_ : w.cursor);
+    if (c)
+        XDefineCursor(display_, w.xwin, c);
+    else
+        XUndefineCursor(display_, w.xwin);
+}
+
 void X11Backend::SetCursor(int16_t cursor) {
-    if (cursor_) XFreeCursor(display_, cursor_);
-    cursor_ = cursor == crDefault ? 0 : XCreateFontCursor(display_, cursorShape(cursor));
-    for (const auto& [id, w] : windows_)
-        if (w.xwin) {
-            if (cursor_)
-                XDefineCursor(display_, w.xwin, cursor_);
-            else
-                XUndefineCursor(display_, w.xwin);
-        }
+    screenCursor_ = cursor;
+    for (const auto& [id, w] : windows_) ApplyCursor(w);
+    XFlush(display_);
+}
+
+void X11Backend::SetWindowCursor(WindowId window, int16_t cursor) {
+    auto it = windows_.find(window);
+    if (it == windows_.end()) return;
+    it->second.cursor = cursor;
+    ApplyCursor(it->second);
     XFlush(display_);
 }
 
