@@ -16,8 +16,10 @@ const std::vector<std::string> kFormulas = {
     "Ca(O1H1)2", "C8 H10 N4 O2", "1H2 16O ",  "Na1 Cl1",          "C20 H25 N3 O1", "U1 F6",
 };
 
+// An invisible control does not paint, so only the parsing is measured.
 void BM_ScanMolFormula(benchmark::State& state) {
     TMolForm f(nullptr);
+    f.SetVisible(false);
     size_t i = 0;
     for (auto _ : state) {
         f.SetMolFormula(kFormulas[i]);
@@ -48,6 +50,7 @@ void runSearch(benchmark::State& state, bool nominal, double target) {
     const TFormulaRec upper = searchBounds();
     const TFormulaRec lower;
     TMolForm f(nullptr);
+    f.SetVisible(false);
     int64_t hits = 0;
     for (auto _ : state) {
         f.InitFindFormula(target, 0.001, lower, upper);

@@ -12,7 +12,8 @@ bool isByte(int32_t v) { return v >= 0 && v <= 255; }
 
 }  // namespace
 
-TMolForm::TMolForm(TComponent* AOwner) : TComponent(AOwner) {
+TMolForm::TMolForm(TComponent* AOwner) : TGraphicControl(AOwner) {
+    SetBounds(GetLeft(), GetTop(), 120, 28);
     // A new control shows water.
     FParts.NumAtoms = 2;
     FParts.AtNum[1] = 1;
@@ -71,7 +72,7 @@ std::string TMolForm::AsString(int32_t Mode) const {
         const std::string part =
             ChemElem(FParts.AtNum[i], FParts.AtWgt[i], FParts.AtCnt[i], uint8_t(Mode));
         if (!part.empty()) {
-            if (Mode == 1 && bareEnd != std::string::npos) s.insert(bareEnd, "1");
+            if (Mode == 1 && bareEnd != std::string::npos) s.insert(bareEnd, 1, '1');
             s += part;
             bareEnd = FParts.AtCnt[i] == 1 ? s.size() : std::string::npos;
         }
@@ -152,15 +153,15 @@ void TMolForm::Clear() {
 
 void TMolForm::ShowIt() { repaint(); }
 
-// Drawing arrives with the control base class; until then a change has nothing to show.
-void TMolForm::repaint() {}
-
 void TMolForm::Assign(TPersistent* Source) {
     auto* src = dynamic_cast<TMolForm*>(Source);
     if (!src) {
-        TComponent::Assign(Source);
+        TGraphicControl::Assign(Source);
         return;
     }
+    FAlignment = src->FAlignment;
+    FColorBkg = src->FColorBkg;
+    FColorTxt = src->FColorTxt;
     FParts = src->FParts;
     FSearchCounts = src->FSearchCounts;
     FTargetMass = src->FTargetMass;
@@ -179,7 +180,7 @@ void TMolForm::AssignTo(TPersistent* Dest) {
     if (auto* dest = dynamic_cast<TMolForm*>(Dest))
         dest->Assign(this);
     else
-        TComponent::AssignTo(Dest);
+        TGraphicControl::AssignTo(Dest);
 }
 
 }  // namespace qel::Cform

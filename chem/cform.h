@@ -16,9 +16,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "platform/core/classes.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/stdctrls.h"
 #include "platform/core/parray.h"
+#include "platform/graphics/graphics.h"
 
 namespace qel::Cform {
 
@@ -34,9 +37,29 @@ struct TFormulaRec {
 
 enum TIsotVisib : uint8_t { ivNone, ivSpecial, ivAlways };
 
-class TMolForm : public TComponent {
+// Shows the formula with counts as lowered and mass numbers as raised small digits, or the text
+// as entered (ShowAsText). Transparent lets the parent show around the glyphs. Painting sets the
+// height to follow the font. A formula wider than the control is cut on both sides when centred,
+// on the left when right-aligned and on the right when left-aligned, however long it is.
+class TMolForm : public TGraphicControl {
   public:
     explicit TMolForm(TComponent* AOwner);
+
+    TAlignment GetAlignment() const { return FAlignment; }
+    void SetAlignment(TAlignment value);
+    TColor GetColorBkg() const { return FColorBkg; }
+    void SetColorBkg(TColor value);
+    TColor GetColorTxt() const { return FColorTxt; }
+    void SetColorTxt(TColor value);
+    TIsotVisib GetIsotopeVis() const { return FIsotopeVis; }
+    void SetIsotVis(TIsotVisib value);
+    bool GetShowAsText() const { return FShowAsText; }
+    void SetShowAsText(bool value);
+    bool GetTransparent() const { return FTransparent; }
+    void SetTransparent(bool value);
+    bool GetUseDeuterium() const { return FUseDeuterium; }
+    void SetUseDeuter(bool value);
+    void Paint() override;
 
     int32_t GetNumAtoms() const { return FParts.NumAtoms; }
     void SetNumAtoms(int32_t n);  // 1..20, else ignored; the arrays are not touched
@@ -89,13 +112,19 @@ class TMolForm : public TComponent {
     const TFormulaRec& GetMaxFormula() const { return FMaxFormula; }
     int32_t GetSearchCount(int32_t i) const;  // 0 outside 1..20
 
-  protected:
-    void repaint();
-
   private:
+    struct Piece;
+    // Invalidate while transparent (the parent must paint first), otherwise paint at once.
+    void repaint();
+    // Positions of the pieces of text in the formula image; returns the x behind the last.
+    int32_t layoutPieces(TCanvas& measure, int32_t normalSize, int32_t smallSize, int32_t height,
+                         std::vector<Piece>& pieces) const;
     bool appendPart(int32_t AtomicNumber, int32_t MassNumber, int64_t Count);
     bool nextCombination();
 
+    TAlignment FAlignment = taCenter;
+    TColor FColorBkg = clBtnFace;
+    TColor FColorTxt = clBlack;
     TFormulaRec FParts;
     PArray<int32_t, 1, MaxFormParts> FSearchCounts{};
     double FTargetMass = 0.0;
@@ -108,5 +137,8 @@ class TMolForm : public TComponent {
     TFormulaRec FMinFormula;
     TFormulaRec FMaxFormula;
 };
+
+// Puts TMolForm on the palette page "QEL-Chem".
+void Register();
 
 }  // namespace qel::Cform

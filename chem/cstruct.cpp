@@ -3,6 +3,7 @@
 
 #include "chem/cdata.h"
 #include "chem/cstruct_entries.h"
+#include "maker/stringl.h"
 #include "platform/core/typinfo.h"
 
 namespace qel::Cstruct {
@@ -119,9 +120,8 @@ void TCTab::Changed() {
 std::string TCTab::GetCASNr() const { return Cdata::FormatCASNr(FCASNr); }
 
 void TCTab::SetCASNr(const std::string& text) {
-    // Blanks around the number are allowed; the conversion also trims them.
     int32_t nr = FCASNr;
-    if (Cdata::ConvertStrToCASNr(text, nr)) FCASNr = nr;
+    if (Cdata::ConvertStrToCASNr(Stringl::StripLTBlanks(text), nr)) FCASNr = nr;
     Changed();
 }
 

@@ -212,15 +212,29 @@ class TCTab : public TComponent {
 
     // --- Readers ----------------------------------------------------------------------------
     // Each reader starts at the current position and stops after the last line it consumed, so
-    // records can be read in sequence. A file or stream of any size is read in constant memory.
-    // Bond lines naming an atom outside the record's atoms, or an atom bonded to itself, are
-    // passed over.
+    // records can be read in sequence; the clear-text readers drop what follows the last number
+    // on its line. A file or stream of any size is read in constant memory. Whatever the input,
+    // no neighbour outside the table is stored: a bond naming an atom outside the record's
+    // atoms, or an atom bonded to itself, is passed over and the result is False.
+    //
+    // Molfile and block: fixed columns. A block whose atom count is outside 1..63 leaves the
+    // table as it was, its name included. The only notice is Clear's, before filling.
     bool ReadFromMDLCTabFile(TTextReader& f);
     bool ReadFromMDLCTabStream(TStream& stream);
     bool ReadFromMDLMolFile(TTextReader& f);
     bool ReadFromMDLMolStream(TStream& stream);
-    // dataItems points to the first of NumPropRecs entries (nullptr: data items are not kept).
+    // One SD record up to and including its "$$$$" line; fires at the end. Atom and bond lines
+    // are read as blank-separated fields (numbers that touch are still told apart) and their
+    // blocks end early at an "M  " or "$$$$" line, so wrong counts cannot swallow the next
+    // record; a "$$$$" among the header lines ends a broken record (False). Data headers are
+    // recognised by the name in angle brackets, also in the form other programs write
+    // (">  <MELTP>  (1)"). A refused record (atom count outside 1..63) leaves the table as it
+    // was, its CAS number included. dataItems points to the first of NumPropRecs entries
+    // (nullptr: data items are not kept); a value that is not a number is not kept.
     bool ReadFromMDLSDFile(TTextReader& f, TPropRec* dataItems);
+    // The clear-text layouts: the marker keyword ends at a blank or at the end of its line. A
+    // record with more than 10 connections, a number that is not one, a neighbour that does not
+    // exist (dropped) or fewer atoms than announced gives False; the atoms read stay.
     bool ReadFromClearTextFile(TTextReader& f);
     bool ReadFromClearTextFileCTABG(TTextReader& f);
     bool ReadConnTabBody(TTextReader& f);

@@ -1,11 +1,11 @@
 // Hydrogen counts, molecular formula and weight, and the geometric queries of a table.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "chem/cdata.h"
 #include "chem/cstruct.h"
 #include "chem/cstruct_entries.h"
+#include "maker/univconst.h"
 
 namespace qel::Cstruct {
 
@@ -135,7 +135,7 @@ int TCTab::FindAtomInBox(double x, double y, double z, double dx, double dy, dou
 }
 
 void TCTab::FindClosestAtom(double x, double y, double z, int& atom, double& distance) const {
-    distance = std::numeric_limits<double>::max();  // the greatest finite Double
+    distance = Univconst::uc_MaxDouble;
     atom = 0;
     for (int i = 1; i <= FNAtoms; ++i) {
         const CTElem& e = FAtoms[i];

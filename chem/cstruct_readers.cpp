@@ -219,21 +219,21 @@ bool TCTab::readMolfile(TextCursor& in) {
 
 bool TCTab::readSDRecord(TextCursor& in, TPropRec* dataItems) {
     // Name, two header lines and the counts line; a "$$$$" among them ends a broken record.
-    std::string header[4];
+    std::string name;
     std::string_view line;
+    int n = 0, m = 0;
     bool ended = false;
-    for (std::string& h : header) {
-        if (ended || !in.ReadLine(line)) break;
+    for (int h = 0; h < 4 && !ended && in.ReadLine(line); ++h) {
         ended = isRecordEnd(line);
-        h = line;
+        if (h == 0) name = line;
+        if (h == 3) n = scan::IntField(line, 1, 3), m = scan::IntField(line, 4, 3);
     }
-    const int n = ended ? 0 : scan::IntField(header[3], 1, 3);
-    const int m = scan::IntField(header[3], 4, 3);
+    if (ended) n = 0;
     const bool accepted = n >= 1 && n <= MaxAtoms;
     bool ok = accepted;
     if (accepted) {
         Clear();
-        FStrucName = header[0];
+        FStrucName = name;
         FNAtoms = n;
         readSDBlocks(in, m, ok);
     }

@@ -55,7 +55,7 @@ size_t ParseInt(std::string_view s, int32_t& value) {
     const char* const digits = p;
     uint64_t v = 0;
     // Beyond 18 digits the value only saturates, so the rest is skipped, not accumulated.
-    p = digitsInto(p, std::min(end, digits + 18), v);
+    p = digitsInto(p, end - p > 18 ? p + 18 : end, v);
     if (p == digits) return 0;
     if (p - digits == 18)
         for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p) v = UINT64_MAX;

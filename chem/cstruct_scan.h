@@ -23,7 +23,7 @@ class LineSource {
 
 class TextFileLines : public LineSource {
   public:
-    explicit TextFileLines(TTextReader& f) : f_(f) {}
+    explicit TextFileLines(TTextReader& f) : f_(f) { buf_.reserve(256); }
     bool Next(std::string_view& line) override;
     bool AtEnd() override { return f_.Eof(); }
 

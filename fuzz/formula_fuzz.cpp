@@ -28,8 +28,10 @@ bool allCounted(const qel::Cform::TMolForm& f) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using qel::Cform::TMolForm;
     const std::string text(reinterpret_cast<const char*>(data), size);
+    // The first control paints whatever was read; the second only reads.
     static TMolForm formula(nullptr);
     static TMolForm again(nullptr);
+    again.SetVisible(false);
 
     formula.SetMolFormula(text);
     if (formula.GetNumAtoms() < 0 || formula.GetNumAtoms() > 20) std::abort();

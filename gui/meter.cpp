@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "maker/math1.h"
+#include "platform/core/typinfo.h"
 
 namespace qel::Meter {
 
@@ -16,10 +17,6 @@ bool Store(T& field, T value) {
     if (field == value) return false;
     field = value;
     return true;
-}
-
-int32_t ClampInt(int32_t value, int32_t lo, int32_t hi) {
-    return value < lo ? lo : (value > hi ? hi : value);
 }
 
 // Min + 1, or the next representable number where adding 1 is lost to rounding.
@@ -79,11 +76,11 @@ void TNeedleLayout::SetArrowThick(int32_t value) {
 }
 
 void TNeedleLayout::SetNeedleLength(int32_t value) {
-    if (Store(FPercentNeedleLength, ClampInt(value, 0, 100))) Changed();
+    if (Store(FPercentNeedleLength, std::clamp<int32_t>(value, 0, 100))) Changed();
 }
 
 void TNeedleLayout::SetArrowAngle1(int32_t value) {
-    if (Store(FHeadAngle, ClampInt(value, 0, 180))) Changed();
+    if (Store(FHeadAngle, std::clamp<int32_t>(value, 0, 180))) Changed();
 }
 
 void TNeedleLayout::SetBackShift1(int32_t value) {
@@ -129,21 +126,21 @@ int32_t CalcM(int32_t status, double a, double b) {
 
 // ---- TMeter: construction and geometry ----
 
-TMeter::TMeter(TComponent* AOwner) : TComponent(AOwner) {
-    FFont = new TFont;
+TMeter::TMeter(TComponent* AOwner) : TGraphicControl(AOwner) {
     FFontCaption = new TFont;
     FFontCaption->Assign(GetFont());
-    FNeedleLayout = new TNeedleLayout;
-    FNeedleLayoutSec = new TNeedleLayout;
-    for (TNeedleLayout* layout : {FNeedleLayout, FNeedleLayoutSec}) {
-        InitNeedleLayout(*layout);
-        layout->OnChange = [this](TObject* sender) { StyleChanged(sender); };
-    }
-    FNeedleLayout->SetVisible(true);
     FBackground = new TBitmap(10, 10);
     FAnchor = new TBitmap(10, 10);
     FAnchorMask = new TBitmap(10, 10);
-    CalcMeterLayoutParams();
+    FNeedleLayout = new TNeedleLayout;
+    FNeedleLayoutSec = new TNeedleLayout;
+    InitNeedleLayout(*FNeedleLayout);
+    InitNeedleLayout(*FNeedleLayoutSec);
+    FNeedleLayout->SetVisible(true);
+    // Hooked last: the meter is not complete enough to paint before this.
+    for (TNeedleLayout* layout : {FNeedleLayout, FNeedleLayoutSec})
+        layout->OnChange = [this](TObject* sender) { StyleChanged(sender); };
+    SetBounds(GetLeft(), GetTop(), 297, 209);
 }
 
 TMeter::~TMeter() {
@@ -153,12 +150,10 @@ TMeter::~TMeter() {
     delete FBackground;
     delete FAnchor;
     delete FAnchorMask;
-    delete FFont;
 }
 
 void TMeter::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
-    FWidth = AWidth;
-    FHeight = AHeight;
+    TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     CalcMeterLayoutParams();
 }
 
@@ -304,13 +299,13 @@ void TMeter::SetFontCaption(TFont* value) {
 
 void TMeter::SetDecPlaces(int32_t value) {
     if (value == FMeterDecPlaces) return;
-    FMeterDecPlaces = ClampInt(value, 0, 4);
+    FMeterDecPlaces = std::clamp<int32_t>(value, 0, 4);
     Paint();
 }
 
 void TMeter::SetNrTicks(int32_t value) {
     if (value == FMeterNrTicks) return;
-    FMeterNrTicks = ClampInt(value, 2, 21);
+    FMeterNrTicks = std::clamp<int32_t>(value, 2, 21);
     Paint();
 }
 
@@ -373,6 +368,23 @@ void TMeter::DoUnderFlowEvent() {
 
 void TMeter::DoNormalRangeEvent() {
     if (OnNormalRange) OnNormalRange(this);
+}
+
+void TMeter::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_MOUSEMOVE) return WMMouseMoveInMeter(Message);
+    TGraphicControl::WndProc(Message);
+}
+
+// Outside the scale's angle range the event still comes, with WithinRange false and value 0.
+void TMeter::WMMouseMoveInMeter(TMessage& Message) {
+    TGraphicControl::WndProc(Message);
+    double value = 0;
+    const bool within = ConvertPixelToValue(MessageX(Message), MessageY(Message), value);
+    MouseMoveInMeter(within, KeysToShiftState(MessageKeys(Message)), value);
+}
+
+void TMeter::MouseMoveInMeter(bool WithinRange, TShiftState Shift, double Value) {
+    if (OnMouseMoveInMeter) OnMouseMoveInMeter(this, WithinRange, Shift, Value);
 }
 
 void TMeter::StoreValue(double& field, double value, TNeedleLayout* layout) {
@@ -539,7 +551,7 @@ void TMeter::BuildAnchorMask() {
 }
 
 void TMeter::Loaded() {
-    TComponent::Loaded();
+    TGraphicControl::Loaded();
     if (FValue > FMeterMaxValue) FValue = FMeterMaxValue;
     if (FValue < FMeterMinValue || std::isnan(FValue)) FValue = FMeterMinValue;
     if (!FBackGroundImg.empty()) {
@@ -552,5 +564,97 @@ void TMeter::Loaded() {
     if (!FAnchorImage.empty()) LoadAnchor();
     Paint();
 }
+
+// ---- published properties ----
+
+namespace {
+
+// The base package's enumerations are streamed by these names as well.
+const bool enumsRegistered =
+    RegisterEnum<TMeterLayout>(
+        {"mlCirc90", "mlCirc120", "mlCirc180", "mlCirc270", "mlCirc300", "mlCirc360"}) &&
+    RegisterEnum<Qelbase::TBkgFill>({"bfOriginal", "bfStretch", "bfTile"}) &&
+    RegisterEnum<Qelbase::TColorScheme>({"csGrayWhite", "csSystem"}) &&
+    RegisterEnum<Qelbase::TFrameStyle>(
+        {"fsNone", "fsSimple", "fsLowered", "fsRaised", "fsEmbossed", "fsEngraved"});
+
+using N = TNeedleLayout;
+const bool needlePublished = PublishClass<N>("TNeedleLayout", [](auto& p) {
+    p.Color("ColorBody", &N::GetColorBody, &N::SetColorFill);
+    p.Color("ColorOutline", &N::GetColorOutline, &N::SetColorLine);
+    p.Prop("HeadSize", &N::GetHeadSize, &N::SetArrowSize1);
+    p.Prop("Thickness", &N::GetThickness, &N::SetArrowThick);
+    p.Prop("PercentNeedleLength", &N::GetPercentNeedleLength, &N::SetNeedleLength);
+    p.Prop("HeadAngle", &N::GetHeadAngle, &N::SetArrowAngle1);
+    p.Prop("HeadMidLeng", &N::GetHeadMidLeng, &N::SetBackShift1);
+    p.Prop("ShadowDx", &N::GetShadowDx, &N::SetShadowDx);
+    p.Prop("ShadowDy", &N::GetShadowDy, &N::SetShadowDy);
+    p.Color("ShadowColor", &N::GetShadowColor, &N::SetShadowColor);
+    p.Event("OnChange", &N::OnChange);
+    p.Prop("Visible", &N::GetVisible, &N::SetVisible);
+});
+
+using M = TMeter;
+void PublishOwnLook(TPublisher<M>& p) {
+    p.Prop("AnchorCovered", &M::GetAnchorCovered, &M::SetAnchorCovrd);
+    p.Prop("BackGroundImg", &M::GetBackGroundImg, &M::SetBakGndFname);
+    p.Prop("BkgndFillMode", &M::GetBkgndFillMode, &M::SetBGFillMode);
+    p.Prop("AnchorImage", &M::GetAnchorImage, &M::SetACoverFname);
+    p.Prop("ScaleVisible", &M::GetScaleVisible, &M::SetScaleVis);
+    p.Prop("AnchorSize", &M::GetAnchorSize, &M::SetSizeAnchor);
+    p.Prop("LimWatchHighOn", &M::GetLimWatchHighOn, &M::SetLimWatHighOn);
+    p.Prop("LimWatchLowOn", &M::GetLimWatchLowOn, &M::SetLimWatLowOn);
+    p.Color("LimWatchActColor", &M::GetLimWatchActColor, &M::SetLimWatActCol);
+    p.Color("LimWatchPsvColor", &M::GetLimWatchPsvColor, &M::SetLimWatPsvCol);
+    p.Color("ColorScale", &M::GetColorScale, &M::SetColorScale);
+    p.Prop("Caption", &M::GetCaption, &M::SetUnitLabel);
+    p.Prop("FrameStyle", &M::GetFrameStyle, &M::SetFrameStyle);
+    p.Prop("MeterDecPlaces", &M::GetMeterDecPlaces, &M::SetDecPlaces);
+    p.Prop("MeterNrTicks", &M::GetMeterNrTicks, &M::SetNrTicks);
+    p.Prop("RimBottom", &M::GetRimBottom, &M::SetBRim);
+    p.Prop("RimSide", &M::GetRimSide, &M::SetSRim);
+    p.Prop("RimTop", &M::GetRimTop, &M::SetTRim);
+    p.Prop("MeterShortTicks", &M::GetMeterShortTicks, &M::SetShortTicks);
+    p.Prop("MeterScaleLine", &M::GetMeterScaleLine, &M::SetScaleLine);
+    p.Color("ColorBakG", &M::GetColorBakG, &M::SetColorBakG);
+    p.Color("ColorCover", &M::GetColorCover, &M::SetColorCover);
+    p.Prop("ColorScheme", &M::GetColorScheme, &M::SetColorScheme);
+    p.Color("ColorSclBkLow", &M::GetColorSclBkLow, &M::SetColorBakgLow);
+    p.Color("ColorSclBkNorm", &M::GetColorSclBkNorm, &M::SetColorBakgNorm);
+    p.Color("ColorSclBkHigh", &M::GetColorSclBkHigh, &M::SetColorBakgHigh);
+    p.Object("FontCaption", &M::GetFontCaption);
+}
+
+void PublishOwnValues(TPublisher<M>& p) {
+    p.Prop("ScaleBkWidth", &M::GetScaleBkWidth, &M::SetScaleBkWidth);
+    p.Prop("ScaleBkVisible", &M::GetScaleBkVisible, &M::SetScaleBkVis);
+    p.Prop("ThresholdLow", &M::GetThresholdLow, &M::SetLowThreshold);
+    p.Prop("ThresholdHigh", &M::GetThresholdHigh, &M::SetHighThreshold);
+    p.Object("NeedleLayout", &M::GetNeedleLayout);
+    p.Object("NeedleLayoutSec", &M::GetNeedleLayoutSec);
+    p.Prop("MeterLayout", &M::GetMeterLayout, &M::SetMeterLayout);
+    p.Prop("Value", &M::GetValue, &M::SetValue);
+    p.Prop("ValueSec", &M::GetValueSec, &M::SetValue2);
+    p.Prop("MeterMinValue", &M::GetMeterMinValue, &M::SetMinValue);
+    p.Prop("MeterMaxValue", &M::GetMeterMaxValue, &M::SetMaxValue);
+    p.Event("OnMouseMoveInMeter", &M::OnMouseMoveInMeter);
+    p.Event("OnOverFlow", &M::OnOverFlow);
+    p.Event("OnUnderFlow", &M::OnUnderFlow);
+    p.Event("OnNormalRange", &M::OnNormalRange);
+    p.Event("OnBeforeDrawScaleLabel", &M::OnBeforeDrawScaleLabel);
+    p.Event("OnMeterRendered", &M::OnMeterRendered);
+    p.Event("OnBeforeDrawNeedle", &M::OnBeforeDrawNeedle);
+}
+
+// The own properties declare no default: a description always stores them.
+const bool meterPublished = PublishClass<M, TGraphicControl>("TMeter", [](auto& p) {
+    p.Publish("Align", "DragKind", "DragCursor", "DragMode", "Font", "Hint", "ParentFont",
+              "ParentShowHint", "ShowHint", "Visible", "OnClick", "OnDblClick", "OnMouseMove",
+              "OnMouseDown", "OnMouseUp");
+    PublishOwnLook(p);
+    PublishOwnValues(p);
+});
+
+}  // namespace
 
 }  // namespace qel::Meter

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "maker/qelbase.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/messages.h"
 #include "platform/core/classes.h"
 #include "platform/graphics/graphics.h"
 
@@ -76,8 +78,9 @@ struct TTickSpacing {
     int32_t NSub;
 };
 
-// Step is the largest 1, 2 or 5 times a power of ten not above (Max - Min) / N; First the first
-// multiple of Step not below Min. An empty or non-finite span gives Step 0: a single tick at Min.
+// Step is the largest 1, 2 or 5 times a power of ten below (Max - Min) / N (or equal to it when
+// that is a power of ten: mantissas of exactly 2 and 5 fall to the step below); First is the
+// first multiple of Step not below Min. An empty or non-finite span gives Step 0: one tick at Min.
 TTickSpacing CalcTickSpacing(int32_t N, double Min, double Max);
 
 // The spacing gives at most about 55 labelled and 280 short ticks; the bound only stops loops
@@ -112,6 +115,8 @@ void ForEachShortTick(const TTickSpacing& t, double Min, double Max, F&& f) {
 // v with exactly `decimals` decimals and a full stop, whatever the decimal-separator setting.
 std::string ScaleLabelText(double v, int32_t decimals);
 
+using TMouseMoveInMeterEvent =
+    std::function<void(TObject* Sender, bool WithinRange, TShiftState Shift, double MeterValue)>;
 using TBeforeDrawNeedleEvent =
     std::function<void(TObject* Sender, TCanvas* Canvas, bool& NeedleDrawn)>;
 using TmtBeforeDrawScaleLabelEvent =
@@ -119,18 +124,19 @@ using TmtBeforeDrawScaleLabelEvent =
                        int32_t ChartX, int32_t ChartY)>;
 using TMeterRenderedEvent = std::function<void(TObject* Sender, TCanvas* Canvas)>;
 
-// Setters compare, store and repaint at once. Pictures: the hub picture is meant as an 8-bit
-// palette bitmap whose colour index 0 lets the dial show through; pictures of other formats
-// are drawn opaque.
-class TMeter : public TComponent {
+// Setters compare, store and repaint at once. While a form description is read, the value,
+// range and threshold setters keep raw values, and picture files wait for Loaded (which drops
+// names it cannot read). The hub picture is meant as an 8-bit palette bitmap whose colour
+// index 0 lets the dial show through, whatever the palette holds; pictures of other formats are
+// drawn opaque. An OnBeforeDrawNeedle handler that draws the needle leaves its brush style to
+// the cover plate and lamps drawn after it (clear on entry: they are then outlined only).
+class TMeter : public TGraphicControl {
   public:
     explicit TMeter(TComponent* AOwner);
     ~TMeter() override;
 
-    int32_t GetWidth() const { return FWidth; }
-    int32_t GetHeight() const { return FHeight; }
-    virtual void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);
-    TFont* GetFont() const { return FFont; }
+    // The bounds change, then the geometry follows them.
+    void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
 
     // Geometry of the current layout: sweep in degrees, radius and pivot in pixels.
     int32_t GetSweep() const { return FSweep; }
@@ -234,12 +240,16 @@ class TMeter : public TComponent {
 
     void Loaded() override;
     void StyleChanged(TObject* Sender);
-    virtual void Paint();
+    // Builds the picture off-screen and copies it to the control in one go; nothing at all
+    // while the control is too small for its rims.
+    void Paint() override;
 
     void DoOverFlowEvent();
     void DoUnderFlowEvent();
     void DoNormalRangeEvent();
+    void MouseMoveInMeter(bool WithinRange, TShiftState Shift, double Value);
 
+    TMouseMoveInMeterEvent OnMouseMoveInMeter;
     TNotifyEvent OnOverFlow;
     TNotifyEvent OnUnderFlow;
     TNotifyEvent OnNormalRange;
@@ -248,10 +258,14 @@ class TMeter : public TComponent {
     TBeforeDrawNeedleEvent OnBeforeDrawNeedle;
 
   protected:
+    void WndProc(TMessage& Message) override;
+    // Inherited mouse handling first (OnMouseMove), then OnMouseMoveInMeter.
+    void WMMouseMoveInMeter(TMessage& Message);
+
+  private:
     // Draws the whole meter into B, which has the control's size and a fresh canvas.
     void Render(TBitmap& B);
 
-  private:
     // Angles of one paint: radians for Min, Max and the thresholds, degrees for the value.
     struct Angles {
         double Min, Max, Low, High, Value;
@@ -284,10 +298,6 @@ class TMeter : public TComponent {
     void PaintPictureHub(TCanvas& c);
     void PaintLamp(TCanvas& c, int32_t x0, int32_t y0, bool active);
     void PaintFrame(TCanvas& c);
-
-    int32_t FWidth = 297;
-    int32_t FHeight = 209;
-    TFont* FFont = nullptr;
 
     bool FAnchorCovered = true;
     TBitmap* FBackground = nullptr;

@@ -206,6 +206,7 @@ void TMeter::Paint() {
     if (!(FRadius > 0)) return;
     TBitmap B(GetWidth(), GetHeight());
     Render(B);
+    GetCanvas()->Draw(0, 0, &B);
 }
 
 }  // namespace qel::Meter

@@ -41,6 +41,10 @@ TWinControl* ControlAccess::FocusOf(TControl& top) {
     return top.FTopState ? top.FTopState->focus : nullptr;
 }
 
+TControl* ControlAccess::HoverOf(TControl& top) {
+    return top.FTopState ? top.FTopState->hover : nullptr;
+}
+
 TControl* ControlAccess::CaptureOf(TControl& top) {
     return top.FTopState ? top.FTopState->capture : nullptr;
 }

@@ -31,6 +31,7 @@ struct ControlAccess {
     static TWinControl* FocusOf(TControl& top);
     static void SetFocusOf(TControl& top, TWinControl* control);
     static TControl* CaptureOf(TControl& top);
+    static TControl* HoverOf(TControl& top);
 };
 
 // Called when a control with a popup menu is right-clicked; set by the menus unit.

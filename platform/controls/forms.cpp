@@ -202,6 +202,15 @@ void TCustomForm::DialogKey(TWinControl* focused, uint16_t key, uint32_t keys) {
     if (TButton* b = findButton(*this, key == VK_ESCAPE)) b->Click();
 }
 
+// The window shows the cursor of the control under the pointer.
+void TCustomForm::ShowHoverCursor() {
+    TControl* hover = ControlAccess::HoverOf(*this);
+    const TCursor cursor = hover ? hover->GetCursor() : crDefault;
+    if (!FHandle || cursor == FShownCursor) return;
+    FShownCursor = cursor;
+    backend::Current().SetWindowCursor(FHandle, cursor);
+}
+
 bool TCustomForm::CloseQuery() {
     bool canClose = true;
     if (OnCloseQuery) OnCloseQuery(this, canClose);
@@ -261,9 +270,10 @@ TModalResult TCustomForm::ShowModal() {
 
 void TCustomForm::HandleEvent(const backend::Event& event) {
     using backend::EventKind;
-    if (isMouse(event.Kind))
-        return ControlAccess::RouteMouse(*this, event.Kind, event.X, event.Y, event.Button,
-                                         event.Keys);
+    if (isMouse(event.Kind)) {
+        ControlAccess::RouteMouse(*this, event.Kind, event.X, event.Y, event.Button, event.Keys);
+        return ShowHoverCursor();
+    }
     if (isKey(event.Kind)) {
         if (KeyPreview && event.Kind == EventKind::KeyDown) {
             uint16_t key = event.Key;

@@ -149,6 +149,7 @@ class TCustomForm : public TWinControl {
     class Receiver;
     void CreateHandle();
     void DialogKey(TWinControl* focused, uint16_t key, uint32_t keys);
+    void ShowHoverCursor();
     void PlaceOnShow();
     TModalResult FModalResult = mrNone;
     bool FModal = false;
@@ -157,6 +158,7 @@ class TCustomForm : public TWinControl {
     backend::WindowId FHandle = 0;
     Receiver* FReceiver = nullptr;
     bool FPopupWindow = false;
+    TCursor FShownCursor = crDefault;
 };
 
 class TForm : public TCustomForm {

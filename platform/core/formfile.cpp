@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/core/formfile_tree.h"
+#include "platform/core/streams.h"
 #include "platform/core/typinfo_text.h"
 
 namespace qel {
@@ -72,7 +73,12 @@ class Reader {
     }
 
     TComponent& create(const Object& o, TComponent& parent) {
-        if (!o.name.empty() && (root_.FindComponent(o.name) || SameText(root_.GetName(), o.name)))
+        if (names_.empty()) {
+            names_.insert(LowerCase(root_.GetName()));
+            for (int i = 0; i < root_.ComponentCount(); ++i)
+                names_.insert(LowerCase(root_.GetComponent(i)->GetName()));
+        }
+        if (!o.name.empty() && !names_.insert(LowerCase(o.name)).second)
             throw EFormFileError(o.line, "duplicate component name " + o.name);
         TComponentClass ci = FindClass(o.className);
         TComponent* c =
@@ -197,6 +203,7 @@ class Reader {
     std::vector<TComponent*> created_;
     std::vector<TComponent*> loaded_;
     std::vector<Reference> references_;
+    std::set<std::string> names_;  // lower case, of the root and its components
 };
 
 // --- writing ---
@@ -357,6 +364,30 @@ TComponent* CreateComponentFromText(const std::string& text, TComponent* owner,
     std::unique_ptr<TComponent> c(ci->Factory(owner));
     Reader(*c, bindings).read(top);
     return c.release();
+}
+
+namespace {
+std::string readFile(const std::string& fileName) {
+    TMemoryStream stream;
+    stream.LoadFromFile(fileName);
+    return std::string(reinterpret_cast<const char*>(stream.GetMemory()),
+                       static_cast<size_t>(stream.GetSize()));
+}
+}  // namespace
+
+void ReadComponentFile(const std::string& fileName, TComponent& root, TEventBindings* bindings) {
+    ReadComponentText(readFile(fileName), root, bindings);
+}
+
+TComponent* CreateComponentFromFile(const std::string& fileName, TComponent* owner,
+                                    TEventBindings* bindings) {
+    return CreateComponentFromText(readFile(fileName), owner, bindings);
+}
+
+void WriteComponentFile(const std::string& fileName, TComponent& root,
+                        const TEventBindings* bindings) {
+    const std::string text = WriteComponentText(root, bindings);
+    WriteFileAtomically(fileName, text.data(), text.size());
 }
 
 }  // namespace qel

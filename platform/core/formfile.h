@@ -29,6 +29,7 @@
 
 #include <string>
 
+#include "platform/core/streams.h"
 #include "platform/core/typinfo.h"
 
 namespace qel {
@@ -49,5 +50,14 @@ void ReadComponentText(const std::string& text, TComponent& root,
 // Creates the described component with the given owner (the caller owns it when owner is null).
 TComponent* CreateComponentFromText(const std::string& text, TComponent* owner,
                                     TEventBindings* bindings = nullptr);
+
+// The same on files: reading raises EFOpenError for a file that cannot be read; writing
+// replaces the file completely or not at all (EWriteError).
+void ReadComponentFile(const std::string& fileName, TComponent& root,
+                       TEventBindings* bindings = nullptr);
+TComponent* CreateComponentFromFile(const std::string& fileName, TComponent* owner,
+                                    TEventBindings* bindings = nullptr);
+void WriteComponentFile(const std::string& fileName, TComponent& root,
+                        const TEventBindings* bindings = nullptr);
 
 }  // namespace qel

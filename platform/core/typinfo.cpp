@@ -21,6 +21,7 @@ struct Registry {
     std::unordered_map<std::type_index, TEnumInfo> enums;
     std::unordered_map<std::type_index, const TClassInfo*> resolved;  // runtime type → class
     TColorNameHooks colorHooks;
+    uint64_t generation = 0;
     std::vector<std::pair<std::string, std::vector<TComponentClass>>> palette;
 };
 
@@ -70,6 +71,8 @@ std::vector<std::string> splitPath(const std::string& path) {
 
 namespace typinfo_detail {
 
+void RegistryChanged() { ++registry().generation; }
+
 TClassInfo& EnsureClass(std::type_index type, const std::function<TClassInfo()>& make) {
     Registry& r = registry();
     auto it = r.classes.find(type);
@@ -79,11 +82,13 @@ TClassInfo& EnsureClass(std::type_index type, const std::function<TClassInfo()>&
     r.classes.emplace(type, std::move(info));
     r.order.push_back(raw);
     r.resolved.clear();
+    ++r.generation;
     return *raw;
 }
 
 bool RegisterEnumInfo(std::type_index type, TEnumInfo names) {
     registry().enums[type] = std::move(names);
+    ++registry().generation;
     return true;
 }
 
@@ -197,7 +202,9 @@ bool TClassInfo::InheritsFrom(const TClassInfo* other) const {
     return false;
 }
 
-std::vector<const TPropInfo*> TClassInfo::PublishedProps() const {
+void TClassInfo::Refresh() const {
+    const uint64_t generation = registry().generation;
+    if (FGeneration == generation) return;
     std::vector<const TPropInfo*> list;
     if (const TClassInfo* parent = Parent()) list = parent->PublishedProps();
     for (const std::string& name : Republished) {
@@ -214,7 +221,15 @@ std::vector<const TPropInfo*> TClassInfo::PublishedProps() const {
         else
             list.push_back(own.get());
     }
-    return list;
+    FByName.clear();
+    for (const TPropInfo* p : list) FByName[LowerCase(p->Name)] = p;
+    FPublished = std::move(list);
+    FGeneration = generation;
+}
+
+const std::vector<const TPropInfo*>& TClassInfo::PublishedProps() const {
+    Refresh();
+    return FPublished;
 }
 
 std::function<std::vector<TComponent*>(TComponent&)> TClassInfo::FindChildLister() const {
@@ -231,9 +246,9 @@ std::function<void(TComponent&, TComponent&)> TClassInfo::FindParentSetter() con
 
 const TPropInfo* TClassInfo::FindProp(const std::string& name, bool publishedOnly) const {
     if (!publishedOnly) return findDeclared(this, name);
-    auto list = PublishedProps();
-    auto it = findByName(list, name);
-    return it == list.end() ? nullptr : *it;
+    Refresh();
+    auto it = FByName.find(LowerCase(name));
+    return it == FByName.end() ? nullptr : it->second;
 }
 
 TComponentClass FindClass(const std::string& name) {

@@ -158,7 +158,7 @@ class TClassInfo {
     const TClassInfo* Parent() const;
     bool InheritsFrom(const TClassInfo* other) const;
     // Published properties: the parent's first, then those published again, then the own.
-    std::vector<const TPropInfo*> PublishedProps() const;
+    const std::vector<const TPropInfo*>& PublishedProps() const;
     // Published or not; searches the own declarations, then the ancestors'.
     const TPropInfo* FindProp(const std::string& name, bool publishedOnly = true) const;
 
@@ -168,9 +168,18 @@ class TClassInfo {
 
     std::vector<std::unique_ptr<TPropInfo>> Declared;
     std::vector<std::string> Republished;
+
+  private:
+    // The published list and a lower-case name index, rebuilt after any registration.
+    void Refresh() const;
+    mutable uint64_t FGeneration = UINT64_MAX;
+    mutable std::vector<const TPropInfo*> FPublished;
+    mutable std::map<std::string, const TPropInfo*> FByName;
 };
 
 namespace typinfo_detail {
+// Counts registrations, so that cached property lists know when to rebuild.
+void RegistryChanged();
 TClassInfo& EnsureClass(std::type_index type, const std::function<TClassInfo()>& make);
 bool RegisterEnumInfo(std::type_index type, TEnumInfo names);
 
@@ -397,6 +406,7 @@ bool PublishClass(const std::string& name, const std::function<void(TPublisher<C
         TPublisher<C> publisher(ci);
         body(publisher);
     }
+    typinfo_detail::RegistryChanged();
     return true;
 }
 

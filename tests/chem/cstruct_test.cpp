@@ -198,11 +198,9 @@ TEST(CTab, CasNumberIsStoredOnlyWhenValidButAlwaysFires) {
         const char* text;
         const char* expected;
     };
-    const Case cases[] = {{" 50-00-0 ", "50-00-0"},
-                          {"50-00-1", "0-00-0"},
-                          {"50-000", "0-00-0"},
-                          {"7732-18-5", "7732-18-5"},
-                          {"", "0-00-0"}};
+    const Case cases[] = {{" 50-00-0 ", "50-00-0"}, {"50-00-1", "0-00-0"},
+                          {"50-000", "0-00-0"},     {"7732-18-5", "7732-18-5"},
+                          {"", "0-00-0"},           {"\t64-17-5 \t", "64-17-5"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         TCTab tab(nullptr);

@@ -111,6 +111,7 @@ TEST(MeterHub, PictureHubShowsTheDialThroughColourIndexZero) {
     ASSERT_EQ(m.GetAnchorImage(), file);
     m.SetValue(0.5);
     auto shot = m.Shot();
+    shot->SaveToFile(test::OutputPath("meter_picture_hub.png"));
     // The picture is centred on the pivot (148, 191): rows 183..198, columns 140..155.
     EXPECT_EQ(PixelAt(*shot, 148, 191), clRed);
     EXPECT_EQ(PixelAt(*shot, 144, 187), clRed);

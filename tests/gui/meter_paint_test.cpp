@@ -106,7 +106,7 @@ TEST(MeterPaint, TopLabelIsCentredOnThePivot) {
     EXPECT_TRUE(seen);
 }
 
-TEST(MeterPaint, CaptionSitsAThirdOfTheRadiusAbovethePivot) {
+TEST(MeterPaint, CaptionSitsAThirdOfTheRadiusAboveThePivot) {
     test::ShotMeter m;
     m.GetFontCaption()->SetColor(clRed);
     m.GetFontCaption()->SetSize(14);
@@ -126,6 +126,7 @@ TEST(MeterPaint, BackgroundPictureTilesColumnByColumn) {
     ASSERT_EQ(m.GetBackGroundImg(), file);
     m.SetBGFillMode(Qelbase::bfTile);
     auto shot = m.Shot();
+    shot->SaveToFile(test::OutputPath("meter_tiled.png"));
     // Two whole tiles in parts of the dial that nothing else covers.
     for (TPoint origin : {TPoint{32, 128}, TPoint{224, 128}, TPoint{32, 160}})
         for (int y = 0; y < 32; ++y)

@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the meter tests: a meter whose picture can be taken, pixel probes and small picture
+// Shared by the meter tests: a meter that paints on demand, pixel probes and small picture
 // files written by hand (so that the files do not depend on the bitmap writer under test).
 
 #include <algorithm>
@@ -16,10 +16,10 @@ namespace qel::Meter::test {
 class ShotMeter : public TMeter {
   public:
     ShotMeter() : TMeter(nullptr) {}
+    // Paints once, and takes the picture the control then shows.
     std::unique_ptr<TBitmap> Shot() {
-        auto b = std::make_unique<TBitmap>(GetWidth(), GetHeight());
-        Render(*b);
-        return b;
+        Repaint();
+        return CaptureControl(*this);
     }
 };
 

@@ -309,6 +309,15 @@ TEST(MeterRangeEvents, Table) {
     }
 }
 
+TEST(MeterRangeEvents, FireBeforeTheRepaint) {
+    ProbeMeter m;
+    int paintsSeen = -1;
+    m.OnOverFlow = [&](TObject*) { paintsSeen = m.paints; };
+    m.SetValue(1);
+    EXPECT_EQ(paintsSeen, 0);
+    EXPECT_EQ(m.paints, 1);
+}
+
 TEST(MeterRangeBounds, BoundsDragValueAndThresholds) {
     ProbeMeter m;
     m.SetMinValue(5);

@@ -34,6 +34,12 @@ void ClearBeeps() { headless().BeepLog.clear(); }
 
 int16_t Cursor() { return headless().CursorShape; }
 
+int16_t WindowCursor(const TCustomForm& form) {
+    const auto& cursors = headless().WindowCursors;
+    auto it = cursors.find(form.GetHandle());
+    return it == cursors.end() ? crDefault : it->second;
+}
+
 void Reset() {
     backend::HeadlessBackend& b = headless();
     b.ModalResponder = nullptr;

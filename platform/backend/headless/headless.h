@@ -64,6 +64,8 @@ size_t ActiveTimers();
 std::vector<uint32_t> Beeps();
 void ClearBeeps();
 int16_t Cursor();
+// The cursor the form's window shows for the control under the pointer.
+int16_t WindowCursor(const TCustomForm& form);
 
 // Clears responders, beeps, the refusal and the clipboard; pending events are dropped.
 void Reset();

@@ -39,6 +39,9 @@ class HeadlessBackend : public Backend {
     void ClearClipboard() override { Clipboard.reset(); }
     void Beep(uint32_t type) override { BeepLog.push_back(type); }
     void SetCursor(int16_t cursor) override { CursorShape = cursor; }
+    void SetWindowCursor(WindowId window, int16_t cursor) override {
+        WindowCursors[window] = cursor;
+    }
     void ScreenSize(int32_t& width, int32_t& height) override;
 
     std::optional<int32_t> RunModal(TCustomForm& form) override;
@@ -56,6 +59,7 @@ class HeadlessBackend : public Backend {
     bool RefuseTimers = false;
     std::vector<uint32_t> BeepLog;
     int16_t CursorShape = 0;
+    std::map<WindowId, int16_t> WindowCursors;
     std::optional<std::string> Clipboard;
     size_t PresentCount = 0;
     size_t TimerCount() const { return timers_.Count(); }

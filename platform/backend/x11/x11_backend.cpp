@@ -129,7 +129,7 @@ X11Backend::~X11Backend() {
         if (w.gc) XFreeGC(display_, w.gc);
         if (w.xwin) XDestroyWindow(display_, w.xwin);
     }
-    if (cursor_) XFreeCursor(display_, cursor_);
+    for (const auto& [shape, c] : cursors_) XFreeCursor(display_, c);
     XDestroyWindow(display_, helper_);
     XCloseDisplay(display_);
 }
@@ -171,7 +171,7 @@ WindowId X11Backend::CreateWindow(const WindowDesc& desc) {
     XSetWMNormalHints(display_, w.xwin, &hints);
     XStoreName(display_, w.xwin, desc.Caption.c_str());
     w.gc = XCreateGC(display_, w.xwin, 0, nullptr);
-    if (cursor_) XDefineCursor(display_, w.xwin, cursor_);
+    ApplyCursor(w);
     return id;
 }
 
@@ -342,29 +342,8 @@ bool X11Backend::Translate(const XEvent& x, Event& e) {
             return true;
         }
         case ButtonPress:
-        case ButtonRelease: {
-            const int button = buttonOf(x.xbutton.button);
-            if (button < 0 || !e.Window) return false;
-            e.X = x.xbutton.x;
-            e.Y = x.xbutton.y;
-            e.Button = static_cast<uint8_t>(button);
-            e.Keys = keysOf(x.xbutton.state);
-            e.Kind = x.type == ButtonRelease ? EventKind::ButtonUp : EventKind::ButtonDown;
-            if (x.type == ButtonPress) {
-                const bool again = x.xbutton.button == lastPressButton_ &&
-                                   e.Window == lastPressWindow_ &&
-                                   x.xbutton.time - lastPressTime_ < kDoubleClickMs &&
-                                   std::abs(e.X - lastPressX_) <= kDoubleClickDistance &&
-                                   std::abs(e.Y - lastPressY_) <= kDoubleClickDistance;
-                if (again) e.Kind = EventKind::DoubleClick;
-                lastPressButton_ = again ? 0 : x.xbutton.button;
-                lastPressTime_ = x.xbutton.time;
-                lastPressX_ = e.X;
-                lastPressY_ = e.Y;
-                lastPressWindow_ = e.Window;
-            }
-            return true;
-        }
+        case ButtonRelease:
+            return e.Window && TranslateButton(x.xbutton, e);
         case MotionNotify:
             if (!e.Window) return false;
             e.Kind = EventKind::MouseMove;
@@ -396,6 +375,29 @@ bool X11Backend::Translate(const XEvent& x, Event& e) {
     }
 }
 
+// Presses of the same button close together in time and place make a double click.
+bool X11Backend::TranslateButton(const XButtonEvent& x, Event& e) {
+    const int button = buttonOf(x.button);
+    if (button < 0) return false;
+    e.X = x.x;
+    e.Y = x.y;
+    e.Button = static_cast<uint8_t>(button);
+    e.Keys = keysOf(x.state);
+    e.Kind = x.type == ButtonRelease ? EventKind::ButtonUp : EventKind::ButtonDown;
+    if (x.type != ButtonPress) return true;
+    const bool again = x.button == lastPressButton_ && e.Window == lastPressWindow_ &&
+                       x.time - lastPressTime_ < kDoubleClickMs &&
+                       std::abs(e.X - lastPressX_) <= kDoubleClickDistance &&
+                       std::abs(e.Y - lastPressY_) <= kDoubleClickDistance;
+    if (again) e.Kind = EventKind::DoubleClick;
+    lastPressButton_ = again ? 0 : x.button;
+    lastPressTime_ = x.time;
+    lastPressX_ = e.X;
+    lastPressY_ = e.Y;
+    lastPressWindow_ = e.Window;
+    return true;
+}
+
 // A key press gives its key-down and the character it types, as the platform translates it.
 void X11Backend::TranslateKey(const XKeyEvent& x, bool press) {
     char buffer[8] = {};
@@ -422,16 +424,35 @@ void X11Backend::Beep(uint32_t) {
     XFlush(display_);
 }
 
+Cursor X11Backend::XCursorFor(int16_t cursor) {
+    if (cursor == crDefault) return 0;
+    auto it = cursors_.find(cursor);
+    if (it == cursors_.end())
+        it = cursors_.emplace(cursor, XCreateFontCursor(display_, cursorShape(cursor))).first;
+    return it->second;
+}
+
+// The screen cursor, when set, wins over the control's.
+void X11Backend::ApplyCursor(const Win& w) {
+    if (!w.xwin) return;
+    const Cursor c = XCursorFor(screenCursor_ != crDefault ? screenCursor_ : w.cursor);
+    if (c)
+        XDefineCursor(display_, w.xwin, c);
+    else
+        XUndefineCursor(display_, w.xwin);
+}
+
 void X11Backend::SetCursor(int16_t cursor) {
-    if (cursor_) XFreeCursor(display_, cursor_);
-    cursor_ = cursor == crDefault ? 0 : XCreateFontCursor(display_, cursorShape(cursor));
-    for (const auto& [id, w] : windows_)
-        if (w.xwin) {
-            if (cursor_)
-                XDefineCursor(display_, w.xwin, cursor_);
-            else
-                XUndefineCursor(display_, w.xwin);
-        }
+    screenCursor_ = cursor;
+    for (const auto& [id, w] : windows_) ApplyCursor(w);
+    XFlush(display_);
+}
+
+void X11Backend::SetWindowCursor(WindowId window, int16_t cursor) {
+    auto it = windows_.find(window);
+    if (it == windows_.end()) return;
+    it->second.cursor = cursor;
+    ApplyCursor(it->second);
     XFlush(display_);
 }
 

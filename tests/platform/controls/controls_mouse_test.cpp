@@ -2,6 +2,7 @@
 
 #include "platform/backend/headless/headless.h"
 #include "platform/controls/menus.h"
+#include "platform/controls/menus_internal.h"
 #include "tests/platform/controls/probes.h"
 
 namespace qel {
@@ -155,6 +156,44 @@ TEST_F(Mouse, DestroyingTheControlHoldingTheMouseIsSafe) {
     Headless::MouseUp(form, mbLeft, 15, 15);
     EXPECT_TRUE(std::none_of(log.begin(), log.end(),
                              [](const std::string& s) { return s.rfind("A ", 0) == 0; }));
+}
+
+}  // namespace
+}  // namespace qel
+
+namespace qel {
+namespace {
+
+TEST(OwnPopup, ClickingAnItemOrGoingIntoItsSubmenu) {
+    Headless::Reset();
+    TPopupMenu menu(nullptr);
+    const auto add = [&](TMenuItem* parent, const char* caption) {
+        auto* item = new TMenuItem(&menu);
+        item->SetCaption(caption);
+        parent->Add(item);
+        return item;
+    };
+    add(menu.GetItems(), "First");
+    add(menu.GetItems(), "-");
+    TMenuItem* more = add(menu.GetItems(), "More");
+    TMenuItem* deep = add(more, "Deep");
+    add(menu.GetItems(), "Off")->SetEnabled(false);
+    TPoint at;
+    // Rows are 20 pixels high below a one-pixel border; a line takes 8 pixels.
+    Headless::SetModalResponder([&](TCustomForm& window) {
+        at = Point(window.GetLeft(), window.GetTop());
+        Headless::Click(window, 30, 1 + 20 + 8 + 5);  // "More" shows its items instead
+        Headless::Click(window, 30, 1 + 5);           // "Deep"
+    });
+    EXPECT_EQ(RunPopupWindow(menu, 70, 80), deep);
+    EXPECT_EQ(at, Point(70, 80));
+
+    Headless::SetModalResponder([](TCustomForm& window) {
+        Headless::Click(window, 30, 1 + 20 + 8 + 20 + 5);  // disabled: nothing
+        Headless::PressKey(window, VK_ESCAPE);
+    });
+    EXPECT_EQ(RunPopupWindow(menu, 0, 0), nullptr);
+    Headless::Reset();
 }
 
 }  // namespace

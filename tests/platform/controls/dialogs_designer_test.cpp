@@ -121,3 +121,94 @@ TEST(Designer, DefaultEditorsShowValuesAsDescriptionsDo) {
 
 }  // namespace
 }  // namespace qel
+
+namespace qel {
+namespace {
+
+// The platform's own dialog and popup windows, which backends without answers of their own
+// show; driven here through the modal responder.
+template <class T>
+T* findControl(TWinControl& parent, int skip = 0) {
+    for (TControl* c : parent.Controls())
+        if (auto* t = dynamic_cast<T*>(c))
+            if (skip-- == 0) return t;
+    return nullptr;
+}
+
+struct OwnColorDialog : TColorDialog {
+    using TColorDialog::ExecuteForm;
+    using TColorDialog::TColorDialog;
+};
+
+struct OwnOpenDialog : TOpenDialog {
+    using TOpenDialog::ExecuteForm;
+    using TOpenDialog::TOpenDialog;
+};
+
+TEST(OwnDialogs, ColourDialogPicksASwatchOrATypedColour) {
+    Headless::Reset();
+    OwnColorDialog dialog(nullptr);
+    dialog.Color = clRed;
+    std::string shown;
+    Headless::SetModalResponder([&](TCustomForm& form) {
+        auto* value = findControl<TEdit>(form);
+        shown = value->GetText();
+        auto* grid = findControl<TCustomControl>(form);
+        Headless::Click(*grid, 2 * 24 + 5, 5);  // third swatch of the first row: clGreen
+        Headless::Click(*findControl<TButton>(form), 5, 5);
+    });
+    EXPECT_TRUE(dialog.ExecuteForm());
+    EXPECT_EQ(shown, "clRed");
+    EXPECT_EQ(dialog.Color, clGreen);
+
+    Headless::SetModalResponder([](TCustomForm& form) {
+        auto* value = findControl<TEdit>(form);
+        value->SetText("$00123456");
+        Headless::PressKey(*value, VK_RETURN);
+    });
+    EXPECT_TRUE(dialog.ExecuteForm());
+    EXPECT_EQ(dialog.Color, 0x00123456u);
+    Headless::SetModalResponder(nullptr);
+    EXPECT_FALSE(dialog.ExecuteForm());
+    Headless::Reset();
+}
+
+TEST(OwnDialogs, OpenDialogTakesTheTypedNameAndRefusesMissingFilesWhenAsked) {
+    Headless::Reset();
+    OwnOpenDialog dialog(nullptr);
+    dialog.Filter = "Bitmaps|*.bmp|All|*.*";
+    dialog.FilterIndex = 2;
+    dialog.FileName = "start.bmp";
+    dialog.InitialDir = "/data";
+    std::string preset, type;
+    Headless::SetModalResponder([&](TCustomForm& form) {
+        auto* name = findControl<TEdit>(form);
+        preset = name->GetText();
+        type = findControl<TComboBox>(form)->GetText();
+        name->SetText("/tmp/chosen.bmp");
+        Headless::PressKey(*name, VK_RETURN);
+    });
+    EXPECT_TRUE(dialog.ExecuteForm());
+    EXPECT_EQ(preset, "/data/start.bmp");
+    EXPECT_EQ(type, "All");
+    EXPECT_EQ(dialog.FileName, "/tmp/chosen.bmp");
+
+    dialog.Options.Include(ofFileMustExist);
+    int shows = 0;
+    Headless::SetModalResponder([&](TCustomForm& form) {
+        auto* name = findControl<TEdit>(form);
+        if (++shows == 1) {
+            name->SetText("/no/such/file.bmp");
+            Headless::PressKey(*name, VK_RETURN);  // refused: the dialog comes back
+        } else {
+            Headless::PressKey(*name, VK_ESCAPE);
+        }
+    });
+    EXPECT_FALSE(dialog.ExecuteForm());
+    EXPECT_EQ(shows, 2);
+    EXPECT_EQ(dialog.FileName, "/tmp/chosen.bmp");
+    Headless::Reset();
+}
+
+}  // namespace
+}  // namespace qel

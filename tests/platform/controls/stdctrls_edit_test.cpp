@@ -193,3 +193,26 @@ TEST(Label, AutoSizeFollowsTheCaption) {
 
 }  // namespace
 }  // namespace qel
+
+namespace qel {
+namespace {
+
+TEST(Cursor, TheWindowShowsTheCursorOfTheControlUnderThePointer) {
+    Headless::Reset();
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 100);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(10, 10, 100, 21);
+    form.Show();
+    Headless::MouseMove(form, 20, 20);
+    EXPECT_EQ(Headless::WindowCursor(form), crIBeam);
+    edit->SetCursor(crHandPoint);
+    Headless::MouseMove(form, 21, 20);
+    EXPECT_EQ(Headless::WindowCursor(form), crHandPoint);
+    Headless::MouseMove(form, 150, 80);
+    EXPECT_EQ(Headless::WindowCursor(form), crDefault);
+}
+
+}  // namespace
+}  // namespace qel

@@ -210,6 +210,17 @@ TEST_F(Form, CreateFromTextBuildsTheWholeTreeOrNothing) {
     EXPECT_THROW(CreateComponentFromText("object X: TNope\nend\n", &owner), EFormFileError);
 }
 
+TEST_F(Form, FilesRoundTripAndMissingFilesFail) {
+    const std::string file = std::string(QEL_TEST_OUTPUT_DIR) + "/formfile_roundtrip.txt";
+    auto original = build();
+    WriteComponentFile(file, *original, &bindings);
+    TEventBindings readBindings = bindings;
+    std::unique_ptr<TComponent> copy(CreateComponentFromFile(file, nullptr, &readBindings));
+    EXPECT_EQ(WriteComponentText(*copy, &readBindings), WriteComponentText(*original, &bindings));
+    TWidget root(nullptr);
+    EXPECT_THROW(ReadComponentFile(file + ".missing", root), EFOpenError);
+}
+
 TEST_F(Form, UnknownHandlersAreKeptByNameWhenAllowed) {
     TEventBindings permissive;
     permissive.AllowUnknown = true;
