@@ -217,10 +217,10 @@ TEST(QelchemDraw, OnePictureOfTheRequestedSizePerRecord) {
     picture.LoadFromFile((dir / names[0]).string());
     EXPECT_EQ(picture.GetWidth(), 240);
     EXPECT_EQ(picture.GetHeight(), 160);
-    int dark = 0;
+    int drawn = 0;
     for (int y = 0; y < 160; ++y)
-        for (int x = 0; x < 240; ++x) dark += picture.GetCanvas()->GetPixels(x, y) == qel::clBlack;
-    EXPECT_GT(dark, 50) << "bonds are drawn";
+        for (int x = 0; x < 240; ++x) drawn += picture.GetCanvas()->GetPixels(x, y) != qel::clWhite;
+    EXPECT_GT(drawn, 50) << "bonds and labels are drawn";
 
     const fs::path single = dir / "first.png";
     EXPECT_EQ(qelchem("draw " + kSmall + " -o " + single.string()).code, 2);
