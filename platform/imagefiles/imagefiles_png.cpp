@@ -1,4 +1,5 @@
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -179,7 +180,8 @@ bool encode(Job& job, int entries) {
         // Filters seldom pay on palette indices; without them zlib's fast level is enough.
         png_set_PLTE(png, info, pal, n);
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-        png_set_compression_level(png, 3);
+        png_set_compression_level(png, 1);
+        png_set_compression_strategy(png, Z_RLE);
     }
     png_write_info(png, info);
     if (!indexed) png_set_bgr(png);
