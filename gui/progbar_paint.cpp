@@ -36,7 +36,8 @@ TRect LinesRect(const BarAxis& a, const TRect& inner, int64_t first, int64_t las
     const int32_t p = static_cast<int32_t>(a.Origin + a.Step * first);
     const int32_t q = static_cast<int32_t>(a.Origin + a.Step * last);
     const int32_t lo = std::min(p, q), hi = std::max(p, q) + 1;
-    return a.Vertical ? Rect(inner.Left, lo, inner.Right, hi) : Rect(lo, inner.Top, hi, inner.Bottom);
+    return a.Vertical ? Rect(inner.Left, lo, inner.Right, hi)
+                      : Rect(lo, inner.Top, hi, inner.Bottom);
 }
 
 void DrawLine(TCanvas& c, const BarAxis& a, const TRect& inner, int64_t i) {

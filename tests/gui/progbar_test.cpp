@@ -45,9 +45,8 @@ struct PlainBar : TProgBar {
 TEST(ProgBarColors, TableEndsAndInterpolation) {
     TProgBar bar(nullptr);
     // Hand-computed from Trunc(a + (b - a) * i / 1023) per channel, blue to red.
-    const std::pair<int, TColor> entries[] = {
-        {0, clBlue}, {1, 0xFE0000}, {508, 0x80007E}, {511, 0x7F007F}, {1016, 0x0100FD},
-        {1023, clRed}};
+    const std::pair<int, TColor> entries[] = {{0, clBlue},     {1, 0xFE0000},    {508, 0x80007E},
+                                              {511, 0x7F007F}, {1016, 0x0100FD}, {1023, clRed}};
     for (auto [i, color] : entries) EXPECT_EQ(bar.GetBarColorElem(i), color) << i;
     EXPECT_EQ(bar.GetColorMin(), clBlue);
     EXPECT_EQ(bar.GetColorMax(), clRed);
@@ -58,9 +57,9 @@ TEST(ProgBarColors, TableEndsAndInterpolation) {
         TColor expected;
     };
     const Case cases[] = {
-        {clBlack, clWhite, 0.5, 0x7F7F7F},     {clWhite, clBlack, 0.25, 0xBFBFBF},
-        {clBlack, clWhite, -1, clBlack},       {clBlack, clWhite, 7, clWhite},
-        {clBtnFace, clBlack, 0, 0x00000F},     {0x12345678, 0x12345678, 0.3, 0x345678},
+        {clBlack, clWhite, 0.5, 0x7F7F7F},         {clWhite, clBlack, 0.25, 0xBFBFBF},
+        {clBlack, clWhite, -1, clBlack},           {clBlack, clWhite, 7, clWhite},
+        {clBtnFace, clBlack, 0, 0x00000F},         {0x12345678, 0x12345678, 0.3, 0x345678},
         {clBlack, clWhite, std::nan(""), clBlack},
     };
     for (const Case& c : cases)
@@ -185,8 +184,7 @@ TEST(ProgBarPaint, GridLinesOnlyAcrossTheBar) {
     bar.SetGridDist(10);
     shot = Shot(bar);
     for (int x = 4; x < 296; ++x) {
-        const TColor want =
-            x <= 154 && (x - 4) % 10 == 0 ? clLime : (x < 154 ? clBlue : kBack);
+        const TColor want = x <= 154 && (x - 4) % 10 == 0 ? clLime : (x < 154 ? clBlue : kBack);
         ASSERT_EQ(At(*shot, x, 10), want) << x;
         ASSERT_EQ(At(*shot, x, 23), want) << x;
     }
@@ -212,10 +210,10 @@ TEST(ProgBarPaint, ExtremeValuesAndGeometry) {
         TColor at10, at290;  // pixels (10, 10) and (290, 10)
     };
     const Case cases[] = {
-        {50, 50, 50, kBack, kBack},       {50, 50, 70, kBack, kBack},
+        {50, 50, 50, kBack, kBack},           {50, 50, 70, kBack, kBack},
         {0, 100, std::nan(""), kBack, kBack}, {0, 100, 1e300, clBlue, clBlue},
-        {0, 100, inf, clBlue, clBlue},    {0, 100, -inf, kBack, kBack},
-        {100, 0, 90, clBlue, kBack},      {0, 100, 150, clBlue, clBlue},
+        {0, 100, inf, clBlue, clBlue},        {0, 100, -inf, kBack, kBack},
+        {100, 0, 90, clBlue, kBack},          {0, 100, 150, clBlue, clBlue},
     };
     for (bool gradient : {false, true})
         for (const Case& c : cases) {
@@ -289,7 +287,11 @@ TEST(ProgBarPaint, FrameStyles) {
             std::string row;
             for (int x = 0; x < 8; ++x) {
                 const TColor p = At(*shot, x, y);
-                row += p == clYellow ? '.' : p == clBlack ? 'D' : p == clGray ? 'S' : p == clWhite ? 'H' : '?';
+                row += p == clYellow  ? '.'
+                       : p == clBlack ? 'D'
+                       : p == clGray  ? 'S'
+                       : p == clWhite ? 'H'
+                                      : '?';
             }
             EXPECT_EQ(row, c.rows[y]) << y;
         }
@@ -321,13 +323,20 @@ TEST(ProgBarText, ValueTexts) {
         std::string expected;
     };
     const Case cases[] = {
-        {10, 0, "10"},          {10, 2, "10.00"},          {-3.14159, 1, "-3.1"},
-        {0.5, 0, "1"},          {12345, -2, " 1.2E+0004"}, {12345, -1, " 1.2E+04"},
-        {-0.00123, -1, "-1.2E-03"}, {1e150, -2, " 1.0E+0150"}, {1e150, -1, "********"},
+        {10, 0, "10"},
+        {10, 2, "10.00"},
+        {-3.14159, 1, "-3.1"},
+        {0.5, 0, "1"},
+        {12345, -2, " 1.2E+0004"},
+        {12345, -1, " 1.2E+04"},
+        {-0.00123, -1, "-1.2E-03"},
+        {1e150, -2, " 1.0E+0150"},
+        {1e150, -1, "********"},
         {1e-150, -1, "********"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ProgBarValueText(c.value, c.decimals), c.expected) << c.value << " " << c.decimals;
+        EXPECT_EQ(ProgBarValueText(c.value, c.decimals), c.expected)
+            << c.value << " " << c.decimals;
 }
 
 // The box around the dark pixels of region (the value text is black on silver).
@@ -348,8 +357,8 @@ TEST(ProgBarText, ReferencePointByAlignmentAndAngle) {
         TAlignment align;
         int32_t angle;
     };
-    const Case cases[] = {{taCenter, 0}, {taLeftJustify, 0}, {taRightJustify, 0},
-                          {taLeftJustify, 90}, {taCenter, 90}, {taRightJustify, 180}};
+    const Case cases[] = {{taCenter, 0},       {taLeftJustify, 0}, {taRightJustify, 0},
+                          {taLeftJustify, 90}, {taCenter, 90},     {taRightJustify, 180}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.align) << " " << c.angle);
         PlainBar bar;
@@ -575,18 +584,30 @@ TEST(ProgBarCopy, AssignCopiesEverySettingAndAnIndependentPicture) {
 
 TEST(ProgBarForm, PublishedPropertiesRoundTrip) {
     const char* const changed[][2] = {
-        {"FrameStyleOuter", "fsEngraved"}, {"FrameStyleInner", "fsSimple"},
-        {"Value", "42.5"},                 {"Max", "80.0"},
-        {"Min", "-20.0"},                  {"Direction", "drLeft"},
-        {"ColorMin", "clYellow"},          {"ColorMax", "clGreen"},
-        {"ColorMargin", "clMaroon"},       {"ColorBackGnd", "clCream"},
-        {"ShowColorGradient", "True"},     {"ColorGrid", "clWhite"},
-        {"GridDist", "12"},                {"ColorScheme", "csSystem"},
-        {"ColorMapMode", "cgmMove"},       {"MarginLeft", "6"},
-        {"MarginRight", "7"},              {"MarginTop", "2"},
-        {"MarginBottom", "3"},             {"TextPosX", "100"},
-        {"TextPosY", "9"},                 {"TextDecPlaces", "-2"},
-        {"TextAngle", "270"},              {"TextAlignment", "taLeftJustify"},
+        {"FrameStyleOuter", "fsEngraved"},
+        {"FrameStyleInner", "fsSimple"},
+        {"Value", "42.5"},
+        {"Max", "80.0"},
+        {"Min", "-20.0"},
+        {"Direction", "drLeft"},
+        {"ColorMin", "clYellow"},
+        {"ColorMax", "clGreen"},
+        {"ColorMargin", "clMaroon"},
+        {"ColorBackGnd", "clCream"},
+        {"ShowColorGradient", "True"},
+        {"ColorGrid", "clWhite"},
+        {"GridDist", "12"},
+        {"ColorScheme", "csSystem"},
+        {"ColorMapMode", "cgmMove"},
+        {"MarginLeft", "6"},
+        {"MarginRight", "7"},
+        {"MarginTop", "2"},
+        {"MarginBottom", "3"},
+        {"TextPosX", "100"},
+        {"TextPosY", "9"},
+        {"TextDecPlaces", "-2"},
+        {"TextAngle", "270"},
+        {"TextAlignment", "taLeftJustify"},
         {"TextVisible", "False"},
     };
     TProgBar original(nullptr);
