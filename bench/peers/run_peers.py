@@ -45,7 +45,7 @@ def tasks(args, data, queries, scratch):
     smarts = [pattern for _, pattern in queries]
     has_draw = subprocess.run([qelchem, "draw", "--help"], capture_output=True).returncode == 0
     ob = shutil.which("obabel")
-    draw_dir = lambda tool: os.path.join(scratch, tool)
+    draw_dir = lambda tool: os.path.join(scratch, tool)  # noqa: E731
     return [
         ("read + formula + weight", args.records, {
             "qel": [[qel, "read", sdf]],
@@ -69,12 +69,21 @@ def tasks(args, data, queries, scratch):
         ("drawing, 300x200 PNG", args.draw_records, {
             "qel": has_draw and [[qelchem, "draw", draw_sdf, "-o", draw_dir("qel"),
                                   "--size", "300x200"]],
-            "RDKit": [rdkit + ["draw", draw_sdf, draw_dir("rdkit")]],
-            "Open Babel": ob and [[ob, "-isdf", draw_sdf, "-O",
-                                   os.path.join(draw_dir("ob"), "m.png"), "-m",
-                                   "-xw", "300", "-xh", "200"]],
+            "RDKit": [rdkit + ["draw", draw_sdf, draw_dir("RDKit")]],
+            # Open Babel's command line writes only the first of several PNGs as a picture (the
+            # others get the molfile text), and one process per record would time start-ups.
+            "Open Babel": None,
         }),
     ]
+
+
+def png_count(folder):
+    """Files in folder that are PNG pictures."""
+    count = 0
+    for name in os.listdir(folder):
+        with open(os.path.join(folder, name), "rb") as f:
+            count += f.read(8) == b"\x89PNG\r\n\x1a\n"
+    return count
 
 
 def summary(outputs):
@@ -103,7 +112,7 @@ def main():
     tools = ["qel", "RDKit", "Open Babel"]
     rows = []
     with tempfile.TemporaryDirectory() as scratch:
-        for tool in ("qel", "rdkit", "ob"):
+        for tool in tools:
             os.makedirs(os.path.join(scratch, tool))
         for name, records, cmds in tasks(args, data, queries, scratch):
             rates = {}
@@ -112,7 +121,10 @@ def main():
                     continue
                 seconds, outputs = timed(cmds[tool], args.runs)
                 rates[tool] = records / seconds if seconds > 0 else float("inf")
-                print(f"  {name:28} {tool:11} {seconds:8.3f} s  {summary(outputs)}", flush=True)
+                note = summary(outputs)
+                if name.startswith("drawing"):
+                    note += f"; {png_count(os.path.join(scratch, tool))} PNG files"
+                print(f"  {name:28} {tool:11} {seconds:8.3f} s  {note}", flush=True)
             rows.append((name, records, rates))
     print_table(rows, tools)
 
