@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -107,6 +108,42 @@ TEST(Gallery, ABrokenFormNamesItsLineAndLeavesTheFolderAsItWas) {
     EXPECT_THROW(LoadForm(dir.Path("missing.qfm")), qel::EFOpenError);
     EXPECT_EQ(FindForms(dir.Path("")),
               (std::vector<std::string>{dir.Path("broken.qfm"), dir.Path("notaform.qfm")}));
+}
+
+// The first pixel (row by row) at which two pictures of the same size differ, as "x,y", or "".
+std::string firstDifference(TBitmap& a, TBitmap& b) {
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x)
+            if (a.GetCanvas()->GetPixels(x, y) != b.GetCanvas()->GetPixels(x, y))
+                return std::to_string(x) + "," + std::to_string(y);
+    return "";
+}
+
+TEST(GalleryLive, WindowsShowWhatTheHeadlessPicturesShow) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    // Forms without time-driven components, so both pictures show the same moment.
+    const std::string forms = std::string(QEL_GALLERY_FORMS_DIR) + "/formulas.qfm " +
+                              QEL_GALLERY_FORMS_DIR + "/meters.qfm";
+    const std::string program = QEL_QELGALLERY_PATH;
+    ASSERT_EQ(std::system(
+                  (program + " -o " + dir.Path("headless") + " " + forms + " > /dev/null").c_str()),
+              0);
+    const std::string live = "xvfb-run -a -s '-screen 0 1280x1024x24' " + program +
+                             " --live --seconds 1 --screenshot " + dir.Path("live") + " " + forms +
+                             " > /dev/null";
+    ASSERT_EQ(std::system(live.c_str()), 0);
+    for (const char* name : {"formulas.png", "meters.png"}) {
+        SCOPED_TRACE(name);
+        TBitmap headless, shown;
+        headless.LoadFromFile(dir.Path("headless/") + name);
+        shown.LoadFromFile(dir.Path("live/") + name);
+        ASSERT_EQ(shown.GetWidth(), headless.GetWidth());
+        ASSERT_EQ(shown.GetHeight(), headless.GetHeight());
+        EXPECT_EQ(firstDifference(shown, headless), "");
+    }
 }
 
 }  // namespace

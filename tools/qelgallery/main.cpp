@@ -1,4 +1,5 @@
 // qelgallery: renders the gallery's form descriptions to PNG, or shows them as windows.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "tools/qelgallery/gallery.h"
 #ifdef QEL_HAVE_X11
 #include "platform/backend/x11/x11.h"
+#include "platform/graphics/graphics.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -26,6 +28,7 @@ constexpr const char* kUsage =
     "  --settle MS  virtual time that passes before a picture is taken (default 1200)\n"
     "  --live       real windows on the X display; they answer mouse and keyboard\n"
     "  --seconds S  with --live: close the windows after S seconds\n"
+    "  --screenshot DIR  with --live --seconds: save the windows as the display shows them\n"
     "Without FORM arguments the shipped forms are used.\n";
 
 struct Options {
@@ -33,6 +36,7 @@ struct Options {
     uint32_t settleMs = 1200;
     bool live = false;
     double seconds = 0;
+    std::string screenshotDir;
     std::vector<std::string> forms;
 };
 
@@ -54,6 +58,8 @@ bool parseArgs(int argc, char** argv, Options& o) {
             o.settleMs = static_cast<uint32_t>(n);
         } else if (a == "--seconds" && hasValue && parseNumber(argv[++i], n)) {
             o.seconds = n;
+        } else if (a == "--screenshot" && hasValue) {
+            o.screenshotDir = argv[++i];
         } else if (a == "--live") {
             o.live = true;
         } else if (!a.empty() && a[0] != '-') {
@@ -123,6 +129,48 @@ bool anyShowing(const std::vector<std::unique_ptr<qel::TForm>>& forms) {
     return false;
 }
 
+#ifdef QEL_HAVE_X11
+// Lays the forms out in rows across the screen, so that no window hides another while the
+// screen has room (an X server keeps no pixels of a hidden part of a window).
+void tile(const std::vector<std::unique_ptr<qel::TForm>>& forms) {
+    constexpr int kGapX = 16, kGapY = 40;  // room for window frames and title bars
+    int32_t screenW = 0, screenH = 0;
+    qel::backend::Current().ScreenSize(screenW, screenH);
+    int x = 0, y = 0, rowHeight = 0;
+    for (const auto& f : forms) {
+        if (x > 0 && x + f->GetWidth() > screenW) {
+            x = 0;
+            y += rowHeight + kGapY;
+            rowHeight = 0;
+        }
+        f->SetLeft(x);
+        f->SetTop(y);
+        x += f->GetWidth() + kGapX;
+        rowHeight = std::max(rowHeight, f->GetHeight());
+    }
+}
+
+// The windows' pixels as the X server holds them, as DIR/<form>.png.
+bool saveWindows(const std::vector<std::unique_ptr<qel::TForm>>& forms,
+                 const std::vector<std::string>& paths, const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    bool ok = true;
+    for (size_t i = 0; i < forms.size(); ++i) {
+        auto shot = forms[i]->GetVisible() ? qel::X11::ReadWindow(forms[i]->GetHandle()) : nullptr;
+        const std::string png = (fs::path(dir) / PictureName(paths[i])).string();
+        if (!shot) {
+            std::fprintf(stderr, "qelgallery: %s: the window cannot be read\n", png.c_str());
+            ok = false;
+            continue;
+        }
+        shot->SaveToFile(png);
+        std::printf("%s\n", png.c_str());
+    }
+    return ok;
+}
+#endif
+
 int showAll(const Options& o, const std::vector<std::string>& paths) {
 #ifdef QEL_HAVE_X11
     if (!qel::X11::UseX11Backend()) {
@@ -132,13 +180,8 @@ int showAll(const Options& o, const std::vector<std::string>& paths) {
     bool failed = false;
     std::vector<std::string> loaded;
     auto forms = loadAll(paths, loaded, failed);
-    int offset = 0;
-    for (auto& f : forms) {
-        f->SetLeft(f->GetLeft() + offset);
-        f->SetTop(f->GetTop() + offset);
-        offset += 24;
-        f->Show();
-    }
+    tile(forms);
+    for (auto& f : forms) f->Show();
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -147,6 +190,7 @@ int showAll(const Options& o, const std::vector<std::string>& paths) {
         qel::backend::Current().WaitEvent(50);
         qel::Application->ProcessMessages();
     }
+    if (!o.screenshotDir.empty() && !saveWindows(forms, loaded, o.screenshotDir)) failed = true;
     return failed ? 1 : 0;
 #else
     std::fprintf(stderr, "qelgallery: built without X11; --live is not available\n");
