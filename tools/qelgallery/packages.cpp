@@ -1,6 +1,8 @@
 #include "chem/cform.h"
 #include "chem/cstruct.h"
 #include "gui/mtproped.h"
+#include "gui/numio.h"
+#include "gui/numlab.h"
 #include "tools/qelgallery/gallery.h"
 
 namespace qelgallery {
@@ -12,6 +14,8 @@ void RegisterPackages() {
         qel::Cform::Register();
         qel::Cstruct::Register();
         qel::Mtproped::Register();
+        qel::Numio::Register();
+        qel::Numlab::Register();
         return true;
     }();
     (void)registered;
