@@ -1,0 +1,51 @@
+# Installing: the five libraries, their public headers in the repository's include layout
+# (#include "chem/cstruct.h"), the two programs, a CMake package configuration giving imported
+# targets Qel::<library> to find_package(Qel), and a pkg-config file qel.pc.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(qel_libraries qelplatform qelbasepack qelmathpack qelchempack qelguipack)
+set(qel_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Qel)
+
+# The libraries find each other next to themselves, the programs in ../lib, wherever the prefix is.
+set_target_properties(${qel_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
+install(TARGETS ${qel_libraries} EXPORT QelTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qel)
+foreach(program qelchem qelgallery)
+    if(TARGET ${program})
+        set_target_properties(${program} PROPERTIES
+            INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+        install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    endif()
+endforeach()
+
+# Headers with a topic suffix are implementation details of one unit; no public header includes
+# them.
+foreach(dir platform maker chem gui)
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qel/${dir}
+            FILES_MATCHING PATTERN "*.h"
+            PATTERN "*_internal.h" EXCLUDE PATTERN "*_table.h" EXCLUDE
+            PATTERN "*_tables.h" EXCLUDE PATTERN "*_tree.h" EXCLUDE PATTERN "*_backend.h" EXCLUDE
+            PATTERN "*_lookup.h" EXCLUDE PATTERN "*_formats.h" EXCLUDE PATTERN "*_scan.h" EXCLUDE
+            PATTERN "*_entries.h" EXCLUDE PATTERN "*_parse.h" EXCLUDE PATTERN "*_float.h" EXCLUDE
+            PATTERN "*_text.h" EXCLUDE PATTERN "res" EXCLUDE)
+endforeach()
+
+install(EXPORT QelTargets NAMESPACE Qel:: DESTINATION ${qel_cmake_dir})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/QelConfig.cmake.in
+    ${CMAKE_CURRENT_BINARY_DIR}/QelConfig.cmake INSTALL_DESTINATION ${qel_cmake_dir})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/QelConfigVersion.cmake
+    COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/QelConfig.cmake
+              ${CMAKE_CURRENT_BINARY_DIR}/QelConfigVersion.cmake
+        DESTINATION ${qel_cmake_dir})
+
+set(QEL_PC_CFLAGS "")
+if(X11_FOUND)
+    set(QEL_PC_CFLAGS "-DQEL_HAVE_X11=1")
+endif()
+# The prefix is taken from where the file lies, so an install moved or made with --prefix works.
+file(RELATIVE_PATH QEL_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/qel.pc.in ${CMAKE_CURRENT_BINARY_DIR}/qel.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/qel.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,72 @@
+#include "tools/qelgallery/gallery.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/backend/headless/headless.h"
+#include "platform/core/formfile.h"
+#include "platform/graphics/graphics.h"
+
+namespace fs = std::filesystem;
+
+namespace qelgallery {
+
+namespace {
+
+// Relative file names of a description are read from its folder; the previous working folder
+// comes back however loading ends.
+class WorkingFolder {
+  public:
+    explicit WorkingFolder(const fs::path& dir) : previous_(fs::current_path()) {
+        if (!dir.empty()) fs::current_path(dir);
+    }
+    ~WorkingFolder() {
+        std::error_code ec;
+        fs::current_path(previous_, ec);
+    }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+  private:
+    fs::path previous_;
+};
+
+}  // namespace
+
+std::vector<std::string> FindForms(const std::string& dir) {
+    std::vector<std::string> forms;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == kFormExtension)
+            forms.push_back(entry.path().string());
+    std::sort(forms.begin(), forms.end());
+    return forms;
+}
+
+std::unique_ptr<qel::TForm> LoadForm(const std::string& path) {
+    RegisterPackages();
+    const fs::path absolute = fs::absolute(path);
+    if (!fs::is_regular_file(absolute)) throw qel::EFOpenError("Cannot open file " + path);
+    WorkingFolder folder(absolute.parent_path());
+    std::unique_ptr<qel::TComponent> root(
+        qel::CreateComponentFromFile(absolute.filename().string(), nullptr));
+    auto* form = dynamic_cast<qel::TForm*>(root.get());
+    if (!form) throw qel::Exception(path + ": the description's root is not a TForm");
+    root.release();
+    return std::unique_ptr<qel::TForm>(form);
+}
+
+void Settle(uint32_t ms) {
+    qel::Application->ProcessMessages();
+    if (ms > 0) qel::Headless::AdvanceTime(ms);
+}
+
+void RenderForm(qel::TForm& form, const std::string& pngPath) {
+    qel::CaptureControl(form)->SaveToFile(pngPath);
+}
+
+std::string PictureName(const std::string& formPath) {
+    return fs::path(formPath).stem().string() + ".png";
+}
+
+}  // namespace qelgallery

@@ -1,0 +1,223 @@
+// qelgallery: renders the gallery's form descriptions to PNG, or shows them as windows.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/core/formfile.h"
+#include "tools/qelgallery/gallery.h"
+#ifdef QEL_HAVE_X11
+#include "platform/backend/x11/x11.h"
+#include "platform/graphics/graphics.h"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace qelgallery {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: qelgallery [-o DIR] [--settle MS] [--live [--seconds S]] [FORM.qfm|DIR]...\n"
+    "Renders each form description to DIR/<form>.png (default out/gallery), or with --live\n"
+    "shows the forms as windows until they are closed.\n"
+    "  -o DIR       folder of the pictures\n"
+    "  --settle MS  virtual time that passes before a picture is taken (default 1200)\n"
+    "  --live       real windows on the X display; they answer mouse and keyboard\n"
+    "  --seconds S  with --live: close the windows after S seconds\n"
+    "  --screenshot DIR  with --live --seconds: save the windows as the display shows them\n"
+    "Without FORM arguments the shipped forms are used.\n";
+
+struct Options {
+    std::string outDir = "out/gallery";
+    uint32_t settleMs = 1200;
+    bool live = false;
+    double seconds = 0;
+    std::string screenshotDir;
+    std::vector<std::string> forms;
+};
+
+// Numbers of options; false for text that is not a number.
+bool parseNumber(const std::string& text, double& value) {
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && value >= 0;
+}
+
+bool parseArgs(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        double n = 0;
+        if (a == "-o" && hasValue) {
+            o.outDir = argv[++i];
+        } else if (a == "--settle" && hasValue && parseNumber(argv[++i], n)) {
+            o.settleMs = static_cast<uint32_t>(n);
+        } else if (a == "--seconds" && hasValue && parseNumber(argv[++i], n)) {
+            o.seconds = n;
+        } else if (a == "--screenshot" && hasValue) {
+            o.screenshotDir = argv[++i];
+        } else if (a == "--live") {
+            o.live = true;
+        } else if (!a.empty() && a[0] != '-') {
+            o.forms.push_back(a);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> expandForms(const std::vector<std::string>& args) {
+    std::vector<std::string> forms;
+    for (const std::string& a : args) {
+        if (!fs::is_directory(a)) {
+            forms.push_back(a);
+            continue;
+        }
+        for (const std::string& f : FindForms(a)) forms.push_back(f);
+    }
+    return forms;
+}
+
+// Loads every form; a description that fails is reported and left out.
+std::vector<std::unique_ptr<qel::TForm>> loadAll(const std::vector<std::string>& paths,
+                                                 std::vector<std::string>& loaded, bool& failed) {
+    std::vector<std::unique_ptr<qel::TForm>> forms;
+    for (const std::string& p : paths) {
+        try {
+            forms.push_back(LoadForm(p));
+            loaded.push_back(p);
+        } catch (const qel::EFormFileError& e) {
+            std::fprintf(stderr, "qelgallery: %s:%d: %s\n", p.c_str(), e.Line, e.what());
+            failed = true;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "qelgallery: %s: %s\n", p.c_str(), e.what());
+            failed = true;
+        }
+    }
+    return forms;
+}
+
+int renderAll(const Options& o, const std::vector<std::string>& paths) {
+    bool failed = false;
+    std::vector<std::string> loaded;
+    auto forms = loadAll(paths, loaded, failed);
+    std::error_code ec;
+    fs::create_directories(o.outDir, ec);
+    for (size_t i = 0; i < forms.size(); ++i) {
+        const std::string png = (fs::path(o.outDir) / PictureName(loaded[i])).string();
+        try {
+            forms[i]->Show();
+            Settle(o.settleMs);
+            RenderForm(*forms[i], png);
+            std::printf("%s\n", png.c_str());
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "qelgallery: %s: %s\n", png.c_str(), e.what());
+            failed = true;
+        }
+    }
+    return failed ? 1 : 0;
+}
+
+bool anyShowing(const std::vector<std::unique_ptr<qel::TForm>>& forms) {
+    for (const auto& f : forms)
+        if (f->GetVisible()) return true;
+    return false;
+}
+
+#ifdef QEL_HAVE_X11
+// Lays the forms out in rows across the screen, so that no window hides another while the
+// screen has room (an X server keeps no pixels of a hidden part of a window).
+void tile(const std::vector<std::unique_ptr<qel::TForm>>& forms) {
+    constexpr int kGapX = 16, kGapY = 40;  // room for window frames and title bars
+    int32_t screenW = 0, screenH = 0;
+    qel::backend::Current().ScreenSize(screenW, screenH);
+    int x = 0, y = 0, rowHeight = 0;
+    for (const auto& f : forms) {
+        if (x > 0 && x + f->GetWidth() > screenW) {
+            x = 0;
+            y += rowHeight + kGapY;
+            rowHeight = 0;
+        }
+        f->SetLeft(x);
+        f->SetTop(y);
+        x += f->GetWidth() + kGapX;
+        rowHeight = std::max(rowHeight, f->GetHeight());
+    }
+}
+
+// The windows' pixels as the X server holds them, as DIR/<form>.png.
+bool saveWindows(const std::vector<std::unique_ptr<qel::TForm>>& forms,
+                 const std::vector<std::string>& paths, const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    bool ok = true;
+    for (size_t i = 0; i < forms.size(); ++i) {
+        auto shot = forms[i]->GetVisible() ? qel::X11::ReadWindow(forms[i]->GetHandle()) : nullptr;
+        const std::string png = (fs::path(dir) / PictureName(paths[i])).string();
+        if (!shot) {
+            std::fprintf(stderr, "qelgallery: %s: the window cannot be read\n", png.c_str());
+            ok = false;
+            continue;
+        }
+        shot->SaveToFile(png);
+        std::printf("%s\n", png.c_str());
+    }
+    return ok;
+}
+#endif
+
+int showAll(const Options& o, const std::vector<std::string>& paths) {
+#ifdef QEL_HAVE_X11
+    if (!qel::X11::UseX11Backend()) {
+        std::fprintf(stderr, "qelgallery: --live needs an X display ($DISPLAY)\n");
+        return 1;
+    }
+    bool failed = false;
+    std::vector<std::string> loaded;
+    auto forms = loadAll(paths, loaded, failed);
+    tile(forms);
+    for (auto& f : forms) f->Show();
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    while (anyShowing(forms) && (o.seconds <= 0 || elapsed() < o.seconds)) {
+        qel::backend::Current().WaitEvent(50);
+        qel::Application->ProcessMessages();
+    }
+    if (!o.screenshotDir.empty() && !saveWindows(forms, loaded, o.screenshotDir)) failed = true;
+    return failed ? 1 : 0;
+#else
+    std::fprintf(stderr, "qelgallery: built without X11; --live is not available\n");
+    return 1;
+#endif
+}
+
+}  // namespace
+}  // namespace qelgallery
+
+int main(int argc, char** argv) {
+    using namespace qelgallery;
+    Options o;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--help") {
+            std::printf("%s", kUsage);
+            return 0;
+        }
+    if (!parseArgs(argc, argv, o)) {
+        std::fprintf(stderr, "%s", kUsage);
+        return 1;
+    }
+    if (o.forms.empty()) o.forms.push_back(QEL_GALLERY_FORMS_DIR);
+    const std::vector<std::string> paths = expandForms(o.forms);
+    if (paths.empty()) {
+        std::fprintf(stderr, "qelgallery: no form descriptions found\n");
+        return 1;
+    }
+    return o.live ? showAll(o, paths) : renderAll(o, paths);
+}

@@ -1,0 +1,28 @@
+#include "chem/cform.h"
+#include "chem/cstruct.h"
+#include "gui/gradfl.h"
+#include "gui/mtproped.h"
+#include "gui/numio.h"
+#include "gui/numlab.h"
+#include "gui/progbar.h"
+#include "tools/qelgallery/gallery.h"
+
+namespace qelgallery {
+
+// Registering also makes sure both packages are loaded: a program that names none of their
+// symbols would otherwise be linked without them, and their classes would be unknown.
+void RegisterPackages() {
+    static const bool registered = [] {
+        qel::Cform::Register();
+        qel::Cstruct::Register();
+        qel::Mtproped::Register();
+        qel::Numio::Register();
+        qel::Numlab::Register();
+        qel::Progbar::Register();
+        qel::Gradfl::Register();
+        return true;
+    }();
+    (void)registered;
+}
+
+}  // namespace qelgallery
