@@ -5,6 +5,8 @@
 #include "gui/numio.h"
 #include "gui/numlab.h"
 #include "gui/progbar.h"
+#include "gui/rasterlab.h"
+#include "gui/thumbnails.h"
 #include "tools/qelgallery/gallery.h"
 
 namespace qelgallery {
@@ -20,6 +22,8 @@ void RegisterPackages() {
         qel::Numlab::Register();
         qel::Progbar::Register();
         qel::Gradfl::Register();
+        qel::Rasterlab::Register();
+        qel::Thumbnails::Register();
         return true;
     }();
     (void)registered;
