@@ -8,6 +8,10 @@
 
 namespace qel::Numlab {
 
+namespace {
+constexpr int32_t kMaxLabelWidth = 1 << 24;
+}
+
 TNumLab::TNumLab(TComponent* AOwner) : TGraphicControl(AOwner) {
     SetBounds(GetLeft(), GetTop(), 160, 28);
 }
@@ -25,7 +29,11 @@ void TNumLab::SetLeftSpace(int32_t value) {
 }
 
 void TNumLab::SetEmpty(bool value) { Store(FEmpty, value); }
-void TNumLab::SetLabWidth(int32_t value) { Store(FLabelWidth, value); }
+// Keeps the pixel arithmetic of the box (LeftSpace + LabelWidth + 2 and the like) inside the
+// Integer range.
+void TNumLab::SetLabWidth(int32_t value) {
+    Store(FLabelWidth, std::clamp(value, -kMaxLabelWidth, kMaxLabelWidth));
+}
 
 void TNumLab::SetDecP(int32_t value) {
     if (value < 0) return;

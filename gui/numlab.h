@@ -68,7 +68,7 @@ class TNumLab : public TGraphicControl {
     bool GetEmpty() const { return FEmpty; }
     void SetEmpty(bool value);
     int32_t GetLabelWidth() const { return FLabelWidth; }
-    void SetLabWidth(int32_t value);
+    void SetLabWidth(int32_t value);  // within +-2^24
     int32_t GetPrecision() const { return FPrecision; }
     void SetDecP(int32_t value);  // negative ignored, at most 15
     bool GetComma() const { return FComma; }

@@ -121,14 +121,14 @@ TEST(NumlabText, EveryDisplayType) {
         {dtHex, 2, false, false, -kInf, "-INF"},
         {dtState, 2, false, false, kNaN, "undefined"},
     };
-    ProbeLabel label;
+    TNumLab label(nullptr);
     for (const TextCase& c : cases) {
         label.SetDisplayType(c.type);
         label.SetDecP(c.precision);
         label.SetFComma(c.comma);
         label.SetFPlusSign(c.plus);
         label.SetLabValue(c.value);
-        EXPECT_EQ(label.ValueText(), c.text) << c.type << " " << c.value;
+        EXPECT_EQ(ShownText(label), c.text) << c.type << " " << c.value;
     }
 }
 
@@ -332,6 +332,43 @@ TEST(NumlabPaint, InvisibleSkipsOutsideTheDesigner) {
     EXPECT_EQ(ShownText(label), "(not called)");
     label.SetDesigning(true);
     EXPECT_EQ(ShownText(label), "0.00");
+}
+
+// Bad geometry draws what it can and never reaches outside the bitmap or the Integer range.
+TEST(NumlabPaint, ExtremeGeometry) {
+    const struct {
+        int32_t width, height, leftSpace, labelWidth;
+    } cases[] = {{0, 0, 0, 80},
+                 {1, 1, 1, -50},
+                 {160, 28, 160, INT32_MAX},
+                 {40, 3, 10, INT32_MIN},
+                 {160, 28, 0, 0}};
+    for (const auto& c : cases) {
+        TNumLab label(nullptr);
+        label.SetBounds(0, 0, c.width, c.height);
+        label.SetLeftSpace(c.leftSpace);
+        label.SetLabWidth(c.labelWidth);
+        label.SetLeftText("left");
+        label.SetRightText("right");
+        for (TAlignment a : {taLeftJustify, taRightJustify, taCenter}) {
+            label.SetAlignment(a);
+            label.SetLTAlignment(a);
+            label.SetRTAlignment(a);
+        }
+        label.SetLabValue(-1e300);
+        EXPECT_EQ(label.GetLabelWidth(), std::clamp(c.labelWidth, -(1 << 24), 1 << 24));
+        label.SetDisplayType(dtDegMinSec);
+        label.SetDecP(15);
+        label.SetLabValue(359.9999999999);
+        EXPECT_EQ(label.ValueText().substr(0, 16),
+                  "359\xB0"
+                  "59'59.999999");
+        label.SetDecP(2);
+        label.SetLabValue(359.999999);
+        EXPECT_EQ(label.ValueText(),
+                  "360\xB0"
+                  "00'00.00\"");
+    }
 }
 
 TEST(NumlabSetters, DefaultsClampingAndRepaintOnChangeOnly) {
