@@ -1,5 +1,6 @@
 #include "chem/cform.h"
 #include "chem/cstruct.h"
+#include "gui/colsel.h"
 #include "gui/gradfl.h"
 #include "gui/mtproped.h"
 #include "gui/numio.h"
@@ -24,6 +25,7 @@ void RegisterPackages() {
         qel::Gradfl::Register();
         qel::Rasterlab::Register();
         qel::Thumbnails::Register();
+        qel::Colsel::Register();
         return true;
     }();
     (void)registered;
