@@ -1,8 +1,10 @@
 #include "chem/cform.h"
 #include "chem/cstruct.h"
+#include "gui/gradfl.h"
 #include "gui/mtproped.h"
 #include "gui/numio.h"
 #include "gui/numlab.h"
+#include "gui/progbar.h"
 #include "tools/qelgallery/gallery.h"
 
 namespace qelgallery {
@@ -16,6 +18,8 @@ void RegisterPackages() {
         qel::Mtproped::Register();
         qel::Numio::Register();
         qel::Numlab::Register();
+        qel::Progbar::Register();
+        qel::Gradfl::Register();
         return true;
     }();
     (void)registered;
