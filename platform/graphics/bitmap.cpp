@@ -26,8 +26,9 @@ std::vector<uint8_t> readFile(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Pictures are replaced whole but not forced to disk: syncing costs more than drawing them.
 void writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-    WriteFileAtomically(name, bytes.data(), bytes.size());
+    WriteFileAtomically(name, bytes.data(), bytes.size(), false);
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ Image readBmp(const uint8_t* data, size_t size);
 Image readPng(const uint8_t* data, size_t size);
 
 std::vector<uint8_t> writeBmp(const Image& image);
+// A true-colour picture of at most 256 colours is written as a palette PNG (it reads back as
+// 8-bit indices with the same colours).
 std::vector<uint8_t> writePng(const Image& image);
 
 // Raises the reason when a picture of this size is refused.
