@@ -59,7 +59,8 @@ void Render(benchmark::State& state, qel::Chemgrph::TCGDispMode mode, bool png) 
     size_t i = 0;
     for (auto _ : state) {
         g.GetStructure()->CopyFrom(*records[i % records.size()]);  // repaints
-        if (png) g.GetSurface()->SaveToPngFile(dir + "/s" + std::to_string(i % 64) + ".png");
+        // A new file per record, as when a collection is drawn into an empty folder.
+        if (png) g.GetSurface()->SaveToPngFile(dir + "/s" + std::to_string(i) + ".png");
         ++i;
     }
     state.SetItemsProcessed(static_cast<int64_t>(i));

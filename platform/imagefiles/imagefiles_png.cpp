@@ -122,38 +122,6 @@ bool decode(Job& job) {
     return true;
 }
 
-// A true-colour picture of at most 256 colours (drawings, charts, structures) is written with a
-// palette: the same pixels in a third of the data, which compresses several times faster.
-bool toPalette(const Image& img, Image& indexed) {
-    const int bytes = img.bitsPerPixel / 8;
-    std::vector<uint32_t> colours;
-    indexed.width = img.width;
-    indexed.height = img.height;
-    indexed.bitsPerPixel = 8;
-    indexed.data.assign(indexed.stride() * img.height, 0);
-    uint32_t last = 0xFFFFFFFF;
-    uint8_t lastIndex = 0;
-    for (int y = 0; y < img.height; ++y) {
-        const uint8_t* src = img.row(y);
-        uint8_t* dst = indexed.row(y);
-        for (int x = 0; x < img.width; ++x, src += bytes) {
-            const uint32_t c = uint32_t{src[2]} << 16 | uint32_t{src[1]} << 8 | src[0];
-            if (c != last) {
-                auto it = std::find(colours.begin(), colours.end(), c);
-                if (it == colours.end()) {
-                    if (colours.size() == 256) return false;
-                    it = colours.insert(colours.end(), c);
-                }
-                last = c;
-                lastIndex = static_cast<uint8_t>(it - colours.begin());
-            }
-            dst[x] = lastIndex;
-        }
-    }
-    indexed.palette = std::move(colours);
-    return true;
-}
-
 // entries: palette entries written for a picture of 8 bits or fewer.
 bool encode(Job& job, int entries) {
     const Image& img = *job.image;

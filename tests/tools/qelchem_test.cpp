@@ -76,6 +76,15 @@ TEST(QelchemInfo, TsvRowsSkipTheMalformedRecordAndReadTheNext) {
                                                          "60.02113", "60", "4", "3", "0"}));
 }
 
+TEST(QelchemInfo, IsotopesAreBracketedAndCountInTheNominalMass) {
+    const Outcome r = qelchem("info --tsv " + kData + "labelled.mol");
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto rows = lines(r.out);
+    ASSERT_EQ(rows.size(), 2u) << r.out;
+    EXPECT_EQ(fields(rows[1])[3], "[13C]CH4O2");
+    EXPECT_EQ(fields(rows[1])[6], "61");
+}
+
 TEST(QelchemInfo, TableAndJsonCarryTheSameRecords) {
     const Outcome table = qelchem("info " + kSmall);
     const auto rows = lines(table.out);
