@@ -3,6 +3,7 @@
 #include "tools/qelgallery/gallery.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -108,6 +109,33 @@ TEST(Gallery, ABrokenFormNamesItsLineAndLeavesTheFolderAsItWas) {
     EXPECT_THROW(LoadForm(dir.Path("missing.qfm")), qel::EFOpenError);
     EXPECT_EQ(FindForms(dir.Path("")),
               (std::vector<std::string>{dir.Path("broken.qfm"), dir.Path("notaform.qfm")}));
+}
+
+// The exit code of the gallery program run with args, its output thrown away.
+int runGallery(const std::string& args) {
+    const int status = std::system(
+        (std::string(QEL_QELGALLERY_PATH) + " " + args + " > /dev/null 2> /dev/null").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(GalleryProgram, RefusesBadOptions) {
+    for (const char* args : {"--settle", "--settle -5", "--settle 1e20", "--seconds x --live",
+                             "--screenshot /tmp/x", "--live --screenshot /tmp/x", "--bogus"}) {
+        EXPECT_EQ(runGallery(args), 1) << args;
+    }
+}
+
+TEST(GalleryProgram, ABrokenFormFailsTheRunButTheOthersAreRendered) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    std::filesystem::create_directory(dir.Path("forms"));
+    std::ofstream(dir.Path("forms/a.qfm")) << "object F: TForm\n  Width = 'wide'\nend\n";
+    std::ofstream(dir.Path("forms/b.qfm")) << "object G: TForm\n  Width = 50\n  Height = 40\n"
+                                              "  object M: TMolForm\n    Width = 40\n  end\nend\n";
+    EXPECT_EQ(runGallery("-o " + dir.Path("out") + " " + dir.Path("forms")), 1);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"forms", "out"}));
+    EXPECT_TRUE(std::filesystem::exists(dir.Path("out/b.png")));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("out/a.png")));
 }
 
 // The first pixel (row by row) at which two pictures of the same size differ, as "x,y", or "".

@@ -21,7 +21,8 @@ namespace qelgallery {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: qelgallery [-o DIR] [--settle MS] [--live [--seconds S]] [FORM.qfm|DIR]...\n"
+    "usage: qelgallery [-o DIR] [--settle MS] [--live [--seconds S [--screenshot DIR]]]\n"
+    "                  [FORM.qfm|DIR]...\n"
     "Renders each form description to DIR/<form>.png (default out/gallery), or with --live\n"
     "shows the forms as windows until they are closed.\n"
     "  -o DIR       folder of the pictures\n"
@@ -40,11 +41,11 @@ struct Options {
     std::vector<std::string> forms;
 };
 
-// Numbers of options; false for text that is not a number.
+// Numbers of options: 0 to a billion, so that they fit the integers they become.
 bool parseNumber(const std::string& text, double& value) {
     char* end = nullptr;
     value = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0' && value >= 0;
+    return !text.empty() && end && *end == '\0' && value >= 0 && value <= 1e9;
 }
 
 bool parseArgs(int argc, char** argv, Options& o) {
@@ -68,7 +69,8 @@ bool parseArgs(int argc, char** argv, Options& o) {
             return false;
         }
     }
-    return true;
+    // The windows can be read only while they are open, so the program must close them itself.
+    return o.screenshotDir.empty() || (o.live && o.seconds > 0);
 }
 
 std::vector<std::string> expandForms(const std::vector<std::string>& args) {
