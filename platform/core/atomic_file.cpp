@@ -50,12 +50,12 @@ bool AtomicFile::Write(const void* data, size_t size) {
     return !failed_ && fd_ >= 0;
 }
 
-bool AtomicFile::Commit() {
+bool AtomicFile::Commit(bool durable) {
     if (fd_ < 0 || failed_) {
         Discard();
         return false;
     }
-    const bool synced = ::fsync(fd_) == 0;
+    const bool synced = !durable || ::fsync(fd_) == 0;
     const bool closed = ::close(fd_) == 0;
     fd_ = -1;
     if (!synced || !closed || ::rename(temp_.c_str(), target_.c_str()) != 0) {

@@ -17,8 +17,8 @@ class AtomicFile {
     bool Open(const std::string& target);  // false when no temporary file could be made
     bool IsOpen() const { return fd_ >= 0; }
     bool Write(const void* data, size_t size);  // false after any failed write
-    // Flushes the bytes to disk and renames the temporary file over the target.
-    bool Commit();
+    // Renames the temporary file over the target; durable flushes the bytes to disk first.
+    bool Commit(bool durable = true);
     void Discard();
 
   private:

@@ -203,11 +203,11 @@ std::string TStringStream::ReadString(int64_t count) {
 
 // ---- atomic files
 
-void WriteFileAtomically(const std::string& fileName, const void* data, size_t size) {
+void WriteFileAtomically(const std::string& fileName, const void* data, size_t size, bool durable) {
     rtl::AtomicFile file;
     if (!file.Open(fileName))
         throw EWriteError("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
-    if (!file.Write(data, size) || !file.Commit())
+    if (!file.Write(data, size) || !file.Commit(durable))
         throw EWriteError("Cannot write file \"" + fileName + "\"");
 }
 

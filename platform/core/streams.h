@@ -108,6 +108,9 @@ class TStringStream : public TMemoryStream {
 
 // Writes fileName completely or not at all: the bytes go to a temporary file beside it, which
 // replaces fileName only when everything was written. Raises EWriteError naming the file.
-void WriteFileAtomically(const std::string& fileName, const void* data, size_t size);
+// durable: the bytes reach the disk before the rename; without it a power cut may still leave
+// the old file or an empty one, which suits files that are cheap to make again (pictures).
+void WriteFileAtomically(const std::string& fileName, const void* data, size_t size,
+                         bool durable = true);
 
 }  // namespace qel

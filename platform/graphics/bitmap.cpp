@@ -26,8 +26,9 @@ std::vector<uint8_t> readFile(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Pictures are replaced whole but not forced to disk: syncing costs more than drawing them.
 void writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-    WriteFileAtomically(name, bytes.data(), bytes.size());
+    WriteFileAtomically(name, bytes.data(), bytes.size(), false);
 }
 
 }  // namespace
@@ -236,9 +237,12 @@ std::vector<uint8_t> TBitmap::encode(bool png) {
         pixelformats::pack(ReadSurface(), pf24bit, {}, img.data);
     } else {
         const raster::Surface& s = ReadSurface();
-        img.bitsPerPixel = 32;
-        const auto* bytes = reinterpret_cast<const uint8_t*>(s.pixels.data());
-        img.data.assign(bytes, bytes + s.pixels.size() * 4);
+        // A PNG of few colours is indexed straight from the surface, without a true-colour copy.
+        if (!png || !imagefiles::toPalette(s.pixels.data(), FWidth, FHeight, img)) {
+            img.bitsPerPixel = 32;
+            const auto* bytes = reinterpret_cast<const uint8_t*>(s.pixels.data());
+            img.data.assign(bytes, bytes + s.pixels.size() * 4);
+        }
     }
     try {
         return png ? imagefiles::writePng(img) : imagefiles::writeBmp(img);

@@ -39,7 +39,15 @@ Image readBmp(const uint8_t* data, size_t size);
 Image readPng(const uint8_t* data, size_t size);
 
 std::vector<uint8_t> writeBmp(const Image& image);
+// A true-colour picture of at most 256 colours is written as a palette PNG (it reads back as
+// 8-bit indices with the same colours).
 std::vector<uint8_t> writePng(const Image& image);
+
+// The picture (24 or 32 bits), or 0x00RRGGBB pixels, as 8-bit palette indices: drawings, charts
+// and structures need a third of the data and compress several times faster. False when there
+// are more than 256 colours.
+bool toPalette(const Image& image, Image& indexed);
+bool toPalette(const uint32_t* pixels, int width, int height, Image& indexed);
 
 // Raises the reason when a picture of this size is refused.
 void checkSize(int64_t width, int64_t height);

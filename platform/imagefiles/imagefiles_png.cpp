@@ -1,5 +1,7 @@
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <string>
@@ -120,7 +122,8 @@ bool decode(Job& job) {
     return true;
 }
 
-bool encode(Job& job) {
+// entries: palette entries written for a picture of 8 bits or fewer.
+bool encode(Job& job, int entries) {
     const Image& img = *job.image;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, onError, onWarning);
     if (png == nullptr) return false;
@@ -135,13 +138,19 @@ bool encode(Job& job) {
                  indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color pal[256];
-    const int n = indexed ? 1 << img.bitsPerPixel : 0;
+    const int n = indexed ? entries : 0;
     for (int i = 0; i < n; ++i) {
         const uint32_t c = static_cast<size_t>(i) < img.palette.size() ? img.palette[i] : 0;
         pal[i] = {static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8),
                   static_cast<png_byte>(c)};
     }
-    if (indexed) png_set_PLTE(png, info, pal, n);
+    if (indexed) {
+        // Filters seldom pay on palette indices; without them zlib's fast level is enough.
+        png_set_PLTE(png, info, pal, n);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_compression_level(png, 1);
+        png_set_compression_strategy(png, Z_RLE);
+    }
     png_write_info(png, info);
     if (!indexed) png_set_bgr(png);
     if (img.bitsPerPixel == 32) png_set_filler(png, 0, PNG_FILLER_AFTER);
@@ -167,13 +176,18 @@ Image readPng(const uint8_t* data, size_t size) {
 }
 
 std::vector<uint8_t> writePng(const Image& img) {
+    Image indexed;
+    const bool reduced = img.bitsPerPixel > 8 && toPalette(img, indexed);
+    const Image& source = reduced ? indexed : img;
+    const int entries =
+        reduced ? static_cast<int>(indexed.palette.size()) : 1 << std::min(img.bitsPerPixel, 8);
     std::vector<uint8_t> out;
     Job job;
-    job.image = const_cast<Image*>(&img);
+    job.image = const_cast<Image*>(&source);
     job.out = &out;
-    job.rows.resize(img.height);
-    for (int y = 0; y < img.height; ++y) job.rows[y] = const_cast<uint8_t*>(img.row(y));
-    if (!encode(job)) throw Exception(job.message[0] ? job.message : "cannot encode");
+    job.rows.resize(source.height);
+    for (int y = 0; y < source.height; ++y) job.rows[y] = const_cast<uint8_t*>(source.row(y));
+    if (!encode(job, entries)) throw Exception(job.message[0] ? job.message : "cannot encode");
     return out;
 }
 

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/graphics/graphics.h"
 
 namespace {
 
@@ -70,6 +74,15 @@ TEST(QelchemInfo, TsvRowsSkipTheMalformedRecordAndReadTheNext) {
                                         "46", "3", "2", "0"}));
     EXPECT_EQ(fields(rows[2]), (std::vector<std::string>{"3", "acetic acid", "", "C2H4O2", "60.053",
                                                          "60.02113", "60", "4", "3", "0"}));
+}
+
+TEST(QelchemInfo, IsotopesAreBracketedAndCountInTheNominalMass) {
+    const Outcome r = qelchem("info --tsv " + kData + "labelled.mol");
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto rows = lines(r.out);
+    ASSERT_EQ(rows.size(), 2u) << r.out;
+    EXPECT_EQ(fields(rows[1])[3], "[13C]CH4O2");
+    EXPECT_EQ(fields(rows[1])[6], "61");
 }
 
 TEST(QelchemInfo, TableAndJsonCarryTheSameRecords) {
@@ -198,9 +211,36 @@ TEST(QelchemConvert, ClearTextAndSdRoundTrip) {
     EXPECT_EQ(qelchem("convert " + kSmall + " -o " + out + ".txt").code, 1);
 }
 
+TEST(QelchemDraw, OnePictureOfTheRequestedSizePerRecord) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(QEL_TEST_OUTPUT_DIR) / "qelchem_draw";
+    fs::remove_all(dir);
+    const Outcome r = qelchem("draw --size 240x160 " + kSmall + " -o " + dir.string());
+    EXPECT_EQ(r.code, 2) << "the malformed record is skipped: " << r.err;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].rfind("1-", 0), 0u) << names[0];
+    qel::TBitmap picture;
+    picture.LoadFromFile((dir / names[0]).string());
+    EXPECT_EQ(picture.GetWidth(), 240);
+    EXPECT_EQ(picture.GetHeight(), 160);
+    int drawn = 0;
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 240; ++x) drawn += picture.GetCanvas()->GetPixels(x, y) != qel::clWhite;
+    EXPECT_GT(drawn, 50) << "bonds and labels are drawn";
+
+    const fs::path single = dir / "first.png";
+    EXPECT_EQ(qelchem("draw " + kSmall + " -o " + single.string()).code, 2);
+    EXPECT_TRUE(fs::exists(single));
+    EXPECT_EQ(qelchem("draw --mode bold " + kSmall + " -o " + single.string()).code, 1);
+    EXPECT_EQ(qelchem("draw --size 10x10 " + kSmall + " -o " + single.string()).code, 1);
+}
+
 TEST(QelchemUsage, HelpAndErrors) {
     for (const char* cmd :
-         {"info", "search", "formula", "fragments", "convert", "element", "cas"}) {
+         {"info", "search", "formula", "fragments", "convert", "draw", "element", "cas"}) {
         const Outcome r = qelchem(std::string(cmd) + " --help");
         EXPECT_EQ(r.code, 0) << cmd;
         EXPECT_EQ(r.out.rfind(std::string("usage: qelchem ") + cmd, 0), 0u) << r.out;

@@ -57,6 +57,15 @@ const std::vector<Command>& Commands() {
             "Writes the records as one molfile (first record), an SD file or a "
             "clear-text /CONTAB file.\n") +
         kRecordHelp;
+    static const std::string drawUsage =
+        std::string(
+            "usage: qelchem draw FILE... -o DIR|FILE.png [--size WxH] [--mode M]\n"
+            "One PNG picture per record, named INDEX-NAME.png in DIR; with FILE.png only the\n"
+            "first record is drawn.\n"
+            "  --size WxH  picture size in pixels (default 300x200)\n"
+            "  --mode M    skeleton, hetero (default), all or numbers: which atoms are "
+            "labelled\n") +
+        kRecordHelp;
     static const std::vector<Command> commands = {
         {"info", "masses, formula and counts of every record", infoUsage.c_str(), RunInfo,
          kOutputFlags, kRecordOptions},
@@ -85,6 +94,12 @@ const std::vector<Command>& Commands() {
          RunConvert,
          {},
          join(kRecordOptions, {"--output"})},
+        {"draw",
+         "draw records as PNG pictures",
+         drawUsage.c_str(),
+         RunDraw,
+         {},
+         join(kRecordOptions, {"--output", "--size", "--mode"})},
         {"element",
          "data of one element, or the whole table",
          "usage: qelchem element SYMBOL|Z\n       qelchem element --table\n",

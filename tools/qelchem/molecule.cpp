@@ -2,11 +2,32 @@
 
 #include <memory>
 
+#include "chem/cdata.h"
 #include "chem/cform.h"
 
 namespace qelchem {
 
 using qel::Cstruct::TCTab;
+
+namespace {
+
+// One part without blanks; an isotope other than deuterium in brackets, "[13C]2", so that
+// "13CCH4O2" cannot be misread.
+std::string PartText(const qel::Cform::TMolForm& form, int32_t i) {
+    const int32_t z = form.GetAtNum(i), mass = form.GetAtWgt(i), count = form.GetAtCnt(i);
+    const bool deuterium = z == 1 && mass == 2;
+    std::string text;
+    if (mass == qel::Cdata::IntAtWeight(z) || deuterium) {
+        text = form.ChemElem(z, mass, count, 0);
+    } else {
+        text = "[" + form.ChemElem(z, mass, 1, 1) + "]";
+        if (count > 1) text += std::to_string(count);
+    }
+    std::erase(text, ' ');
+    return text;
+}
+
+}  // namespace
 
 FormulaFacts DescribeFormula(const qel::Cform::TFormulaRec& rec) {
     qel::Cform::TMolForm form(nullptr);
@@ -21,8 +42,7 @@ FormulaFacts DescribeFormula(const qel::Cform::TFormulaRec& rec) {
     }
     FormulaFacts f;
     if (n == 0) return f;
-    for (const char c : form.AsString(0))
-        if (c != ' ') f.text += c;
+    for (int32_t i = 1; i <= n; ++i) f.text += PartText(form, i);
     f.exactMass = form.ExactMolWgt();
     f.nominalMass = form.NominalMolWgt();
     return f;

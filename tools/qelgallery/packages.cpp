@@ -1,8 +1,13 @@
 #include "chem/cform.h"
 #include "chem/cstruct.h"
+#include "gui/colsel.h"
+#include "gui/gradfl.h"
 #include "gui/mtproped.h"
 #include "gui/numio.h"
 #include "gui/numlab.h"
+#include "gui/progbar.h"
+#include "gui/rasterlab.h"
+#include "gui/thumbnails.h"
 #include "tools/qelgallery/gallery.h"
 
 namespace qelgallery {
@@ -16,6 +21,11 @@ void RegisterPackages() {
         qel::Mtproped::Register();
         qel::Numio::Register();
         qel::Numlab::Register();
+        qel::Progbar::Register();
+        qel::Gradfl::Register();
+        qel::Rasterlab::Register();
+        qel::Thumbnails::Register();
+        qel::Colsel::Register();
         return true;
     }();
     (void)registered;

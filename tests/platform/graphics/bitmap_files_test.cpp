@@ -245,6 +245,24 @@ TEST(BitmapFiles, SavingReplacesTheFileOnlyWhenComplete) {
     EXPECT_THROW(b.SaveToFile(outPath("no-such-dir/x.bmp")), Exception);
 }
 
+// Drawings of at most 256 colours are stored with a palette; every pixel keeps its colour
+// either way, including the 257th colour that forces true colour.
+TEST(BitmapFiles, PngKeepsEveryColourWithOrWithoutPalette) {
+    for (int colours : {2, 256, 257}) {
+        TBitmap b(40, 10);
+        for (int i = 0; i < 400; ++i)
+            b.GetCanvas()->SetPixel(i % 40, i / 40, RGB(i % colours, (i % colours) / 2, 7));
+        b.SaveToPngFile(outPath("colours.png"));
+        TBitmap back;
+        back.LoadFromFile(outPath("colours.png"));
+        EXPECT_EQ(back.GetPixelFormat(), colours <= 256 ? pf8bit : pf24bit) << colours;
+        for (int i = 0; i < 400; ++i)
+            ASSERT_EQ(back.GetCanvas()->GetPixels(i % 40, i / 40),
+                      RGB(i % colours, (i % colours) / 2, 7))
+                << colours << " colours, pixel " << i;
+    }
+}
+
 TEST(BitmapFiles, PictureLoadsByContentNotByName) {
     TBitmap b(3, 2);
     paintCorners(b);
