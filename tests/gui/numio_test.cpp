@@ -169,6 +169,18 @@ TEST_F(Field, OnChangeOnlyForTextsThatPass) {
     EXPECT_EQ(changes, (std::vector<std::string>{"1", "1", "12"}));
 }
 
+TEST_F(Field, PastedTextIsCheckedAsAWhole) {
+    SetRange(-100, 100);
+    Start("|1");
+    Clipboard()->SetAsText("-7.5");
+    Headless::PressKey(*field, 'V', {ssCtrl});
+    EXPECT_EQ(state(), "-7.5|1");
+    EXPECT_DOUBLE_EQ(field->GetLabValue(), -7.51);
+    Clipboard()->SetAsText("5x");
+    Headless::PressKey(*field, 'V', {ssCtrl});
+    EXPECT_EQ(state(), "-7.51|");  // "-7.55x1" was refused with the caret after the "x"
+}
+
 // Bytes of every kind, typed and pasted, never leave a text that does not convert or lies
 // outside the range.
 TEST_F(Field, AnyBytesLeaveAValidText) {
@@ -187,7 +199,7 @@ TEST_F(Field, AnyBytesLeaveAValidText) {
                     std::string junk;
                     for (uint32_t n = next() % 6; n > 0; --n) junk += char(next());
                     Clipboard()->SetAsText(junk);
-                    field->PasteFromClipboard();
+                    Headless::PressKey(*field, 'V', {ssCtrl});
                 } else {
                     Headless::TypeText(*field, std::string(1, alphabet[r % alphabet.size()]));
                 }

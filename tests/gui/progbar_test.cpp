@@ -469,11 +469,14 @@ TEST(ProgBarSetters, ClampingAndRepaints) {
     EXPECT_EQ(bar.GetMax(), 7);
     EXPECT_EQ(paints, before + 2);
 
-    // Hidden outside the designer, nothing paints.
+    // Hidden outside the designer, nothing paints; in the designer a hidden bar still does.
     bar.SetVisible(false);
     before = paints;
     bar.SetPBarValue(30);
     EXPECT_EQ(paints, before);
+    bar.SetDesigning(true);
+    bar.SetPBarValue(40);
+    EXPECT_EQ(paints, before + 1);
 }
 
 TEST(ProgBarBackground, PictureFallbackAndMissingFile) {
@@ -580,6 +583,12 @@ TEST(ProgBarCopy, AssignCopiesEverySettingAndAnIndependentPicture) {
     dest.AssignTo(&third);
     EXPECT_EQ(third.GetValue(), 2.5);
     EXPECT_EQ(third.GetBarColorElem(7), clAqua);
+
+    // Anything but a progress bar is left to the inherited handling, which refuses it.
+    TFont font;
+    EXPECT_THROW(third.Assign(&font), Exception);
+    EXPECT_THROW(third.AssignTo(&font), Exception);
+    EXPECT_EQ(third.GetValue(), 2.5);
 }
 
 TEST(ProgBarForm, PublishedPropertiesRoundTrip) {

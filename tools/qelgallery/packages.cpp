@@ -1,4 +1,5 @@
 #include "chem/cform.h"
+#include "chem/chemgrph.h"
 #include "chem/cstruct.h"
 #include "gui/colsel.h"
 #include "gui/gradfl.h"
@@ -18,6 +19,7 @@ void RegisterPackages() {
     static const bool registered = [] {
         qel::Cform::Register();
         qel::Cstruct::Register();
+        qel::Chemgrph::Register();
         qel::Mtproped::Register();
         qel::Numio::Register();
         qel::Numlab::Register();
