@@ -262,7 +262,7 @@ using P = TProgBar;
 
 const bool enumsRegistered =
     RegisterEnum<TColorMapping>({"cgmCover", "cgmStretch", "cgmMove"}) &&
-    RegisterEnum<Qelbase::TDirection>({"drUp", "drDown", "drLeft", "drRight"}) &&
+    RegisterEnum<Qelbase::TDirection>({"drUp", "drLeft", "drDown", "drRight"}) &&
     RegisterEnum<Qelbase::TColorScheme>({"csGrayWhite", "csSystem"}) &&
     RegisterEnum<Qelbase::TFrameStyle>(
         {"fsNone", "fsSimple", "fsLowered", "fsRaised", "fsEmbossed", "fsEngraved"});

@@ -35,12 +35,11 @@ TColor InterpolateColor(TColor a, TColor b, double x);
 // four-digit exponent (d = -2).
 std::string ProgBarValueText(double value, int32_t decimals);
 
-// Direction by the base package's ordinals: drUp grows from the bottom, drDown from the top,
-// drLeft from the right, drRight from the left; the first two mirror each other, as do the last
-// two. While Max equals Min (or the value's fraction of the range is undefined) no bar is drawn:
-// the inner area stays empty. Values outside Min..Max are not clamped: the bar then reaches
-// beyond the inner area, under the frames. Colour-table indices outside 0..1023 are ignored by
-// SetBarColorElem and read as clBlack.
+// Direction: drUp grows from the bottom, drLeft from the right, drDown from the top, drRight
+// from the left; drDown mirrors drUp and drLeft mirrors drRight. While Max equals Min (or the
+// value's fraction of the range is undefined) no bar is drawn: the inner area stays empty. Values
+// outside Min..Max are not clamped: the bar then reaches beyond the inner area, under the frames.
+// Colour-table indices outside 0..1023 are ignored by SetBarColorElem and read as clBlack.
 class TProgBar : public TGraphicControl {
   public:
     explicit TProgBar(TComponent* AOwner);

@@ -312,7 +312,8 @@ void TThumbnails::PaintSlides(TCanvas& c, std::unique_ptr<TBitmap>& buffer) {
     for (int32_t col = 1; col <= FColumns; ++col)
         for (int32_t row = 1; row <= FRows; ++row) {
             const int64_t n = first + int64_t{row - 1} * FColumns + col - 1;
-            if (!IsSlide(n)) continue;
+            if (n > FMax) break;  // the numbers grow down the column
+            if (n < FMin) continue;
             const int32_t x0 = Saturate((col - 1) * P + 10);
             const int32_t y0 = Saturate((row - 1) * P + FSlideDistance + 10 - shift);
             PaintSlide(c, static_cast<int32_t>(n), x0, y0, buffer);

@@ -45,7 +45,8 @@ enum TBkgFill : uint8_t { bfOriginal, bfStretch, bfTile };
 
 // Direction in which a bar grows: upward from the bottom, downward from the top, leftward from
 // the right, rightward from the left.
-enum TDirection : uint8_t { drUp, drDown, drLeft, drRight };
+// Ordinals 1 and 2 mirror 3 and 0: leftward against rightward, downward against upward.
+enum TDirection : uint8_t { drUp, drLeft, drDown, drRight };
 
 using TOnPercentDoneEvent = std::function<void(TObject* Sender, int32_t Percent)>;
 
