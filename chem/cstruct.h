@@ -319,6 +319,7 @@ class TCTab : public TComponent {
     bool readMolfile(scan::TextCursor& in);
     bool readSDRecord(scan::TextCursor& in, TPropRec* dataItems);
     void readSDBlocks(scan::TextCursor& in, int bonds, bool& ok);
+    void readChargeLine(std::string_view line, bool& first);
     bool readConnTabBody(scan::TextCursor& in);
     bool readCTABGBody(scan::TextCursor& in);
     void setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode);

@@ -204,6 +204,23 @@ bool TCTab::readCTabBlock(TextCursor& in, bool* accepted) {
     return ok;
 }
 
+// "M  CHG" lines of an SD record supersede the atom block's charges, as the format defines: the
+// first one clears them all. Writers that keep charges only there would otherwise lose them. (A
+// molfile reader stops after the bond block, so it leaves these lines to its caller.)
+void TCTab::readChargeLine(std::string_view line, bool& first) {
+    if (!line.starts_with("M  CHG")) return;
+    if (first)
+        for (int i = 1; i <= FNAtoms; ++i) FAtoms[i].Charge = 0;
+    first = false;
+    scan::LineFields fields(line.substr(6));
+    const int32_t pairs = std::clamp(fields.Int(), 0, 8);
+    for (int k = 0; k < pairs; ++k) {
+        const int32_t atom = fields.Int(), charge = fields.Int();
+        if (atom >= 1 && atom <= FNAtoms && charge >= -15 && charge <= 15)
+            FAtoms[atom].Charge = static_cast<int8_t>(charge);
+    }
+}
+
 bool TCTab::readMolfile(TextCursor& in) {
     std::string_view line;
     in.ReadLine(line);
@@ -239,7 +256,9 @@ bool TCTab::readSDRecord(TextCursor& in, TPropRec* dataItems) {
     }
     if (dataItems)
         for (int k = 0; k < NumPropRecs; ++k) dataItems[k].Name.clear();
+    bool firstCharges = true;
     while (!ended && in.ReadLine(line) && !isRecordEnd(line)) {
+        if (accepted) readChargeLine(line, firstCharges);
         const std::string_view field = dataFieldName(line);
         if (field.empty()) continue;
         const bool cas = field == "CAS_RN" || field == "CASREGNR";

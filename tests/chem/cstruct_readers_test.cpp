@@ -291,6 +291,21 @@ TEST(SDReader, DataItems) {
     EXPECT_TRUE(ReadSD(tab, record, nullptr));  // without an item array the items are passed over
 }
 
+// Charges kept only in "M  CHG" lines (as some toolkits write them) replace the atom block's.
+TEST(SDReader, ChargeLinesSupersedeTheAtomBlock) {
+    const std::string record =
+        Header("glycine zwitterion") + Counts(5, 4) + AtomLine(0, 0, 0, "N", 0, 5) +
+        AtomLine(1, 0, 0, "C") + AtomLine(2, 0, 0, "C") + AtomLine(3, 0, 0, "O") +
+        AtomLine(2, 1, 0, "O") + BondLine(1, 2, 1) + BondLine(2, 3, 1) + BondLine(3, 4, 1) +
+        BondLine(3, 5, 2) + "M  CHG  2   1   1   4  -1\nM  CHG  1  99   2\nM  END\n$$$$\n";
+    TCTab tab(nullptr);
+    ASSERT_TRUE(ReadSD(tab, record, nullptr));
+    const int expected[6] = {0, 1, 0, 0, -1, 0};
+    for (int atom = 1; atom <= 5; ++atom) EXPECT_EQ(tab.GetCharge(atom), expected[atom]) << atom;
+    EXPECT_EQ(tab.NrHAtoms(1), 3);  // NH3+
+    EXPECT_EQ(tab.NrHAtoms(4), 0);  // O-
+}
+
 TEST(SDReader, MalformedRecordsDoNotSwallowTheNext) {
     const std::string next =
         Header("next") + Counts(1, 0) + AtomLine(0, 0, 0, "S") + "M  END\n$$$$\n";
