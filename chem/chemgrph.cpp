@@ -72,8 +72,7 @@ void TChemGraph::SetMaxbondleng(int32_t value) { StoreAndPaint(FMaxBondLeng, val
 void TChemGraph::SetColorScheme(TColorScheme value) {
     if (FColorScheme == value) return;
     FColorScheme = value;
-    FColorShadow = value == 0 ? clGray : clBtnShadow;
-    FColorHighlight = value == 0 ? clWhite : clBtnHighlight;
+    Qelbase::SchemeColors(value, FColorShadow, FColorHighlight);
     Paint();
 }
 

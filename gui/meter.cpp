@@ -6,18 +6,12 @@
 #include <vector>
 
 #include "maker/math1.h"
+#include "platform/core/store.h"
 #include "platform/core/typinfo.h"
 
 namespace qel::Meter {
 
 namespace {
-
-template <typename T>
-bool Store(T& field, T value) {
-    if (field == value) return false;
-    field = value;
-    return true;
-}
 
 // Min + 1, or the next representable number where adding 1 is lost to rounding.
 double Above(double value) {
@@ -56,47 +50,47 @@ int32_t PixelRound(double x) {
 // ---- TNeedleLayout ----
 
 void TNeedleLayout::SetColorFill(TColor value) {
-    if (Store(FColorBody, value)) Changed();
+    if (StoreChanged(FColorBody, value)) Changed();
 }
 
 void TNeedleLayout::SetColorLine(TColor value) {
-    if (Store(FColorOutline, value)) Changed();
+    if (StoreChanged(FColorOutline, value)) Changed();
 }
 
 void TNeedleLayout::SetShadowColor(TColor value) {
-    if (Store(FShadowColor, value)) Changed();
+    if (StoreChanged(FShadowColor, value)) Changed();
 }
 
 void TNeedleLayout::SetArrowSize1(int32_t value) {
-    if (Store(FHeadSize, value)) Changed();
+    if (StoreChanged(FHeadSize, value)) Changed();
 }
 
 void TNeedleLayout::SetArrowThick(int32_t value) {
-    if (Store(FThickness, value)) Changed();
+    if (StoreChanged(FThickness, value)) Changed();
 }
 
 void TNeedleLayout::SetNeedleLength(int32_t value) {
-    if (Store(FPercentNeedleLength, std::clamp<int32_t>(value, 0, 100))) Changed();
+    if (StoreChanged(FPercentNeedleLength, std::clamp<int32_t>(value, 0, 100))) Changed();
 }
 
 void TNeedleLayout::SetArrowAngle1(int32_t value) {
-    if (Store(FHeadAngle, std::clamp<int32_t>(value, 0, 180))) Changed();
+    if (StoreChanged(FHeadAngle, std::clamp<int32_t>(value, 0, 180))) Changed();
 }
 
 void TNeedleLayout::SetBackShift1(int32_t value) {
-    if (Store(FHeadMidLeng, value)) Changed();
+    if (StoreChanged(FHeadMidLeng, value)) Changed();
 }
 
 void TNeedleLayout::SetShadowDx(int32_t value) {
-    if (Store(FShadowDx, value)) Changed();
+    if (StoreChanged(FShadowDx, value)) Changed();
 }
 
 void TNeedleLayout::SetShadowDy(int32_t value) {
-    if (Store(FShadowDy, value)) Changed();
+    if (StoreChanged(FShadowDy, value)) Changed();
 }
 
 void TNeedleLayout::SetVisible(bool value) {
-    if (Store(FVisible, value)) Changed();
+    if (StoreChanged(FVisible, value)) Changed();
 }
 
 void TNeedleLayout::Assign(TPersistent* Source) {
@@ -180,89 +174,87 @@ void TMeter::CalcMeterLayoutParams() {
 }
 
 void TMeter::SetMeterLayout(TMeterLayout value) {
-    if (!Store(FMeterLayout, value)) return;
+    if (!StoreChanged(FMeterLayout, value)) return;
     CalcMeterLayoutParams();
     Paint();
 }
 
 // Rims take effect with the next geometry computation, not at once.
 void TMeter::SetBRim(int32_t value) {
-    if (Store(FRimBottom, value)) Paint();
+    if (StoreChanged(FRimBottom, value)) Paint();
 }
 
 void TMeter::SetSRim(int32_t value) {
-    if (Store(FRimSide, value)) Paint();
+    if (StoreChanged(FRimSide, value)) Paint();
 }
 
 void TMeter::SetTRim(int32_t value) {
-    if (Store(FRimTop, value)) Paint();
+    if (StoreChanged(FRimTop, value)) Paint();
 }
 
 void TMeter::SetAnchorCovrd(bool value) {
-    if (Store(FAnchorCovered, value)) Paint();
+    if (StoreChanged(FAnchorCovered, value)) Paint();
 }
 
 void TMeter::SetSizeAnchor(int32_t value) {
-    if (Store(FAnchorSize, value)) Paint();
+    if (StoreChanged(FAnchorSize, value)) Paint();
 }
 
 void TMeter::SetShortTicks(bool value) {
-    if (Store(FMeterShortTicks, value)) Paint();
+    if (StoreChanged(FMeterShortTicks, value)) Paint();
 }
 
 void TMeter::SetScaleLine(bool value) {
-    if (Store(FMeterScaleLine, value)) Paint();
+    if (StoreChanged(FMeterScaleLine, value)) Paint();
 }
 
 void TMeter::SetLimWatHighOn(bool value) {
-    if (Store(FLimWatchHighOn, value)) Paint();
+    if (StoreChanged(FLimWatchHighOn, value)) Paint();
 }
 
 void TMeter::SetLimWatLowOn(bool value) {
-    if (Store(FLimWatchLowOn, value)) Paint();
+    if (StoreChanged(FLimWatchLowOn, value)) Paint();
 }
 
 void TMeter::SetLimWatActCol(TColor value) {
-    if (Store(FLimWatchActColor, value)) Paint();
+    if (StoreChanged(FLimWatchActColor, value)) Paint();
 }
 
 void TMeter::SetLimWatPsvCol(TColor value) {
-    if (Store(FLimWatchPsvColor, value)) Paint();
+    if (StoreChanged(FLimWatchPsvColor, value)) Paint();
 }
 
 void TMeter::SetColorBakG(TColor value) {
-    if (Store(FColorBakG, value)) Paint();
+    if (StoreChanged(FColorBakG, value)) Paint();
 }
 
 void TMeter::SetColorCover(TColor value) {
-    if (Store(FColorCover, value)) Paint();
+    if (StoreChanged(FColorCover, value)) Paint();
 }
 
 void TMeter::SetColorScale(TColor value) {
-    if (Store(FColorScale, value)) Paint();
+    if (StoreChanged(FColorScale, value)) Paint();
 }
 
 void TMeter::SetColorBakgLow(TColor value) {
-    if (Store(FColorSclBkLow, value)) Paint();
+    if (StoreChanged(FColorSclBkLow, value)) Paint();
 }
 
 void TMeter::SetColorBakgNorm(TColor value) {
-    if (Store(FColorSclBkNorm, value)) Paint();
+    if (StoreChanged(FColorSclBkNorm, value)) Paint();
 }
 
 void TMeter::SetColorBakgHigh(TColor value) {
-    if (Store(FColorSclBkHigh, value)) Paint();
+    if (StoreChanged(FColorSclBkHigh, value)) Paint();
 }
 
 void TMeter::SetFrameStyle(Qelbase::TFrameStyle value) {
-    if (Store(FFrameStyle, value)) Paint();
+    if (StoreChanged(FFrameStyle, value)) Paint();
 }
 
 void TMeter::SetColorScheme(Qelbase::TColorScheme value) {
-    if (!Store(FColorScheme, value)) return;
-    const bool fixed = value == Qelbase::csGrayWhite;
-    FShadowColor = fixed ? clGray : clBtnShadow;
-    FHighlightColor = fixed ? clWhite : clBtnHighlight;
+    if (!StoreChanged(FColorScheme, value)) return;
+    Qelbase::SchemeColors(value, FShadowColor, FHighlightColor);
     Paint();
 }
 

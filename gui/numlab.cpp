@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/controls/designintf.h"
+#include "platform/core/store.h"
 #include "platform/core/typinfo.h"
 
 namespace qel::Numlab {
@@ -18,9 +19,7 @@ TNumLab::TNumLab(TComponent* AOwner) : TGraphicControl(AOwner) {
 
 template <typename T>
 void TNumLab::Store(T& field, const T& value) {
-    if (field == value) return;
-    field = value;
-    Paint();
+    if (StoreChanged(field, value)) Paint();
 }
 
 void TNumLab::SetLeftSpace(int32_t value) {
@@ -67,9 +66,7 @@ void TNumLab::SetDtFormat(const std::string& value) { Store(FDTFormat, value); }
 void TNumLab::SetColorScheme(Qelbase::TColorScheme value) {
     if (value == FColorScheme) return;
     FColorScheme = value;
-    const bool fixed = value == Qelbase::csGrayWhite;
-    FShadowColor = fixed ? clGray : clBtnShadow;
-    FHighlightColor = fixed ? clWhite : clBtnHighlight;
+    Qelbase::SchemeColors(value, FShadowColor, FHighlightColor);
     Paint();
 }
 

@@ -4,25 +4,12 @@
 #include <cmath>
 
 #include "platform/core/rtl.h"
+#include "platform/core/store.h"
 #include "platform/core/typinfo.h"
 
 namespace qel::Progbar {
 
 namespace {
-
-template <typename T>
-bool Store(T& field, T value) {
-    if (field == value) return false;
-    field = value;
-    return true;
-}
-
-// Doubles compare equal to themselves only when not NaN; a NaN stored over a NaN is no change.
-bool StoreDouble(double& field, double value) {
-    if (field == value || (std::isnan(field) && std::isnan(value))) return false;
-    field = value;
-    return true;
-}
 
 uint32_t Channel(TColor c, int shift) { return (c >> shift) & 0xFF; }
 
@@ -65,23 +52,23 @@ void TProgBar::FillBetweenEnds() {
 }
 
 void TProgBar::SetOuterFrameStyle(Qelbase::TFrameStyle value) {
-    if (Store(FFrameStyleOuter, value)) Paint();
+    if (StoreChanged(FFrameStyleOuter, value)) Paint();
 }
 
 void TProgBar::SetInnerFrameStyle(Qelbase::TFrameStyle value) {
-    if (Store(FFrameStyleInner, value)) Paint();
+    if (StoreChanged(FFrameStyleInner, value)) Paint();
 }
 
 void TProgBar::SetPBarValue(double value) {
-    if (StoreDouble(FValue, value)) Paint();
+    if (StoreChanged(FValue, value)) Paint();
 }
 
 void TProgBar::SetPBarMax(double value) {
-    if (StoreDouble(FMax, value)) Paint();
+    if (StoreChanged(FMax, value)) Paint();
 }
 
 void TProgBar::SetPBarMin(double value) {
-    if (StoreDouble(FMin, value)) Paint();
+    if (StoreChanged(FMin, value)) Paint();
 }
 
 void TProgBar::SetRange(double a, double b) {
@@ -91,59 +78,57 @@ void TProgBar::SetRange(double a, double b) {
 }
 
 void TProgBar::SetDirection(Qelbase::TDirection value) {
-    if (Store(FDirection, value)) Paint();
+    if (StoreChanged(FDirection, value)) Paint();
 }
 
 void TProgBar::SetColorMargin(TColor value) {
-    if (Store(FColorMargin, value)) Paint();
+    if (StoreChanged(FColorMargin, value)) Paint();
 }
 
 void TProgBar::SetColorBakG(TColor value) {
-    if (Store(FColorBackGnd, value)) Paint();
+    if (StoreChanged(FColorBackGnd, value)) Paint();
 }
 
 void TProgBar::SetColorGrad(bool value) {
-    if (Store(FShowColorGradient, value)) Paint();
+    if (StoreChanged(FShowColorGradient, value)) Paint();
 }
 
 void TProgBar::SetColorGrid(TColor value) {
-    if (Store(FColorGrid, value)) Paint();
+    if (StoreChanged(FColorGrid, value)) Paint();
 }
 
 void TProgBar::SetGridDist(int32_t value) {
-    if (Store(FGridDist, value)) Paint();
+    if (StoreChanged(FGridDist, value)) Paint();
 }
 
 void TProgBar::SetColorScheme(Qelbase::TColorScheme value) {
-    if (!Store(FColorScheme, value)) return;
-    const bool fixed = value == Qelbase::csGrayWhite;
-    FShadowColor = fixed ? clGray : clBtnShadow;
-    FHighlightColor = fixed ? clWhite : clBtnHighlight;
+    if (!StoreChanged(FColorScheme, value)) return;
+    Qelbase::SchemeColors(value, FShadowColor, FHighlightColor);
     Paint();
 }
 
 void TProgBar::SetColorMapMode(TColorMapping value) {
-    if (Store(FColorMapMode, value)) Paint();
+    if (StoreChanged(FColorMapMode, value)) Paint();
 }
 
 void TProgBar::SetMarginLeft(int32_t value) {
-    if (Store(FMarginLeft, value)) Paint();
+    if (StoreChanged(FMarginLeft, value)) Paint();
 }
 
 void TProgBar::SetMarginRight(int32_t value) {
-    if (Store(FMarginRight, value)) Paint();
+    if (StoreChanged(FMarginRight, value)) Paint();
 }
 
 void TProgBar::SetMarginTop(int32_t value) {
-    if (Store(FMarginTop, value)) Paint();
+    if (StoreChanged(FMarginTop, value)) Paint();
 }
 
 void TProgBar::SetMarginBottom(int32_t value) {
-    if (Store(FMarginBottom, value)) Paint();
+    if (StoreChanged(FMarginBottom, value)) Paint();
 }
 
 void TProgBar::SetAlignment(TAlignment value) {
-    if (Store(FTextAlignment, value)) Paint();
+    if (StoreChanged(FTextAlignment, value)) Paint();
 }
 
 void TProgBar::SetBakGndFile(const std::string& value) {

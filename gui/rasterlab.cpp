@@ -5,18 +5,12 @@
 #include <limits>
 
 #include "platform/controls/forms.h"
+#include "platform/core/store.h"
 #include "platform/core/typinfo.h"
 
 namespace qel::Rasterlab {
 
 namespace {
-
-template <typename T>
-bool Store(T& field, T value) {
-    if (field == value) return false;
-    field = value;
-    return true;
-}
 
 // Coordinates this far out are off every canvas; keeping them here leaves room for the sums.
 constexpr int64_t kFarOut = int64_t{1} << 30;
@@ -199,51 +193,51 @@ void TRasterLab::SetCharMatrix(const TRDCharMatrix& value) {
 }
 
 void TRasterLab::SetColorDotOn(TColor value) {
-    if (Store(FColorDotOn, value)) Paint();
+    if (StoreChanged(FColorDotOn, value)) Paint();
 }
 
 void TRasterLab::SetColorDotOff(TColor value) {
-    if (Store(FColorDotOff, value)) Paint();
+    if (StoreChanged(FColorDotOff, value)) Paint();
 }
 
 void TRasterLab::SetColorLabBakG(TColor value) {
-    if (Store(FColorLabBakG, value)) Paint();
+    if (StoreChanged(FColorLabBakG, value)) Paint();
 }
 
 void TRasterLab::SetFrameStyle(Qelbase::TFrameStyle value) {
-    if (Store(FFrameStyle, value)) Paint();
+    if (StoreChanged(FFrameStyle, value)) Paint();
 }
 
 void TRasterLab::SetCharBlockMode(TRDBlockMode value) {
-    if (Store(FCharBlockMode, value)) Paint();
+    if (StoreChanged(FCharBlockMode, value)) Paint();
 }
 
 void TRasterLab::SetProportional(bool value) {
-    if (Store(FProportional, value)) Paint();
+    if (StoreChanged(FProportional, value)) Paint();
 }
 
 void TRasterLab::SetXPos(int32_t value) {
-    if (Store(FPosX, value)) Paint();
+    if (StoreChanged(FPosX, value)) Paint();
 }
 
 void TRasterLab::SetYPos(int32_t value) {
-    if (Store(FPosY, value)) Paint();
+    if (StoreChanged(FPosY, value)) Paint();
 }
 
 void TRasterLab::SetLabText(const std::string& value) {
-    if (!Store(FText, value)) return;
+    if (!StoreChanged(FText, value)) return;
     if (FAutoCenter) AdjustAutoCenter();
     Paint();
 }
 
 void TRasterLab::SetAutoHeight(bool value) {
-    if (!Store(FAutoHeight, value)) return;
+    if (!StoreChanged(FAutoHeight, value)) return;
     if (FAutoHeight) AdjustAutoHeight();
     Paint();
 }
 
 void TRasterLab::SetAutoCenter(bool value) {
-    if (!Store(FAutoCenter, value)) return;
+    if (!StoreChanged(FAutoCenter, value)) return;
     if (FAutoCenter)
         AdjustAutoCenter();
     else
@@ -252,18 +246,16 @@ void TRasterLab::SetAutoCenter(bool value) {
 }
 
 void TRasterLab::SetDotSize(int32_t value) {
-    if (Store(FDotSize, std::clamp<int32_t>(value, 1, 32))) GeometryChanged();
+    if (StoreChanged(FDotSize, std::clamp<int32_t>(value, 1, 32))) GeometryChanged();
 }
 
 void TRasterLab::SetDotSpacing(int32_t value) {
-    if (Store(FDotSpacing, std::clamp<int32_t>(value, 0, 3))) GeometryChanged();
+    if (StoreChanged(FDotSpacing, std::clamp<int32_t>(value, 0, 3))) GeometryChanged();
 }
 
 void TRasterLab::SetColorScheme(Qelbase::TColorScheme value) {
-    if (!Store(FColorScheme, value)) return;
-    const bool fixed = value == Qelbase::csGrayWhite;
-    FShadowColor = fixed ? clGray : clBtnShadow;
-    FHighlightColor = fixed ? clWhite : clBtnHighlight;
+    if (!StoreChanged(FColorScheme, value)) return;
+    Qelbase::SchemeColors(value, FShadowColor, FHighlightColor);
     Paint();
 }
 
@@ -368,7 +360,7 @@ void TRasterLab::PaintFrame(TCanvas& c, int32_t W, int32_t H) {
 // ---- scrolling ----
 
 void TRasterLab::SetScrollMode(TRDScrollMode value) {
-    if (!Store(FScrollMode, value)) return;
+    if (!StoreChanged(FScrollMode, value)) return;
     if (!Designing()) {
         FTimerActive = value != rdsmOff;
         UpdateTimer();
@@ -380,7 +372,7 @@ void TRasterLab::SetScrollMode(TRDScrollMode value) {
 }
 
 void TRasterLab::SetScrollIv(int32_t value) {
-    if (Store(FScrollInterval, std::max<int32_t>(value, 10))) UpdateTimer();
+    if (StoreChanged(FScrollInterval, std::max<int32_t>(value, 10))) UpdateTimer();
 }
 
 void TRasterLab::SetScrollInc(int32_t value) {

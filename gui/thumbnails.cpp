@@ -6,18 +6,12 @@
 #include <string>
 
 #include "platform/core/rtl.h"
+#include "platform/core/store.h"
 #include "platform/core/typinfo.h"
 
 namespace qel::Thumbnails {
 
 namespace {
-
-template <typename T>
-bool Store(T& field, T value) {
-    if (field == value) return false;
-    field = value;
-    return true;
-}
 
 int32_t Saturate(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
@@ -63,7 +57,7 @@ double TThumbnails::NormalisedIx(double x) const {
 }
 
 void TThumbnails::SetFirstThumbIx(double x) {
-    if (Store(FFirstThumbIx, NormalisedIx(x))) Paint();
+    if (StoreChanged(FFirstThumbIx, NormalisedIx(x))) Paint();
 }
 
 void TThumbnails::CalcSlidePos(int32_t n, int32_t& X, int32_t& Y) const {
@@ -90,63 +84,61 @@ int32_t TThumbnails::CalcSlideIndex(int32_t X, int32_t Y) const {
 // ---- settings ----
 
 void TThumbnails::SetFrameStyle(Qelbase::TFrameStyle value) {
-    if (Store(FFrameStyle, value)) Paint();
+    if (StoreChanged(FFrameStyle, value)) Paint();
 }
 
 void TThumbnails::SetOuterFrameStyle(Qelbase::TFrameStyle value) {
-    if (Store(FOuterFrameStyle, value)) Paint();
+    if (StoreChanged(FOuterFrameStyle, value)) Paint();
 }
 
 void TThumbnails::SetInnerFrameStyle(Qelbase::TFrameStyle value) {
-    if (Store(FInnerFrameStyle, value)) Paint();
+    if (StoreChanged(FInnerFrameStyle, value)) Paint();
 }
 
 void TThumbnails::SetColorBG(TColor value) {
-    if (Store(FColorBackGnd, value)) Paint();
+    if (StoreChanged(FColorBackGnd, value)) Paint();
 }
 
 void TThumbnails::SetColorCover(TColor value) {
-    if (Store(FColorCover, value)) Paint();
+    if (StoreChanged(FColorCover, value)) Paint();
 }
 
 void TThumbnails::SetColorSelected(TColor value) {
-    if (Store(FColorSelected, value)) Paint();
+    if (StoreChanged(FColorSelected, value)) Paint();
 }
 
 void TThumbnails::SetColorHilite(TColor value) {
-    if (Store(FColorFocus, value)) Paint();
+    if (StoreChanged(FColorFocus, value)) Paint();
 }
 
 void TThumbnails::SetMarkColor(TColor value) {
-    if (Store(FColorMark, value)) Paint();
+    if (StoreChanged(FColorMark, value)) Paint();
 }
 
 void TThumbnails::SetColorScheme(Qelbase::TColorScheme value) {
-    if (!Store(FColorScheme, value)) return;
-    const bool fixed = value == Qelbase::csGrayWhite;
-    FShadowColor = fixed ? clGray : clBtnShadow;
-    FHighlightColor = fixed ? clWhite : clBtnHighlight;
+    if (!StoreChanged(FColorScheme, value)) return;
+    Qelbase::SchemeColors(value, FShadowColor, FHighlightColor);
     Paint();
 }
 
 void TThumbnails::SetBaseSize(int32_t value) {
-    if (Store(FSlideSize, std::min(std::max(value, 50), GetWidth()))) Paint();
+    if (StoreChanged(FSlideSize, std::min(std::max(value, 50), GetWidth()))) Paint();
 }
 
 void TThumbnails::SetSlideDist(int32_t value) {
-    if (Store(FSlideDistance, std::clamp(value, 0, 100))) Paint();
+    if (StoreChanged(FSlideDistance, std::clamp(value, 0, 100))) Paint();
 }
 
 void TThumbnails::SetSlideMargin(int32_t value) {
-    if (Store(FSlideMargin, std::clamp(value, 0, 100))) Paint();
+    if (StoreChanged(FSlideMargin, std::clamp(value, 0, 100))) Paint();
 }
 
 void TThumbnails::SetHiliteThickn(int32_t value) {
-    if (Store(FFocusLinewidth, std::clamp(value, 0, 10))) Paint();
+    if (StoreChanged(FFocusLinewidth, std::clamp(value, 0, 10))) Paint();
 }
 
 void TThumbnails::SetAntiAlias(bool value) {
-    if (Store(FAntiAlias, value)) Paint();
+    if (StoreChanged(FAntiAlias, value)) Paint();
 }
 
 // ---- range and selection ----
@@ -199,7 +191,7 @@ void TThumbnails::Loaded() {
 }
 
 void TThumbnails::SetSlideSelectMode(TSlideSelectMode value) {
-    if (!Store(FSlideSelectMode, value)) return;
+    if (!StoreChanged(FSlideSelectMode, value)) return;
     FSelection->Clear();
     Paint();
 }

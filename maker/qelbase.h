@@ -39,6 +39,12 @@ enum TFrameStyle : uint8_t { fsNone, fsSimple, fsLowered, fsRaised, fsEmbossed, 
 // Ordinal 0 draws with fixed grey and white; any other ordinal with the system's button colours.
 enum TColorScheme : uint8_t { csGrayWhite, csSystem };
 
+// The shadow and highlight colours of a scheme: gray and white, or the system's button colours.
+inline void SchemeColors(TColorScheme scheme, TColor& shadow, TColor& highlight) {
+    shadow = scheme == csGrayWhite ? clGray : clBtnShadow;
+    highlight = scheme == csGrayWhite ? clWhite : clBtnHighlight;
+}
+
 // How a background picture covers a control: at its own size in the top-left corner, stretched
 // over the whole control, or tiled.
 enum TBkgFill : uint8_t { bfOriginal, bfStretch, bfTile };
