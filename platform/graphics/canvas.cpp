@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <vector>
 
 #include "platform/fonts/fonts.h"
 #include "platform/graphics/graphics.h"
@@ -14,6 +15,15 @@ constexpr int kRop2OfMode[16] = {1, 16, 11, 6, 13, 4, 14, 5, 12, 3, 15, 2, 9, 8,
 uint32_t pixelOf(TColor c) { return raster::toPixel(ColorToRGB(c) & 0xFFFFFF); }
 
 raster::Rect toRaster(const TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
+
+// The points in the pixel engine's form, in a buffer kept per thread: figures are drawn in paint
+// loops, which should not allocate each time.
+std::span<const raster::Point> toRaster(std::span<const TPoint> points) {
+    thread_local std::vector<raster::Point> buffer;
+    buffer.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i) buffer[i] = {points[i].X, points[i].Y};
+    return buffer;
+}
 
 TRect intersect(const TRect& a, const TRect& b) {
     TRect r;
@@ -111,17 +121,13 @@ void TCanvas::LineTo(int32_t x, int32_t y) {
 
 void TCanvas::Polyline(std::span<const TPoint> points) {
     Changing();
-    std::vector<raster::Point> pts(points.size());
-    for (size_t i = 0; i < points.size(); ++i) pts[i] = {points[i].X, points[i].Y};
-    raster::polyline(realize(true, true), pts);
+    raster::polyline(realize(true, true), toRaster(points));
     Changed();
 }
 
 void TCanvas::Polygon(std::span<const TPoint> points) {
     Changing();
-    std::vector<raster::Point> pts(points.size());
-    for (size_t i = 0; i < points.size(); ++i) pts[i] = {points[i].X, points[i].Y};
-    raster::polygon(realize(true, true), pts);
+    raster::polygon(realize(true, true), toRaster(points));
     Changed();
 }
 

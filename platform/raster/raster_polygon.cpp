@@ -29,7 +29,7 @@ void fillPolygon(Dc& dc, std::span<const Point> pts, bool winding, const Paint& 
     }
     top = std::max(top, dc.clip.top - dc.originY);
     bottom = std::min(bottom, dc.clip.bottom - dc.originY);
-    std::vector<Crossing> xs;
+    thread_local std::vector<Crossing> xs;  // reused: no allocation per figure
     for (int y = top; y < bottom; ++y) {
         xs.clear();
         for (size_t i = 0; i < pts.size(); ++i) {
