@@ -231,14 +231,20 @@ TEST(NumlabPaint, AlignmentsOfTheValue) {
     EXPECT_FALSE(SameRegion(*l, left, *r, left, text));
 }
 
-TEST(NumlabPaint, BoxFrameLowered) {
-    TNumLab label(nullptr);
+// A 20 x 8 label whose empty box (10 wide, 2 from the left) shows only its frame: aqua inside,
+// yellow around.
+void EmptyBox(TNumLab& label) {
     label.SetBounds(0, 0, 20, 8);
     label.SetLeftSpace(2);
     label.SetLabWidth(10);
     label.SetEmpty(true);
     label.SetColorOutBakG(clYellow);
     label.SetColorLabBakG(clAqua);
+}
+
+TEST(NumlabPaint, BoxFrameLowered) {
+    TNumLab label(nullptr);
+    EmptyBox(label);
     auto shot = Shot(label);
     const test::Legend legend = {
         {clYellow, 'y'}, {clAqua, 'a'}, {clGray, 'g'}, {clBlack, 'k'}, {clWhite, 'w'}};
@@ -271,12 +277,7 @@ TEST(NumlabPaint, FrameStylesAndColours) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
         TNumLab label(nullptr);
-        label.SetBounds(0, 0, 20, 8);
-        label.SetLeftSpace(2);
-        label.SetLabWidth(10);
-        label.SetEmpty(true);
-        label.SetColorOutBakG(clYellow);
-        label.SetColorLabBakG(clAqua);
+        EmptyBox(label);
         label.SetFrameStyle(static_cast<Qelbase::TFrameStyle>(c.style));
         auto shot = Shot(label);
         EXPECT_EQ(PixelAt(*shot, 2, 3), c.outline);
