@@ -7,6 +7,7 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/core/formfile.h"
 #include "tests/gui/meter_support.h"
+#include "tests/support/form_text.h"
 
 namespace qel::Meter {
 namespace {
@@ -66,15 +67,7 @@ const char* const kChanged[][2] = {
 TEST(MeterForm, EveryOwnPropertyRoundTrips) {
     TMeter original(nullptr);
     original.SetName("Meter1");
-    for (const auto& [path, text] : kChanged) SetPropText(original, path, text);
-    for (const auto& [path, text] : kChanged) ASSERT_EQ(GetPropText(original, path), text) << path;
-
-    const std::string description = WriteComponentText(original);
-    std::unique_ptr<TComponent> copy(CreateComponentFromText(description, nullptr));
-    auto* meter = dynamic_cast<TMeter*>(copy.get());
-    ASSERT_NE(meter, nullptr);
-    for (const auto& [path, text] : kChanged) EXPECT_EQ(GetPropText(*meter, path), text) << path;
-    EXPECT_EQ(WriteComponentText(*meter), description);
+    qel::test::RoundTripProperties(original, kChanged);
 }
 
 TEST(MeterForm, OrderOfTheDescriptionDoesNotMatter) {

@@ -13,6 +13,7 @@
 #include "platform/controls/forms.h"
 #include "platform/core/formfile.h"
 #include "platform/core/typinfo.h"
+#include "tests/support/form_text.h"
 #include "tests/support/pixmap.h"
 
 namespace qel::Numlab {
@@ -518,15 +519,7 @@ TEST(NumlabForm, EveryOwnPropertyRoundTrips) {
     };
     TNumLab original(nullptr);
     original.SetName("NumLab1");
-    for (const auto& [path, text] : changed) SetPropText(original, path, text);
-    for (const auto& [path, text] : changed) ASSERT_EQ(GetPropText(original, path), text) << path;
-
-    const std::string description = WriteComponentText(original);
-    std::unique_ptr<TComponent> copy(CreateComponentFromText(description, nullptr));
-    auto* label = dynamic_cast<TNumLab*>(copy.get());
-    ASSERT_NE(label, nullptr);
-    for (const auto& [path, text] : changed) EXPECT_EQ(GetPropText(*label, path), text) << path;
-    EXPECT_EQ(WriteComponentText(*label), description);
+    test::RoundTripProperties(original, changed);
 }
 
 TEST(NumlabRegister, OnTheGuiPage) {

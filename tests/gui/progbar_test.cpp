@@ -13,6 +13,7 @@
 #include "platform/core/formfile.h"
 #include "platform/core/rtl.h"
 #include "platform/core/typinfo.h"
+#include "tests/support/form_text.h"
 
 namespace qel::Progbar {
 namespace {
@@ -621,14 +622,9 @@ TEST(ProgBarForm, PublishedPropertiesRoundTrip) {
     };
     TProgBar original(nullptr);
     original.SetName("ProgBar1");
-    for (const auto& [path, text] : changed) SetPropText(original, path, text);
-    for (const auto& [path, text] : changed) ASSERT_EQ(GetPropText(original, path), text) << path;
-    const std::string description = WriteComponentText(original);
-    std::unique_ptr<TComponent> copy(CreateComponentFromText(description, nullptr));
-    auto* bar = dynamic_cast<TProgBar*>(copy.get());
-    ASSERT_NE(bar, nullptr);
-    for (const auto& [path, text] : changed) EXPECT_EQ(GetPropText(*bar, path), text) << path;
-    EXPECT_EQ(bar->GetBarColorElem(500), InterpolateColor(clYellow, clGreen, 500.0 / 1023));
+    const auto copy = test::RoundTripProperties(original, changed);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetBarColorElem(500), InterpolateColor(clYellow, clGreen, 500.0 / 1023));
 
     Register();
     const auto classes = GetPaletteClasses("QEL-Gui");

@@ -13,6 +13,7 @@
 #include "platform/controls/forms.h"
 #include "platform/core/formfile.h"
 #include "platform/core/typinfo.h"
+#include "tests/support/form_text.h"
 #include "tests/support/pixmap.h"
 
 namespace qel::Rasterlab {
@@ -606,15 +607,7 @@ TEST(RasterLabForm, EveryOwnPropertyRoundTrips) {
     };
     TRasterLab original(nullptr);
     original.SetName("Lab1");
-    for (const auto& [path, text] : changed) SetPropText(original, path, text);
-    for (const auto& [path, text] : changed) ASSERT_EQ(GetPropText(original, path), text) << path;
-
-    const std::string description = WriteComponentText(original);
-    std::unique_ptr<TComponent> copy(CreateComponentFromText(description, nullptr));
-    auto* lab = dynamic_cast<TRasterLab*>(copy.get());
-    ASSERT_NE(lab, nullptr);
-    for (const auto& [path, text] : changed) EXPECT_EQ(GetPropText(*lab, path), text) << path;
-    EXPECT_EQ(WriteComponentText(*lab), description);
+    test::RoundTripProperties(original, changed);
 }
 
 TEST(RasterLabForm, ADescriptionWithAScrollModeStartsScrolling) {

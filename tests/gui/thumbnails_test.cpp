@@ -10,6 +10,7 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/core/formfile.h"
 #include "platform/core/typinfo.h"
+#include "tests/support/form_text.h"
 
 namespace qel::Thumbnails {
 namespace {
@@ -322,7 +323,9 @@ TEST_F(StripMouse, ClicksSelectByTheSelectionMode) {
         t.SetSlideSelectMode(s.mode);
         Headless::Click(t, s.x, s.y);
         EXPECT_EQ(t.NumSlidesSelected(), s.count) << s.x << "," << s.y;
-        if (s.count > 0) EXPECT_EQ(t.FirstSelectedSlide(), s.first) << s.x << "," << s.y;
+        if (s.count > 0) {
+            EXPECT_EQ(t.FirstSelectedSlide(), s.first) << s.x << "," << s.y;
+        }
     }
     EXPECT_EQ(clicks, (std::vector<int32_t>{7, 6, 0, 7, 5, 7, 0, 7}));
 }
@@ -513,15 +516,9 @@ TEST(ThumbnailsForm, EveryOwnPropertyRoundTrips) {
     };
     TThumbnails original(nullptr);
     original.SetName("Strip1");
-    for (const auto& [path, text] : changed) SetPropText(original, path, text);
-    for (const auto& [path, text] : changed) ASSERT_EQ(GetPropText(original, path), text) << path;
-    const std::string description = WriteComponentText(original);
-    EXPECT_EQ(description.find("FocusedSlide"), std::string::npos);
-    std::unique_ptr<TComponent> copy(CreateComponentFromText(description, nullptr));
-    auto* strip = dynamic_cast<TThumbnails*>(copy.get());
-    ASSERT_NE(strip, nullptr);
-    for (const auto& [path, text] : changed) EXPECT_EQ(GetPropText(*strip, path), text) << path;
-    EXPECT_EQ(WriteComponentText(*strip), description);
+    const auto copy = test::RoundTripProperties(original, changed);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(WriteComponentText(*copy).find("FocusedSlide"), std::string::npos);
 }
 
 TEST(ThumbnailsForm, RangeMayComeInAnyOrder) {
