@@ -18,6 +18,17 @@ struct TMolForm::Piece {
 
 namespace {
 
+// What a form description stores as MolFormula: the text as entered whenever that loses nothing
+// (it reads back to the same parts, or it is what the display shows), otherwise the parts.
+std::string storedMolFormula(const TMolForm& m) {
+    const std::string& text = m.GetFormulaText();
+    if (m.GetShowAsText()) return text;
+    TMolForm reread(nullptr);
+    reread.SetVisible(false);  // parsing repaints; nothing needs to be drawn here
+    reread.SetMolFormula(text);
+    return reread.GetMolFormula() == m.GetMolFormula() ? text : m.GetMolFormula();
+}
+
 const bool published =
     RegisterEnum<TIsotVisib>({"ivNone", "ivSpecial", "ivAlways"}) &&
     PublishClass<TMolForm, TGraphicControl>("TMolForm", [](auto& p) {
@@ -27,7 +38,7 @@ const bool published =
         p.Color("ColorBkg", &TMolForm::GetColorBkg, &TMolForm::SetColorBkg);
         p.Color("ColorTxt", &TMolForm::GetColorTxt, &TMolForm::SetColorTxt);
         p.Prop("IsotopeVis", &TMolForm::GetIsotopeVis, &TMolForm::SetIsotVis);
-        p.Prop("MolFormula", &TMolForm::GetMolFormula, &TMolForm::SetMolFormula);
+        p.Prop("MolFormula", storedMolFormula, &TMolForm::SetMolFormula);
         p.Prop("ShowAsText", &TMolForm::GetShowAsText, &TMolForm::SetShowAsText);
         p.Prop("Transparent", &TMolForm::GetTransparent, &TMolForm::SetTransparent);
         p.Prop("UseDeuterium", &TMolForm::GetUseDeuterium, &TMolForm::SetUseDeuter);

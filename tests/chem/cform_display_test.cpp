@@ -326,5 +326,35 @@ TEST(DisplayComponent, DefaultsRegistrationAndDescriptionRoundTrip) {
     EXPECT_EQ(b->CompareTo(&m), 0);
 }
 
+// Saving keeps the text as entered wherever it loses nothing: a text shown as entered comes back
+// even when it does not parse, and the parts come back as they were.
+TEST(DisplayComponent, DescriptionKeepsTheFormulaAsEntered) {
+    struct Case {
+        const char* text;
+        bool showAsText;
+        int changedCount;  // 0: parts as read, else the first part's count changed afterwards
+        const char* storedText;
+    };
+    const Case cases[] = {
+        {"CH3COOH", true, 0, "CH3COOH"},  // reads as Ch..., which is no element
+        {"C2H6O", false, 0, "C2H6O"},
+        {"(CH3)2 C O", false, 0, "(CH3)2 C O"},
+        {"C2H6O", false, 3, "12C3 1H6 16O "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TMolForm m(nullptr);
+        m.SetName("MolForm1");
+        m.SetMolFormula(c.text);
+        m.SetShowAsText(c.showAsText);
+        if (c.changedCount != 0) m.SetAtCnt(1, c.changedCount);
+        std::unique_ptr<TComponent> back(CreateComponentFromText(WriteComponentText(m), nullptr));
+        auto* b = dynamic_cast<TMolForm*>(back.get());
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->GetFormulaText(), c.storedText);
+        EXPECT_EQ(b->GetMolFormula(), m.GetMolFormula());
+    }
+}
+
 }  // namespace
 }  // namespace qel::Cform
