@@ -27,9 +27,10 @@ TTickSpacing CalcTickSpacing(int32_t N, double Min, double Max) {
     if (x < 0 && fr != 0) x -= 1;
     if (fr < 0) fr += 1;
     TTickSpacing t{0, 0, 5};
-    if (fr < kLog2 + 1e-10) {
+    // A mantissa of 2 or 5 (within rounding) reaches that step.
+    if (fr < kLog2 - 1e-10) {
         x = std::trunc(x);
-    } else if (fr < kLog5 + 1e-10) {
+    } else if (fr < kLog5 - 1e-10) {
         x = std::trunc(x) + kLog2;
         t.NSub = 4;
     } else {

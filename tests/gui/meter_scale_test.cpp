@@ -38,9 +38,8 @@ TEST(MeterTicks, WorkedExamples) {
         {3, 0, 1, 0.2, 4, {0, 0.2, 0.4, 0.6, 0.8, 1.0}},
         {10, 0, 100, 10, 5, {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
         {4, 0, 100, 20, 4, {0, 20, 40, 60, 80, 100}},
-        // The wanted interval 0.5 sits on the boundary, which is compared with 1e-10 added.
-        {2, 0, 1, 0.2, 4, {0, 0.2, 0.4, 0.6, 0.8, 1.0}},
-        {5, 0, 100, 10, 5, {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
+        {2, 0, 1, 0.5, 5, {0, 0.5, 1.0}},
+        {5, 0, 100, 20, 4, {0, 20, 40, 60, 80, 100}},
         {3, -7, 13, 5, 5, {-5, 0, 5, 10}},
         {4, 0.3, 1.0, 0.1, 5, {0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0}},
     };
@@ -50,6 +49,33 @@ TEST(MeterTicks, WorkedExamples) {
         EXPECT_NEAR(t.Step, c.step, 1e-12);
         EXPECT_EQ(t.NSub, c.nsub);
         ExpectNear(Labelled(t, c.max), c.labels);
+    }
+}
+
+// A wanted interval whose mantissa is exactly 2 or 5 gets that step; just below, the next
+// smaller one.
+TEST(MeterTicks, MantissaOfTwoOrFiveReachesThatStep) {
+    struct Case {
+        int n;
+        double min, max;
+        double step;
+        int nsub;
+        size_t labels;
+    };
+    const Case cases[] = {
+        {5, 0, 100, 20, 4, 6},    {10, 0, 50, 5, 5, 11},    {5, 0, 1, 0.2, 4, 6},
+        {2, 0, 1, 0.5, 5, 3},     {10, 0, 20, 2, 4, 11},    {4, 0, 2, 0.5, 5, 5},
+        {10, -50, 50, 10, 5, 11}, {5, 0, 1000, 200, 4, 6},  {10, 0, 0.05, 0.005, 5, 11},
+        {8, 0, 40, 5, 5, 9},      {6, 0, 12, 2, 4, 7},      {5, 1e6, 2e6, 2e5, 4, 6},
+        {5, 100, 0, -20, 4, 1},   {5, 0, 99.99, 10, 5, 10}, {10, 0, 49.9, 2, 4, 25},
+        {4, -1, 1, 0.5, 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.n << " " << c.min << ".." << c.max);
+        const TTickSpacing t = CalcTickSpacing(c.n, c.min, c.max);
+        EXPECT_NEAR(t.Step, c.step, 1e-9 * std::fabs(c.step));
+        EXPECT_EQ(t.NSub, c.nsub);
+        EXPECT_EQ(Labelled(t, c.max).size(), c.labels);
     }
 }
 
