@@ -379,21 +379,24 @@ void TMeter::MouseMoveInMeter(bool WithinRange, TShiftState Shift, double Value)
     if (OnMouseMoveInMeter) OnMouseMoveInMeter(this, WithinRange, Shift, Value);
 }
 
+void TMeter::ClassifyValue(double value) {
+    FOverRange = value >= FThresholdHigh;
+    FUnderRange = !FOverRange && value <= FThresholdLow;
+}
+
 void TMeter::StoreValue(double& field, double value, TNeedleLayout* layout) {
     field =
         value > FMeterMaxValue ? FMeterMaxValue : (value < FMeterMinValue ? FMeterMinValue : value);
     FOverRange = false;
     FUnderRange = false;
     if (!layout->GetVisible()) return;
-    if (field >= FThresholdHigh) {
-        FOverRange = true;
+    ClassifyValue(field);
+    if (FOverRange)
         DoOverFlowEvent();
-    } else if (field > FThresholdLow) {
-        DoNormalRangeEvent();
-    } else {
-        FUnderRange = true;
+    else if (FUnderRange)
         DoUnderFlowEvent();
-    }
+    else
+        DoNormalRangeEvent();
 }
 
 // NaN is refused: it compares with nothing, so it would pass the clamp and stay on the scale.
@@ -546,6 +549,8 @@ void TMeter::Loaded() {
     TGraphicControl::Loaded();
     if (FValue > FMeterMaxValue) FValue = FMeterMaxValue;
     if (FValue < FMeterMinValue || std::isnan(FValue)) FValue = FMeterMinValue;
+    // The lamps show the loaded value's range; the events are for changes, not for loading.
+    if (FNeedleLayout->GetVisible()) ClassifyValue(FValue);
     if (!FBackGroundImg.empty()) {
         try {
             FBackground->LoadFromFile(FBackGroundImg);

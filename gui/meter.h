@@ -281,6 +281,8 @@ class TMeter : public TGraphicControl {
     double RangeFraction(double value) const;
     // Painting angle in degrees, counter-clockwise from the x axis: Min left, Max right.
     double ScaleAngle(double value) const;
+    // Sets the over- and under-range flags (the lamps) by the thresholds, without events.
+    void ClassifyValue(double value);
     void StoreValue(double& field, double value, TNeedleLayout* layout);
     void LoadAnchor();
     void BuildAnchorMask();

@@ -90,6 +90,37 @@ TEST(MeterForm, OrderOfTheDescriptionDoesNotMatter) {
     EXPECT_FALSE(m->GetComponentState().Contains(csLoading));
 }
 
+// A loaded value beyond a threshold lights its lamp at once; loading fires no range event.
+TEST(MeterForm, LoadedValueSetsTheLampsWithoutEvents) {
+    struct Case {
+        const char* properties;
+        bool over, under;
+    };
+    const Case cases[] = {
+        {"  MeterMaxValue = 10\n  ThresholdHigh = 8\n  Value = 8.7\n", true, false},
+        {"  MeterMinValue = -50\n  ThresholdLow = -30\n  Value = -42\n", false, true},
+        {"  MeterMaxValue = 100\n  ThresholdLow = 20\n  ThresholdHigh = 80\n  Value = 50\n", false,
+         false},
+        // The value is put into range first.
+        {"  MeterMaxValue = 100\n  ThresholdHigh = 90\n  Value = 150\n", true, false},
+        {"  MeterMaxValue = 100\n  ThresholdLow = 20\n  ThresholdHigh = 80\n  Value = 20\n", false,
+         true},
+        {"  MeterMaxValue = 10\n  ThresholdHigh = 8\n  Value = 9\n"
+         "  NeedleLayout.Visible = False\n",
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.properties);
+        TMeter m(nullptr);
+        int events = 0;
+        m.OnOverFlow = m.OnUnderFlow = m.OnNormalRange = [&](TObject*) { ++events; };
+        ReadComponentText(std::string("object Meter1: TMeter\n") + c.properties + "end\n", m);
+        EXPECT_EQ(m.GetOverRange(), c.over);
+        EXPECT_EQ(m.GetUnderRange(), c.under);
+        EXPECT_EQ(events, 0);
+    }
+}
+
 TEST(MeterForm, PictureNamesAreLoadedOnceTheDescriptionIsRead) {
     const std::string tile = test::WriteTilePicture("meter_form_tile.bmp");
     const std::string garbage = test::OutputPath("meter_form_garbage.bmp");
