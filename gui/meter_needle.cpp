@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -11,6 +12,11 @@ constexpr TColor kLight = 0xFFFFFF;
 constexpr TColor kDark = 0x808080;
 constexpr TColor kMid = 0xC0C0C0;
 constexpr TColor kBlack = 0x000000;
+
+// Needle sizes and shadow offsets far beyond any screen are cut back before the arithmetic, so
+// that no coordinate overflows; such a needle looks the same on the dial.
+constexpr int32_t kFarOff = 1 << 20;
+int32_t Bounded(int32_t v) { return std::clamp(v, -kFarOff, kFarOff); }
 
 void Line(TCanvas& c, TColor color, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     c.GetPen()->SetColor(color);
@@ -31,9 +37,9 @@ void TMeter::PaintNeedle(TCanvas& c, const Angles& a) {
     const int32_t tx = PixelRound(std::cos(ang) * len + FCenterX);
     const int32_t ty = PixelRound(FCenterY - std::sin(ang) * len);
     const double h = n.GetHeadAngle() * M_PI / 180;
-    const double u = std::sin(ang) * n.GetThickness() / 2;
-    const double w = std::cos(ang) * n.GetThickness() / 2;
-    const double hs = n.GetHeadSize(), hm = n.GetHeadMidLeng();
+    const double u = std::sin(ang) * Bounded(n.GetThickness()) / 2;
+    const double w = std::cos(ang) * Bounded(n.GetThickness()) / 2;
+    const double hs = Bounded(n.GetHeadSize()), hm = Bounded(n.GetHeadMidLeng());
     std::array<TPoint, 7> p = {{
         {PixelRound(tx - std::cos(ang + h / 2) * hs), PixelRound(std::sin(ang + h / 2) * hs + ty)},
         {tx, ty},
@@ -43,9 +49,10 @@ void TMeter::PaintNeedle(TCanvas& c, const Angles& a) {
         {PixelRound(FCenterX + u), PixelRound(FCenterY + w)},
         {PixelRound((tx + u) - std::cos(ang) * hm), PixelRound(std::sin(ang) * hm + (ty + w))},
     }};
-    if (n.GetShadowDx() != 0 || n.GetShadowDy() != 0) {
+    const int32_t sdx = Bounded(n.GetShadowDx()), sdy = Bounded(n.GetShadowDy());
+    if (sdx != 0 || sdy != 0) {
         std::array<TPoint, 7> shadow = p;
-        for (TPoint& q : shadow) q = {q.X - n.GetShadowDx(), q.Y - n.GetShadowDy()};
+        for (TPoint& q : shadow) q = {q.X - sdx, q.Y - sdy};
         c.GetPen()->SetColor(n.GetShadowColor());
         c.GetBrush()->SetColor(n.GetShadowColor());
         c.Polygon(shadow);

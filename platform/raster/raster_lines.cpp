@@ -76,7 +76,8 @@ void thinLine(Dc& dc, Point a, Point b, bool last, int& dashPos, const LineStyle
         num += 2 * static_cast<int64_t>(minor);
         if (num >= den * (k + 1)) ++k;
     }
-    dashPos += len;
+    // Only the phase matters; kept small, it cannot overflow along a long path.
+    if (st.dash) dashPos = static_cast<int>((int64_t{dashPos} + len) % st.dash->period);
 }
 
 // Interval [lo, hi] of x on row y where |p - a| <= r (a disc).
@@ -131,12 +132,44 @@ void wideLine(Dc& dc, Point a, Point b, const Paint& paint) {
     }
 }
 
+// Lines reaching beyond this distance are cut back to it along their own direction before any
+// arithmetic, so that no difference or pen-width sum can overflow; no surface comes near it.
+constexpr double kFar = 1 << 28;
+
+// Segment a-b cut to the square of half side kFar (Liang-Barsky); false when it misses it.
+bool bringNear(double ax, double ay, double bx, double by, Point& a, Point& b) {
+    const double dx = bx - ax, dy = by - ay;
+    double t0 = 0, t1 = 1;
+    // Keeps the part of the segment where p * t <= q.
+    auto keep = [&](double p, double q) {
+        if (p == 0) return q >= 0;
+        const double t = q / p;
+        if (p < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        return t0 <= t1;
+    };
+    if (!keep(-dx, ax + kFar) || !keep(dx, kFar - ax) || !keep(-dy, ay + kFar) ||
+        !keep(dy, kFar - ay))
+        return false;
+    a = {static_cast<int>(std::lround(ax + t0 * dx)), static_cast<int>(std::lround(ay + t0 * dy))};
+    b = {static_cast<int>(std::lround(ax + t1 * dx)), static_cast<int>(std::lround(ay + t1 * dy))};
+    return true;
+}
+
 }  // namespace
 
 void penLine(Dc& dc, Point a, Point b, bool lastPixel, int& dashPos) {
     if (!dc.penVisible() || dc.surface == nullptr) return;
-    a = {a.x + dc.originX, a.y + dc.originY};
-    b = {b.x + dc.originX, b.y + dc.originY};
+    const double ax = double(a.x) + dc.originX, ay = double(a.y) + dc.originY;
+    const double bx = double(b.x) + dc.originX, by = double(b.y) + dc.originY;
+    if (std::max({std::fabs(ax), std::fabs(ay), std::fabs(bx), std::fabs(by)}) <= kFar) {
+        a = {static_cast<int>(ax), static_cast<int>(ay)};
+        b = {static_cast<int>(bx), static_cast<int>(by)};
+    } else if (!bringNear(ax, ay, bx, by, a, b)) {
+        return;
+    }
     if (dc.penWidth > 1) {
         wideLine(dc, a, b, penPaint(dc));
         return;

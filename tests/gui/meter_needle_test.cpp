@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "gui/meter.h"
@@ -250,6 +251,40 @@ TEST(MeterNeedle, DegenerateNeedlesDrawWithoutHarm) {
     m.SetValue(0.3);
     auto shot = m.Shot();
     EXPECT_EQ(PixelAt(*shot, 100, 100), clWhite);
+}
+
+bool SamePicture(TBitmap& a, TBitmap& b) {
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return false;
+    for (int32_t y = 0; y < a.GetHeight(); ++y)
+        for (int32_t x = 0; x < a.GetWidth(); ++x)
+            if (PixelAt(a, x, y) != PixelAt(b, x, y)) return false;
+    return true;
+}
+
+// Sizes and offsets near the ends of the integer range paint like merely huge ones: a shadow
+// moved off the dial is not seen, a shaft or head wider than the control looks the same.
+TEST(MeterNeedle, ExtremeSizesAndOffsetsPaintLikeHugeOnes) {
+    constexpr int32_t kMax = INT32_MAX, kMin = INT32_MIN, kHuge = 1 << 24;
+    struct Case {
+        void (TNeedleLayout::*set)(int32_t);
+        int32_t extreme, huge;
+    };
+    const Case cases[] = {
+        {&TNeedleLayout::SetShadowDx, kMin, 0},       {&TNeedleLayout::SetShadowDx, kMax, 0},
+        {&TNeedleLayout::SetShadowDy, kMin, 0},       {&TNeedleLayout::SetShadowDy, kMax, 0},
+        {&TNeedleLayout::SetArrowThick, kMax, kHuge}, {&TNeedleLayout::SetArrowThick, kMin, -kHuge},
+        {&TNeedleLayout::SetArrowSize1, kMax, kHuge}, {&TNeedleLayout::SetBackShift1, kMin, -kHuge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.extreme << " / " << c.huge);
+        test::ShotMeter m;
+        m.GetNeedleLayout()->SetShadowColor(clBlue);
+        m.SetValue(0.3);
+        (m.GetNeedleLayout()->*c.set)(c.huge);
+        auto expected = m.Shot();
+        (m.GetNeedleLayout()->*c.set)(c.extreme);
+        EXPECT_TRUE(SamePicture(*m.Shot(), *expected));
+    }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+
 #include "platform/graphics/graphics.h"
 #include "tests/support/pixmap.h"
 
@@ -308,6 +311,47 @@ TEST_F(Shapes, ClipRectangleLimitsEveryPrimitive) {
                                 kLegend));
     c.ResetClipRect();
     EXPECT_EQ(c.GetClipRect(), Rect(0, 0, 12, 12));
+}
+
+// A line reaching far beyond the surface covers the pixels of a short line on the same course,
+// however close its ends or its width come to the limits of the integer range.
+TEST(FarLines, KeepTheirCourseAcrossTheSurface) {
+    constexpr int32_t kMax = INT32_MAX, kMin = INT32_MIN, k30 = 1 << 30, k29 = 1 << 29;
+    struct Line {
+        TPoint from, to;
+        int32_t width;
+    };
+    struct Case {
+        Line far, near;
+    };
+    const Case cases[] = {
+        {{{kMin, 5}, {kMax, 5}, 1}, {{-1, 5}, {12, 5}, 1}},
+        {{{3, kMax}, {3, kMin}, 1}, {{3, 12}, {3, -1}, 1}},
+        {{{-k30, -k30}, {k30, k30}, 1}, {{-4, -4}, {16, 16}, 1}},
+        {{{kMin, kMin}, {kMax, kMax}, 1}, {{-4, -4}, {16, 16}, 1}},
+        {{{-k30, -k29}, {k30, k29}, 1}, {{-24, -12}, {24, 12}, 1}},
+        {{{kMax, kMin + 12}, {kMin + 12, kMax}, 1}, {{13, -2}, {-2, 13}, 1}},
+        {{{kMin, 5}, {kMax, 5}, 3}, {{-10, 5}, {20, 5}, 3}},
+        {{{-k30, -k30}, {k30, k30}, 5}, {{-8, -8}, {20, 20}, 5}},
+        {{{5, 5}, {6, 6}, kMax}, {{5, 5}, {6, 6}, 100}},
+        {{{kMin, kMin}, {kMax, kMax}, kMax}, {{-4, -4}, {16, 16}, 100}},
+    };
+    auto draw = [](const Line& line) {
+        auto b = std::make_unique<TBitmap>(12, 12);
+        TCanvas& canvas = *b->GetCanvas();
+        canvas.GetPen()->SetWidth(line.width);
+        canvas.MoveTo(line.from.X, line.from.Y);
+        canvas.LineTo(line.to.X, line.to.Y);
+        return b;
+    };
+    const TRect all{0, 0, 12, 12};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.far.from.X << "," << c.far.from.Y << " - " << c.far.to.X << ","
+                     << c.far.to.Y << " width " << c.far.width);
+        EXPECT_EQ(test::RenderPixelMap(*draw(c.far), all, kLegend),
+                  test::RenderPixelMap(*draw(c.near), all, kLegend));
+    }
 }
 
 }  // namespace
