@@ -22,6 +22,8 @@
 //   seconds with P decimals (12°30'45.00"). Minutes and whole seconds have two digits; rounding
 //   carries into the larger units; a negative angle gets one "-" in front.
 // - A NaN or infinite value shows as NAN, INF or -INF in every type but dtState.
+// - A value the type cannot show, an integer type's beyond the 64-bit range or a date-time
+//   outside the years 1..9999, shows as the overflow indicator.
 // Comma, ForcePlusSign ("+" before values above 0) apply to every type but dtHex, dtDateTime,
 // dtState and dtBin.
 //
@@ -171,6 +173,7 @@ struct TNumLabFormat {
     bool ForcePlusSign = false;
     std::string DTFormat = "mmm-dd, yyyy";
     std::string StateText = "undefined";
+    std::string OverflowIndicator = "*********";
 };
 std::string NumLabText(double value, const TNumLabFormat& format);
 

@@ -105,6 +105,26 @@ std::string RawText(double v, const TNumLabFormat& f) {
     }
 }
 
+// Whether the type can write the (finite) value: integer types need it rounded within 64 bits,
+// dates within the years 1..9999.
+bool Representable(double v, TDisplay t) {
+    switch (t) {
+        case dtInt:
+        case dtZeroInt:
+        case dtHex:
+        case dtBin:
+        case dtOct:
+            return v >= -0x1p63 && v < 0x1p63;
+        case dtDateTime: {
+            int year = 0, month = 0, day = 0;
+            DecodeDate(v, year, month, day);
+            return year != 0;
+        }
+        default:
+            return true;
+    }
+}
+
 bool TakesMarkAndSign(TDisplay t) {
     return t != dtHex && t != dtDateTime && t != dtState && t != dtBin;
 }
@@ -113,6 +133,7 @@ bool TakesMarkAndSign(TDisplay t) {
 
 std::string NumLabText(double value, const TNumLabFormat& f) {
     if (f.DisplayType == dtState) return f.StateText;
+    if (std::isfinite(value) && !Representable(value, f.DisplayType)) return f.OverflowIndicator;
     std::string t = std::isfinite(value) ? RawText(value, f) : FloatToStr(value);
     if (!TakesMarkAndSign(f.DisplayType)) return t;
     const char from = f.Comma ? '.' : ',';
@@ -128,6 +149,7 @@ std::string TNumLab::ValueText() const {
     f.ForcePlusSign = FForcePlusSign;
     f.DTFormat = FDTFormat;
     f.StateText = FStateText;
+    f.OverflowIndicator = FOverflowIndicator;
     return NumLabText(FValue, f);
 }
 

@@ -121,6 +121,15 @@ TEST(NumlabText, EveryDisplayType) {
         {dtInt, 2, false, true, kInf, "+INF"},
         {dtHex, 2, false, false, -kInf, "-INF"},
         {dtState, 2, false, false, kNaN, "undefined"},
+        // Integers beyond 64 bits show the overflow indicator; the ends of the range are kept.
+        {dtInt, 2, false, false, 1e19, "*********"},
+        {dtInt, 2, false, false, -1e19, "*********"},
+        {dtInt, 2, false, false, -0x1p63, "-9223372036854775808"},
+        {dtZeroInt, 3, false, false, 0x1p63, "*********"},
+        {dtHex, 2, false, false, 0x1p63, "*********"},
+        {dtHex, 2, false, false, 0x1p63 - 1024, "7FFFFFFFFFFFFC00"},
+        {dtBin, 2, false, false, -1e300, "*********"},
+        {dtOct, 2, false, false, 1e20, "*********"},
     };
     TNumLab label(nullptr);
     for (const TextCase& c : cases) {
@@ -143,6 +152,28 @@ TEST(NumlabText, DateTimeUsesItsFormatAndKeepsItsCommas) {
     label.SetFComma(true);
     label.SetFPlusSign(true);
     EXPECT_EQ(ShownText(label), "2024.03.05 14:07");
+}
+
+TEST(NumlabText, DatesOutsideTheCalendarShowTheOverflowIndicator) {
+    TNumLab label(nullptr);
+    label.SetDisplayType(dtDateTime);
+    label.SetOverFlowIndi("(out of range)");
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {EncodeDate(9999, 12, 31), "Dec-31, 9999"},
+        {EncodeDate(1, 1, 1), "Jan-01, 0001"},
+        {EncodeDate(9999, 12, 31) + 1, "(out of range)"},
+        {EncodeDate(1, 1, 1) - 1, "(out of range)"},
+        {1e300, "(out of range)"},
+        {-1e18, "(out of range)"},
+    };
+    for (const Case& c : cases) {
+        label.SetLabValue(c.value);
+        EXPECT_EQ(ShownText(label), c.text) << c.value;
+    }
 }
 
 TEST(NumlabText, DecimalMarkWhateverTheSystemSetting) {
