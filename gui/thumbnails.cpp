@@ -56,6 +56,15 @@ double TThumbnails::NormalisedIx(double x) const {
     return d + (x - d) / static_cast<double>(cols);
 }
 
+double TThumbnails::PositionInRange(double position) const {
+    const int64_t cols = std::max(1, FColumns), rowStart = Trunc(position);
+    const double slide = static_cast<double>(rowStart) +
+                         (position - static_cast<double>(rowStart)) * static_cast<double>(cols);
+    const bool normal = (rowStart - 1) % cols == 0 && position >= static_cast<double>(rowStart);
+    if (normal && slide >= FMin && slide <= FMax) return position;
+    return NormalisedIx(slide);
+}
+
 void TThumbnails::SetFirstThumbIx(double x) {
     if (StoreChanged(FFirstThumbIx, NormalisedIx(x))) Paint();
 }
@@ -165,7 +174,7 @@ void TThumbnails::SetFMax(int32_t value) {
         Realign(FMax);
     else
         FSelection->SetSize(FMax - FMin + 1);
-    FFirstThumbIx = NormalisedIx(FFirstThumbIx);
+    FFirstThumbIx = PositionInRange(FFirstThumbIx);
     Paint();
 }
 
@@ -178,7 +187,7 @@ void TThumbnails::SetFMin(int32_t value) {
     }
     if (value > FMax) FMax = value;
     Realign(value);
-    FFirstThumbIx = NormalisedIx(FFirstThumbIx);
+    FFirstThumbIx = PositionInRange(FFirstThumbIx);
     Paint();
 }
 
@@ -186,7 +195,7 @@ void TThumbnails::Loaded() {
     TGraphicControl::Loaded();
     if (FMin > FMax) FMax = FMin;
     FSelection->SetSize(FMax - FMin + 1);
-    FFirstThumbIx = NormalisedIx(FFirstThumbIx);
+    FFirstThumbIx = PositionInRange(FFirstThumbIx);
     Paint();
 }
 

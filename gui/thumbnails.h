@@ -134,7 +134,12 @@ class TThumbnails : public TGraphicControl {
     int32_t CalcCols() const;
     bool IsSlide(int64_t n) const { return n >= FMin && n <= FMax; }
     bool IsLoading() const { return GetComponentState().Contains(csLoading); }
+    // The scroll position of slide index x: the first slide of its row plus the fraction of a
+    // row that x lies beyond it.
     double NormalisedIx(double x) const;
+    // A scroll position after Min or Max changed: unchanged while the slide it stands for is
+    // still in range, else that slide put into range.
+    double PositionInRange(double position) const;
     // Moves Min to value keeping each slide's selection; then the bit field has Max - Min + 1
     // bits.
     void Realign(int32_t value);

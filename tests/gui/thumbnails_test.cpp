@@ -82,6 +82,35 @@ TEST_F(Strip, FirstThumbIxSnapsToItsRow) {
     }
 }
 
+// A change of the range leaves the scroll position alone while the slide it stands for stays in
+// range, however often it comes; otherwise the position moves to the nearest slide in range.
+TEST_F(Strip, RangeChangesKeepAPositionInRange) {
+    struct Case {
+        const char* what;
+        double first;  // given to SetFirstThumbIx
+        void (*change)(TThumbnails&);
+        double stored;
+    };
+    const Case cases[] = {
+        {"larger Max", 4, [](TThumbnails& s) { s.SetFMax(50); }, 3.5},
+        {"Min below", 4, [](TThumbnails& s) { s.SetFMin(2); }, 3.5},
+        {"Min above", 4, [](TThumbnails& s) { s.SetFMin(5); }, 5.0},
+        {"Max below", 4, [](TThumbnails& s) { s.SetFMax(3); }, 3.0},
+        {"Max just below", 6.5, [](TThumbnails& s) { s.SetFMax(6); }, 5.5},
+        {"row start", 99, [](TThumbnails& s) { s.SetFMax(200); }, 99.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.SetFMin(1);
+        t.SetFMax(100);
+        t.SetFirstThumbIx(c.first);
+        for (int i = 0; i < 3; ++i) {
+            c.change(t);
+            EXPECT_DOUBLE_EQ(t.GetFirstThumbIx(), c.stored) << i;
+        }
+    }
+}
+
 TEST_F(Strip, SlidePositionsAndTheSlideUnderAPoint) {
     t.SetFirstThumbIx(4);  // 3.5: rows start at 3, half a row (68 pixels) scrolled up
     int32_t x = 0, y = 0;
