@@ -10,6 +10,7 @@
 #include "platform/backend/backend.h"
 #include "platform/core/formfile.h"
 #include "tools/qelgallery/gallery.h"
+#include "tools/qelgallery/live_layout.h"
 #ifdef QEL_HAVE_X11
 #include "platform/backend/x11/x11.h"
 #include "platform/graphics/graphics.h"
@@ -132,44 +133,67 @@ bool anyShowing(const std::vector<std::unique_ptr<qel::TForm>>& forms) {
 }
 
 #ifdef QEL_HAVE_X11
-// Lays the forms out in rows across the screen, so that no window hides another while the
-// screen has room (an X server keeps no pixels of a hidden part of a window).
+// Places the windows wholly on the screen: the server keeps no pixels of what lies beyond it.
 void tile(const std::vector<std::unique_ptr<qel::TForm>>& forms) {
-    constexpr int kGapX = 16, kGapY = 40;  // room for window frames and title bars
+    std::vector<qel::TSize> sizes;
+    for (const auto& f : forms) sizes.push_back({f->GetWidth(), f->GetHeight()});
     int32_t screenW = 0, screenH = 0;
     qel::backend::Current().ScreenSize(screenW, screenH);
-    int x = 0, y = 0, rowHeight = 0;
-    for (const auto& f : forms) {
-        if (x > 0 && x + f->GetWidth() > screenW) {
-            x = 0;
-            y += rowHeight + kGapY;
-            rowHeight = 0;
-        }
-        f->SetLeft(x);
-        f->SetTop(y);
-        x += f->GetWidth() + kGapX;
-        rowHeight = std::max(rowHeight, f->GetHeight());
+    const std::vector<qel::TPoint> corners = TileWindows(sizes, screenW, screenH);
+    for (size_t i = 0; i < forms.size(); ++i) {
+        forms[i]->SetLeft(corners[i].X);
+        forms[i]->SetTop(corners[i].Y);
     }
 }
 
-// The windows' pixels as the X server holds them, as DIR/<form>.png.
+// Lets the windows answer what the server sent them (exposures above all) for ms milliseconds.
+void pump(int32_t ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        qel::backend::Current().WaitEvent(10);
+        qel::Application->ProcessMessages();
+    } while (std::chrono::steady_clock::now() < end);
+}
+
+// The window's pixels as the X server holds them, as png. Windows may cover each other where the
+// screen is too small for all of them, so the window is raised (shown anew) and repainted first.
+bool saveWindow(qel::TForm& form, const std::string& png) {
+    form.Hide();
+    form.Show();
+    pump(100);
+    auto shot = qel::X11::ReadWindow(form.GetHandle());
+    if (!shot) {
+        std::fprintf(stderr, "qelgallery: %s: the window cannot be read\n", png.c_str());
+        return false;
+    }
+    try {
+        shot->SaveToFile(png);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "qelgallery: %s: %s\n", png.c_str(), e.what());
+        return false;
+    }
+    std::printf("%s\n", png.c_str());
+    return true;
+}
+
 bool saveWindows(const std::vector<std::unique_ptr<qel::TForm>>& forms,
                  const std::vector<std::string>& paths, const std::string& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     bool ok = true;
     for (size_t i = 0; i < forms.size(); ++i) {
-        auto shot = forms[i]->GetVisible() ? qel::X11::ReadWindow(forms[i]->GetHandle()) : nullptr;
-        const std::string png = (fs::path(dir) / PictureName(paths[i])).string();
-        if (!shot) {
-            std::fprintf(stderr, "qelgallery: %s: the window cannot be read\n", png.c_str());
-            ok = false;
-            continue;
-        }
-        shot->SaveToFile(png);
-        std::printf("%s\n", png.c_str());
+        if (!forms[i]->GetVisible()) continue;  // closed by the user
+        ok &= saveWindow(*forms[i], (fs::path(dir) / PictureName(paths[i])).string());
     }
     return ok;
+}
+
+// An X protocol error, reported in the program's words; true when there was one.
+bool reportXError() {
+    const std::string error = qel::X11::TakeError();
+    if (error.empty()) return false;
+    std::fprintf(stderr, "qelgallery: X error: %s\n", error.c_str());
+    return true;
 }
 #endif
 
@@ -191,8 +215,10 @@ int showAll(const Options& o, const std::vector<std::string>& paths) {
     while (anyShowing(forms) && (o.seconds <= 0 || elapsed() < o.seconds)) {
         qel::backend::Current().WaitEvent(50);
         qel::Application->ProcessMessages();
+        if (reportXError()) return 1;
     }
     if (!o.screenshotDir.empty() && !saveWindows(forms, loaded, o.screenshotDir)) failed = true;
+    if (reportXError()) failed = true;
     return failed ? 1 : 0;
 #else
     std::fprintf(stderr, "qelgallery: built without X11; --live is not available\n");
@@ -200,11 +226,7 @@ int showAll(const Options& o, const std::vector<std::string>& paths) {
 #endif
 }
 
-}  // namespace
-}  // namespace qelgallery
-
-int main(int argc, char** argv) {
-    using namespace qelgallery;
+int run(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--help") {
@@ -222,4 +244,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     return o.live ? showAll(o, paths) : renderAll(o, paths);
+}
+
+}  // namespace
+}  // namespace qelgallery
+
+// Whatever goes wrong ends in a message and exit code 1, never in an abort.
+int main(int argc, char** argv) {
+    try {
+        return qelgallery::run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "qelgallery: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "qelgallery: unexpected failure\n");
+    }
+    return 1;
 }

@@ -23,12 +23,20 @@ namespace X11 {
 // the running backend unchanged, when the display cannot be opened.
 bool UseX11Backend(const std::string& display = "");
 
+// The first X protocol error since the last call, as "BadMatch (invalid parameter attributes)
+// in X_GetImage", or empty. While the X11 backend runs, an error no longer ends the process
+// (Xlib's default); the program decides what to tell the user.
+std::string TakeError();
+
 // For tests and tools on the running X11 backend: input sent through the X server as a user's
 // would be (XTest), and the pixels of a window as the server holds them. They return false or
 // nullptr when the X11 backend is not running or the server lacks the XTest extension.
 bool SendMouseClick(int32_t screenX, int32_t screenY, int button = 1);
 bool SendMouseMove(int32_t screenX, int32_t screenY);
 bool SendText(const std::string& text);
+// Reads only the part of the window that lies on the screen (the server keeps no pixels of the
+// rest), so the picture is smaller than the window when the window reaches past an edge; nullptr
+// when nothing of it shows or the server refuses.
 std::unique_ptr<TBitmap> ReadWindow(backend::WindowId window);
 
 }  // namespace X11

@@ -468,6 +468,7 @@ namespace qel::X11 {
 bool UseX11Backend(const std::string& display) {
     Display* d = XOpenDisplay(display.empty() ? nullptr : display.c_str());
     if (!d) return false;
+    backend::InstallX11ErrorHandler();
     backend::Install(std::make_unique<backend::X11Backend>(d));
     return true;
 }

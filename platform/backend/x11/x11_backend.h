@@ -16,6 +16,9 @@
 
 namespace qel::backend {
 
+// Keeps X protocol errors for X11::TakeError instead of letting Xlib end the process.
+void InstallX11ErrorHandler();
+
 class X11Backend : public Backend {
   public:
     explicit X11Backend(Display* display);

@@ -3,6 +3,8 @@
 #include "platform/backend/x11/x11.h"
 #include "platform/graphics/graphics.h"
 // Xlib after the platform's headers.
+#include <algorithm>
+
 #include "platform/backend/x11/x11_backend.h"
 
 #ifdef QEL_HAVE_XTEST
@@ -73,6 +75,28 @@ bool SendText(const std::string&) { return false; }
 
 #endif
 
+namespace {
+
+// The part of a window that lies on the screen, in the window's coordinates; empty when the
+// window is not shown or lies wholly off the screen.
+struct Visible {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+Visible visiblePart(Display* d, Window xwin, const XWindowAttributes& a) {
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    if (a.map_state != IsViewable ||
+        !XTranslateCoordinates(d, xwin, a.root, 0, 0, &rootX, &rootY, &child))
+        return {};
+    const int screenW = WidthOfScreen(a.screen), screenH = HeightOfScreen(a.screen);
+    return {std::max(0, -rootX), std::max(0, -rootY), std::min(a.width, screenW - rootX),
+            std::min(a.height, screenH - rootY)};
+}
+
+}  // namespace
+
 std::unique_ptr<TBitmap> ReadWindow(backend::WindowId window) {
     backend::X11Backend* b = running();
     if (!b) return nullptr;
@@ -80,10 +104,13 @@ std::unique_ptr<TBitmap> ReadWindow(backend::WindowId window) {
     const Window xwin = b->XWindowOf(window);
     XWindowAttributes attributes;
     if (!xwin || !XGetWindowAttributes(d, xwin, &attributes)) return nullptr;
-    XImage* image = XGetImage(d, xwin, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    const Visible part = visiblePart(d, xwin, attributes);
+    if (part.empty()) return nullptr;
+    const int width = part.x1 - part.x0, height = part.y1 - part.y0;
+    XImage* image = XGetImage(d, xwin, part.x0, part.y0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image) return nullptr;
-    auto picture = std::make_unique<TBitmap>(attributes.width, attributes.height);
+    auto picture = std::make_unique<TBitmap>(width, height);
     TCanvas* canvas = picture->GetCanvas();
     const Visual* v = attributes.visual;
     const auto channel = [](unsigned long pixel, unsigned long mask) {
@@ -92,8 +119,8 @@ std::unique_ptr<TBitmap> ReadWindow(backend::WindowId window) {
         while (m && !(m & 1)) m >>= 1, ++shift;
         return m ? static_cast<uint8_t>(((pixel >> shift) & m) * 255 / m) : uint8_t{0};
     };
-    for (int y = 0; y < attributes.height; ++y)
-        for (int x = 0; x < attributes.width; ++x) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
             const unsigned long p = XGetPixel(image, x, y);
             canvas->SetPixels(
                 x, y,

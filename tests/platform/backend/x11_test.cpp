@@ -7,12 +7,15 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "platform/backend/headless/headless.h"
 #include "platform/controls/services.h"
 #include "platform/controls/stdctrls.h"
 #ifdef QEL_HAVE_X11
 #include "platform/backend/x11/x11.h"
+// Xlib last: its macros must not meet the platform's headers.
+#include "platform/backend/x11/x11_backend.h"
 #endif
 
 extern char** environ;
@@ -139,6 +142,47 @@ TEST(X11Backend, ShowsAFormTakesInputAndTimersAndReadsTheWindowBack) {
     THiddenWindow timer([&](TMessage& m) { ticks += m.Msg == WM_TIMER; });
     ASSERT_TRUE(timer.SetTimer(1, 20));
     EXPECT_TRUE(pumpUntil([&] { return ticks >= 3; }));
+#endif
+}
+
+// A window reaching past the screen's edge is read as far as it shows, and an X protocol error
+// is kept for the program instead of ending the process.
+TEST(X11Backend, ReadsTheVisiblePartAndKeepsProtocolErrors) {
+#ifndef QEL_HAVE_X11
+    GTEST_SKIP() << "the platform was built without Xlib";
+#else
+    const std::string program = findProgram("Xvfb");
+    if (program.empty()) GTEST_SKIP() << "Xvfb is not installed";
+    Xvfb server;
+    if (!server.Start(program)) GTEST_SKIP() << "Xvfb did not start";
+    ASSERT_TRUE(X11::UseX11Backend(server.Display()));
+    struct Restore {
+        ~Restore() { Headless::UseHeadlessBackend(); }
+    } restore;
+
+    TForm form(nullptr);
+    form.SetBounds(600, 420, 100, 90);  // on a 640 x 480 screen: 40 x 60 pixels show
+    form.SetColor(clRed);
+    form.Show();
+    std::unique_ptr<TBitmap> shot;
+    ASSERT_TRUE(pumpUntil([&] {
+        shot = X11::ReadWindow(form.GetHandle());
+        return shot && shot->GetCanvas()->GetPixels(39, 59) == clRed;
+    }));
+    EXPECT_EQ(shot->GetWidth(), 40);
+    EXPECT_EQ(shot->GetHeight(), 60);
+    EXPECT_EQ(X11::TakeError(), "");
+
+    auto* x11 = dynamic_cast<backend::X11Backend*>(&backend::Current());
+    ASSERT_NE(x11, nullptr);
+    Display* d = x11->GetDisplay();
+    const Window window = x11->XWindowOf(form.GetHandle());
+    // Past the window's own edge: the server refuses the request.
+    XImage* image = XGetImage(d, window, 90, 0, 20, 20, AllPlanes, ZPixmap);
+    XSync(d, False);
+    EXPECT_EQ(image, nullptr);
+    EXPECT_EQ(X11::TakeError(), "BadMatch (invalid parameter attributes) in X_GetImage");
+    EXPECT_EQ(X11::TakeError(), "");  // taken
 #endif
 }
 
