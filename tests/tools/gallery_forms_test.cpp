@@ -1,10 +1,12 @@
-// The shipped gallery forms as a person sees them: nothing covers anything else.
+// The shipped gallery forms as a person sees them: nothing covers anything else, and every scale
+// label of a meter stands clear inside its dial.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "gui/meter.h"
 #include "platform/controls/forms.h"
 #include "tools/qelgallery/gallery.h"
 
@@ -43,6 +45,42 @@ TEST(GalleryForms, NoControlCoversAnother) {
                     << controls[i]->GetName() << " " << describe(a) << " covers "
                     << controls[j]->GetName() << " " << describe(b);
             }
+    }
+}
+
+// Each label's box on the meter, as the meter is about to draw it.
+std::vector<std::pair<std::string, TRect>> scaleLabels(qel::Meter::TMeter& meter) {
+    std::vector<std::pair<std::string, TRect>> labels;
+    meter.OnBeforeDrawScaleLabel = [&](qel::TObject*, qel::TCanvas* canvas, std::string& text,
+                                       int32_t x, int32_t y) {
+        labels.push_back({text, {x, y, x + canvas->TextWidth(text), y + canvas->TextHeight(text)}});
+    };
+    meter.Paint();
+    meter.OnBeforeDrawScaleLabel = nullptr;
+    return labels;
+}
+
+TEST(GalleryForms, MeterLabelsStandApartInsideTheDial) {
+    std::unique_ptr<qel::TForm> form = LoadForm(std::string(QEL_GALLERY_FORMS_DIR) + "/meters.qfm");
+    form->Show();
+    for (qel::TControl* c : form->Controls()) {
+        auto* meter = dynamic_cast<qel::Meter::TMeter*>(c);
+        if (!meter) continue;
+        SCOPED_TRACE(meter->GetName());
+        const TRect window{meter->GetRimSide(), meter->GetRimTop(),
+                           meter->GetWidth() - meter->GetRimSide(),
+                           meter->GetHeight() - meter->GetRimBottom()};
+        const auto labels = scaleLabels(*meter);
+        EXPECT_GE(labels.size(), 3u);
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const TRect& r = labels[i].second;
+            EXPECT_TRUE(r.Left >= window.Left && r.Top >= window.Top && r.Right <= window.Right &&
+                        r.Bottom <= window.Bottom)
+                << labels[i].first << " at " << describe(r);
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(intersect(r, labels[j].second))
+                    << labels[i].first << " runs into " << labels[j].first;
+        }
     }
 }
 
