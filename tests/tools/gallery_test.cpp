@@ -125,6 +125,12 @@ TEST(GalleryProgram, RefusesBadOptions) {
     }
 }
 
+// A file name the system refuses to look up fails before any form is read: a message and exit
+// code 1, not an abort.
+TEST(GalleryProgram, AFailureOutsideTheFormsEndsInExitCodeOne) {
+    EXPECT_EQ(runGallery("-o /tmp/qel-never-written " + std::string(5000, 'a')), 1);
+}
+
 TEST(GalleryProgram, ABrokenFormFailsTheRunButTheOthersAreRendered) {
     qel::test::TempDir dir;
     ASSERT_TRUE(dir.Ok());
