@@ -57,10 +57,12 @@ double TThumbnails::NormalisedIx(double x) const {
 }
 
 double TThumbnails::PositionInRange(double position) const {
+    // Positions are never beyond the slide numbers; anything else is put into range afresh.
+    if (!(position >= 1 && position <= FMax)) return NormalisedIx(position);
     const int64_t cols = std::max(1, FColumns), rowStart = Trunc(position);
     const double slide = static_cast<double>(rowStart) +
                          (position - static_cast<double>(rowStart)) * static_cast<double>(cols);
-    const bool normal = (rowStart - 1) % cols == 0 && position >= static_cast<double>(rowStart);
+    const bool normal = (rowStart - 1) % cols == 0;
     if (normal && slide >= FMin && slide <= FMax) return position;
     return NormalisedIx(slide);
 }
