@@ -1,0 +1,65 @@
+#pragma once
+// Shared by the table editor tests: an editor on a shown form (so that the mouse and keys reach
+// it and it paints), the centre of a grid cell, and probes of what a cell drew.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "gui/ntabed.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/controls/forms.h"
+
+namespace qel::Ntabed::test {
+
+// Exposes the grid's protected cell operations.
+class ProbeEditor : public TNTabEd {
+  public:
+    using TNTabEd::DrawCell;
+    using TNTabEd::GetEditText;
+    using TNTabEd::SetEditText;
+    using TNTabEd::TNTabEd;
+
+    // Draws one cell as the grid would and returns the font colour it left on the canvas.
+    TColor DrawnColor(int32_t ACol, int32_t ARow, TGridDrawState state = {}) {
+        TCanvas& c = *GetCanvas();
+        c.GetFont()->Assign(GetFont());
+        if (state.Contains(gdSelected)) c.GetFont()->SetColor(clHighlightText);
+        DrawCell(ACol, ARow, CellRect(ACol, ARow), state);
+        return c.GetFont()->GetColor();
+    }
+};
+
+// A form with one editor, shown, with every responder cleared when the test ends.
+struct EditorForm {
+    EditorForm() : form(std::make_unique<TForm>(nullptr)) {
+        form->SetBounds(0, 0, 640, 400);
+        editor = new ProbeEditor(form.get());
+        editor->SetName("Tab1");
+        editor->SetParent(form.get());
+        editor->SetBounds(0, 0, 600, 360);
+        form->Show();
+        Application->ProcessMessages();
+    }
+    ~EditorForm() {
+        form.reset();
+        Headless::Reset();
+    }
+    // The centre of grid cell (c, r).
+    TPoint Centre(int32_t c, int32_t r) const {
+        const TRect rect = editor->CellRect(c, r);
+        return Point((rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2);
+    }
+    void Click(int32_t c, int32_t r, TMouseButton button = mbLeft) {
+        const TPoint p = Centre(c, r);
+        Headless::Click(*editor, p.X, p.Y, {}, button);
+    }
+    // Selects grid cells (c1, r1) to (c2, r2).
+    void Select(int32_t c1, int32_t r1, int32_t c2, int32_t r2) {
+        editor->SetSelection(TGridRect{c1, r1, c2, r2});
+    }
+    std::unique_ptr<TForm> form;
+    ProbeEditor* editor = nullptr;
+};
+
+}  // namespace qel::Ntabed::test
