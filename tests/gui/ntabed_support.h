@@ -54,6 +54,18 @@ struct EditorForm {
         const TPoint p = Centre(c, r);
         Headless::Click(*editor, p.X, p.Y, {}, button);
     }
+    // Right-clicks grid cell (c, r) and picks the menu item named item (nullptr: dismisses the
+    // menu). Returns the menu that popped up, or nullptr.
+    TPopupMenu* Choose(int32_t c, int32_t r, const std::string& item) {
+        TPopupMenu* shown = nullptr;
+        Headless::SetPopupResponder([&](TPopupMenu& m, int32_t, int32_t) -> TMenuItem* {
+            shown = &m;
+            return dynamic_cast<TMenuItem*>(m.FindComponent(item));
+        });
+        Click(c, r, mbRight);
+        Headless::SetPopupResponder(nullptr);
+        return shown;
+    }
     // Selects grid cells (c1, r1) to (c2, r2).
     void Select(int32_t c1, int32_t r1, int32_t c2, int32_t r2) {
         editor->SetSelection(TGridRect{c1, r1, c2, r2});
@@ -61,5 +73,9 @@ struct EditorForm {
     std::unique_ptr<TForm> form;
     ProbeEditor* editor = nullptr;
 };
+
+inline TMenuItem* MenuItem(TPopupMenu* menu, const std::string& name) {
+    return dynamic_cast<TMenuItem*>(menu->FindComponent(name));
+}
 
 }  // namespace qel::Ntabed::test
