@@ -321,6 +321,7 @@ void TNTabEd::resizeDecPlaces(int32_t oldCols, int32_t newCols) {
 void TNTabEd::SetRowAttVis(bool value) {
     if (value == GetRowAttVis()) return;
     TGridRect sel = GetSelection();
+    const int32_t left = GetLeftCol();
     {
         UpdateLock lock(*this);
         const int32_t last = GetNrCols() + 1;  // the last grid column while hidden
@@ -338,10 +339,12 @@ void TNTabEd::SetRowAttVis(bool value) {
                 TCustomGrid::SetColWidths(i, TCustomGrid::GetColWidths(i + 1));
             SetColCount(GetNrCols() + 1);
         }
+        // The same data cells stay selected, and the same data column first in view.
         const int32_t shift = value ? 1 : -1;
         sel.Left += shift;
         sel.Right += shift;
-        SetSelection(sel);  // the same data cells stay selected
+        SetSelection(sel);
+        SetLeftCol(left + shift);
     }
     ChangedSetup();
     repaint();
@@ -350,6 +353,7 @@ void TNTabEd::SetRowAttVis(bool value) {
 void TNTabEd::SetColAttVis(bool value) {
     if (value == GetColAttVis()) return;
     TGridRect sel = GetSelection();
+    const int32_t top = GetTopRow();
     {
         UpdateLock lock(*this);
         const int32_t last = GetNrRows() + 1;
@@ -369,6 +373,7 @@ void TNTabEd::SetColAttVis(bool value) {
         sel.Top += shift;
         sel.Bottom += shift;
         SetSelection(sel);
+        SetTopRow(top + shift);
     }
     ChangedSetup();
     repaint();

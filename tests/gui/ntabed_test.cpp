@@ -190,12 +190,14 @@ TEST(NTabEdGeometry, AttributeColumnAndRowMoveTheDataCellsWithTheirSizes) {
     e.SetColWidths(-1, 40);
     e.SetRowAttVis(false);
     EXPECT_EQ(e.GetFixedCols(), 1);
+    EXPECT_EQ(e.GetLeftCol(), 1);  // data column 1 still shows first
     EXPECT_EQ(e.GetColCount(), 4);
     EXPECT_EQ(e.TCustomGrid::GetColWidths(1), 50);
     EXPECT_EQ(e.TCustomGrid::GetColWidths(3), 70);
     EXPECT_EQ(e.GetColWidths(-1), 0);
     e.SetColWidths(-1, 99);  // hidden: no effect on the remembered width
     e.SetRowAttVis(true);
+    EXPECT_EQ(e.GetLeftCol(), 2);
     EXPECT_EQ(e.TCustomGrid::GetColWidths(1), 40);
     EXPECT_EQ(e.GetColWidths(2), 60);
     EXPECT_EQ(e.GetColWidths(3), 70);
@@ -204,6 +206,7 @@ TEST(NTabEdGeometry, AttributeColumnAndRowMoveTheDataCellsWithTheirSizes) {
     e.SetRowHeights(2, 44);  // data row 2
     e.SetColAttVis(true);
     EXPECT_EQ(e.GetFixedRows(), 2);
+    EXPECT_EQ(e.GetTopRow(), 2);
     EXPECT_EQ(e.GetRowCount(), 6);
     EXPECT_EQ(e.GetRowHeights(1), 30);  // the attribute row takes the name row's height
     EXPECT_EQ(e.GetRowHeights(3), 44);
