@@ -28,7 +28,9 @@ const bool published =
 
 void TMenuPicture::Loaded() {
     TGraphicControl::Loaded();
-    if (!FEditor || std::string(qel::backend::Current().Name()) != "headless") return;
+    // Live, the user opens the real menu; the picture would only stand in its way.
+    if (qel::backend::Current().Interactive()) return SetVisible(false);
+    if (!FEditor) return;
     std::istringstream in(Cell);
     int32_t col = 1, row = 1;
     in >> col >> row;

@@ -14,7 +14,8 @@
 // A popup menu is a window of its own, which a picture of the form does not contain; this
 // control draws it into the form instead. When loaded on a backend without real windows it
 // right-clicks the data cell Cell (column and row), so that the editor sets the menu up as for a
-// user (the caption and picture of "Edit on/off", "Paste" by the clipboard).
+// user (the caption and picture of "Edit on/off", "Paste" by the clipboard). Shown live, where
+// the real menu opens, it hides itself.
 
 #include <string>
 
