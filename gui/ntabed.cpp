@@ -5,6 +5,7 @@
 #include "gui/ntabed.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/controls/designintf.h"
 #include "platform/core/store.h"
@@ -417,12 +418,50 @@ void TNTabEd::AutoColWidth(int32_t Col, bool WithNames, int32_t Extra) {
     } else if (Col >= 1 && Col <= GetNrCols()) {
         if (WithNames) w = c.TextWidth(FTable->GetColName(Col));
         w = std::max(w, c.TextWidth(std::to_string(FTable->GetColAttrib(Col))));
-        const int8_t d = GetDecPlaces(Col);
-        for (int32_t r = 1; r <= GetNrRows(); ++r)
-            w = std::max(w, c.TextWidth(NumberText(FTable->GetElem(Col, r), d, FNumWidth)));
+        w = std::max(w, widestNumber(c, Col));
     }
     SetColWidths(Col, std::max(w + 8 + Extra, 4));
     FLastHighlighted = {GetSelection().Left, GetSelection().Top};
+}
+
+namespace {
+
+// Whether a text's width is the sum of its characters' and all digits are equally wide (as in
+// the usual fonts, whose figures are tabular), with a blank no wider than a digit.
+bool digitsAreTabular(TCanvas& c) {
+    const int32_t digit = c.TextWidth("0");
+    for (char ch = '1'; ch <= '9'; ++ch)
+        if (c.TextWidth(std::string(1, ch)) != digit) return false;
+    return c.TextWidth("0123456789") == 10 * digit && c.TextWidth(" ") <= digit &&
+           c.TextWidth("-0.0") == c.TextWidth("-") + c.TextWidth(".") + 2 * digit;
+}
+
+}  // namespace
+
+// With tabular digits the widest fixed-point text of either sign is that of the value of the
+// greatest magnitude (rounding never shortens a greater number), so only those two are written
+// and measured; the other values are, one by one.
+int32_t TNTabEd::widestNumber(TCanvas& c, int32_t Col) const {
+    const int8_t d = GetDecPlaces(Col);
+    const Matrix::TMatrix& m = FTable->GetMatrix();
+    const auto width = [&](double x) { return c.TextWidth(NumberText(x, d, FNumWidth)); };
+    const bool tabular = digitsAreTabular(c);
+    int32_t w = 0;
+    bool seen[2] = {false, false};
+    double greatest[2] = {0, 0};  // positive, negative
+    for (int32_t r = 1; r <= GetNrRows(); ++r) {
+        const double x = m.GetVal(Col, r);
+        if (!tabular || !std::isfinite(x) || !NumberIsFixed(x, d)) {
+            w = std::max(w, width(x));
+            continue;
+        }
+        const int sign = std::signbit(x) ? 1 : 0;
+        if (!seen[sign] || std::fabs(x) > std::fabs(greatest[sign])) greatest[sign] = x;
+        seen[sign] = true;
+    }
+    for (int sign = 0; sign < 2; ++sign)
+        if (seen[sign]) w = std::max(w, width(greatest[sign]));
+    return w;
 }
 
 // ---- sorting, lookup, exchange ----

@@ -48,6 +48,8 @@ constexpr int32_t kMaxLines = 1 << 22;
 // - 10^-d with nine nines for d = 0, L = 10^-d) or x = 0; otherwise scientific in numWidth + 8
 // characters with a two-digit exponent, every character "*" when the exponent needs three.
 std::string NumberText(double x, int32_t decPlaces, int32_t numWidth);
+// Whether NumberText writes x in fixed point.
+bool NumberIsFixed(double x, int32_t decPlaces);
 
 // One number found in clipboard text: Col and Row count from 0 (text column and line).
 struct TClipNumber {
@@ -291,6 +293,7 @@ class TNTabEd : public TCustomGrid {
     [[noreturn]] void failWith(const char* suffix) const;
     // drawing
     std::string dataText(int32_t c, int32_t r) const;
+    int32_t widestNumber(TCanvas& c, int32_t Col) const;
     void drawHeaderText(TCanvas& c, const TRect& text, const std::string& s, bool highlighted);
     void drawTopLeft(TCanvas& c, const TRect& r, bool comment);
     void redrawTopLeft();

@@ -13,16 +13,16 @@ constexpr double kUpper[9] = {999999999.0, 9999999.9, 999999.99, 99999.999, 9999
                               999.99999,   99.999999, 9.9999999, 0.99999999};
 constexpr double kLower[9] = {1.0, 0.1, 0.01, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8};
 
-bool fitsFixed(double x, int32_t d) {
-    if (d < 0 || d > 8) return false;
-    const double a = std::fabs(x);
-    return !(a > kUpper[d] || (x != 0 && a < kLower[d]));
-}
-
 }  // namespace
 
+bool NumberIsFixed(double x, int32_t decPlaces) {
+    if (decPlaces < 0 || decPlaces > 8) return false;
+    const double a = std::fabs(x);
+    return !(a > kUpper[decPlaces] || (x != 0 && a < kLower[decPlaces]));
+}
+
 std::string NumberText(double x, int32_t decPlaces, int32_t numWidth) {
-    if (fitsFixed(x, decPlaces)) return Str(x, numWidth, decPlaces);
+    if (NumberIsFixed(x, decPlaces)) return Str(x, numWidth, decPlaces);
     std::string s = Str(x, numWidth + 8, -1);
     // The text ends in E, the exponent's sign and four digits (not for NaN or infinity).
     const size_t e = s.rfind('E');

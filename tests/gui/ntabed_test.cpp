@@ -232,6 +232,30 @@ TEST(NTabEdGeometry, AutoColWidthMeasuresTheTexts) {
     e.SetColName(2, "a column name wider than the numbers");
     e.AutoColWidth(2, true, 2);
     EXPECT_EQ(e.GetColWidths(2), c.TextWidth("a column name wider than the numbers") + 10);
+    // Every value counts: rounding that adds a digit, either sign, scientific and non-finite
+    // values.
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const struct {
+        int8_t decPlaces;
+        std::vector<double> values;
+    } columns[] = {{3, {99.99, 99.9996, -0.5, 0}},
+                   {0, {-99.4, -99.6, 5}},
+                   {-1, {3.25e-7, -4e120, kNaN, -kInf, 0}}};
+    for (const auto& col : columns) {
+        TNTabEd t(nullptr);
+        const auto n = static_cast<int32_t>(col.values.size());
+        t.Redimension(1, n);
+        t.SetDecPlaces(1, col.decPlaces);
+        int32_t widest = c.TextWidth("0");  // the attribute
+        for (int32_t r = 1; r <= n; ++r) {
+            const double x = col.values[static_cast<size_t>(r - 1)];
+            t.SetElem(1, r, x);
+            widest = std::max(widest, c.TextWidth(NumberText(x, col.decPlaces, 1)));
+        }
+        t.AutoColWidth(1, false, 0);
+        EXPECT_EQ(t.GetColWidths(1), widest + 8) << int(col.decPlaces);
+    }
     e.AutoColWidth(-1, false, 0);
     EXPECT_EQ(e.GetColWidths(-1), c.TextWidth("255") + 8);
     e.AutoColWidth(1, false, -100);
