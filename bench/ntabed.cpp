@@ -25,20 +25,41 @@ void fill(TNTabEd& e, int32_t cols, int32_t rows) {
     e.SetSuppressPaint(false);
 }
 
+// Counts the cells a paint draws, so that views of different fill compare per cell.
+class CountingEditor : public TNTabEd {
+  public:
+    using TNTabEd::TNTabEd;
+    int64_t cells = 0;
+
+  protected:
+    void DrawCell(int32_t ACol, int32_t ARow, const qel::TRect& ARect,
+                  qel::TGridDrawState AState) override {
+        ++cells;
+        TNTabEd::DrawCell(ACol, ARow, ARect, AState);
+    }
+};
+
 // range(0) x range(1) cells; range(2) = 1 scrolls the view to the last row and column.
 void BM_NTabEdPaint(benchmark::State& state) {
-    TNTabEd e(nullptr);
+    CountingEditor e(nullptr);
     const auto cols = static_cast<int32_t>(state.range(0));
     const auto rows = static_cast<int32_t>(state.range(1));
     fill(e, cols, rows);
     if (state.range(2)) e.SetSelection(qel::TGridRect{cols + 1, rows, cols + 1, rows});
     if (state.range(2)) e.SetLeftCol(cols - 3), e.SetTopRow(rows - 10);
     e.Paint();
+    e.cells = 0;
     for (auto _ : state) e.Paint();
     state.SetItemsProcessed(state.iterations());
+    state.counters["cells"] =
+        static_cast<double>(e.cells) / static_cast<double>(state.iterations());
+    state.counters["per_cell"] = benchmark::Counter(
+        static_cast<double>(e.cells), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_NTabEdPaint)
     ->Args({10, 10, 0})
+    ->Args({10, 16, 0})
+    ->Args({1000, 16, 0})
     ->Args({1000, 10000, 0})
     ->Args({100, 100000, 0})
     ->Args({100, 100000, 1})
