@@ -161,7 +161,9 @@ class TNTabEd : public TCustomGrid {
     int32_t FindRowIndex(const std::string& Name) const;
     // Shows an outside table instead of the own one, which is freed. The editor does not own
     // it: it must outlive the editor or be replaced first, and it serves one editor at a time.
-    // The grid takes its size; every column gets 3 decimal places. nullptr is ignored.
+    // The grid takes its size; every column gets 3 decimal places. nullptr is ignored. A table
+    // beyond kMaxLines columns or rows is refused with EQELNTabedError, here and when it grows
+    // there later (from its resize hook; the grid then keeps its size).
     void AssignAnotherDataMatrix(Datatable::TDataTable* Table);
     Datatable::TDataTable* GetDataTable() const { return FTable; }
     bool GetTableAttached() const { return FTableAttached; }
@@ -231,8 +233,8 @@ class TNTabEd : public TCustomGrid {
     void PopupMenuClickUnMarkBAll(TObject* Sender);
     void PopupMenuClickUnMarkAll(TObject* Sender);  // every state byte becomes 0
     void PopupMenuClickClear(TObject* Sender);
-    // Copies the current block to the internal clipboard and, as tab-separated lines ending
-    // in CR LF, to the system clipboard.
+    // Copies the values of the current block (whatever the cells' states) to the internal
+    // clipboard and, as tab-separated lines ending in CR LF, to the system clipboard.
     void PopupMenuClickCopy(TObject* Sender);
     // Writes the internal clipboard's block from the current cell on, clipped to the table,
     // and selects the cells written.

@@ -115,5 +115,32 @@ TEST(NTabEdDraw, TopLeftCellShowsTheCurrentPosition) {
     EXPECT_NEAR(ink.Width(), TextWidthOf(e, "11:10"), 2);
 }
 
+TEST(NTabEdDraw, PaintLocksHoldBackPaintsAndBulkCommandsPaintOnce) {
+    EditorForm f;
+    test::ProbeEditor& e = *f.editor;
+    e.drawnCells = 0;
+    e.Repaint();
+    const int onePaint = e.drawnCells;
+    ASSERT_GT(onePaint, 0);
+    e.SetSuppressPaint(true);
+    e.drawnCells = 0;
+    e.SetElem(1, 1, 5);
+    e.SetColName(1, "x");
+    e.Repaint();
+    EXPECT_EQ(e.drawnCells, 0);
+    e.SetSuppressPaint(false);  // clearing the lock repaints
+    EXPECT_EQ(e.drawnCells, onePaint);
+
+    e.Fill(1);
+    f.Select(2, 1, 4, 4);
+    e.PopupMenuClickCopy(nullptr);
+    e.drawnCells = 0;
+    e.PopupMenuClickPaste(nullptr);  // twelve values, one paint
+    e.PopupMenuClickClear(nullptr);
+    e.PopupMenuClickMarkAAll(nullptr);
+    Application->ProcessMessages();
+    EXPECT_LE(e.drawnCells, 4 * onePaint);
+}
+
 }  // namespace
 }  // namespace qel::Ntabed

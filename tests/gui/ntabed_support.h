@@ -15,12 +15,16 @@ namespace qel::Ntabed::test {
 // Exposes the grid's protected cell operations.
 class ProbeEditor : public TNTabEd {
   public:
-    using TNTabEd::DrawCell;
     using TNTabEd::GetEditText;
     using TNTabEd::SetEditText;
+    int drawnCells = 0;  // DrawCell calls so far
     using TNTabEd::TNTabEd;
 
     // Draws one cell as the grid would and returns the font colour it left on the canvas.
+    void DrawCell(int32_t ACol, int32_t ARow, const TRect& ARect, TGridDrawState AState) override {
+        ++drawnCells;
+        TNTabEd::DrawCell(ACol, ARow, ARect, AState);
+    }
     TColor DrawnColor(int32_t ACol, int32_t ARow, TGridDrawState state = {}) {
         TCanvas& c = *GetCanvas();
         c.GetFont()->Assign(GetFont());
