@@ -88,6 +88,7 @@ void TNTabEd::repaint() {
 void TNTabEd::Paint() {
     if (FUpdateLock > 0 || FSuppressPaint) return;
     TCustomGrid::Paint();
+    if (FFrames > 0) invertFrame();
 }
 
 void TNTabEd::failWith(const char* suffix) const {

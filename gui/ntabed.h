@@ -299,7 +299,9 @@ class TNTabEd : public TCustomGrid {
     void drawHeaderText(TCanvas& c, const TRect& text, const std::string& s, bool highlighted);
     void drawTopLeft(TCanvas& c, const TRect& r, bool comment);
     void redrawTopLeft();
-    void invertCell(int32_t ACol, int32_t ARow);
+    void invertFrame();
+    void frameCell(int32_t ACol, int32_t ARow);
+    void unframeCell();
     // editing
     void followCursor();
     void applyNameEdit(const std::string& text);
@@ -345,6 +347,8 @@ class TNTabEd : public TCustomGrid {
     TMemo* FCommentMemo = nullptr;
     TGridCoord FLastHighlighted{-1, -1};
     TGridCoord FPopupCell{-1, -1};
+    TGridCoord FFramedCell{-1, -1};
+    int32_t FFrames = 0;  // open menus and editors that frame FFramedCell
     std::unique_ptr<Datatable::TDataTable> FOwnTable;
     Datatable::TDataTable* FTable = nullptr;  // the own table or one attached from outside
     // The cell being edited in place and its value when the editor opened.

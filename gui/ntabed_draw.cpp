@@ -122,17 +122,33 @@ void TNTabEd::redrawTopLeft() {
     drawTopLeft(c, r, FCommentOpen);
 }
 
-// The frame around a name or attribute cell whose menu or editor is open; drawing it twice
-// removes it.
-void TNTabEd::invertCell(int32_t ACol, int32_t ARow) {
-    const TRect r = CellRect(ACol, ARow);
-    if (r.IsEmpty()) return;
+// The frame around a name or attribute cell whose menu or editor is open. It is inverted onto
+// the cells, so drawing it twice removes it; Paint draws it again over a repainted grid, so
+// that exactly one frame shows however often the grid was repainted while the menu or editor
+// was open (inverting it blindly twice would leave a stray frame after such a repaint).
+void TNTabEd::invertFrame() {
+    const TRect r = CellRect(FFramedCell.X, FFramedCell.Y);
+    if (r.IsEmpty() || FUpdateLock > 0 || FSuppressPaint) return;
     TCanvas& c = *GetCanvas();
     c.GetPen()->SetMode(pmNot);
     c.GetBrush()->SetStyle(bsClear);
     c.Rectangle(r.Left, r.Top, r.Right + 1, r.Bottom + 1);
     c.GetBrush()->SetStyle(bsSolid);
     c.GetPen()->SetMode(pmCopy);
+}
+
+// Frames nest: the header menu frames the cell, and the name editor opened from it keeps the
+// frame after the menu has closed.
+void TNTabEd::frameCell(int32_t ACol, int32_t ARow) {
+    if (FFrames++ > 0) return;
+    FFramedCell = {ACol, ARow};
+    invertFrame();
+}
+
+void TNTabEd::unframeCell() {
+    if (FFrames == 0 || --FFrames > 0) return;
+    invertFrame();
+    FFramedCell = {-1, -1};
 }
 
 }  // namespace qel::Ntabed

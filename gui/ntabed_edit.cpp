@@ -75,7 +75,7 @@ void TNTabEd::KeyPress(char& Key) {
 void TNTabEd::PopupMenuClickChangeID(TObject*) {
     const int32_t c = FPopupCell.X, r = FPopupCell.Y, k = FAttColShown, m = FAttRowShown;
     if (!FNameEd || c < 0 || r < 0 || (c <= k && r <= m)) return;
-    invertCell(c, r);
+    frameCell(c, r);
     const TRect cell = CellRect(c, r);
     std::string text;
     if (c > k)
@@ -114,7 +114,7 @@ void TNTabEd::NameEdKeyPress(TObject*, char& Key) {
     FNameEd->SetVisible(false);
     FNameEdOpen = false;
     if (CanFocus()) SetFocus();
-    invertCell(FPopupCell.X, FPopupCell.Y);
+    unframeCell();
     if (apply) applyNameEdit(FNameEd->GetText());
 }
 

@@ -1,5 +1,6 @@
 // The table editor's marks, its two popup menus and the mouse handling that opens them.
 
+#include <algorithm>
 #include <array>
 
 #include "gui/ntabed.h"
@@ -249,12 +250,12 @@ void TNTabEd::PopupMenuClickPrecision(TObject*) {
 
 void TNTabEd::showHeaderMenu(int32_t c, int32_t r) {
     const TRect rect = CellRect(c, r);
-    invertCell(c, r);
+    frameCell(c, r);
     const TPoint at = ClientToScreen(Point(rect.Left + 20, rect.Top + 20));
     FPopupH->SetPopupComponent(this);
     FPopupH->Popup(at.X, at.Y);
     Application->ProcessMessages();
-    invertCell(c, r);
+    unframeCell();
 }
 
 void TNTabEd::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {

@@ -94,6 +94,37 @@ TEST(NTabEdMenus, ChangePrecisionCyclesThroughScientific) {
     }
 }
 
+TEST(NTabEdMenus, TheHeaderCellIsFramedWhileItsMenuOrEditorIsOpen) {
+    EditorForm f;
+    TNTabEd& e = *f.editor;
+    const TRect cell = e.CellRect(3, 0);
+    const auto edgePixel = [&] {
+        return CaptureControl(e)->GetCanvas()->GetPixels(cell.Left + 5, cell.Top);
+    };
+    const TColor plain = edgePixel();
+    TColor during = plain;
+    Headless::SetPopupResponder([&](TPopupMenu&, int32_t, int32_t) -> TMenuItem* {
+        during = edgePixel();
+        return nullptr;
+    });
+    f.Click(3, 0, mbRight);
+    EXPECT_EQ(during, plain ^ 0xFFFFFF);
+    EXPECT_EQ(edgePixel(), plain);
+
+    f.Choose(3, 0, "HIt1");  // the editor keeps the frame after the menu closed
+    EXPECT_EQ(edgePixel(), plain ^ 0xFFFFFF);
+    Headless::TypeText(*e.GetNameEditor(), "\x1b");
+    EXPECT_EQ(edgePixel(), plain);
+
+    int opened = 0;  // "Change Precision" repaints and opens the menu again
+    Headless::SetPopupResponder([&](TPopupMenu& m, int32_t, int32_t) -> TMenuItem* {
+        return ++opened == 1 ? MenuItem(&m, "HIt2") : nullptr;
+    });
+    f.Click(3, 0, mbRight);
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(edgePixel(), plain);  // no stray frame
+}
+
 TEST(NTabEdMarks, MarkCommandsOnRangesColumnsRowsAndAll) {
     EditorForm f;
     TNTabEd& e = *f.editor;
