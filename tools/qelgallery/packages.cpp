@@ -4,6 +4,7 @@
 #include "gui/colsel.h"
 #include "gui/gradfl.h"
 #include "gui/mtproped.h"
+#include "gui/ntabed.h"
 #include "gui/numio.h"
 #include "gui/numlab.h"
 #include "gui/progbar.h"
@@ -23,6 +24,7 @@ void RegisterPackages() {
         qel::Mtproped::Register();
         qel::Numio::Register();
         qel::Numlab::Register();
+        qel::Ntabed::Register();
         qel::Progbar::Register();
         qel::Gradfl::Register();
         qel::Rasterlab::Register();
