@@ -12,6 +12,17 @@ constexpr int32_t kDefaultGridHeight = 120;
 
 int32_t extent(int32_t size) { return std::max(size, 0); }
 
+// Where a shown index starts: the fixed bands, then the scrolled ones from the first shown,
+// so that a grid scrolled far down costs no more than one at the top.
+template <class Sizes>
+int32_t shownStart(int32_t index, int32_t fixed, int32_t first, const Sizes& sizes, int32_t line) {
+    int32_t start = 0;
+    for (int32_t i = TCustomGrid::NextShown(-1, fixed, first); i < index;
+         i = TCustomGrid::NextShown(i, fixed, first))
+        start += extent(sizes[static_cast<size_t>(i)]) + line;
+    return start;
+}
+
 }  // namespace
 
 TCustomGrid::TCustomGrid(TComponent* AOwner)
@@ -158,20 +169,12 @@ void TCustomGrid::TopLeftChanged() {
 
 int32_t TCustomGrid::ColStart(int32_t col) const {
     if (col < 0 || col >= GetColCount() || (col >= FFixedCols && col < FTopLeft.X)) return -1;
-    int32_t x = 0;
-    for (int32_t i = 0; i < col; ++i)
-        if (i < FFixedCols || i >= FTopLeft.X)
-            x += extent(FColWidths[static_cast<size_t>(i)]) + FGridLineWidth;
-    return x;
+    return shownStart(col, FFixedCols, FTopLeft.X, FColWidths, FGridLineWidth);
 }
 
 int32_t TCustomGrid::RowStart(int32_t row) const {
     if (row < 0 || row >= GetRowCount() || (row >= FFixedRows && row < FTopLeft.Y)) return -1;
-    int32_t y = 0;
-    for (int32_t i = 0; i < row; ++i)
-        if (i < FFixedRows || i >= FTopLeft.Y)
-            y += extent(FRowHeights[static_cast<size_t>(i)]) + FGridLineWidth;
-    return y;
+    return shownStart(row, FFixedRows, FTopLeft.Y, FRowHeights, FGridLineWidth);
 }
 
 TRect TCustomGrid::CellRect(int32_t ACol, int32_t ARow) const {
@@ -188,8 +191,8 @@ int32_t bandAt(int32_t pos, int32_t limit, int32_t fixed, int32_t first, const S
                int32_t line) {
     if (pos < 0 || pos >= limit) return -1;
     int32_t start = 0;
-    for (int32_t i = 0; i < static_cast<int32_t>(sizes.size()); ++i) {
-        if (i >= fixed && i < first) continue;
+    for (int32_t i = TCustomGrid::NextShown(-1, fixed, first);
+         i < static_cast<int32_t>(sizes.size()); i = TCustomGrid::NextShown(i, fixed, first)) {
         const int32_t next = start + extent(sizes[static_cast<size_t>(i)]) + line;
         if (pos < next) return i;
         start = next;
@@ -201,8 +204,10 @@ int32_t bandAt(int32_t pos, int32_t limit, int32_t fixed, int32_t first, const S
 template <class Sizes>
 int32_t shownEnd(int32_t limit, int32_t fixed, int32_t first, const Sizes& sizes, int32_t line) {
     int32_t end = 0;
-    for (int32_t i = 0; i < static_cast<int32_t>(sizes.size()) && end < limit; ++i)
-        if (i < fixed || i >= first) end += extent(sizes[static_cast<size_t>(i)]) + line;
+    for (int32_t i = TCustomGrid::NextShown(-1, fixed, first);
+         i < static_cast<int32_t>(sizes.size()) && end < limit;
+         i = TCustomGrid::NextShown(i, fixed, first))
+        end += extent(sizes[static_cast<size_t>(i)]) + line;
     return std::min(end, limit);
 }
 

@@ -79,6 +79,13 @@ class TCustomGrid : public TCustomControl {
     explicit TCustomGrid(TComponent* AOwner);
     ~TCustomGrid() override;
 
+    // The row or column index shown after i (-1: the first shown): the fixed ones, then those
+    // from the first scrolled-in one on.
+    static int32_t NextShown(int32_t i, int32_t fixed, int32_t first) {
+        ++i;
+        return i >= fixed && i < first ? first : i;
+    }
+
     int32_t GetColCount() const { return static_cast<int32_t>(FColWidths.size()); }
     void SetColCount(int32_t value);
     int32_t GetRowCount() const { return static_cast<int32_t>(FRowHeights.size()); }

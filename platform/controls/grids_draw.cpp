@@ -32,16 +32,16 @@ void TCustomGrid::Paint() {
     TCanvas& c = *GetCanvas();
     const TGridRect selection = GetSelection();
     const bool focused = Focused() || (FEditor && FEditor->Focused());
-    for (int32_t row = 0; row < GetRowCount(); ++row) {
-        const int32_t y = RowStart(row);
-        if (y < 0) continue;
-        if (y >= FHeight) break;
-        for (int32_t col = 0; col < GetColCount(); ++col) {
-            const int32_t x = ColStart(col);
-            if (x < 0) continue;
-            if (x >= FWidth) break;
-            const TRect r =
-                Bounds(x, y, std::max(GetColWidths(col), 0), std::max(GetRowHeights(row), 0));
+    // Only the shown cells are visited, so a grid scrolled far down paints as fast as at the top.
+    int32_t y = 0;
+    for (int32_t row = NextShown(-1, FFixedRows, FTopLeft.Y); row < GetRowCount() && y < FHeight;
+         row = NextShown(row, FFixedRows, FTopLeft.Y)) {
+        const int32_t height = std::max(GetRowHeights(row), 0);
+        int32_t x = 0;
+        for (int32_t col = NextShown(-1, FFixedCols, FTopLeft.X); col < GetColCount() && x < FWidth;
+             col = NextShown(col, FFixedCols, FTopLeft.X)) {
+            const int32_t width = std::max(GetColWidths(col), 0);
+            const TRect r = Bounds(x, y, width, height);
             const bool fixed = col < FFixedCols || row < FFixedRows;
             const bool current = col == FCurrent.X && row == FCurrent.Y;
             TGridDrawState state;
@@ -52,7 +52,9 @@ void TCustomGrid::Paint() {
                 state.Include(gdSelected);
             if (current && focused) state.Include(gdFocused);
             PaintCell(c, col, row, r, state);
+            x += width + FGridLineWidth;
         }
+        y += height + FGridLineWidth;
     }
 }
 
