@@ -39,8 +39,8 @@
 //   CheckIfValidReplist finds it. Lists may be the root of a document or children of any root
 //   element, so one document can hold several lists; a DataID picks the first list whose id is
 //   equal after trimming blanks, without regard to case; an empty DataID picks the first list.
-// - numcols and numrows come first (1..16384 columns, 0..TStringArray::MaxCells rows, and at most
-//   MaxCells cells). colname, checkedcolumn, columnformat and cell address a column (and row)
+// - numcols and numrows come first (1..16384 columns and at most 2^24 cells). colname,
+// checkedcolumn, columnformat and cell address a column (and row)
 //   from 1 inside those counts; cells are given in display order and only when not empty; a
 //   check-box column's cells carry their mark. align is left, right or center. Elements not
 //   named here are skipped with their content.

@@ -18,9 +18,9 @@ namespace {
 constexpr int32_t kMaxXmlColumns = 16384;
 constexpr size_t kChunk = 1 << 20;
 constexpr size_t kMaxElementText = 1 << 20;
-// Rows are allocated when the counts are read, so a count is bounded by what a list may sensibly
-// hold rather than by what a file claims.
-constexpr int64_t kMaxXmlRows = 10000000;
+// Cells are allocated when the counts are read, so the counts are bounded by what a list may
+// sensibly hold rather than by what a file claims.
+constexpr int64_t kMaxXmlCells = int64_t{1} << 24;
 constexpr uint32_t kControlBase = 0xE000;  // private-use stand-ins of C0 control characters
 
 // Unicode of the Windows-1252 bytes 0x80..0x9F; the five unassigned bytes keep their C1 code.
@@ -365,10 +365,10 @@ class XmlReader {
         if (count >= 0) return stop(std::string("a second ") + (cols ? "numcols" : "numrows"));
         count = parseCount(text_);
         const int64_t low = cols ? 1 : 0;
-        const int64_t high = cols ? kMaxXmlColumns : kMaxXmlRows;
+        const int64_t high = cols ? kMaxXmlColumns : kMaxXmlCells;
         if (count < low || count > high) return stop("a count out of range");
         if (content_.cols < 0 || content_.rows < 0) return;
-        if (content_.cols * std::max<int64_t>(content_.rows, 1) > Dstruct::TStringArray::MaxCells)
+        if (content_.cols * std::max<int64_t>(content_.rows, 1) > kMaxXmlCells)
             return stop("too many cells");
         content_.data = std::make_unique<Dstruct::TStringArray>();
         content_.data->SetAllocRowsBy(10);
