@@ -40,9 +40,9 @@
 //   element, so one document can hold several lists; a DataID picks the first list whose id is
 //   equal after trimming blanks, without regard to case; an empty DataID picks the first list.
 // - numcols and numrows come first (1..16384 columns and at most 2^24 cells). colname,
-// checkedcolumn, columnformat and cell address a column (and row)
-//   from 1 inside those counts; cells are given in display order and only when not empty; a
-//   check-box column's cells carry their mark. align is left, right or center. Elements not
+//   checkedcolumn, columnformat and cell address a column (and row) from 1 inside those counts;
+//   cells are given in display order and only when not empty; a check-box column's cells carry
+//   their mark. align is left, right or center. Elements not
 //   named here are skipped with their content.
 // - Texts are Windows-1252 in the list and UTF-8 in the file. The control characters that XML
 //   cannot carry (0x00-0x08, 0x0B, 0x0C, 0x0E-0x1F) are written as the private-use characters
