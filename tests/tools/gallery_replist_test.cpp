@@ -1,0 +1,41 @@
+// The gallery's report lists: filled from their XML files in the state the form asks for, with a
+// picture of the row editor beside the form's.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "gui/replist.h"
+#include "platform/graphics/graphics.h"
+#include "tests/support/temp_dir.h"
+#include "tools/qelgallery/gallery.h"
+
+namespace qelgallery {
+namespace {
+
+using qel::Replist::TReportListView;
+
+TEST(GalleryReportList, ListsAreFilledSortedAndSelectedAndTheEditorIsPictured) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    const std::string form = std::string(QEL_GALLERY_FORMS_DIR) + "/replist.qfm";
+    auto f = LoadForm(form);
+    auto* orders = dynamic_cast<TReportListView*>(f->FindComponent("Orders"));
+    ASSERT_NE(orders, nullptr);
+    EXPECT_EQ(orders->GetNrOfRows(), 9);
+    EXPECT_EQ(orders->GetSortedColumn(), 2);
+    EXPECT_EQ(orders->GetElem(2, 1), "Acme Research Ltd.");
+    EXPECT_EQ(orders->NumSelectedRows(), 2);
+    EXPECT_TRUE(orders->GetCheckedCol(3));
+    EXPECT_TRUE(orders->GetColumnIsPwd(7));
+    EXPECT_EQ(orders->GetElem(2, 9), "\xD8stergaard Lab ApS");  // Windows-1252 in the list
+    f->Show();
+    Settle(0);
+    RenderForm(*f, dir.Path("replist.png"));
+    qel::TBitmap editor;
+    editor.LoadFromFile(dir.Path("replist-editor.png"));
+    EXPECT_EQ(editor.GetHeight(), 7 * 25 + 45 + 38);
+    EXPECT_EQ(orders->GetElem(2, 2), "Kowalski & Partner");  // the editor left the row alone
+}
+
+}  // namespace
+}  // namespace qelgallery
