@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "gui/replist.h"
+#include "platform/backend/headless/headless.h"
 #include "platform/graphics/graphics.h"
 #include "tests/support/temp_dir.h"
 #include "tools/qelgallery/gallery.h"
@@ -35,6 +36,21 @@ TEST(GalleryReportList, ListsAreFilledSortedAndSelectedAndTheEditorIsPictured) {
     editor.LoadFromFile(dir.Path("replist-editor.png"));
     EXPECT_EQ(editor.GetHeight(), 7 * 25 + 45 + 38);
     EXPECT_EQ(orders->GetElem(2, 2), "Kowalski & Partner");  // the editor left the row alone
+}
+
+TEST(GalleryReportList, DoubleClickOnARowOpensTheRowEditor) {
+    auto f = LoadForm(std::string(QEL_GALLERY_FORMS_DIR) + "/replist.qfm");
+    auto* orders = dynamic_cast<TReportListView*>(f->FindComponent("Orders"));
+    ASSERT_NE(orders, nullptr);
+    f->Show();
+    std::string caption;
+    qel::Headless::SetModalResponder(
+        [&](qel::TCustomForm& dialog) { caption = dialog.GetCaption(); });
+    const int32_t y = 3 * 25 + 12;  // data row 3
+    qel::Headless::MouseMove(*orders, 60, y);
+    qel::Headless::DblClick(*orders, 60, y);
+    qel::Headless::Reset();
+    EXPECT_EQ(caption, "Editing Row 3");
 }
 
 }  // namespace
