@@ -91,6 +91,7 @@ TReportListView::TReportListView(TComponent* AOwner) : TCustomDrawGrid(AOwner) {
     try {
         FData = std::make_unique<Dstruct::TStringArray>();
         FData->SetAllocRowsBy(10);
+        FData->SetMaxLength(detail::kMaxStoredLength);
         FData->Resize(FNrCols, std::max(FNrRows, 1));
         FData->Clear();
         FColumns.reserve(static_cast<size_t>(FNrCols));
@@ -265,11 +266,16 @@ std::string TReportListView::GetElem(int32_t Col, int32_t Row) const {
     return CheckBoxCol(Col) && !s.empty() ? s.substr(1) : s;
 }
 
+int32_t TReportListView::StoredLimit(int32_t Col) const {
+    return CheckBoxCol(Col) ? detail::kMaxStoredLength : kMaxCellLength;
+}
+
+// A check-box cell keeps its mark and all of a 255-character text.
 void TReportListView::SetElem(int32_t Col, int32_t Row, const std::string& Value) {
-    if (!CheckBoxCol(Col)) return FData->SetString(Col, Row, Value);
+    if (!CheckBoxCol(Col)) return FData->SetString(Col, Row, cut(Value, kMaxCellLength));
     const std::string s = FData->GetString(Col, Row);
     const std::string mark = s.empty() ? std::string(" ") : s.substr(0, 1);
-    FData->SetString(Col, Row, cut(mark + Value, kMaxCellLength));
+    FData->SetString(Col, Row, cut(mark + Value, StoredLimit(Col)));
 }
 
 bool TReportListView::GetElemChecked(int32_t Col, int32_t Row) const {
@@ -307,7 +313,7 @@ double TReportListView::GetAsNumber(int32_t Col, int32_t Row) const {
 }
 
 void TReportListView::Fill(const std::string& Value) {
-    Locked([&] { FData->Fill(Value); });
+    Locked([&] { FData->Fill(cut(Value, kMaxCellLength)); });
 }
 
 void TReportListView::Clear() {
@@ -395,6 +401,7 @@ void TReportListView::Assign(TPersistent* Source) {
     const Dstruct::TStringArray& src = *s->FData;
     auto data = std::make_unique<Dstruct::TStringArray>();
     data->SetAllocRowsBy(src.GetAllocRowsBy());
+    data->SetMaxLength(src.GetMaxLength());
     data->Resize(FNrCols, std::max(FNrRows, 1));
     const int32_t rows = src.GetNrOfRows();
     for (int32_t c = 1; c <= FNrCols; ++c) {

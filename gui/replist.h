@@ -18,8 +18,8 @@
 //   constructor's; row selections stay with their rows when the source is sorted.
 // - Cell operations whose column is not checked for range treat a column outside
 //   1..NrOfColumns as a plain column: nothing is read or written out of bounds.
-// - Making a column a check-box column keeps all 255 characters of a full cell: the mark is
-//   prepended to the stored text, which the storage would otherwise cut.
+// - Check-box cells keep their mark and up to 255 characters of text, so making a column a
+//   check-box column keeps all of a full cell.
 // - GetCellDefaultValue of a non-empty format without "]" is empty.
 //
 // Report-list XML files (see replist_xml.cpp for the reader and writer):
@@ -42,13 +42,14 @@
 // - numcols and numrows come first (1..16384 columns and at most 2^24 cells). colname,
 //   checkedcolumn, columnformat and cell address a column (and row) from 1 inside those counts;
 //   cells are given in display order and only when not empty; a check-box column's cells carry
-//   their mark. align is left, right or center. Elements not
-//   named here are skipped with their content.
+//   their mark, and its checkedcolumn comes before them. align is left, right or center. Elements
+//   not named here are skipped with their content.
 // - Texts are Windows-1252 in the list and UTF-8 in the file. The control characters that XML
 //   cannot carry (0x00-0x08, 0x0B, 0x0C, 0x0E-0x1F) are written as the private-use characters
 //   U+E000 + code; tab, line feed and carriage return as character references, so every byte
 //   comes back unchanged. A character outside Windows-1252 reads as "?".
-// - Names longer than 50, formats longer than 80 and cells longer than 255 characters, counts
+// - Names longer than 50, formats longer than 80 and cells longer than 255 characters (256 with
+//   a check mark), counts
 //   out of range or a second count, elements outside the counts or before them, malformed or
 //   truncated XML and a missing list raise EQELRepListError with the line and column. The list
 //   is read into new storage and takes it over only when everything was read: a failure leaves
@@ -308,6 +309,8 @@ class TReportListView : public TCustomDrawGrid {
     bool ValidRow(int32_t Row) const { return Row >= 1 && Row <= FNrRows; }
     // Whether Col is a check-box column; false outside the columns.
     bool CheckBoxCol(int32_t Col) const { return ValidCol(Col) && FColumns[Col - 1].checked; }
+    // The longest stored text of a column: a check mark may precede 255 characters.
+    int32_t StoredLimit(int32_t Col) const;
     void HookStorage(Dstruct::TStringArray& storage);
     void ResizeColumns(int32_t count);
     template <typename T>

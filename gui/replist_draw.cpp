@@ -491,7 +491,7 @@ std::string TReportListView::GetEditText(int32_t ACol, int32_t ARow) {
 }
 
 void TReportListView::SetEditText(int32_t ACol, int32_t ARow, const std::string& Value) {
-    FData->SetString(ACol + 1, ARow, head(Value, kMaxCellLength));
+    FData->SetString(ACol + 1, ARow, head(Value, StoredLimit(ACol + 1)));
     if (OnSetEditText) OnSetEditText(this, ACol, ARow, Value);
 }
 

@@ -7,6 +7,9 @@
 
 namespace qel::Replist::detail {
 
+// The storage keeps a check mark before a full cell of 255 characters.
+constexpr int32_t kMaxStoredLength = 256;
+
 // Reads an integer from text at the 1-based position pos, which moves past what was read:
 // blanks are skipped while pos is before the last character, then one sign, then digits. No
 // digit, an empty text or a position past the end give 0. Values beyond 32 bits clamp.

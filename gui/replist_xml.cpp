@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "gui/replist.h"
+#include "gui/replist_internal.h"
 #include "maker/streams.h"
 #include "maker/stringl.h"
 
@@ -340,7 +341,8 @@ class XmlReader {
                 return;
             case xmlCell: {
                 std::string cell;
-                putText(cell, kMaxCellLength, "a cell");
+                const bool marked = content_.columns[col_ - 1].checked;
+                putText(cell, marked ? detail::kMaxStoredLength : kMaxCellLength, "a cell");
                 content_.data->SetString(static_cast<int32_t>(col_), static_cast<int32_t>(row_),
                                          cell);
                 return;
@@ -372,6 +374,7 @@ class XmlReader {
             return stop("too many cells");
         content_.data = std::make_unique<Dstruct::TStringArray>();
         content_.data->SetAllocRowsBy(10);
+        content_.data->SetMaxLength(detail::kMaxStoredLength);
         content_.data->Resize(static_cast<int32_t>(content_.cols),
                               static_cast<int32_t>(std::max<int64_t>(content_.rows, 1)));
         for (int32_t c = 1; c <= content_.cols; ++c)

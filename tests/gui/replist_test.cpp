@@ -174,6 +174,22 @@ TEST(ReplistModel, CheckBoxColumnKeepsItsMarkInFrontOfTheText) {
     EXPECT_EQ(list.CountCheckedElemsInCol(2), 0);
 }
 
+TEST(ReplistModel, FullCellKeepsItsLastCharacterInACheckBoxColumn) {
+    ProbeList list;
+    const std::string full = std::string(254, 'a') + "Z";
+    list.SetElem(1, 1, full);
+    list.SetCheckedCol(1, true);
+    EXPECT_EQ(list.GetElem(1, 1), full);
+    list.SetElemChecked(1, 1, true);
+    list.SetElem(1, 2, full);
+    EXPECT_EQ(list.GetElem(1, 2), full);
+    EXPECT_EQ(list.Raw(1, 2), " " + full);
+    list.SetCheckedCol(1, false);
+    EXPECT_EQ(list.GetElem(1, 1), full);
+    list.SetElem(1, 3, full + "cut");
+    EXPECT_EQ(list.GetElem(1, 3), full);  // plain cells stay at 255 characters
+}
+
 TEST(ReplistModel, CheckBoxSwitchRepaintsOnceAndReportsOneChange) {
     ProbeList list;
     list.SetElem(1, 1, "a");
