@@ -428,5 +428,14 @@ TEST_F(ReplistView, ClipboardTextInBothLayouts) {
     EXPECT_EQ(Clipboard()->GetAsText(), "\n\n\n\n");
 }
 
+// The fixed-width layout keeps a width for every column of the range, however many.
+TEST_F(ReplistView, ClipboardTakesRangesWiderThanTheWidthTable) {
+    list.SetElem(1, 1, "x");
+    list.CopyToClipBoard(1, 1, 20000, 1, false, false);
+    const std::string text = Clipboard()->GetAsText();
+    EXPECT_EQ(text.size(), 2u + 19999u + 1u);
+    EXPECT_EQ(text.substr(0, 3), "x  ");
+}
+
 }  // namespace
 }  // namespace qel::Replist

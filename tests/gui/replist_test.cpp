@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -437,6 +438,12 @@ TEST(ReplistModel, FormDescriptionRoundTripsEveryOwnProperty) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->GetNrOfColumns(), 7);
     EXPECT_EQ(copy->GetColCount(), 7);
+}
+
+TEST(ReplistModel, RegistersOnTheGuiPage) {
+    Register();
+    const std::vector<TComponentClass> page = GetPaletteClasses("QEL-Gui");
+    EXPECT_NE(std::find(page.begin(), page.end(), ClassOf<TReportListView>()), page.end());
 }
 
 // ---- recognising a report list ----
