@@ -53,5 +53,18 @@ TEST(GalleryReportList, DoubleClickOnARowOpensTheRowEditor) {
     EXPECT_EQ(caption, "Editing Row 3");
 }
 
+TEST(GalleryReportList, EditableColumnsOfTheSamplesAreEditedInPlace) {
+    auto f = LoadForm(std::string(QEL_GALLERY_FORMS_DIR) + "/replist.qfm");
+    auto* samples = dynamic_cast<TReportListView*>(f->FindComponent("Samples"));
+    ASSERT_NE(samples, nullptr);
+    f->Show();
+    const qel::TRect cell = samples->CellRect(2, 2);  // data column 3, row 2
+    qel::Headless::Click(*samples, cell.Left + 5, cell.Top + 5);
+    qel::Headless::TypeText(*samples, "42");
+    qel::Headless::Reset();
+    EXPECT_EQ(samples->GetElem(3, 2), "42");
+    EXPECT_EQ(samples->GetElem(2, 2), "6.85");
+}
+
 }  // namespace
 }  // namespace qelgallery
