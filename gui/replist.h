@@ -47,7 +47,8 @@
 // - Texts are Windows-1252 in the list and UTF-8 in the file. The control characters that XML
 //   cannot carry (0x00-0x08, 0x0B, 0x0C, 0x0E-0x1F) are written as the private-use characters
 //   U+E000 + code; tab, line feed and carriage return as character references, so every byte
-//   comes back unchanged. A character outside Windows-1252 reads as "?".
+//   comes back unchanged. A character outside Windows-1252 reads as "?". Files may also declare
+//   encoding="windows-1252" (or any encoding expat knows).
 // - Names longer than 50, formats longer than 80 and cells longer than 255 characters (256 with
 //   a check mark), counts
 //   out of range or a second count, elements outside the counts or before them, malformed or

@@ -189,6 +189,7 @@ class XmlReader {
         XML_SetElementHandler(parser_, &XmlReader::onStart, &XmlReader::onEnd);
         XML_SetCharacterDataHandler(parser_, &XmlReader::onText);
         XML_SetStartDoctypeDeclHandler(parser_, &XmlReader::onDoctype);
+        XML_SetUnknownEncodingHandler(parser_, &XmlReader::onEncoding, nullptr);
     }
     ~XmlReader() { XML_ParserFree(parser_); }
     XmlReader(const XmlReader&) = delete;
@@ -231,6 +232,18 @@ class XmlReader {
     }
     static void onDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
         static_cast<XmlReader*>(self)->stop("document type declarations are not accepted");
+    }
+
+    // Files written by hand in the list's own code page declare it by name.
+    static int onEncoding(void*, const XML_Char* name, XML_Encoding* info) {
+        const std::string n = LowerCase(name);
+        if (n != "windows-1252" && n != "cp1252") return XML_STATUS_ERROR;
+        for (int b = 0; b < 256; ++b)
+            info->map[b] = b >= 0x80 && b < 0xA0 ? kHighTable[b - 0x80] : b;
+        info->data = nullptr;
+        info->convert = nullptr;
+        info->release = nullptr;
+        return XML_STATUS_OK;
     }
 
     [[noreturn]] void fail() {

@@ -200,6 +200,17 @@ TEST(ReplistXml, FaultsNameTheirPlaceAndLeaveTheListAsItWas) {
     }
 }
 
+TEST(ReplistXml, FilesInTheListsOwnCodePageAreRead) {
+    RawList list;
+    list.ReadFromXMLString(
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+        "<replist qelmarker=\"1\" id=\"a\"><numcols>1</numcols>"
+        "<numrows>1</numrows><cell col=\"1\" row=\"1\">\x80 \xE9\x81</cell>"
+        "</replist>",
+        "a");
+    EXPECT_EQ(list.GetElem(1, 1), "\x80 \xE9\x81");
+}
+
 TEST(ReplistXml, UnknownElementsAreSkipped) {
     RawList list;
     list.ReadFromXMLString(List("<numcols>1</numcols><future a=\"1\"><cell>x</cell></future>"
