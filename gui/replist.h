@@ -15,7 +15,8 @@
 //
 // Decisions where the interface leaves room:
 // - Assign from the list itself does nothing. The storage Assign makes reports changes like the
-//   constructor's; row selections stay with their rows when the source is sorted.
+//   constructor's; row selections stay with their rows when the source is sorted. The comment
+//   (carried by the XML files) is copied with the cells.
 // - Cell operations whose column is not checked for range treat a column outside
 //   1..NrOfColumns as a plain column: nothing is read or written out of bounds.
 // - Check-box cells keep their mark and up to 255 characters of text, so making a column a
@@ -217,6 +218,8 @@ class TReportListView : public TCustomDrawGrid {
     void SetLeftCol(int32_t Value);
     int32_t GetTopRow() const { return TCustomGrid::GetTopRow(); }
     void SetTopRow(int32_t Value);
+    // The inter-row line of row k lies at y = (k - TopRow + 1) * (DefaultRowHeight + 1) + 1: on
+    // the border between rows k - 1 and k when the rows have the default height. 0: no line.
     int32_t GetInterRowIndi() const { return FInterRowRow; }
     void SetInterRowIndi(int32_t Row);
     int32_t GetSortedColumn() const { return FSortedCol; }
