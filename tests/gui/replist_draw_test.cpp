@@ -202,7 +202,7 @@ TEST_F(ReplistView, TooWideTextsEndOrContinueWithAnEllipsis) {
     }
 }
 
-TEST_F(ReplistView, InterRowLineLiesUnderItsRow) {
+TEST_F(ReplistView, InterRowLineLiesOnTheBorderBeforeItsRow) {
     list.SetColPattern(0);
     list.SetInterRowIndi(2);
     auto b = Shot();
@@ -212,6 +212,12 @@ TEST_F(ReplistView, InterRowLineLiesUnderItsRow) {
     EXPECT_NE(At(*b, 30, y + 4), clRed);
     list.SetInterRowIndi(0);
     EXPECT_NE(At(*Shot(), 30, y), clRed);
+    list.SetInterRowIndi(4);
+    list.SetTopRow(3);  // the line moves up with the rows
+    EXPECT_EQ(At(*Shot(), 30, y), clRed);
+    list.SetTopRow(5);  // its row scrolled out of view: no line
+    b = Shot();
+    for (int32_t yy = 0; yy < 200; ++yy) EXPECT_NE(At(*b, 30, yy), clRed) << yy;
 }
 
 TEST_F(ReplistView, PaintLockKeepsTheOldPicture) {
