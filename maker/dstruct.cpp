@@ -14,9 +14,8 @@ using Qelbase::EQELError;
 
 namespace {
 
-std::string cut(const std::string& s) {
-    return s.size() > TStringArray::MaxStringLength ? s.substr(0, TStringArray::MaxStringLength)
-                                                    : s;
+std::string cut(const std::string& s, int32_t max) {
+    return s.size() > static_cast<size_t>(max) ? s.substr(0, static_cast<size_t>(max)) : s;
 }
 
 // Case folding of the Windows-1252 letters, so that sorting by text ignores letter case.
@@ -41,6 +40,8 @@ std::string folded(const std::string& s) {
 TStringArray::TStringArray() = default;
 
 TStringArray::TStringArray(int32_t Columns, int32_t Rows) { Resize(Columns, Rows); }
+
+void TStringArray::SetMaxLength(int32_t Length) { FMaxLength = std::max(Length, 1); }
 
 void TStringArray::SetAllocRowsBy(int32_t Rows) { FAllocRowsBy = std::max(Rows, 1); }
 
@@ -94,7 +95,7 @@ void TStringArray::Clear() {
 }
 
 void TStringArray::Fill(const std::string& Text) {
-    const std::string t = cut(Text);
+    const std::string t = cut(Text, FMaxLength);
     for (StoredRow& row : FRows) std::fill(row.cells.begin(), row.cells.end(), t);
     changed();
 }
@@ -110,7 +111,7 @@ std::string TStringArray::GetString(int32_t Col, int32_t Row) const {
 void TStringArray::SetString(int32_t Col, int32_t Row, const std::string& Text) {
     if (!validCell(Col, Row)) return;
     std::string& cell = displayed(Row).cells[Col - 1];
-    std::string t = cut(Text);
+    std::string t = cut(Text, FMaxLength);
     if (cell == t) return;
     cell = std::move(t);
     changed();

@@ -28,6 +28,11 @@ class TStringArray : public TObject {
     int32_t GetNrOfColumns() const { return FNrCols; }
     int32_t GetNrOfRows() const { return static_cast<int32_t>(FRows.size()); }
 
+    // Texts written from now on are cut to this many characters (MaxStringLength unless set; at
+    // least 1), so that a user of the grid may keep a marker character before a full text.
+    void SetMaxLength(int32_t Length);
+    int32_t GetMaxLength() const { return FMaxLength; }
+
     // Rows are reserved in steps of this many (at least 1) when the grid grows.
     void SetAllocRowsBy(int32_t Rows);
     int32_t GetAllocRowsBy() const { return FAllocRowsBy; }
@@ -94,6 +99,7 @@ class TStringArray : public TObject {
 
     int32_t FNrCols = 0;
     int32_t FAllocRowsBy = 1;
+    int32_t FMaxLength = MaxStringLength;
     std::vector<StoredRow> FRows;   // in stored order
     std::vector<int32_t> FOrder;    // display row - 1 -> stored row - 1
     std::vector<int32_t> FShownAt;  // the inverse of FOrder

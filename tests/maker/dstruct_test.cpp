@@ -39,6 +39,10 @@ TEST(TStringArray, CellsAreAddressedColumnRowAndCutAt255) {
     a.SetString(1, -1, "ignored");
     EXPECT_EQ(a.GetString(0, 1), "");
     EXPECT_EQ(a.GetString(4, 1), "");
+    a.SetMaxLength(256);
+    a.SetString(1, 2, std::string(300, 'y'));
+    a.Fill(std::string(300, 'z'));
+    EXPECT_EQ(a.GetString(2, 1).size(), 256u);
 }
 
 TEST(TStringArray, GetAsNumberReadsTheLeadingNumber) {

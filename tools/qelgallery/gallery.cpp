@@ -6,6 +6,7 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/core/formfile.h"
 #include "platform/graphics/graphics.h"
+#include "tools/qelgallery/report_list_file.h"
 
 namespace fs = std::filesystem;
 
@@ -63,6 +64,7 @@ void Settle(uint32_t ms) {
 
 void RenderForm(qel::TForm& form, const std::string& pngPath) {
     qel::CaptureControl(form)->SaveToFile(pngPath);
+    RenderRowEditors(form, fs::path(pngPath).parent_path().string());
 }
 
 std::string PictureName(const std::string& formPath) {

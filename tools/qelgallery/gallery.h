@@ -31,7 +31,8 @@ std::unique_ptr<qel::TForm> LoadForm(const std::string& path);
 // (the scrolling dot-matrix label) move on by ms of virtual time. Headless backend only.
 void Settle(uint32_t ms);
 
-// Writes a picture of the whole form; raises qel::Exception when the file cannot be written.
+// Writes a picture of the whole form, and beside it the pictures of the row editors that its
+// report lists ask for; raises qel::Exception when a file cannot be written.
 void RenderForm(qel::TForm& form, const std::string& pngPath);
 
 // The PNG name of a description: its base name with .png.

@@ -9,6 +9,7 @@
 #include "gui/numlab.h"
 #include "gui/progbar.h"
 #include "gui/rasterlab.h"
+#include "gui/replist.h"
 #include "gui/thumbnails.h"
 #include "tools/qelgallery/gallery.h"
 
@@ -30,6 +31,7 @@ void RegisterPackages() {
         qel::Rasterlab::Register();
         qel::Thumbnails::Register();
         qel::Colsel::Register();
+        qel::Replist::Register();
         return true;
     }();
     (void)registered;
