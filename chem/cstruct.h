@@ -218,7 +218,8 @@ class TCTab : public TComponent {
     // atoms, or an atom bonded to itself, is passed over and the result is False.
     //
     // Molfile and block: fixed columns. A block whose atom count is outside 1..63 leaves the
-    // table as it was, its name included. The only notice is Clear's, before filling.
+    // table as it was; the molfile reader still takes the header's name (without a notice). The
+    // only notice is Clear's, before filling.
     bool ReadFromMDLCTabFile(TTextReader& f);
     bool ReadFromMDLCTabStream(TStream& stream);
     bool ReadFromMDLMolFile(TTextReader& f);
@@ -315,7 +316,7 @@ class TCTab : public TComponent {
     bool validAtom(int atom) const { return atom >= 1 && atom <= FNAtoms; }
 
     // Reader internals (cstruct_readers.cpp).
-    bool readCTabBlock(scan::TextCursor& in, bool* accepted = nullptr);
+    bool readCTabBlock(scan::TextCursor& in);
     bool readMolfile(scan::TextCursor& in);
     bool readSDRecord(scan::TextCursor& in, TPropRec* dataItems);
     void readSDBlocks(scan::TextCursor& in, int bonds, bool& ok);

@@ -175,12 +175,11 @@ bool TCTab::dropDanglingBonds() {
     return dropped;
 }
 
-bool TCTab::readCTabBlock(TextCursor& in, bool* accepted) {
+bool TCTab::readCTabBlock(TextCursor& in) {
     std::string_view line;
     in.ReadLine(line);
     const int n = scan::IntField(line, 1, 3);
     const int m = scan::IntField(line, 4, 3);
-    if (accepted) *accepted = n >= 1 && n <= MaxAtoms;
     if (n < 1 || n > MaxAtoms) return false;
     bool ok = true;
     Clear();
@@ -227,10 +226,9 @@ bool TCTab::readMolfile(TextCursor& in) {
     const std::string name(line);
     in.SkipLine();
     in.SkipLine();
-    bool accepted = false;
-    const bool ok = readCTabBlock(in, &accepted);
-    // A refused block leaves the table as it was, its name included.
-    if (accepted) FStrucName = name;
+    const bool ok = readCTabBlock(in);
+    // Also after a refused block: the name then labels the table the caller reports as refused.
+    FStrucName = name;
     return ok;
 }
 

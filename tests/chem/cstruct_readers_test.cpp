@@ -55,7 +55,7 @@ int BondCount(const TCTab& tab) {
 
 class MolReader : public ::testing::TestWithParam<Variant> {};
 
-TEST_P(MolReader, AtomCountOutOfRangeLeavesTableUnchanged) {
+TEST_P(MolReader, AtomCountOutOfRangeLeavesTheAtomsButTakesTheName) {
     TCTab tab(nullptr);
     ASSERT_TRUE(ReadMol(tab, Header("first") + Counts(1, 0) + AtomLine(0, 0, 0, "O"), GetParam()));
     // The handler outlives the loop, so the counter must too.
@@ -63,14 +63,15 @@ TEST_P(MolReader, AtomCountOutOfRangeLeavesTableUnchanged) {
     tab.OnChange = [&](TObject*) { ++fired; };
     for (int n : {0, 64, 999, -5}) {
         SCOPED_TRACE(n);
-        std::string text = Header("other") + Counts(n, 0);
+        const std::string name = "count " + std::to_string(n);
+        std::string text = Header(name) + Counts(n, 0);
         for (int i = 0; i < 3; ++i) text += AtomLine(i, 0, 0, "C");
         fired = 0;
         EXPECT_FALSE(ReadMol(tab, text, GetParam()));
         EXPECT_EQ(fired, 0);
         EXPECT_EQ(tab.GetNAtoms(), 1);
         EXPECT_EQ(tab.GetAtNum(1), 8);
-        EXPECT_EQ(tab.GetStrucName(), "first");
+        EXPECT_EQ(tab.GetStrucName(), name);
     }
     std::string full = Header("big") + Counts(63, 62);
     for (int i = 0; i < 63; ++i) full += AtomLine(i, 0, 0, "C");
