@@ -64,8 +64,8 @@ int TCTab::NrHAtoms(int atom) const {
     const int valence = standardValence(e.AtNum);
     // A cation of N, P, O or S may carry one bond more than the neutral atom (R3NH+, R2OH+):
     // its charge widens the room for hydrogens.
-    const bool onium = e.Charge > 0 && (e.AtNum == anN || e.AtNum == anP || e.AtNum == anO ||
-                                        e.AtNum == anS);
+    const bool onium =
+        e.Charge > 0 && (e.AtNum == anN || e.AtNum == anP || e.AtNum == anO || e.AtNum == anS);
     const int room = valence + (onium ? e.Charge : 0);
     if (room > aromatic + sum) return valence - aromatic - sum + explicitH + e.Charge;
     // An isocyanide nitrogen balances the hydrogen counted on its terminal carbon.
