@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "chem/cdata.h"
 #include "chem/cstruct.h"
@@ -117,12 +119,16 @@ bool readInts(TextCursor& in, std::initializer_list<int32_t*> values) {
     return true;
 }
 
-// The counts line of the clear-text layouts: the number of lines and of atoms.
-bool readCounts(TextCursor& in, int32_t& lines, int32_t& atoms) {
-    if (in.Eof()) return false;
+// The counts line of the clear-text layouts: the number of lines and of atoms. Empty when they
+// are sound, otherwise why not.
+std::string readCounts(TextCursor& in, int32_t& lines, int32_t& atoms) {
+    if (in.Eof()) return "no record found";
     const bool read = readInts(in, {&lines, &atoms});
     in.SkipLine();
-    return read && lines > 0;
+    if (!read) return "no line and atom counts";
+    if (lines <= 0) return "line count " + std::to_string(lines) + " is not positive";
+    if (atoms < 0) return "atom count " + std::to_string(atoms) + " is negative";
+    return {};
 }
 
 bool readReals(TextCursor& in, std::initializer_list<double*> values) {
@@ -448,9 +454,9 @@ bool TCTab::readClearTextAtom(TextCursor& in, int32_t number, int slots, bool co
 
 bool TCTab::readConnTabBody(TextCursor& in) {
     int32_t lines = 0, n = 0;
-    if (!readCounts(in, lines, n) || n < 0) {
+    if (std::string why = readCounts(in, lines, n); !why.empty()) {
         Changed();
-        return refuse("no counts of a /CONTAB record, or counts out of range");
+        return refuse(std::move(why));
     }
     bool ok = true;
     Clear();
@@ -464,9 +470,9 @@ bool TCTab::readConnTabBody(TextCursor& in) {
 
 bool TCTab::readCTABGBody(TextCursor& in) {
     int32_t lines = 0, n = 0;
-    if (!readCounts(in, lines, n) || n < 0) {
+    if (std::string why = readCounts(in, lines, n); !why.empty()) {
         Changed();
-        return refuse("no counts of a /CTABG record, or counts out of range");
+        return refuse(std::move(why));
     }
     bool ok = true;
     Clear();
