@@ -73,10 +73,16 @@ bool endsBlock(std::string_view line) {
     return line.starts_with("M  ") || line.starts_with("$$$$");
 }
 
-// The counts line of a molfile header, recognised by its version mark.
+// The counts line of a molfile header, recognised by its two counts and its version mark.
 bool isCountsLine(std::string_view line) {
     const std::string_view t = scan::TrimBlanks(line);
-    return t.size() > 6 && (t.ends_with("V2000") || t.ends_with("V3000"));
+    if (!t.ends_with("V2000") && !t.ends_with("V3000")) return false;
+    for (const int column : {1, 4}) {
+        const std::string_view field = scan::TrimBlanks(scan::Columns(line, column, 3));
+        int32_t count = 0;
+        if (field.empty() || scan::ParseInt(field, count) != field.size()) return false;
+    }
+    return true;
 }
 
 std::string atomCountError(int n, std::string_view countsLine) {

@@ -397,6 +397,8 @@ TEST(SDReader, MissingRecordEndGivesNoForeignData) {
 TEST(SDReader, DataItems) {
     std::string record = Header("items") + Counts(1, 0) + AtomLine(0, 0, 0, "C") + "M  END\n";
     record += "> <MELTP>\n123.5\n\n> <UNKNOWN>\n7\n\n> <CASREGNR>\n 50-00-0 \n\n";
+    // A value that merely ends like a counts line is no new record.
+    record += "> <NOTE>\nwritten as V2000\n\n";
     // More listed items than entries: the 21st is dropped.
     for (int i = 0; i < 21; ++i) record += "> <REFRX>\n" + std::to_string(i) + "\n\n";
     record += "$$$$\n";
