@@ -29,6 +29,13 @@ constexpr int MaxConn = 10;      // connection slots of one atom
 constexpr int MaxRingSize = 64;  // atoms of one ring
 constexpr int MaxRings = 100;    // rings of one ring list
 constexpr int NumPropRecs = 20;  // data items of one SD record
+constexpr int MinCharge = -15;   // formal charges the readers accept (the molfile property
+constexpr int MaxCharge = 15;    // lines' range)
+constexpr uint8_t MaxAtNum = 103;
+// Bounds of the readers, far above any real record: characters of one line, and bytes one
+// reader call consumes.
+constexpr int32_t MaxLineLength = 1 << 20;
+constexpr int64_t MaxRecordBytes = int64_t{64} << 20;
 
 // Bond types of TypConn.
 constexpr uint8_t btNone = 0;
@@ -213,12 +220,22 @@ class TCTab : public TComponent {
     // --- Readers ----------------------------------------------------------------------------
     // Each reader starts at the current position and stops after the last line it consumed, so
     // records can be read in sequence; the clear-text readers drop what follows the last number
-    // on its line. A file or stream of any size is read in constant memory. Whatever the input,
-    // no neighbour outside the table is stored: a bond naming an atom outside the record's
-    // atoms, or an atom bonded to itself, is passed over and the result is False.
+    // on its line. A file or stream of any size is read in constant memory.
+    //
+    // A True result promises a sound table: elements 0..103, every connection of type 1..4 and
+    // entered at both atoms with the same type, at most 10 per atom, charges within
+    // MinCharge..MaxCharge. A record that cannot give one is refused with False, keeping what
+    // was read (no neighbour outside the table is ever stored): counts out of range, atom or
+    // bond blocks that end before the counts line's numbers (at the end, at an "M  " or "$$$$"
+    // line), a bond naming an atom outside the record or the atom itself, a bond type outside
+    // 1..4 (entered as single), an atom with more than 10 bonds (the extra ones are not
+    // entered), a molfile charge code outside 0..7 (stored as 0), a value the table cannot hold
+    // (stored as 0, never wrapped), a line longer than MaxLineLength or a record longer than
+    // MaxRecordBytes (the reader then stops there).
     //
     // Molfile and block: fixed columns. A block whose atom count is outside 1..63 leaves the
-    // table as it was, its name included. The only notice is Clear's, before filling.
+    // table as it was; the molfile reader still takes the header's name (without a notice). The
+    // only notice is Clear's, before filling.
     bool ReadFromMDLCTabFile(TTextReader& f);
     bool ReadFromMDLCTabStream(TStream& stream);
     bool ReadFromMDLMolFile(TTextReader& f);
@@ -228,16 +245,27 @@ class TCTab : public TComponent {
     // blocks end early at an "M  " or "$$$$" line, so wrong counts cannot swallow the next
     // record; a "$$$$" among the header lines ends a broken record (False). Data headers are
     // recognised by the name in angle brackets, also in the form other programs write
-    // (">  <MELTP>  (1)"). A refused record (atom count outside 1..63) leaves the table as it
-    // was, its CAS number included. dataItems points to the first of NumPropRecs entries
-    // (nullptr: data items are not kept); a value that is not a number is not kept.
+    // (">  <MELTP>  (1)"). A counts line (ending in V2000 or V3000) among the data items means
+    // the "$$$$" line is missing: the record is refused and nothing after that line is taken
+    // as its data, up to the next "$$$$". A refused record (atom count outside 1..63) leaves
+    // the table as it was, its CAS number included. dataItems points to the first of
+    // NumPropRecs entries (nullptr: data items are not kept); a value that is not a number is
+    // not kept.
     bool ReadFromMDLSDFile(TTextReader& f, TPropRec* dataItems);
     // The clear-text layouts: the marker keyword ends at a blank or at the end of its line. A
-    // record with more than 10 connections, a number that is not one, a neighbour that does not
-    // exist (dropped) or fewer atoms than announced gives False; the atoms read stay.
+    // negative atom count is refused before the table changes. An atom record with more than
+    // 10 connections, a number that is not one, an atomic number outside 0..103, a mass number
+    // or attribute outside 0..255, a charge outside MinCharge..MaxCharge or a connection of a
+    // type outside 1..4 is refused with the atoms after it; a neighbour that does not exist
+    // (dropped), a bond listed at one atom only or with two types, or fewer atoms than
+    // announced also give False. The atoms read stay.
     bool ReadFromClearTextFile(TTextReader& f);
     bool ReadFromClearTextFileCTABG(TTextReader& f);
     bool ReadConnTabBody(TTextReader& f);
+    // Why the last reader call returned False, in a few words for a message (such as "76 atoms;
+    // at most 63 are supported"); a quoted line shows at most its first 60 characters. Empty
+    // after a call that returned True.
+    const std::string& GetReadError() const { return FReadError; }
 
     // --- Writers ----------------------------------------------------------------------------
     // The connection-table block: counts line, atom lines, bond lines (each bond once), the
@@ -315,20 +343,24 @@ class TCTab : public TComponent {
     bool validAtom(int atom) const { return atom >= 1 && atom <= FNAtoms; }
 
     // Reader internals (cstruct_readers.cpp).
-    bool readCTabBlock(scan::TextCursor& in, bool* accepted = nullptr);
+    bool readCTabBlock(scan::TextCursor& in);
     bool readMolfile(scan::TextCursor& in);
     bool readSDRecord(scan::TextCursor& in, TPropRec* dataItems);
-    void readSDBlocks(scan::TextCursor& in, int bonds, bool& ok);
+    bool readSDBlocks(scan::TextCursor& in, int bonds);
     void readChargeLine(std::string_view line, bool& first);
     bool readConnTabBody(scan::TextCursor& in);
     bool readCTABGBody(scan::TextCursor& in);
-    void setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode);
-    void enterReadBond(int a, int b, int bondType, bool& ok);
+    bool readClearTextAtom(scan::TextCursor& in, int32_t number, int slots, bool contab);
+    bool setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode);
+    bool enterReadBond(int a, int b, int bondType);
     void placeCoordinates(const double (*raw)[3]);
-    bool dropDanglingBonds();
+    bool finishConnections();
+    bool refuse(std::string reason);
+    bool finishRead(const scan::TextCursor& in, bool ok);
 
     int32_t FNAtoms = 0;
     std::string FStrucName;
+    std::string FReadError;
     int32_t FCASNr = 0;
     CoordUnitType FCoordUnit = cuUnknown;
     PArray<CTElem, 1, MaxAtoms> FAtoms;

@@ -62,7 +62,12 @@ int TCTab::NrHAtoms(int atom) const {
             tripleToTerminalC = true;
     }
     const int valence = standardValence(e.AtNum);
-    if (valence > aromatic + sum) return valence - aromatic - sum + explicitH + e.Charge;
+    // A cation of N, P, O or S may carry one bond more than the neutral atom (R3NH+, R2OH+):
+    // its charge widens the room for hydrogens.
+    const bool onium =
+        e.Charge > 0 && (e.AtNum == anN || e.AtNum == anP || e.AtNum == anO || e.AtNum == anS);
+    const int room = valence + (onium ? e.Charge : 0);
+    if (room > aromatic + sum) return valence - aromatic - sum + explicitH + e.Charge;
     // An isocyanide nitrogen balances the hydrogen counted on its terminal carbon.
     if (e.AtNum == anN && tripleToTerminalC) return -1;
     if (e.AtNum == anP && sum == 4) return explicitH + 1;

@@ -7,15 +7,16 @@
 namespace qel::Cstruct::entries {
 
 // Enters neighbour with bondType into the first slot that is empty or already holds it; a full
-// list of other neighbours takes nothing.
-inline void EnterConn(CTElem& e, int neighbour, int bondType) {
+// list of other neighbours takes nothing (false).
+inline bool EnterConn(CTElem& e, int neighbour, int bondType) {
     for (int k = 1; k <= MaxConn; ++k) {
         if (e.ConnTo[k] == neighbour || e.ConnTo[k] == 0) {
             e.ConnTo[k] = static_cast<uint8_t>(neighbour);
             e.TypConn[k] = static_cast<uint8_t>(bondType);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 inline int UsedSlots(const CTElem& e) {

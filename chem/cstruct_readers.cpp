@@ -1,12 +1,15 @@
 // Readers of molfiles, connection-table blocks, SD records and the clear-text layouts.
 //
-// Beyond the plain column rules, every reader guards the table: a bond naming an atom outside
-// the record's atoms, or an atom bonded to itself, is passed over and makes the result False; an
-// SD record stops its atom and bond blocks at an "M  " or "$$$$" line, so a record with wrong
-// counts cannot swallow the next one.
+// Beyond the plain column rules, every reader guards the table: what the table cannot hold
+// soundly (a bond naming an atom outside the record, a bond type outside 1..4, an eleventh
+// bond, a charge out of range) is not stored and makes the result False with a reason; atom and
+// bond blocks stop at an "M  " or "$$$$" line, so a record with wrong counts cannot swallow the
+// next one.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "chem/cdata.h"
 #include "chem/cstruct.h"
@@ -65,6 +68,33 @@ double roundHalfEven(double v) {
 
 bool isRecordEnd(std::string_view line) { return scan::TrimBlanks(line) == "$$$$"; }
 
+// Lines that can never be atom or bond lines: the property block and the record end.
+bool endsBlock(std::string_view line) {
+    return line.starts_with("M  ") || line.starts_with("$$$$");
+}
+
+// The counts line of a molfile header, recognised by its two counts and its version mark.
+bool isCountsLine(std::string_view line) {
+    const std::string_view t = scan::TrimBlanks(line);
+    if (!t.ends_with("V2000") && !t.ends_with("V3000")) return false;
+    for (const int column : {1, 4}) {
+        const std::string_view field = scan::TrimBlanks(scan::Columns(line, column, 3));
+        int32_t count = 0;
+        if (field.empty() || scan::ParseInt(field, count) != field.size()) return false;
+    }
+    return true;
+}
+
+std::string atomCountError(int n, std::string_view countsLine) {
+    if (n > MaxAtoms)
+        return std::to_string(n) + " atoms; at most " + std::to_string(MaxAtoms) + " are supported";
+    return "no atoms in the counts line " + scan::Quote(countsLine);
+}
+
+std::string bondText(int a, int b) { return "bond " + std::to_string(a) + "-" + std::to_string(b); }
+
+std::string atomText(int atom) { return "atom " + std::to_string(atom); }
+
 // The clear-text layouts start after a "/" followed by a keyword; the keyword ends at a blank
 // (which it includes) or at the end of its line, and only its first 8 characters count.
 void findMarker(TextCursor& in, std::string_view keyword) {
@@ -95,12 +125,16 @@ bool readInts(TextCursor& in, std::initializer_list<int32_t*> values) {
     return true;
 }
 
-// The counts line of the clear-text layouts: the number of lines and of atoms.
-bool readCounts(TextCursor& in, int32_t& lines, int32_t& atoms) {
-    if (in.Eof()) return false;
+// The counts line of the clear-text layouts: the number of lines and of atoms. Empty when they
+// are sound, otherwise why not.
+std::string readCounts(TextCursor& in, int32_t& lines, int32_t& atoms) {
+    if (in.Eof()) return "no record found";
     const bool read = readInts(in, {&lines, &atoms});
     in.SkipLine();
-    return read && lines > 0;
+    if (!read) return "no line and atom counts";
+    if (lines <= 0) return "line count " + std::to_string(lines) + " is not positive";
+    if (atoms < 0) return "atom count " + std::to_string(atoms) + " is negative";
+    return {};
 }
 
 bool readReals(TextCursor& in, std::initializer_list<double*> values) {
@@ -111,26 +145,50 @@ bool readReals(TextCursor& in, std::initializer_list<double*> values) {
 
 }  // namespace
 
-void TCTab::setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode) {
+bool TCTab::refuse(std::string reason) {
+    if (FReadError.empty()) FReadError = std::move(reason);
+    return false;
+}
+
+// A reader's result: a source that had to stop short refuses the record too, and that is the
+// reason to give (whatever else went wrong followed from it).
+bool TCTab::finishRead(const TextCursor& in, bool ok) {
+    if (!in.Overflow().empty()) {
+        FReadError = in.Overflow();
+        return false;
+    }
+    if (ok) FReadError.clear();
+    return ok;
+}
+
+bool TCTab::setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode) {
     CTElem& e = FAtoms[atom];
     e.AtNum = static_cast<uint8_t>(atomicNumber(symbol));
     // Kept to the low 8 bits, also for a mass difference far out of range.
     e.AtWeight = static_cast<uint8_t>(static_cast<uint32_t>(Cdata::IntAtWeight(e.AtNum)) +
                                       static_cast<uint32_t>(massDiff));
-    e.Charge =
-        static_cast<int8_t>(chargeCode >= 1 && chargeCode <= 7 ? 4 - chargeCode : chargeCode);
+    if (chargeCode < 0 || chargeCode > 7) {
+        e.Charge = 0;
+        return refuse("charge code " + std::to_string(chargeCode) + " of " + atomText(atom) +
+                      "; codes are 0 to 7");
+    }
+    e.Charge = static_cast<int8_t>(chargeCode == 0 ? 0 : 4 - chargeCode);
+    return true;
 }
 
-void TCTab::enterReadBond(int a, int b, int bondType, bool& ok) {
-    if (bondType > btAromatic || bondType < 0) {
-        ok = false;
+bool TCTab::enterReadBond(int a, int b, int bondType) {
+    bool ok = true;
+    if (bondType < btSingle || bondType > btAromatic) {
+        ok =
+            refuse(bondText(a, b) + " has type " + std::to_string(bondType) + "; types are 1 to 4");
         bondType = btSingle;
     }
-    if (a < 1 || a > FNAtoms || b < 1 || b > FNAtoms || a == b) {
-        ok = false;
-        return;
-    }
-    entries::EnterConn(FAtoms[a], b, bondType);
+    if (a < 1 || a > FNAtoms || b < 1 || b > FNAtoms || a == b)
+        return refuse(bondText(a, b) + " names no other atom of the " + std::to_string(FNAtoms) +
+                      " atoms");
+    if (!entries::EnterConn(FAtoms[a], b, bondType))
+        return refuse(atomText(a) + " has more than " + std::to_string(MaxConn) + " bonds");
+    return ok;
 }
 
 // Moves the lower corner of the bounding box to 0 and scales to whole numbers of at most 32767,
@@ -155,8 +213,10 @@ void TCTab::placeCoordinates(const double (*raw)[3]) {
                 static_cast<float>(roundHalfEven((raw[i][a] - lo[a]) * scale));
 }
 
-bool TCTab::dropDanglingBonds() {
-    bool dropped = false;
+// Drops neighbours outside the table, then checks that every bond is listed at both of its
+// atoms with one type (a list that was full refused the partner side of a bond).
+bool TCTab::finishConnections() {
+    bool ok = true;
     for (int i = 1; i <= FNAtoms; ++i) {
         CTElem& e = FAtoms[i];
         int to = 1;
@@ -164,7 +224,8 @@ bool TCTab::dropDanglingBonds() {
             const uint8_t b = e.ConnTo[k];
             if (b == 0) continue;
             if (b > FNAtoms || b == i) {
-                dropped = true;
+                ok = refuse(bondText(i, b) + " names no other atom of the " +
+                            std::to_string(FNAtoms) + " atoms");
                 continue;
             }
             e.ConnTo[to] = b;
@@ -172,36 +233,53 @@ bool TCTab::dropDanglingBonds() {
         }
         for (; to <= MaxConn; ++to) e.ConnTo[to] = e.TypConn[to] = 0;
     }
-    return dropped;
+    for (int i = 1; i <= FNAtoms; ++i)
+        for (int k = 1; k <= MaxConn && FAtoms[i].ConnTo[k] != 0; ++k) {
+            const int j = FAtoms[i].ConnTo[k];
+            if (CheckConnect(j, i) == FAtoms[i].TypConn[k]) continue;
+            return refuse(entries::UsedSlots(FAtoms[j]) == MaxConn
+                              ? atomText(j) + " has more than " + std::to_string(MaxConn) + " bonds"
+                              : bondText(i, j) + " is listed at one atom only or with two types");
+        }
+    return ok;
 }
 
-bool TCTab::readCTabBlock(TextCursor& in, bool* accepted) {
+bool TCTab::readCTabBlock(TextCursor& in) {
     std::string_view line;
-    in.ReadLine(line);
+    if (!in.ReadLine(line)) return refuse("no counts line");
     const int n = scan::IntField(line, 1, 3);
     const int m = scan::IntField(line, 4, 3);
-    if (accepted) *accepted = n >= 1 && n <= MaxAtoms;
-    if (n < 1 || n > MaxAtoms) return false;
+    if (n < 1 || n > MaxAtoms) return refuse(atomCountError(n, line));
     bool ok = true;
     Clear();
     FNAtoms = n;
+    // The next line of a block, unless the block has ended.
+    auto blockLine = [&in](std::string_view& l) { return in.PeekLine(l) && !endsBlock(l); };
     double raw[MaxAtoms + 1][3] = {};
-    for (int i = 1; i <= n && in.ReadLine(line); ++i) {
+    int i = 1;
+    for (; i <= n && blockLine(line); ++i) {
+        in.SkipLine();
         raw[i][0] = scan::RealField(line, 1, 10);
         raw[i][1] = scan::RealField(line, 11, 10);
         raw[i][2] = scan::RealField(line, 21, 10);
-        setReadAtom(i, scan::TrimBlanks(scan::Columns(line, 32, 3)), scan::IntField(line, 35, 2),
-                    scan::IntField(line, 37, 3));
+        ok &= setReadAtom(i, scan::TrimBlanks(scan::Columns(line, 32, 3)),
+                          scan::IntField(line, 35, 2), scan::IntField(line, 37, 3));
     }
+    if (i <= n)
+        return refuse("atom block ends after " + std::to_string(i - 1) + " of " +
+                      std::to_string(n) + " atoms");
     int j = 0;
-    for (; j < m && in.ReadLine(line); ++j)
-        enterReadBond(scan::IntField(line, 1, 3), scan::IntField(line, 4, 3),
-                      scan::IntField(line, 7, 3), ok);
-    if (j >= m) {
-        MakeSymmetricConnections();
-        placeCoordinates(raw);
+    for (; j < m && blockLine(line); ++j) {
+        in.SkipLine();
+        ok &= enterReadBond(scan::IntField(line, 1, 3), scan::IntField(line, 4, 3),
+                            scan::IntField(line, 7, 3));
     }
-    return ok;
+    if (j < m)
+        return refuse("bond block ends after " + std::to_string(j) + " of " + std::to_string(m) +
+                      " bonds");
+    MakeSymmetricConnections();
+    placeCoordinates(raw);
+    return finishConnections() && ok;
 }
 
 // "M  CHG" lines of an SD record supersede the atom block's charges, as the format defines: the
@@ -216,7 +294,7 @@ void TCTab::readChargeLine(std::string_view line, bool& first) {
     const int32_t pairs = std::clamp(fields.Int(), 0, 8);
     for (int k = 0; k < pairs; ++k) {
         const int32_t atom = fields.Int(), charge = fields.Int();
-        if (atom >= 1 && atom <= FNAtoms && charge >= -15 && charge <= 15)
+        if (atom >= 1 && atom <= FNAtoms && charge >= MinCharge && charge <= MaxCharge)
             FAtoms[atom].Charge = static_cast<int8_t>(charge);
     }
 }
@@ -227,10 +305,9 @@ bool TCTab::readMolfile(TextCursor& in) {
     const std::string name(line);
     in.SkipLine();
     in.SkipLine();
-    bool accepted = false;
-    const bool ok = readCTabBlock(in, &accepted);
-    // A refused block leaves the table as it was, its name included.
-    if (accepted) FStrucName = name;
+    const bool ok = readCTabBlock(in);
+    // Also after a refused block: the name then labels the table the caller reports as refused.
+    FStrucName = name;
     return ok;
 }
 
@@ -238,26 +315,35 @@ bool TCTab::readSDRecord(TextCursor& in, TPropRec* dataItems) {
     // Name, two header lines and the counts line; a "$$$$" among them ends a broken record.
     std::string name;
     std::string_view line;
-    int n = 0, m = 0;
+    int n = 0, m = 0, headerLines = 0;
     bool ended = false;
-    for (int h = 0; h < 4 && !ended && in.ReadLine(line); ++h) {
+    for (; headerLines < 4 && !ended && in.ReadLine(line); ++headerLines) {
         ended = isRecordEnd(line);
-        if (h == 0) name = line;
-        if (h == 3) n = scan::IntField(line, 1, 3), m = scan::IntField(line, 4, 3);
+        if (headerLines == 0) name = line;
+        if (headerLines == 3) n = scan::IntField(line, 1, 3), m = scan::IntField(line, 4, 3);
     }
-    if (ended) n = 0;
-    const bool accepted = n >= 1 && n <= MaxAtoms;
+    const bool accepted = !ended && headerLines == 4 && n >= 1 && n <= MaxAtoms;
     bool ok = accepted;
+    if (ended || headerLines < 4)
+        refuse("the record ends inside its header");
+    else if (!accepted)
+        refuse(atomCountError(n, line));
     if (accepted) {
         Clear();
         FStrucName = name;
         FNAtoms = n;
-        readSDBlocks(in, m, ok);
+        ok = readSDBlocks(in, m);
     }
     if (dataItems)
         for (int k = 0; k < NumPropRecs; ++k) dataItems[k].Name.clear();
-    bool firstCharges = true;
+    bool firstCharges = true, foreign = false;
     while (!ended && in.ReadLine(line) && !isRecordEnd(line)) {
+        // Without its "$$$$" line the record runs into the next one: what follows is not its.
+        if (foreign || isCountsLine(line)) {
+            if (!foreign) ok = refuse("no $$$$ line before the record at " + scan::Quote(line));
+            foreign = true;
+            continue;
+        }
         if (accepted) readChargeLine(line, firstCharges);
         const std::string_view field = dataFieldName(line);
         if (field.empty()) continue;
@@ -286,163 +372,182 @@ bool TCTab::readSDRecord(TextCursor& in, TPropRec* dataItems) {
 
 // Atom and bond lines of an SD record, read as blank-separated fields. Both blocks end early at
 // an "M  " or "$$$$" line, which is left for the data-item scan.
-void TCTab::readSDBlocks(TextCursor& in, int bonds, bool& ok) {
+bool TCTab::readSDBlocks(TextCursor& in, int bonds) {
     auto nextLine = [&in](std::string_view& line) {
-        if (!in.PeekLine(line) || (!line.empty() && (line[0] == 'M' || line[0] == '$') &&
-                                   (line.starts_with("M  ") || line.starts_with("$$$$"))))
-            return false;
+        if (!in.PeekLine(line) || endsBlock(line)) return false;
         in.SkipLine();
         return true;
     };
+    bool ok = true;
     std::string_view line;
     double raw[MaxAtoms + 1][3] = {};
-    for (int i = 1; i <= FNAtoms && nextLine(line); ++i) {
+    int i = 1;
+    for (; i <= FNAtoms && nextLine(line); ++i) {
         scan::LineFields fields(line);
         for (double& c : raw[i]) c = fields.Real();
         // The blank before the symbol and two characters of it: longer symbols are cut.
         const std::string_view symbol = scan::TrimBlanks(fields.Chars(3));
         const int32_t massDiff = fields.Int();
-        setReadAtom(i, symbol, massDiff, fields.Int());
+        ok &= setReadAtom(i, symbol, massDiff, fields.Int());
     }
-    for (int j = 1; j <= bonds && nextLine(line); ++j) {
+    if (i <= FNAtoms)
+        return refuse("atom block ends after " + std::to_string(i - 1) + " of " +
+                      std::to_string(FNAtoms) + " atoms");
+    int j = 0;
+    for (; j < bonds && nextLine(line); ++j) {
         scan::LineFields fields(line);
         const int32_t a = fields.Int(), b = fields.Int();
-        enterReadBond(a, b, fields.Int(), ok);
+        ok &= enterReadBond(a, b, fields.Int());
     }
-    if (!in.Eof()) {
-        MakeSymmetricConnections();
-        placeCoordinates(raw);
+    if (j < bonds)
+        return refuse("bond block ends after " + std::to_string(j) + " of " +
+                      std::to_string(bonds) + " bonds");
+    MakeSymmetricConnections();
+    placeCoordinates(raw);
+    return finishConnections() && ok;
+}
+
+// One atom record of a clear-text layout, appended to the table. /CONTAB lists the number of
+// connections and its Z coordinate; /CTABG has no Z and always `slots` connections.
+bool TCTab::readClearTextAtom(TextCursor& in, int32_t number, int slots, bool contab) {
+    int32_t index = 0, atNum = 0, mass = 0, attrib = 0, charge = 0, k = slots;
+    double x = 0, y = 0, z = 0;
+    const std::string atom = atomText(number);
+    if (contab && !in.ReadInt(index)) return refuse("no number where " + atom + " starts");
+    if (!readInts(in, {&atNum, &mass, &attrib, &charge}) || !readReals(in, {&x, &y}) ||
+        (contab && !(in.ReadReal(z) && in.ReadInt(k))))
+        return refuse("a number of " + atom + " is missing or malformed");
+    if (k < 0 || k > MaxConn)
+        return refuse(atom + " lists " + std::to_string(k) + " connections; at most " +
+                      std::to_string(MaxConn) + " are supported");
+    int32_t conn[2 * MaxConn] = {};
+    for (int s = 0; s < 2 * k; ++s)
+        if (!in.ReadInt(conn[s])) return refuse("a connection of " + atom + " is malformed");
+    if (atNum < 0 || atNum > MaxAtNum)
+        return refuse("atomic number " + std::to_string(atNum) + " of " + atom +
+                      " is not within 0..103");
+    if (mass < 0 || mass > 255 || attrib < 0 || attrib > 255)
+        return refuse("mass number or attribute of " + atom + " is not within 0..255");
+    if (charge < MinCharge || charge > MaxCharge)
+        return refuse("charge " + std::to_string(charge) + " of " + atom + " is not within " +
+                      std::to_string(MinCharge) + ".." + std::to_string(MaxCharge));
+    CTElem e;
+    ClearCTElem(e);
+    for (int s = 0; s < k; ++s) {
+        const int32_t b = conn[s], t = conn[k + s];
+        if (b == 0) continue;
+        if (b < 0 || b > MaxAtoms)
+            return refuse(atom + " names neighbour " + std::to_string(b) +
+                          ", not an atom of a table");
+        if (t < btSingle || t > btAromatic)
+            return refuse(bondText(number, b) + " has type " + std::to_string(t) +
+                          "; types are 1 to 4");
+        e.ConnTo[s + 1] = static_cast<uint8_t>(b);
+        e.TypConn[s + 1] = static_cast<uint8_t>(t);
     }
+    e.AtNum = static_cast<uint8_t>(atNum);
+    e.AtWeight = static_cast<uint8_t>(mass);
+    e.Attrib = static_cast<uint8_t>(attrib);
+    e.Charge = static_cast<int8_t>(charge);
+    e.Coords[1] = static_cast<float>(x);
+    e.Coords[2] = static_cast<float>(y);
+    e.Coords[3] = static_cast<float>(z);
+    if (!AddAtom(e))
+        return refuse("more than " + std::to_string(MaxAtoms) + " atoms; at most " +
+                      std::to_string(MaxAtoms) + " are supported");
+    return true;
 }
 
 bool TCTab::readConnTabBody(TextCursor& in) {
     int32_t lines = 0, n = 0;
-    if (!readCounts(in, lines, n)) {
+    if (std::string why = readCounts(in, lines, n); !why.empty()) {
         Changed();
-        return false;
+        return refuse(std::move(why));
     }
     bool ok = true;
     Clear();
     readNameLines(in, int64_t{lines} - 2 * int64_t{n}, FStrucName);
-    for (int32_t i = 0; i < n && ok && !in.Eof(); ++i) {
-        int32_t index = 0, atNum = 0, mass = 0, attrib = 0, charge = 0, k = 0;
-        double x = 0, y = 0, z = 0;
-        ok = readInts(in, {&index, &atNum, &mass, &attrib, &charge}) &&
-             readReals(in, {&x, &y, &z}) && in.ReadInt(k) && k >= 0 && k <= MaxConn;
-        CTElem e;
-        ClearCTElem(e);
-        int32_t v = 0;
-        for (int s = 1; s <= k && ok; ++s) {
-            ok = in.ReadInt(v);
-            e.ConnTo[s] = static_cast<uint8_t>(v >= 0 && v <= MaxAtoms ? v : 0);
-        }
-        for (int s = 1; s <= k && ok; ++s) {
-            ok = in.ReadInt(v);
-            e.TypConn[s] = static_cast<uint8_t>(v);
-        }
-        if (!ok) break;
-        e.AtNum = static_cast<uint8_t>(atNum);
-        e.AtWeight = static_cast<uint8_t>(mass);
-        e.Attrib = static_cast<uint8_t>(attrib);
-        e.Charge = static_cast<int8_t>(charge);
-        e.Coords[1] = static_cast<float>(x);
-        e.Coords[2] = static_cast<float>(y);
-        e.Coords[3] = static_cast<float>(z);
-        ok = AddAtom(e);
-    }
-    if (FNAtoms < n) ok = false;
-    if (dropDanglingBonds()) ok = false;
+    for (int32_t i = 1; i <= n && ok && !in.Eof(); ++i) ok = readClearTextAtom(in, i, 0, true);
+    if (FNAtoms < n && ok) ok = refuse("fewer atoms than the " + std::to_string(n) + " announced");
+    if (!finishConnections()) ok = false;
     Changed();
     return ok;
 }
 
 bool TCTab::readCTABGBody(TextCursor& in) {
     int32_t lines = 0, n = 0;
-    if (!readCounts(in, lines, n)) {
+    if (std::string why = readCounts(in, lines, n); !why.empty()) {
         Changed();
-        return false;
+        return refuse(std::move(why));
     }
     bool ok = true;
     Clear();
     readNameLines(in, int64_t{lines} - int64_t{n}, FStrucName);
-    for (int32_t i = 0; i < n && ok && !in.Eof(); ++i) {
-        int32_t atNum = 0, mass = 0, attrib = 0, charge = 0;
-        double x = 0, y = 0;
-        int32_t conn[2 * 8] = {};
-        ok = readInts(in, {&atNum, &mass, &attrib, &charge}) && readReals(in, {&x, &y});
-        for (int s = 0; s < 16 && ok; ++s) ok = in.ReadInt(conn[s]);
-        if (!ok) break;
-        CTElem e;
-        ClearCTElem(e);
-        e.AtNum = static_cast<uint8_t>(atNum);
-        e.AtWeight = static_cast<uint8_t>(mass);
-        e.Attrib = static_cast<uint8_t>(attrib);
-        e.Charge = static_cast<int8_t>(charge);
-        e.Coords[1] = static_cast<float>(x);
-        e.Coords[2] = static_cast<float>(y);
-        for (int s = 1; s <= 8; ++s) {
-            const int32_t b = conn[s - 1];
-            e.ConnTo[s] = static_cast<uint8_t>(b >= 0 && b <= MaxAtoms ? b : 0);
-            e.TypConn[s] = static_cast<uint8_t>(conn[s + 7]);
-        }
-        ok = AddAtom(e);
-    }
-    if (FNAtoms < n) ok = false;
-    if (dropDanglingBonds()) ok = false;
+    for (int32_t i = 1; i <= n && ok && !in.Eof(); ++i) ok = readClearTextAtom(in, i, 8, false);
+    if (FNAtoms < n && ok) ok = refuse("fewer atoms than the " + std::to_string(n) + " announced");
+    if (!finishConnections()) ok = false;
     Changed();
     return ok;
 }
 
 bool TCTab::ReadFromMDLCTabFile(TTextReader& f) {
+    FReadError.clear();
     scan::TextFileLines src(f);
     TextCursor in(src);
-    return readCTabBlock(in);
+    return finishRead(in, readCTabBlock(in));
 }
 
 bool TCTab::ReadFromMDLCTabStream(TStream& stream) {
+    FReadError.clear();
     scan::StreamLines src(stream);
     TextCursor in(src);
-    return readCTabBlock(in);
+    return finishRead(in, readCTabBlock(in));
 }
 
 bool TCTab::ReadFromMDLMolFile(TTextReader& f) {
+    FReadError.clear();
     scan::TextFileLines src(f);
     TextCursor in(src);
-    return readMolfile(in);
+    return finishRead(in, readMolfile(in));
 }
 
 bool TCTab::ReadFromMDLMolStream(TStream& stream) {
+    FReadError.clear();
     scan::StreamLines src(stream);
     TextCursor in(src);
-    return readMolfile(in);
+    return finishRead(in, readMolfile(in));
 }
 
 bool TCTab::ReadFromMDLSDFile(TTextReader& f, TPropRec* dataItems) {
+    FReadError.clear();
     scan::TextFileLines src(f);
     TextCursor in(src);
-    return readSDRecord(in, dataItems);
+    return finishRead(in, readSDRecord(in, dataItems));
 }
 
 bool TCTab::ReadConnTabBody(TTextReader& f) {
+    FReadError.clear();
     scan::TextFileLines src(f);
     TextCursor in(src);
-    return readConnTabBody(in);
+    return finishRead(in, readConnTabBody(in));
 }
 
 bool TCTab::ReadFromClearTextFile(TTextReader& f) {
+    FReadError.clear();
     scan::TextFileLines src(f);
     TextCursor in(src);
     findMarker(in, "CONTAB");
     const bool ok = readConnTabBody(in);
     Changed();
-    return ok;
+    return finishRead(in, ok);
 }
 
 bool TCTab::ReadFromClearTextFileCTABG(TTextReader& f) {
+    FReadError.clear();
     scan::TextFileLines src(f);
     TextCursor in(src);
     findMarker(in, "CTABG");
-    return readCTABGBody(in);
+    return finishRead(in, readCTABGBody(in));
 }
 
 }  // namespace qel::Cstruct

@@ -17,22 +17,58 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
+bool LineSource::consume(int64_t bytes) {
+    consumed_ += bytes;
+    if (consumed_ < MaxRecordBytes) return true;
+    if (overflow_.empty())
+        overflow_ = "record longer than " + std::to_string(MaxRecordBytes) + " bytes";
+    return false;
+}
+
+void LineSource::lineTooLong(std::string_view start) {
+    if (overflow_.empty())
+        overflow_ =
+            "line longer than " + std::to_string(MaxLineLength) + " characters: " + Quote(start);
+}
+
 bool TextFileLines::Next(std::string_view& line) {
-    if (!f_.ReadLn(buf_)) return false;
+    if (exhausted() || f_.Eof()) return false;
+    const auto upTo = [this](int64_t n) { return static_cast<int>(std::min(n, left())); };
+    f_.ReadChars(upTo(MaxLineLength + 1), buf_);
+    bool within = consume(static_cast<int64_t>(buf_.size()));
+    if (buf_.size() > MaxLineLength) {
+        buf_.resize(MaxLineLength);
+        lineTooLong(buf_);
+        // The rest is passed over in pieces, so a line without end costs no memory.
+        constexpr int64_t kPiece = 64 * 1024;
+        while (within && !f_.Eoln()) {
+            f_.ReadChars(upTo(kPiece), skipped_);
+            within = consume(static_cast<int64_t>(skipped_.size()));
+        }
+    }
+    if (within && f_.Eoln()) {
+        f_.SkipLine();
+        consume(1);
+    }
     line = buf_;
     return true;
 }
 
 bool StreamLines::Next(std::string_view& line) {
-    if (eos_) return false;
+    if (eos_ || exhausted()) return false;
     const int64_t before = s_.GetPosition();
-    buf_ = Streams::ReadLnStream(s_, eos_);
+    buf_ = Streams::ReadLnStream(s_, eos_, MaxLineLength + 1);
     if (eos_ && buf_.empty() && s_.GetPosition() == before) return false;
+    if (buf_.size() > MaxLineLength) {
+        buf_.resize(MaxLineLength);
+        lineTooLong(buf_);
+    }
+    consume(s_.GetPosition() - before);
     line = buf_;
     return true;
 }
 
-bool StreamLines::AtEnd() { return eos_ || s_.GetPosition() >= s_.GetSize(); }
+bool StreamLines::AtEnd() { return eos_ || exhausted() || s_.GetPosition() >= s_.GetSize(); }
 
 namespace {
 
@@ -107,6 +143,16 @@ std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
     return s;
+}
+
+std::string Quote(std::string_view line) {
+    constexpr size_t kShown = 60;
+    std::string q = "'";
+    for (const char c : line.substr(0, kShown)) {
+        const auto u = static_cast<unsigned char>(c);
+        q += u >= 0x20 && u < 0x7f ? c : '?';
+    }
+    return q + (line.size() > kShown ? "...'" : "'");
 }
 
 std::string_view Columns(std::string_view line, int firstCol, int width) {

@@ -7,11 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "chem/cstruct.h"
 #include "platform/core/streams.h"
 #include "platform/core/textfile.h"
 
 namespace qel::Cstruct::scan {
 
+// Lines are cut at MaxLineLength characters and one reader call consumes at most
+// MaxRecordBytes; beyond either the source reports the overflow and, past the record bound, no
+// further line, so a reader of bad input ends in bounded time and memory.
 class LineSource {
   public:
     virtual ~LineSource() = default;
@@ -19,17 +23,31 @@ class LineSource {
     // the next call.
     virtual bool Next(std::string_view& line) = 0;
     virtual bool AtEnd() = 0;
+    // Why reading had to stop short, "" when it did not.
+    const std::string& Overflow() const { return overflow_; }
+
+  protected:
+    // Counts the bytes of a line; false once the record bound is passed.
+    bool consume(int64_t bytes);
+    void lineTooLong(std::string_view start);
+    bool exhausted() const { return consumed_ >= MaxRecordBytes; }
+    int64_t left() const { return MaxRecordBytes - consumed_; }
+
+  private:
+    int64_t consumed_ = 0;
+    std::string overflow_;
 };
 
 class TextFileLines : public LineSource {
   public:
     explicit TextFileLines(TTextReader& f) : f_(f) { buf_.reserve(256); }
     bool Next(std::string_view& line) override;
-    bool AtEnd() override { return f_.Eof(); }
+    bool AtEnd() override { return exhausted() || f_.Eof(); }
 
   private:
     TTextReader& f_;
     std::string buf_;
+    std::string skipped_;
 };
 
 // Reads line by line, so the stream stays exactly after the last line consumed.
@@ -64,6 +82,7 @@ class TextCursor {
     // The rest of the current line (or the next whole line) without consuming it; false at the
     // end. SkipLine consumes it.
     bool PeekLine(std::string_view& line);
+    const std::string& Overflow() const { return src_.Overflow(); }
 
   private:
     bool ensureLine();
@@ -119,5 +138,9 @@ double RealField(std::string_view line, int firstCol, int width);
 // The field of the columns, 1-based, cut at the end of the line.
 std::string_view Columns(std::string_view line, int firstCol, int width);
 std::string_view TrimBlanks(std::string_view s);
+
+// A line as a message quotes it: in single quotes, at most its first 60 characters (then "..."),
+// control and non-ASCII bytes shown as "?".
+std::string Quote(std::string_view line);
 
 }  // namespace qel::Cstruct::scan

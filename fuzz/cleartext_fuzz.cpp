@@ -13,8 +13,7 @@ void readWith(const std::string& bytes, Read read) {
     qel::TTextReader f;
     f.Attach(s);
     qel::Cstruct::TCTab tab(nullptr);
-    read(tab, f);
-    cstruct_fuzz::checkTable(tab);
+    cstruct_fuzz::checkTable(tab, read(tab, f));
 }
 
 }  // namespace
@@ -22,8 +21,8 @@ void readWith(const std::string& bytes, Read read) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using qel::Cstruct::TCTab;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    readWith(bytes, [](TCTab& t, qel::TTextReader& f) { t.ReadFromClearTextFile(f); });
-    readWith(bytes, [](TCTab& t, qel::TTextReader& f) { t.ReadFromClearTextFileCTABG(f); });
-    readWith(bytes, [](TCTab& t, qel::TTextReader& f) { t.ReadConnTabBody(f); });
+    readWith(bytes, [](TCTab& t, qel::TTextReader& f) { return t.ReadFromClearTextFile(f); });
+    readWith(bytes, [](TCTab& t, qel::TTextReader& f) { return t.ReadFromClearTextFileCTABG(f); });
+    readWith(bytes, [](TCTab& t, qel::TTextReader& f) { return t.ReadConnTabBody(f); });
     return 0;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // Checks shared by the structure-reader fuzz targets: whatever a reader left in the table keeps
 // every neighbour inside the table, survives the table's own algorithms, and a connection-table
-// block written from it reads back to the same atoms and bonds.
+// block written from it reads back to the same atoms and bonds. A record the reader accepted
+// must also mean something: elements 0..103, bond types 1..4 entered at both atoms, charges in
+// the readers' range, and no reason given; a refused one gives a short reason.
 #include <cstdint>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "chem/cform.h"
@@ -64,7 +67,29 @@ inline void checkBlockRoundTrip(const TCTab& tab) {
         if (tab.GetAtNum(i) <= 103 && back.GetAtNum(i) != tab.GetAtNum(i)) std::abort();
 }
 
-inline void checkTable(TCTab& tab) {
+inline void checkMeaning(const TCTab& tab) {
+    for (int i = 1; i <= tab.GetNAtoms(); ++i) {
+        if (tab.GetAtNum(i) > qel::Cstruct::MaxAtNum) std::abort();
+        if (tab.GetCharge(i) < qel::Cstruct::MinCharge ||
+            tab.GetCharge(i) > qel::Cstruct::MaxCharge)
+            std::abort();
+        for (int k = 1; k <= tab.GetNBonds(i); ++k) {
+            const int type = tab.GetTypConn(i, k);
+            if (type < qel::Cstruct::btSingle || type > qel::Cstruct::btAromatic) std::abort();
+            if (tab.CheckConnect(tab.GetConnTo(i, k), i) != type) std::abort();
+        }
+    }
+}
+
+// The reason for a refusal names what was wrong and quotes at most 60 characters of a line.
+inline void checkReason(const TCTab& tab, bool accepted) {
+    const std::string& reason = tab.GetReadError();
+    if (accepted != reason.empty() || reason.size() > 200) std::abort();
+}
+
+inline void checkTable(TCTab& tab, bool accepted) {
+    checkReason(tab, accepted);
+    if (accepted) checkMeaning(tab);
     checkNeighbours(tab);
     runAlgorithms(tab);
     if (tab.GetNAtoms() > 0) checkBlockRoundTrip(tab);

@@ -11,21 +11,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qel::Cstruct::TCTab tab(nullptr);
     {
         qel::TStringStream s(bytes);
-        tab.ReadFromMDLMolStream(s);
-        cstruct_fuzz::checkTable(tab);
+        cstruct_fuzz::checkTable(tab, tab.ReadFromMDLMolStream(s));
     }
     {
         qel::TStringStream s(bytes);
         qel::TTextReader f;
         f.Attach(s);
-        tab.ReadFromMDLMolFile(f);
-        cstruct_fuzz::checkTable(tab);
+        cstruct_fuzz::checkTable(tab, tab.ReadFromMDLMolFile(f));
     }
     qel::TStringStream s(bytes);
     for (int64_t last = -1; s.GetPosition() < s.GetSize() && s.GetPosition() != last;) {
         last = s.GetPosition();
-        tab.ReadFromMDLCTabStream(s);
-        cstruct_fuzz::checkTable(tab);
+        cstruct_fuzz::checkTable(tab, tab.ReadFromMDLCTabStream(s));
     }
     return 0;
 }

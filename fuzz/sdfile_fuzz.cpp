@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qel::Cstruct::TPropRec items[qel::Cstruct::NumPropRecs];
     for (int64_t records = 0; !f.Eof(); ++records) {
         if (records > static_cast<int64_t>(size)) std::abort();  // a call that consumed nothing
-        tab.ReadFromMDLSDFile(f, items);
-        cstruct_fuzz::checkTable(tab);
+        cstruct_fuzz::checkTable(tab, tab.ReadFromMDLSDFile(f, items));
         for (const auto& item : items)
             if (item.Name.size() > 15) std::abort();
     }

@@ -22,11 +22,16 @@ bool readMore(TStream& stream, std::string& buf) {
 std::string ReadLnStream(TStream& Stream, bool& Eos, int32_t MaxLength) {
     const int64_t start = Stream.GetPosition();
     std::string buf;
-    size_t end = 0;  // index of the line end in buf, or buf.size() at the end of the stream
+    size_t end = 0;       // index of the line end in buf, or buf.size() at the end of the stream
+    int64_t dropped = 0;  // characters of a long line beyond MaxLength, not kept in buf
     bool more = true;
     for (;;) {
         end = buf.find_first_of("\r\n", end);
         if (end == std::string::npos) {
+            if (MaxLength > 0 && buf.size() > static_cast<size_t>(MaxLength)) {
+                dropped += static_cast<int64_t>(buf.size()) - MaxLength;
+                buf.resize(static_cast<size_t>(MaxLength));
+            }
             end = buf.size();
             if (!(more = readMore(Stream, buf))) break;
             continue;
@@ -39,7 +44,7 @@ std::string ReadLnStream(TStream& Stream, bool& Eos, int32_t MaxLength) {
     if (next < buf.size())
         next += (buf[next] == '\r' && next + 1 < buf.size() && buf[next + 1] == '\n') ? 2 : 1;
     Eos = next == buf.size() && !(more && readMore(Stream, buf));
-    Stream.Seek(start + static_cast<int64_t>(next), soBeginning);
+    Stream.Seek(start + dropped + static_cast<int64_t>(next), soBeginning);
     buf.resize(end);
     if (MaxLength > 0 && buf.size() > static_cast<size_t>(MaxLength)) buf.resize(MaxLength);
     return buf;

@@ -55,7 +55,7 @@ int BondCount(const TCTab& tab) {
 
 class MolReader : public ::testing::TestWithParam<Variant> {};
 
-TEST_P(MolReader, AtomCountOutOfRangeLeavesTableUnchanged) {
+TEST_P(MolReader, AtomCountOutOfRangeLeavesTheAtomsButTakesTheName) {
     TCTab tab(nullptr);
     ASSERT_TRUE(ReadMol(tab, Header("first") + Counts(1, 0) + AtomLine(0, 0, 0, "O"), GetParam()));
     // The handler outlives the loop, so the counter must too.
@@ -63,14 +63,15 @@ TEST_P(MolReader, AtomCountOutOfRangeLeavesTableUnchanged) {
     tab.OnChange = [&](TObject*) { ++fired; };
     for (int n : {0, 64, 999, -5}) {
         SCOPED_TRACE(n);
-        std::string text = Header("other") + Counts(n, 0);
+        const std::string name = "count " + std::to_string(n);
+        std::string text = Header(name) + Counts(n, 0);
         for (int i = 0; i < 3; ++i) text += AtomLine(i, 0, 0, "C");
         fired = 0;
         EXPECT_FALSE(ReadMol(tab, text, GetParam()));
         EXPECT_EQ(fired, 0);
         EXPECT_EQ(tab.GetNAtoms(), 1);
         EXPECT_EQ(tab.GetAtNum(1), 8);
-        EXPECT_EQ(tab.GetStrucName(), "first");
+        EXPECT_EQ(tab.GetStrucName(), name);
     }
     std::string full = Header("big") + Counts(63, 62);
     for (int i = 0; i < 63; ++i) full += AtomLine(i, 0, 0, "C");
@@ -82,21 +83,22 @@ TEST_P(MolReader, AtomCountOutOfRangeLeavesTableUnchanged) {
 }
 
 TEST_P(MolReader, ChargeCodesAndMassDifferences) {
-    const int codes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-    const int charges[] = {0, 3, 2, 1, 0, -1, -2, -3, 8};
-    std::string text = Header("charges") + Counts(11, 0);
+    const int codes[] = {0, 1, 2, 3, 4, 5, 6, 7};
+    const int charges[] = {0, 3, 2, 1, 0, -1, -2, -3};
+    std::string text = Header("charges") + Counts(10, 0);
     for (int c : codes) text += AtomLine(0, 0, 0, "N", 0, c);
     text += AtomLine(0, 0, 0, "C", 1, 0);
     text += AtomLine(0, 0, 0, "Cl", -2, 0);
     TCTab tab(nullptr);
     ASSERT_TRUE(ReadMol(tab, text, GetParam()));
-    for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(tab.GetReadError(), "");
+    for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(tab.GetCharge(i + 1), charges[i]) << "code " << codes[i];
         EXPECT_EQ(tab.GetAtWeight(i + 1), 14);
     }
-    EXPECT_EQ(tab.GetAtWeight(10), 13);
-    EXPECT_EQ(tab.GetAtNum(11), 17);
-    EXPECT_EQ(tab.GetAtWeight(11), 33);
+    EXPECT_EQ(tab.GetAtWeight(9), 13);
+    EXPECT_EQ(tab.GetAtNum(10), 17);
+    EXPECT_EQ(tab.GetAtWeight(10), 33);
 }
 
 TEST_P(MolReader, BondTypeAboveFourIsReadAsSingleAndFails) {
@@ -141,22 +143,11 @@ TEST_P(MolReader, CoordinatesArePlacedAndScaled) {
     }
 }
 
-TEST_P(MolReader, TruncatedBlocks) {
+TEST_P(MolReader, EmptyInput) {
     TCTab tab(nullptr);
-    // Atom block cut short: the remaining atoms stay empty entries.
-    EXPECT_TRUE(ReadMol(tab, Header("short") + Counts(3, 0) + AtomLine(0, 0, 0, "O"), GetParam()));
-    EXPECT_EQ(tab.GetNAtoms(), 3);
-    EXPECT_EQ(tab.GetAtNum(1), 8);
-    EXPECT_EQ(tab.GetAtNum(3), 0);
-    // Bond block cut short: bonds stay one-sided and coordinates 0.
-    const std::string text = Header("bonds") + Counts(3, 3) + AtomLine(0, 0, 0, "C") +
-                             AtomLine(1, 0, 0, "C") + AtomLine(2, 5, 0, "C") + BondLine(1, 2, 1);
-    EXPECT_TRUE(ReadMol(tab, text, GetParam()));
-    EXPECT_EQ(tab.CheckConnect(1, 2), 1);
-    EXPECT_EQ(tab.CheckConnect(2, 1), 0);
-    EXPECT_FALSE(tab.GetCoordsPresent());
     EXPECT_FALSE(ReadMol(tab, "", GetParam()));
     EXPECT_FALSE(ReadMol(tab, "name\n", GetParam()));
+    EXPECT_NE(tab.GetReadError(), "");
 }
 
 TEST_P(MolReader, BondsToMissingAtomsArePassedOver) {
@@ -271,9 +262,143 @@ bool ReadSD(TCTab& tab, const std::string& text, TPropRec* items) {
     return tab.ReadFromMDLSDFile(f, items);
 }
 
+// The same record text through the molfile readers and the SD reader (with "$$$$" after an
+// "M  END" line when the text has one).
+enum Reader { molFile, molStream, sdFile };
+
+bool ReadAs(TCTab& tab, const std::string& text, Reader reader) {
+    if (reader != sdFile) return ReadMol(tab, text, reader == molFile ? viaFile : viaStream);
+    return ReadSD(tab, text + (text.ends_with("M  END\n") ? "$$$$\n" : ""), nullptr);
+}
+
+std::string Atoms(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += AtomLine(i, i % 2, 0, "C");
+    return text;
+}
+
+// Records that do not hold what their counts line promises, or what the table can hold, are
+// refused with a reason; a sound record read afterwards clears it.
+TEST(Readers, RecordsThatCannotBeHeldAreRefused) {
+    std::string elevenBonds, elevenBondsAtPartners;
+    for (int k = 2; k <= 12; ++k) {
+        elevenBonds += BondLine(1, k, 1);
+        elevenBondsAtPartners += BondLine(k, 1, 1);
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    };
+    const std::string end = "M  END\n";
+    const Case cases[] = {
+        {"atom block ends with the file", Counts(3, 0) + Atoms(1),
+         "atom block ends after 1 of 3 atoms"},
+        {"atom block ends at M  END", Counts(3, 0) + Atoms(1) + end,
+         "atom block ends after 1 of 3 atoms"},
+        // The third atom line is the bond line; the bond block then meets M  END.
+        {"counts promise more atoms", Counts(3, 1) + Atoms(2) + BondLine(1, 2, 1) + end,
+         "bond block ends after 0 of 1 bonds"},
+        {"bond block ends with the file", Counts(3, 3) + Atoms(3) + BondLine(1, 2, 1),
+         "bond block ends after 1 of 3 bonds"},
+        {"counts promise more bonds", Counts(2, 2) + Atoms(2) + BondLine(1, 2, 1) + end,
+         "bond block ends after 1 of 2 bonds"},
+        {"charge code 8", Counts(1, 0) + AtomLine(0, 0, 0, "N", 0, 8) + end,
+         "charge code 8 of atom 1"},
+        {"charge code 99", Counts(1, 0) + AtomLine(0, 0, 0, "N", 0, 99) + end,
+         "charge code 99 of atom 1"},
+        {"negative charge code", Counts(1, 0) + AtomLine(0, 0, 0, "N", 0, -1) + end,
+         "charge code -1 of atom 1"},
+        {"bond type 0", Counts(2, 1) + Atoms(2) + BondLine(1, 2, 0) + end, "bond 1-2 has type 0"},
+        {"bond type 9", Counts(2, 1) + Atoms(2) + BondLine(2, 1, 9) + end, "bond 2-1 has type 9"},
+        {"eleven bonds at one atom", Counts(12, 11) + Atoms(12) + elevenBonds + end,
+         "atom 1 has more than 10 bonds"},
+        {"eleven bonds listed at the partners",
+         Counts(12, 11) + Atoms(12) + elevenBondsAtPartners + end, "atom 1 has more than 10 bonds"},
+    };
+    const std::string sound = Header("sound") + Counts(2, 1) + Atoms(2) + BondLine(1, 2, 2) + end;
+    for (Reader reader : {molFile, molStream, sdFile})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " via reader " + std::to_string(reader));
+            TCTab tab(nullptr);
+            EXPECT_FALSE(ReadAs(tab, Header(c.name) + c.text, reader));
+            EXPECT_NE(tab.GetReadError().find(c.reason), std::string::npos) << tab.GetReadError();
+            for (int i = 1; i <= tab.GetNAtoms(); ++i) {
+                EXPECT_LE(tab.GetNBonds(i), MaxConn);
+                EXPECT_GE(tab.GetCharge(i), -3);
+                EXPECT_LE(tab.GetCharge(i), 3);
+            }
+            EXPECT_TRUE(ReadAs(tab, sound, reader));
+            EXPECT_EQ(tab.GetReadError(), "");
+        }
+}
+
+// Lines and records beyond the bounds are refused without holding them; the reason quotes at
+// most 60 characters, and the next record still reads.
+TEST(Readers, OverlongLinesAndRecordsAreRefused) {
+    const std::string longName(MaxLineLength + 10, 'x');
+    const std::string record = Counts(2, 1) + Atoms(2) + BondLine(1, 2, 1) + "M  END\n";
+    const std::string quoted = "'" + std::string(60, 'x') + "...'";
+    for (Reader reader : {molFile, molStream, sdFile}) {
+        SCOPED_TRACE(reader);
+        TCTab tab(nullptr);
+        EXPECT_FALSE(ReadAs(tab, Header(longName) + record, reader));
+        EXPECT_NE(tab.GetReadError().find("line longer than"), std::string::npos);
+        EXPECT_NE(tab.GetReadError().find(quoted), std::string::npos);
+        EXPECT_LT(tab.GetReadError().size(), 120u);
+    }
+    // SD: the record after one with an overlong data value is read.
+    TStringStream stream(Header("a") + record + "> <NOTE>\n" + longName + "\n\n$$$$\n" +
+                         Header("b") + record + "$$$$\n");
+    TTextReader f;
+    f.Attach(stream);
+    TCTab tab(nullptr);
+    EXPECT_FALSE(tab.ReadFromMDLSDFile(f, nullptr));
+    EXPECT_TRUE(tab.ReadFromMDLSDFile(f, nullptr));
+    EXPECT_EQ(tab.GetStrucName(), "b");
+
+    // Bytes without a line end, as from /dev/zero: the reader stops at the record bound.
+    TStringStream zeros(std::string(static_cast<size_t>(MaxRecordBytes) + (1 << 20), '\0'));
+    TTextReader z;
+    z.Attach(zeros);
+    EXPECT_FALSE(tab.ReadFromMDLSDFile(z, nullptr));
+    EXPECT_FALSE(z.Eof());
+    EXPECT_NE(tab.GetReadError().find("line longer than"), std::string::npos);
+}
+
+// Without its "$$$$" line a record runs into the next: it is refused, and neither the next
+// record's data items nor its CAS number become its own.
+TEST(SDReader, MissingRecordEndGivesNoForeignData) {
+    const std::string first = Header("first") + Counts(1, 0) + AtomLine(0, 0, 0, "C") +
+                              "M  END\n> <MELTP>\n10\n\n> <CAS_RN>\n50-00-0\n";
+    const std::string second = Header("second") + Counts(1, 0) + AtomLine(0, 0, 0, "O") +
+                               "M  END\n> <CAS_RN>\n64-17-5\n\n> <BOILP>\n78\n\n$$$$\n";
+    const std::string third =
+        Header("third") + Counts(1, 0) + AtomLine(0, 0, 0, "S") + "M  END\n$$$$\n";
+    for (const char* gap : {"\n", ""}) {
+        SCOPED_TRACE(std::string("gap '") + gap + "'");
+        TStringStream stream(first + gap + second + third);
+        TTextReader f;
+        f.Attach(stream);
+        TCTab tab(nullptr);
+        TPropRec items[NumPropRecs];
+        EXPECT_FALSE(tab.ReadFromMDLSDFile(f, items));
+        EXPECT_NE(tab.GetReadError().find("no $$$$ line"), std::string::npos);
+        EXPECT_EQ(tab.GetStrucName(), "first");
+        EXPECT_EQ(tab.GetAtNum(1), 6);
+        EXPECT_EQ(tab.GetCASNr(), "50-00-0");
+        EXPECT_EQ(items[0].Name, "MELTP");
+        EXPECT_EQ(items[1].Name, "");
+        ASSERT_TRUE(tab.ReadFromMDLSDFile(f, items));
+        EXPECT_EQ(tab.GetStrucName(), "third");
+    }
+}
+
 TEST(SDReader, DataItems) {
     std::string record = Header("items") + Counts(1, 0) + AtomLine(0, 0, 0, "C") + "M  END\n";
     record += "> <MELTP>\n123.5\n\n> <UNKNOWN>\n7\n\n> <CASREGNR>\n 50-00-0 \n\n";
+    // A value that merely ends like a counts line is no new record.
+    record += "> <NOTE>\nwritten as V2000\n\n";
     // More listed items than entries: the 21st is dropped.
     for (int i = 0; i < 21; ++i) record += "> <REFRX>\n" + std::to_string(i) + "\n\n";
     record += "$$$$\n";
@@ -319,8 +444,8 @@ TEST(SDReader, MalformedRecordsDoNotSwallowTheNext) {
         {"counts too large",
          Header("a") + Counts(3, 40) + AtomLine(0, 0, 0, "C") + AtomLine(1, 0, 0, "O") +
              BondLine(1, 2, 1) + "M  END\n$$$$\n",
-         true},
-        {"no atom block", Header("b") + Counts(5, 0) + "$$$$\n", true},
+         false},
+        {"no atom block", Header("b") + Counts(5, 0) + "$$$$\n", false},
         {"data value missing",
          Header("c") + Counts(1, 0) + AtomLine(0, 0, 0, "C") + "M  END\n> <MELTP>\n$$$$\n", true},
         {"V3000 counts",
@@ -497,11 +622,24 @@ TEST(ClearText, ContabFailures) {
         {"huge counts", "/CONTAB 2000000000 1000000000\n", 0},
         {"garbage in a record", "/CONTAB 3 1\n n\n1 6 x 0 0 0 0 0 0\n", 0},
         {"neighbour that does not exist", "/CONTAB 3 1\n n\n1 6 12 0 0 0 0 0 1 9 1\n", 1},
+        {"negative atom count", "/CONTAB 5 -3\n n\n1 6 12 0 0 0 0 0 0\n", 0},
+        {"atomic number above 103", "/CONTAB 3 1\n n\n1 104 12 0 0 0 0 0 0\n", 0},
+        {"negative atomic number", "/CONTAB 3 1\n n\n1 -1 12 0 0 0 0 0 0\n", 0},
+        {"charge that would wrap", "/CONTAB 3 1\n n\n1 6 12 0 1000 0 0 0 0\n", 0},
+        {"charge beyond 15", "/CONTAB 3 1\n n\n1 6 12 0 -16 0 0 0 0\n", 0},
+        {"mass number above 255", "/CONTAB 3 1\n n\n1 6 300 0 0 0 0 0 0\n", 0},
+        {"bond type above 4", "/CONTAB 5 2\n n\n1 6 12 0 0 0 0 0 1 2 5\n", 0},
+        {"bond type 0", "/CONTAB 5 2\n n\n1 6 12 0 0 0 0 0 1 2 0\n", 0},
+        {"bond listed at one atom", "/CONTAB 5 2\n n\n1 6 12 0 0 0 0 0 1 2 1\n2 6 12 0 0 0 0 0 0\n",
+         2},
+        {"bond with two types", "/CONTAB 5 2\n n\n1 6 12 0 0 0 0 0 1 2 1\n2 6 12 0 0 0 0 0 1 1 2\n",
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TCTab tab(nullptr);
         EXPECT_FALSE(ReadClear(tab, c.text, false));
+        EXPECT_NE(tab.GetReadError(), "");
         EXPECT_EQ(tab.GetNAtoms(), c.atoms);
         for (int i = 1; i <= tab.GetNAtoms(); ++i)
             for (int k = 1; k <= tab.GetNBonds(i); ++k) EXPECT_LE(tab.GetConnTo(i, k), c.atoms);
@@ -528,6 +666,15 @@ TEST(ClearText, CtabgRecord) {
     EXPECT_EQ(tab.GetCoords(2, 3), 0.0);
     EXPECT_FALSE(ReadClear(tab, "/CTABG -1 2\n", true));
     EXPECT_FALSE(ReadClear(tab, "", true));
+    // Values the table cannot hold: atomic number, bond type, charge.
+    const std::string zeros = " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+    for (const std::string& atom : std::vector<std::string>{
+             "200 0 0 0 0 0" + zeros, "6 12 0 0 0 0 2 0 0 0 0 0 0 0 7 0 0 0 0 0 0 0\n",
+             "6 12 0 1000 0 0" + zeros}) {
+        SCOPED_TRACE(atom);
+        EXPECT_FALSE(ReadClear(tab, "/CTABG 3 2\n n\n" + atom + "6 12 0 0 0 0" + zeros, true));
+        EXPECT_EQ(tab.GetNAtoms(), 0);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "tests/chem/cstruct_fixtures.h"
@@ -367,7 +369,7 @@ TEST(CTab, HydrogenCounts) {
         {"aromatic carbon, three bonds", {6, 6, 6, 6}, {{1, 2, 4}, {1, 3, 4}, {1, 4, 4}}, 0, 0},
         {"aromatic carbon, two bonds", {6, 6, 6}, {{1, 2, 4}, {1, 3, 4}}, 0, 1},
         {"ammonium without bonds", {7}, {}, 1, 4},
-        {"charged amine with three bonds", {7, 6, 6, 6}, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}}, 1, 0},
+        {"charged amine with three bonds", {7, 6, 6, 6}, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}}, 1, 1},
         {"explicit hydrogens count", {8, 1, 1}, {{1, 2, 1}, {1, 3, 1}}, 0, 2},
         {"hydroxyl with one explicit H", {8, 1, 6}, {{1, 2, 1}, {1, 3, 1}}, 0, 1},
         {"hydrogen itself", {1, 8}, {{1, 2, 1}}, 0, 0},
@@ -387,6 +389,62 @@ TEST(CTab, HydrogenCounts) {
     EXPECT_EQ(tab.NrHAtoms(1), 0);
     testing::BuildCycle(tab, 6, 4);
     EXPECT_EQ(tab.CalcMissingH(), 6);
+}
+
+// A cation of N, P, O or S keeps the hydrogen its charge makes room for; atoms whose charge
+// leaves no room (quaternary, nitro, isocyanide) keep what they had.
+TEST(CTab, CationHydrogens) {
+    struct Case {
+        const char* name;
+        std::initializer_list<int> atoms;
+        std::initializer_list<testing::Bond> bonds;
+        std::initializer_list<std::pair<int, int>> charges;  // atom, charge
+        int cationH;                                         // NrHAtoms of atom 1
+        std::optional<int> totalH;                           // CalcMissingH
+    };
+    const Case cases[] = {
+        {"trimethylammonium", {7, 6, 6, 6}, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}}, {{1, 1}}, 1, 10},
+        {"protonated diethyl ether",
+         {8, 6, 6, 6, 6},
+         {{1, 2, 1}, {2, 3, 1}, {1, 4, 1}, {4, 5, 1}},
+         {{1, 1}},
+         1,
+         11},
+        {"dimethylsulfonium", {16, 6, 6}, {{1, 2, 1}, {1, 3, 1}}, {{1, 1}}, 1, 7},
+        {"trimethylphosphonium", {15, 6, 6, 6}, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}}, {{1, 1}}, 1, 10},
+        {"protonated acetone", {8, 6, 6, 6}, {{1, 2, 2}, {2, 3, 1}, {2, 4, 1}}, {{1, 1}}, 1, 7},
+        {"pyridinium",
+         {7, 6, 6, 6, 6, 6},
+         {{1, 2, 4}, {2, 3, 4}, {3, 4, 4}, {4, 5, 4}, {5, 6, 4}, {6, 1, 4}},
+         {{1, 1}},
+         1,
+         6},
+        {"methylammonium", {7, 6}, {{1, 2, 1}}, {{1, 1}}, 3, 6},
+        {"tetramethylammonium",
+         {7, 6, 6, 6, 6},
+         {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}},
+         {{1, 1}},
+         0,
+         12},
+        {"nitromethane", {7, 8, 8, 6}, {{1, 2, 2}, {1, 3, 1}, {1, 4, 1}}, {{1, 1}, {3, -1}}, 0, 3},
+        {"N-methylpyridinium",
+         {7, 6, 6, 6, 6, 6, 6},
+         {{1, 2, 4}, {2, 3, 4}, {3, 4, 4}, {4, 5, 4}, {5, 6, 4}, {6, 1, 4}, {1, 7, 1}},
+         {{1, 1}},
+         0,
+         8},
+        {"trimethyloxonium", {8, 6, 6, 6}, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}}, {{1, 1}}, 0, 9},
+        {"methyl isocyanide", {7, 6, 6}, {{1, 2, 3}, {1, 3, 1}}, {{1, 1}, {2, -1}}, -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCTab tab(nullptr);
+        Build(tab, c.atoms, c.bonds);
+        for (const auto& [atom, charge] : c.charges)
+            tab.SetCharge(atom, static_cast<int8_t>(charge));
+        EXPECT_EQ(tab.NrHAtoms(1), c.cationH);
+        if (c.totalH) EXPECT_EQ(tab.CalcMissingH(), *c.totalH);
+    }
 }
 
 TEST(CTab, CentreAndExtents) {

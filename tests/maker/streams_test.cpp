@@ -54,6 +54,9 @@ TEST(ReadLnStream, LeavesTheStreamAtTheNextLine) {
 
 TEST(ReadLnStream, MaxLengthCutsButSkipsTheRestOfTheLine) {
     EXPECT_EQ(readAll("abcdef\ngh\n", 3), (Lines{"abc", "gh"}));
+    // Lines many chunks long, also with CR LF split across chunks, are dropped as they are read.
+    EXPECT_EQ(readAll(std::string(5000, 'q') + "\nz", 3), (Lines{"qqq", "z"}));
+    EXPECT_EQ(readAll(std::string(1023, 'q') + "\r\nz\r", 3), (Lines{"qqq", "z"}));
 }
 
 }  // namespace
