@@ -37,7 +37,9 @@ const std::vector<Command>& Commands() {
         std::string(
             "usage: qelchem info [--tsv|--json] FILE...\n"
             "Per record: index, name, CAS number, formula, average weight, exact and "
-            "nominal mass, atoms, bonds, rings.\n") +
+            "nominal mass, atoms, bonds, rings.\n"
+            "Rings is the size of the symmetric ring set (the shortest rings through every "
+            "atom);\non cages it exceeds bonds - atoms + fragments.\n") +
         kRecordHelp;
     static const std::string searchUsage =
         std::string(
