@@ -1,6 +1,7 @@
 // The qelchem program run as a subprocess on small fixtures.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/graphics/graphics.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -31,12 +33,13 @@ std::string slurp(const std::string& file) {
     return s.str();
 }
 
-Outcome qelchem(const std::string& args) {
+// Runs qelchem through the shell; shell commands in front (limits, traps) apply to it.
+Outcome qelchem(const std::string& args, const std::string& before = "") {
     // Test programs run in parallel, so each test keeps its own stderr file.
     const std::string errFile = std::string(QEL_TEST_OUTPUT_DIR) + "/qelchem_stderr_" +
                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() +
                                 ".txt";
-    const std::string cmd = std::string(QEL_QELCHEM_PATH) + " " + args + " 2>" + errFile;
+    const std::string cmd = before + std::string(QEL_QELCHEM_PATH) + " " + args + " 2>" + errFile;
     Outcome r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -60,6 +63,80 @@ std::vector<std::string> fields(const std::string& line) {
     std::istringstream in(line);
     for (std::string f; std::getline(in, f, '\t');) out.push_back(f);
     return out;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+struct Atom {
+    const char* symbol;
+    double x, y, z;
+};
+struct Bond {
+    int a, b, type;
+};
+
+// A molfile block (header, counts, atom and bond lines, "M  END") in the fixed columns.
+std::string molBlock(const std::string& name, const std::vector<Atom>& atoms,
+                     const std::vector<Bond>& bonds) {
+    char line[128];
+    std::string out = name + "\n  test\n\n";
+    std::snprintf(line, sizeof line, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000\n", atoms.size(),
+                  bonds.size());
+    out += line;
+    for (const Atom& a : atoms) {
+        std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0\n", a.x, a.y,
+                      a.z, a.symbol);
+        out += line;
+    }
+    for (const Bond& b : bonds) {
+        std::snprintf(line, sizeof line, "%3d%3d%3d  0\n", b.a, b.b, b.type);
+        out += line;
+    }
+    return out + "M  END\n";
+}
+
+std::string sdRecord(const std::string& name, const std::vector<Atom>& atoms,
+                     const std::vector<Bond>& bonds) {
+    return molBlock(name, atoms, bonds) + "$$$$\n";
+}
+
+// n carbons in a row, 1.5 apart.
+std::string chainRecord(const std::string& name, int n) {
+    std::vector<Atom> atoms;
+    std::vector<Bond> bonds;
+    for (int i = 0; i < n; ++i) atoms.push_back({"C", 1.5 * i, 0, 0});
+    for (int i = 1; i < n; ++i) bonds.push_back({i, i + 1, 1});
+    return sdRecord(name, atoms, bonds);
+}
+
+// The x, y and z fields of every atom line of every record of an SD file, as written.
+std::vector<std::vector<std::string>> atomCoordinates(const std::string& sdText) {
+    std::vector<std::vector<std::string>> records;
+    const std::vector<std::string> all = lines(sdText);
+    for (size_t start = 0; start + 3 < all.size();) {
+        const int n = std::stoi(all[start + 3].substr(0, 3));
+        std::vector<std::string> coords;
+        for (int i = 0; i < n; ++i) {
+            std::istringstream in(all[start + 4 + i]);
+            std::string x, y, z;
+            in >> x >> y >> z;
+            coords.push_back(x + " " + y + " " + z);
+        }
+        records.push_back(coords);
+        while (start < all.size() && all[start] != "$$$$") ++start;
+        ++start;
+    }
+    return records;
+}
+
+// Whether a text holds only printable ASCII and line ends: no raw byte of a file got through.
+bool printable(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u == '\n' || (u >= 0x20 && u < 0x7F);
+    });
 }
 
 TEST(QelchemInfo, TsvRowsSkipTheMalformedRecordAndReadTheNext) {
@@ -247,6 +324,92 @@ TEST(QelchemUsage, HelpAndErrors) {
     }
     EXPECT_EQ(qelchem("info --bogus " + kSmall).code, 1);
     EXPECT_EQ(qelchem("nosuchcommand").code, 1);
+}
+
+TEST(QelchemOutput, AFailedWriteIsExitOneWithTheSystemsReason) {
+    const std::string cdk2 = std::string(QEL_SHARED_DATA_DIR) + "/cdk2.sdf";
+    const std::string many = std::filesystem::exists(cdk2) ? cdk2 : kSmall;
+    const std::string commands[] = {
+        "info " + kSmall,                                 // the whole output fits the buffer
+        "info --json " + many + " " + many + " " + many,  // fails at a flush on the way
+        "fragments --tsv " + kSmall,
+        "search " + kQuery + " " + kSmall,
+        "formula --mass 46 --elements C0-3,H0-8,O0-2",
+        "element Fe",
+        "element --table",
+        "info --help",
+    };
+    for (const std::string& args : commands) {
+        SCOPED_TRACE(args);
+        const Outcome r = qelchem(args + " >/dev/full");
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("cannot write the output: No space left on device"), std::string::npos)
+            << r.err;
+    }
+}
+
+TEST(QelchemOutput, NulBytesInNamesAreBlankedAsTabsAre) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    std::string record = chainRecord("ab\tcd", 2);
+    record[2] = '\0';
+    writeFile(dir.Path("nul.sdf"), record);
+    const Outcome tsv = qelchem("info --tsv " + dir.Path("nul.sdf"));
+    ASSERT_EQ(lines(tsv.out).size(), 2u) << tsv.out;
+    EXPECT_EQ(fields(lines(tsv.out)[1]).size(), 10u) << lines(tsv.out)[1];
+    EXPECT_EQ(fields(lines(tsv.out)[1])[1], "ab cd");
+    const Outcome table = qelchem("info " + dir.Path("nul.sdf"));
+    EXPECT_NE(table.out.find("ab cd  "), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("C2H6"), std::string::npos) << "the row goes on: " << table.out;
+    const Outcome search = qelchem("search " + dir.Path("nul.sdf") + " " + dir.Path("nul.sdf"));
+    EXPECT_EQ(fields(search.out)[2], "ab cd") << search.out;
+}
+
+TEST(QelchemUsage, ValuesThatMeanNothingAreRefusedBeforeAnyOutput) {
+    const std::string refused[] = {
+        "formula --mass nan --elements C0-3,H0-8",
+        "formula --mass inf --elements C0-3,H0-8",
+        "formula --mass -46 --elements C0-3,H0-8",
+        "formula --mass 46 --tol -0.1 --exact --elements C0-3,H0-8",
+        "formula --mass 46 --max -1 --elements C0-3,H0-8",
+        "formula --mass 46 --elements C2,C0-3,H10",
+        "formula --mass 46 --elements C2CH10",
+        "info --shard 0/0 " + kSmall,
+        "fragments --shard 3/2 " + kSmall,
+        "draw --shard 0/0 -o " + std::string(QEL_TEST_OUTPUT_DIR) + "/no.png " + kSmall,
+    };
+    for (const std::string& args : refused) {
+        SCOPED_TRACE(args);
+        const Outcome r = qelchem(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("usage: qelchem"), std::string::npos) << r.err;
+    }
+}
+
+TEST(QelchemInfo, RingsAreTheSymmetricRingSet) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    // Cubane: 12 bonds - 8 atoms + 1 = 5 independent rings, but six faces are shortest rings.
+    std::vector<Atom> atoms;
+    for (int i = 0; i < 8; ++i) atoms.push_back({"C", double(i & 1), double(i >> 1 & 1), 0});
+    writeFile(dir.Path("cubane.mol"), molBlock("cubane", atoms,
+                                               {{1, 2, 1},
+                                                {2, 4, 1},
+                                                {4, 3, 1},
+                                                {3, 1, 1},
+                                                {5, 6, 1},
+                                                {6, 8, 1},
+                                                {8, 7, 1},
+                                                {7, 5, 1},
+                                                {1, 5, 1},
+                                                {2, 6, 1},
+                                                {3, 7, 1},
+                                                {4, 8, 1}}));
+    const Outcome r = qelchem("info --tsv " + dir.Path("cubane.mol"));
+    ASSERT_EQ(lines(r.out).size(), 2u) << r.out << r.err;
+    EXPECT_EQ(fields(lines(r.out)[1])[9], "6");
+    EXPECT_NE(qelchem("info --help").out.find("symmetric ring set"), std::string::npos);
 }
 
 }  // namespace

@@ -17,17 +17,20 @@ std::vector<std::string> join(std::vector<std::string> a, const std::vector<std:
     return a;
 }
 
-constexpr const char* kRecordHelp =
+constexpr const char* kExitHelp =
+    "Exit codes: 0 done; 1 usage error, unreadable file or failed write; 2 records skipped\n"
+    "(malformed or too large).\n";
+
+constexpr const char* kRecordOptionHelp =
     "  --format F    mol, sd, contab, ctabg or auto (default: from the content)\n"
     "  --shard i/n   only every n-th record, starting with record i+1 (0 <= i < n)\n";
 
+const std::string kRecordHelp = std::string(kRecordOptionHelp) + kExitHelp;
+
 void printOverview() {
-    std::printf("usage: qelchem COMMAND [OPTIONS] ARGS...\n\ncommands:\n");
-    for (const Command& c : Commands()) std::printf("  %-10s %s\n", c.name, c.summary);
-    std::printf(
-        "\n'qelchem COMMAND --help' describes one command.\n"
-        "Exit codes: 0 done, 1 usage error or unreadable file, 2 malformed records "
-        "skipped.\n");
+    Print("usage: qelchem COMMAND [OPTIONS] ARGS...\n\ncommands:\n");
+    for (const Command& c : Commands()) Print("  %-10s %s\n", c.name, c.summary);
+    Print("\n'qelchem COMMAND --help' describes one command.\n%s", kExitHelp);
 }
 
 }  // namespace
@@ -120,9 +123,10 @@ const std::vector<Command>& Commands() {
 
 }  // namespace qelchem
 
-int main(int argc, char** argv) {
+namespace {
+
+int dispatch(const std::vector<std::string>& all) {
     using namespace qelchem;
-    const std::vector<std::string> all(argv + 1, argv + argc);
     if (all.empty() || all[0] == "--help" || all[0] == "-h" || all[0] == "help") {
         printOverview();
         return all.empty() ? kExitFailure : kExitOk;
@@ -133,7 +137,7 @@ int main(int argc, char** argv) {
         try {
             const Args args(rest, join(c.flags, {"--help", "-h"}), c.valued);
             if (args.Has("--help") || args.Has("-h")) {
-                std::printf("%s", c.usage);
+                Print("%s", c.usage);
                 return kExitOk;
             }
             return c.run(args);
@@ -145,5 +149,24 @@ int main(int argc, char** argv) {
     }
     Warn("unknown command " + all[0]);
     printOverview();
+    return kExitFailure;
+}
+
+}  // namespace
+
+// Nothing escapes: whatever goes wrong ends in one message and exit code 1.
+int main(int argc, char** argv) {
+    using namespace qelchem;
+    try {
+        const int code = dispatch(std::vector<std::string>(argv + 1, argv + argc));
+        FinishOutput();
+        return code;
+    } catch (const OutputError& e) {
+        Warn("cannot write the output: " + e.reason);
+    } catch (const std::exception& e) {
+        Warn(e.what());
+    } catch (...) {
+        Warn("unexpected error");
+    }
     return kExitFailure;
 }
