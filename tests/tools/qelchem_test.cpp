@@ -326,6 +326,74 @@ TEST(QelchemUsage, HelpAndErrors) {
     EXPECT_EQ(qelchem("nosuchcommand").code, 1);
 }
 
+TEST(QelchemRefusals, EachSaysWhyInOneLineOfPlainText) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    const std::string good = chainRecord("ethane", 2);
+    const std::string longName = "\x1b[31m" + std::string(200, 'N');
+    struct Case {
+        std::string name, bytes;
+        int code;
+        std::string message;
+        int rows;  // rows of the TSV output after its header
+    } cases[] = {
+        {"big.sdf", good + chainRecord("big", 76) + good, 2,
+         ":10: record 2 (big): 76 atoms; at most 63 are supported, skipped", 2},
+        {"none.sdf", chainRecord("none", 0), 2, "record 1 (none): no atoms, skipped", 0},
+        {"big.ctab", "/CONTAB 80 64\n big\n", 2,
+         "record 1 (big): 64 atoms; at most 63 are supported, skipped", 0},
+        {"name.sdf", chainRecord(longName, 0), 2,
+         "record 1 (\\x1B[31m" + std::string(55, 'N') + "...): no atoms", 0},
+        {"gz.sdf", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xff", 11) + "xyz", 1,
+         "gz.sdf: gzip-compressed; decompress it first", 0},
+        {"bz.sdf", "BZh91AY&SY\x01\x02\x03", 1, "bz.sdf: bzip2-compressed; decompress it first", 0},
+        {"pic.sdf", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 1,
+         "pic.sdf: binary data, not a structure file", 0},
+        {"empty.sdf", "", 0, "empty.sdf: no records", 0},
+        {"blank.sdf", "\n  \n", 0, "blank.sdf: no records", 0},
+        {"oneline.sdf", good + std::string(3 << 20, 'x'), 2,
+         ":10: a line longer than 1 MiB; not a structure file, the rest is skipped", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir.Path(c.name), c.bytes);
+        const Outcome r = qelchem("info --tsv " + dir.Path(c.name));
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
+        EXPECT_TRUE(printable(r.err)) << r.err;
+        EXPECT_EQ(static_cast<int>(lines(r.out).size()), 1 + c.rows) << r.out;
+    }
+    // The other record-reading commands share the reasons.
+    writeFile(dir.Path("big.sdf"), good + chainRecord("big", 76));
+    const std::string why = "record 2 (big): 76 atoms; at most 63 are supported, skipped";
+    for (const std::string& cmd :
+         {"search " + kQuery + " ", "draw -o " + dir.Path("pictures") + " "}) {
+        const Outcome r = qelchem(cmd + dir.Path("big.sdf"));
+        EXPECT_EQ(r.code, 2) << cmd;
+        EXPECT_NE(r.err.find(why), std::string::npos) << cmd << r.err;
+    }
+}
+
+TEST(QelchemRefusals, ARecordBeyondTheSizeBoundIsPassedOverToItsEnd) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    // A record without "$$$$" whose data block runs on and on: the next record still reads.
+    std::string runOn = chainRecord("runs on", 3);
+    runOn.resize(runOn.size() - 5);
+    const std::string value(1000, 'v');
+    while (runOn.size() < (17u << 20)) runOn += "> <NOTE>\n" + value + "\n\n";
+    writeFile(dir.Path("runon.sdf"), runOn + "$$$$\n" + chainRecord("after", 2));
+    const Outcome r = qelchem("info --tsv " + dir.Path("runon.sdf"));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find(":1: record 1 (runs on): more than 16 MiB of text, skipped"),
+              std::string::npos)
+        << r.err;
+    const auto rows = lines(r.out);
+    ASSERT_EQ(rows.size(), 2u) << r.out;
+    EXPECT_EQ(fields(rows[1])[1], "after");
+}
+
 TEST(QelchemOutput, AFailedWriteIsExitOneWithTheSystemsReason) {
     const std::string cdk2 = std::string(QEL_SHARED_DATA_DIR) + "/cdk2.sdf";
     const std::string many = std::filesystem::exists(cdk2) ? cdk2 : kSmall;
