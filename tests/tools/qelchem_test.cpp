@@ -480,4 +480,35 @@ TEST(QelchemInfo, RingsAreTheSymmetricRingSet) {
     EXPECT_NE(qelchem("info --help").out.find("symmetric ring set"), std::string::npos);
 }
 
+TEST(QelchemConvert, CoordinatesKeepTheInputsUnits) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    const std::string sd = sdRecord("three",
+                                    {{"C", 5.4230, -0.4412, 0.7616},
+                                     {"C", 4.2434, 0.3667, 0.1880},
+                                     {"O", -12.5, 33.0001, -1.2}},
+                                    {{1, 2, 1}, {2, 3, 1}}) +
+                           chainRecord("flat", 3);
+    writeFile(dir.Path("in.sdf"), sd);
+    std::vector<std::string> inputs = {dir.Path("in.sdf")};
+    const std::string cdk2 = std::string(QEL_SHARED_DATA_DIR) + "/cdk2.sdf";
+    if (std::filesystem::exists(cdk2)) inputs.push_back(cdk2);
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input);
+        const std::string once = dir.Path("once.sdf"), twice = dir.Path("twice.sdf");
+        EXPECT_EQ(qelchem("convert " + input + " -o " + once).code, 0);
+        EXPECT_EQ(qelchem("convert " + once + " -o " + twice).code, 0);
+        const auto original = atomCoordinates(qel::test::FileText(input));
+        EXPECT_EQ(atomCoordinates(qel::test::FileText(once)), original);
+        EXPECT_EQ(atomCoordinates(qel::test::FileText(twice)), original);
+    }
+    // A molfile keeps them too, and the clear-text file holds the same numbers.
+    EXPECT_EQ(qelchem("convert " + dir.Path("in.sdf") + " -o " + dir.Path("one.mol")).code, 0);
+    EXPECT_EQ(atomCoordinates(qel::test::FileText(dir.Path("one.mol")))[0], atomCoordinates(sd)[0]);
+    EXPECT_EQ(qelchem("convert " + dir.Path("in.sdf") + " -o " + dir.Path("all.ctab")).code, 0);
+    const std::string ctab = qel::test::FileText(dir.Path("all.ctab"));
+    EXPECT_NE(ctab.find("1 6 12 0 0 5.4"), std::string::npos) << ctab;
+    EXPECT_NE(ctab.find(" -12.5 33"), std::string::npos) << ctab;
+}
+
 }  // namespace
