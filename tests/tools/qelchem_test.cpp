@@ -511,4 +511,75 @@ TEST(QelchemConvert, CoordinatesKeepTheInputsUnits) {
     EXPECT_NE(ctab.find(" -12.5 33"), std::string::npos) << ctab;
 }
 
+// Rows of a picture, from the top, where the longest run of dark pixels lies: the horizontal bond.
+int rowOfLongestRun(const std::string& png) {
+    qel::TBitmap picture;
+    picture.LoadFromFile(png);
+    int bestRow = -1, bestRun = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y) {
+        int run = 0;
+        for (int x = 0; x < picture.GetWidth(); ++x) {
+            run = picture.GetCanvas()->GetPixels(x, y) == qel::clWhite ? 0 : run + 1;
+            if (run > bestRun) bestRun = run, bestRow = y;
+        }
+    }
+    return bestRow;
+}
+
+TEST(QelchemDraw, PicturesShowTheAuthorsLayout) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    // A "T" upside down in file coordinates: the horizontal bond at the bottom, O at the top.
+    writeFile(dir.Path("t.mol"),
+              molBlock("t", {{"C", 0, 0, 0}, {"C", 1.5, 0, 0}, {"C", 3, 0, 0}, {"O", 1.5, 3, 0}},
+                       {{1, 2, 1}, {2, 3, 1}, {2, 4, 1}}));
+    ASSERT_EQ(qelchem("draw " + dir.Path("t.mol") + " -o " + dir.Path("t.png")).code, 0);
+    EXPECT_GT(rowOfLongestRun(dir.Path("t.png")), 100) << "the bond lies in the lower half";
+}
+
+TEST(QelchemDraw, WriteFailuresStopAtTheFirstWithTheSystemsReason) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    writeFile(dir.Path("file"), "");
+    // Writes beyond one block fail (EFBIG) instead of killing the process.
+    const std::string limited = "trap '' XFSZ; ulimit -f 1; ";
+    struct Case {
+        std::string args, before, message;
+    } cases[] = {
+        {"draw " + kSmall + " -o " + dir.Path("file/sub"), "",
+         "cannot create the folder: Not a directory"},
+        {"draw " + kSmall + " -o " + dir.Path("missing/x.png"), "",
+         "x.png\". No such file or directory"},
+        {"draw " + kSmall + " -o " + dir.Path("x.png"), limited, "x.png\". File too large"},
+        {"draw " + kSmall + " -o " + dir.Path("pictures"), limited, ". File too large"},
+        {"convert " + kSmall + " " + kSmall + " " + kSmall + " -o " + dir.Path("x.sdf"), limited,
+         "x.sdf: cannot write: File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome r = qelchem(c.args, c.before);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        size_t reports = 0;
+        for (const std::string& l : lines(r.err)) reports += l.find(c.message) != std::string::npos;
+        EXPECT_EQ(reports, 1u) << r.err;
+    }
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"file", "pictures"})) << "nothing left over";
+}
+
+TEST(QelchemDraw, TemporariesOfAKilledRunAreRemovedByTheNext) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = "1-ethanol.png." + std::to_string(gone) + "-0.tmp";
+    const std::string alive = "9-x.png." + std::to_string(getpid()) + "-3.tmp";
+    for (const std::string& name : {dead, alive, std::string("notes.tmp")})
+        writeFile(dir.Path(name), "partial");
+    EXPECT_EQ(qelchem("draw --shard 1/2 " + kSmall + " -o " + dir.Path("")).code, 2);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{alive, "notes.tmp"}));
+}
+
 }  // namespace
