@@ -375,6 +375,13 @@ TEST(QelchemRefusals, EachSaysWhyInOneLineOfPlainText) {
     }
 }
 
+TEST(QelchemInfo, APipeIsReadWhole) {
+    // Telling binary from text must not take the first bytes of a pipe.
+    const Outcome r = qelchem("info --tsv --format sd /dev/stdin", "cat " + kSmall + " | ");
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_EQ(lines(r.out).size(), 3u) << r.out;
+}
+
 TEST(QelchemRefusals, ARecordBeyondTheSizeBoundIsPassedOverToItsEnd) {
     qel::test::TempDir dir;
     ASSERT_TRUE(dir.Ok());

@@ -1,6 +1,7 @@
 #include "tools/qelchem/records.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -89,14 +90,18 @@ bool startsWith(const unsigned char* data, size_t size, std::string_view prefix)
 
 // What a file is when its first bytes show it is no text: compressed files and archives by their
 // signature, anything else by its share of control characters. Empty for text, and for a
-// file that cannot be read (opening it reports that).
+// file that cannot be read (opening it reports that). Only regular files are looked at: reading
+// ahead in a pipe would take its bytes from the records.
 std::string binaryKind(const std::string& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {};
     unsigned char head[kSniffBytes];
     ssize_t n = 0;
-    do n = ::read(fd, head, sizeof head);
-    while (n < 0 && errno == EINTR);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        do n = ::read(fd, head, sizeof head);
+        while (n < 0 && errno == EINTR);
+    }
     ::close(fd);
     if (n <= 0) return {};
     const auto size = static_cast<size_t>(n);
