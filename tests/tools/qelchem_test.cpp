@@ -423,21 +423,23 @@ TEST(QelchemOutput, AFailedWriteIsExitOneWithTheSystemsReason) {
     }
 }
 
-TEST(QelchemOutput, NulBytesInNamesAreBlankedAsTabsAre) {
+TEST(QelchemOutput, ControlCharactersInNamesAreBlankedAsTabsAre) {
     qel::test::TempDir dir;
     ASSERT_TRUE(dir.Ok());
-    std::string record = chainRecord("ab\tcd", 2);
+    // "ab", a NUL, "c", an escape (which would drive the terminal), "d".
+    std::string record = chainRecord("ab_c_d", 2);
     record[2] = '\0';
+    record[4] = '\x1b';
     writeFile(dir.Path("nul.sdf"), record);
     const Outcome tsv = qelchem("info --tsv " + dir.Path("nul.sdf"));
     ASSERT_EQ(lines(tsv.out).size(), 2u) << tsv.out;
     EXPECT_EQ(fields(lines(tsv.out)[1]).size(), 10u) << lines(tsv.out)[1];
-    EXPECT_EQ(fields(lines(tsv.out)[1])[1], "ab cd");
+    EXPECT_EQ(fields(lines(tsv.out)[1])[1], "ab c d");
     const Outcome table = qelchem("info " + dir.Path("nul.sdf"));
-    EXPECT_NE(table.out.find("ab cd  "), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("ab c d  "), std::string::npos) << table.out;
     EXPECT_NE(table.out.find("C2H6"), std::string::npos) << "the row goes on: " << table.out;
     const Outcome search = qelchem("search " + dir.Path("nul.sdf") + " " + dir.Path("nul.sdf"));
-    EXPECT_EQ(fields(search.out)[2], "ab cd") << search.out;
+    EXPECT_EQ(fields(search.out)[2], "ab c d") << search.out;
 }
 
 TEST(QelchemUsage, ValuesThatMeanNothingAreRefusedBeforeAnyOutput) {

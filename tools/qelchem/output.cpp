@@ -105,7 +105,7 @@ void FinishOutput() {
 
 std::string FieldText(std::string text) {
     for (char& c : text)
-        if (c == '\t' || c == '\n' || c == '\r' || c == '\0') c = ' ';
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
     return text;
 }
 

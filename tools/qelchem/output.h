@@ -49,7 +49,8 @@ void PrintLine(std::FILE* out, const std::string& line);  // line and '\n', NUL 
 // Flushes the standard output; throws OutputError when that fails.
 void FinishOutput();
 
-// A text as one table or TSV field: tabs, line ends and NUL bytes become blanks.
+// A text as one table or TSV field: control characters (tabs, line ends, NUL, escape) become
+// blanks, so they neither break the row nor reach the terminal.
 std::string FieldText(std::string text);
 
 std::string JsonString(const std::string& text);
