@@ -60,13 +60,15 @@ const std::vector<Command>& Commands() {
         std::string(
             "usage: qelchem convert FILE... -o OUT.mol|OUT.sdf|OUT.ctab\n"
             "Writes the records as one molfile (first record), an SD file or a "
-            "clear-text /CONTAB file.\n") +
+            "clear-text /CONTAB file.\nCoordinates stay in the input's own units.\n") +
         kRecordHelp;
     static const std::string drawUsage =
         std::string(
             "usage: qelchem draw FILE... -o DIR|FILE.png [--size WxH] [--mode M]\n"
             "One PNG picture per record, named INDEX-NAME.png in DIR; with FILE.png only the\n"
-            "first record is drawn.\n"
+            "first record is drawn. Pictures keep the file's layout (y upwards). A picture is\n"
+            "written whole or not at all; the NAME.png.PID-N.tmp files of a run that was killed\n"
+            "are removed by the next run in the folder.\n"
             "  --size WxH  picture size in pixels (default 300x200)\n"
             "  --mode M    skeleton, hetero (default), all or numbers: which atoms are "
             "labelled\n") +
