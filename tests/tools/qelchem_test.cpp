@@ -402,11 +402,11 @@ TEST(QelchemRefusals, ARecordBeyondTheSizeBoundIsPassedOverToItsEnd) {
 }
 
 TEST(QelchemOutput, AFailedWriteIsExitOneWithTheSystemsReason) {
-    const std::string cdk2 = std::string(QEL_SHARED_DATA_DIR) + "/cdk2.sdf";
-    const std::string many = std::filesystem::exists(cdk2) ? cdk2 : kSmall;
+    std::string many;
+    for (int i = 0; i < 50; ++i) many += " " + kSmall;
     const std::string commands[] = {
-        "info " + kSmall,                                 // the whole output fits the buffer
-        "info --json " + many + " " + many + " " + many,  // fails at a flush on the way
+        "info " + kSmall,      // the whole output fits the buffer
+        "info --json" + many,  // fails at a flush on the way
         "fragments --tsv " + kSmall,
         "search " + kQuery + " " + kSmall,
         "formula --mass 46 --elements C0-3,H0-8,O0-2",
