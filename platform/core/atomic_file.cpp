@@ -19,7 +19,7 @@ AtomicFile::~AtomicFile() { Discard(); }
 bool AtomicFile::Open(const std::string& target) {
     Discard();
     target_ = target;
-    failed_ = false;
+    error_ = 0;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         temp_ =
             target + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
@@ -27,6 +27,7 @@ bool AtomicFile::Open(const std::string& target) {
         if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ < 0) {
+        error_ = errno;
         temp_.clear();
         return false;
     }
@@ -37,29 +38,30 @@ bool AtomicFile::Open(const std::string& target) {
 
 bool AtomicFile::Write(const void* data, size_t size) {
     const char* p = static_cast<const char*>(data);
-    while (!failed_ && fd_ >= 0 && size > 0) {
+    while (error_ == 0 && fd_ >= 0 && size > 0) {
         const ssize_t n = ::write(fd_, p, size);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            failed_ = true;
+            error_ = n < 0 ? errno : ENOSPC;  // no progress on a regular file: the disk is full
             break;
         }
         p += n;
         size -= static_cast<size_t>(n);
     }
-    return !failed_ && fd_ >= 0;
+    if (fd_ < 0 && error_ == 0) error_ = EBADF;
+    errno = error_;
+    return error_ == 0;
 }
 
 bool AtomicFile::Commit(bool durable) {
-    if (fd_ < 0 || failed_) {
-        Discard();
-        return false;
-    }
-    const bool synced = !durable || ::fsync(fd_) == 0;
-    const bool closed = ::close(fd_) == 0;
+    if (fd_ < 0 && error_ == 0) error_ = EBADF;
+    if (error_ == 0 && durable && ::fsync(fd_) != 0) error_ = errno;
+    if (fd_ >= 0 && ::close(fd_) != 0 && error_ == 0) error_ = errno;
     fd_ = -1;
-    if (!synced || !closed || ::rename(temp_.c_str(), target_.c_str()) != 0) {
+    if (error_ == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) error_ = errno;
+    if (error_ != 0) {
         Discard();
+        errno = error_;
         return false;
     }
     temp_.clear();

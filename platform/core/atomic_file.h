@@ -14,6 +14,7 @@ class AtomicFile {
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
+    // Each operation that returns false leaves the system's reason in errno.
     bool Open(const std::string& target);  // false when no temporary file could be made
     bool IsOpen() const { return fd_ >= 0; }
     bool Write(const void* data, size_t size);  // false after any failed write
@@ -25,7 +26,7 @@ class AtomicFile {
     std::string target_;
     std::string temp_;
     int fd_ = -1;
-    bool failed_ = false;
+    int error_ = 0;  // errno of the first failure, kept across the clean-up
 };
 
 }  // namespace qel::rtl

@@ -208,7 +208,7 @@ void WriteFileAtomically(const std::string& fileName, const void* data, size_t s
     if (!file.Open(fileName))
         throw EWriteError("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
     if (!file.Write(data, size) || !file.Commit(durable))
-        throw EWriteError("Cannot write file \"" + fileName + "\"");
+        throw EWriteError("Cannot write file \"" + fileName + "\". " + std::strerror(errno));
 }
 
 }  // namespace qel

@@ -49,7 +49,8 @@ class TTextReader {
 class TTextWriter {
   public:
     TTextWriter();
-    ~TTextWriter();                          // an unfinished file is discarded
+    ~TTextWriter();  // an unfinished file is discarded
+    // Open and Close leave the system's reason in errno when they return false.
     bool Open(const std::string& fileName);  // false when no file can be made beside it
     void Write(const std::string& text);
     void WriteLn(const std::string& text = "");       // text and the line break

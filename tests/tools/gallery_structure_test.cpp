@@ -48,6 +48,31 @@ TEST(GalleryStructureFile, FillsTheDisplayFromAMolfileOrAnSdRecord) {
     }
 }
 
+TEST(GalleryStructureFile, TheDisplayShowsTheAuthorsLayout) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    // File y grows upwards: the oxygen is drawn above the carbon, where the display's y is less.
+    const std::string carbonyl =
+        "carbonyl\n  test\n\n  2  1  0  0  0  0  0  0  0  0999 V2000\n"
+        "    0.0000    0.0000    0.0000 C   0  0\n"
+        "    0.0000    1.5000    0.0000 O   0  0\n"
+        "  1  2  2  0\nM  END\n";
+    std::ofstream(dir.Path("c.mol")) << carbonyl;
+    std::ofstream(dir.Path("c.sdf")) << carbonyl << "$$$$\n" << carbonyl << "$$$$\n";
+    const std::string loaders[] = {"    FileName = 'c.mol'\n",
+                                   "    FileName = 'c.sdf'\n    Record = 2\n"};
+    for (const std::string& props : loaders) {
+        SCOPED_TRACE(props);
+        std::ofstream(dir.Path("s.qfm")) << describe(props);
+        auto form = LoadForm(dir.Path("s.qfm"));
+        auto* graph = dynamic_cast<qel::Chemgrph::TChemGraph*>(form->FindComponent("Graph"));
+        ASSERT_NE(graph, nullptr);
+        const qel::Cstruct::TCTab& tab = *graph->GetStructure();
+        EXPECT_LT(tab.GetCoords(2, 2), tab.GetCoords(1, 2));
+        EXPECT_GE(tab.GetCoords(2, 2), 0) << "the layout keeps its place";
+    }
+}
+
 TEST(GalleryStructureFile, AFileThatCannotBeReadFailsTheForm) {
     qel::test::TempDir dir;
     ASSERT_TRUE(dir.Ok());

@@ -3,9 +3,13 @@
 #include "tools/qelgallery/gallery.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -129,6 +133,36 @@ TEST(GalleryProgram, RefusesBadOptions) {
 // code 1, not an abort.
 TEST(GalleryProgram, AFailureOutsideTheFormsEndsInExitCodeOne) {
     EXPECT_EQ(runGallery("-o /tmp/qel-never-written " + std::string(5000, 'a')), 1);
+}
+
+TEST(GalleryProgram, AnOutputFolderThatCannotBeMadeSaysWhy) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    std::ofstream(dir.Path("file")) << "x";
+    // sysfs refuses new folders even to root, as a read-only file system does; the reason it
+    // gives differs by user.
+    const std::string refusing = "/sys/qel-gallery-test";
+    if (::mkdir(refusing.c_str(), 0755) == 0) {
+        ::rmdir(refusing.c_str());
+        GTEST_SKIP() << "sysfs made a folder";
+    }
+    if (errno == ENOENT) GTEST_SKIP() << "no sysfs";
+    struct Case {
+        std::string folder, reason;
+    } cases[] = {
+        {dir.Path("file/out"), "Not a directory"},
+        {refusing, std::strerror(errno)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string errors = dir.Path("errors.txt");
+        const int status = std::system(
+            (std::string(QEL_QELGALLERY_PATH) + " -o " + c.folder + " > /dev/null 2> " + errors)
+                .c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+        EXPECT_EQ(qel::test::FileText(errors),
+                  "qelgallery: " + c.folder + ": cannot create the folder: " + c.reason + "\n");
+    }
 }
 
 TEST(GalleryProgram, ABrokenFormFailsTheRunButTheOthersAreRendered) {

@@ -1,6 +1,7 @@
 // The qelchem program run as a subprocess on small fixtures.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/graphics/graphics.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -31,12 +33,13 @@ std::string slurp(const std::string& file) {
     return s.str();
 }
 
-Outcome qelchem(const std::string& args) {
+// Runs qelchem through the shell; shell commands in front (limits, traps) apply to it.
+Outcome qelchem(const std::string& args, const std::string& before = "") {
     // Test programs run in parallel, so each test keeps its own stderr file.
     const std::string errFile = std::string(QEL_TEST_OUTPUT_DIR) + "/qelchem_stderr_" +
                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() +
                                 ".txt";
-    const std::string cmd = std::string(QEL_QELCHEM_PATH) + " " + args + " 2>" + errFile;
+    const std::string cmd = before + std::string(QEL_QELCHEM_PATH) + " " + args + " 2>" + errFile;
     Outcome r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -60,6 +63,80 @@ std::vector<std::string> fields(const std::string& line) {
     std::istringstream in(line);
     for (std::string f; std::getline(in, f, '\t');) out.push_back(f);
     return out;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+struct Atom {
+    const char* symbol;
+    double x, y, z;
+};
+struct Bond {
+    int a, b, type;
+};
+
+// A molfile block (header, counts, atom and bond lines, "M  END") in the fixed columns.
+std::string molBlock(const std::string& name, const std::vector<Atom>& atoms,
+                     const std::vector<Bond>& bonds) {
+    char line[128];
+    std::string out = name + "\n  test\n\n";
+    std::snprintf(line, sizeof line, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000\n", atoms.size(),
+                  bonds.size());
+    out += line;
+    for (const Atom& a : atoms) {
+        std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0\n", a.x, a.y,
+                      a.z, a.symbol);
+        out += line;
+    }
+    for (const Bond& b : bonds) {
+        std::snprintf(line, sizeof line, "%3d%3d%3d  0\n", b.a, b.b, b.type);
+        out += line;
+    }
+    return out + "M  END\n";
+}
+
+std::string sdRecord(const std::string& name, const std::vector<Atom>& atoms,
+                     const std::vector<Bond>& bonds) {
+    return molBlock(name, atoms, bonds) + "$$$$\n";
+}
+
+// n carbons in a row, 1.5 apart.
+std::string chainRecord(const std::string& name, int n) {
+    std::vector<Atom> atoms;
+    std::vector<Bond> bonds;
+    for (int i = 0; i < n; ++i) atoms.push_back({"C", 1.5 * i, 0, 0});
+    for (int i = 1; i < n; ++i) bonds.push_back({i, i + 1, 1});
+    return sdRecord(name, atoms, bonds);
+}
+
+// The x, y and z fields of every atom line of every record of an SD file, as written.
+std::vector<std::vector<std::string>> atomCoordinates(const std::string& sdText) {
+    std::vector<std::vector<std::string>> records;
+    const std::vector<std::string> all = lines(sdText);
+    for (size_t start = 0; start + 3 < all.size();) {
+        const int n = std::stoi(all[start + 3].substr(0, 3));
+        std::vector<std::string> coords;
+        for (int i = 0; i < n; ++i) {
+            std::istringstream in(all[start + 4 + i]);
+            std::string x, y, z;
+            in >> x >> y >> z;
+            coords.push_back(x + " " + y + " " + z);
+        }
+        records.push_back(coords);
+        while (start < all.size() && all[start] != "$$$$") ++start;
+        ++start;
+    }
+    return records;
+}
+
+// Whether a text holds only printable ASCII and line ends: no raw byte of a file got through.
+bool printable(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u == '\n' || (u >= 0x20 && u < 0x7F);
+    });
 }
 
 TEST(QelchemInfo, TsvRowsSkipTheMalformedRecordAndReadTheNext) {
@@ -247,6 +324,271 @@ TEST(QelchemUsage, HelpAndErrors) {
     }
     EXPECT_EQ(qelchem("info --bogus " + kSmall).code, 1);
     EXPECT_EQ(qelchem("nosuchcommand").code, 1);
+}
+
+TEST(QelchemRefusals, EachSaysWhyInOneLineOfPlainText) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    const std::string good = chainRecord("ethane", 2);
+    const std::string longName = "\x1b[31m" + std::string(200, 'N');
+    struct Case {
+        std::string name, bytes;
+        int code;
+        std::string message;
+        int rows;  // rows of the TSV output after its header
+    } cases[] = {
+        {"big.sdf", good + chainRecord("big", 76) + good, 2,
+         ":10: record 2 (big): 76 atoms; at most 63 are supported, skipped", 2},
+        {"none.sdf", chainRecord("none", 0), 2, "record 1 (none): no atoms, skipped", 0},
+        {"big.ctab", "/CONTAB 80 64\n big\n", 2,
+         "record 1 (big): 64 atoms; at most 63 are supported, skipped", 0},
+        {"name.sdf", chainRecord(longName, 0), 2,
+         "record 1 (\\x1B[31m" + std::string(55, 'N') + "...): no atoms", 0},
+        {"gz.sdf", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xff", 11) + "xyz", 1,
+         "gz.sdf: gzip-compressed; decompress it first", 0},
+        {"bz.sdf", "BZh91AY&SY\x01\x02\x03", 1, "bz.sdf: bzip2-compressed; decompress it first", 0},
+        {"pic.sdf", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 1,
+         "pic.sdf: binary data, not a structure file", 0},
+        {"empty.sdf", "", 0, "empty.sdf: no records", 0},
+        {"blank.sdf", "\n  \n", 0, "blank.sdf: no records", 0},
+        {"oneline.sdf", good + std::string(3 << 20, 'x'), 2,
+         ":10: a line longer than 1 MiB; not a structure file, the rest is skipped", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir.Path(c.name), c.bytes);
+        const Outcome r = qelchem("info --tsv " + dir.Path(c.name));
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
+        EXPECT_TRUE(printable(r.err)) << r.err;
+        EXPECT_EQ(static_cast<int>(lines(r.out).size()), 1 + c.rows) << r.out;
+    }
+    // The other record-reading commands share the reasons.
+    writeFile(dir.Path("big.sdf"), good + chainRecord("big", 76));
+    const std::string why = "record 2 (big): 76 atoms; at most 63 are supported, skipped";
+    for (const std::string& cmd :
+         {"search " + kQuery + " ", "draw -o " + dir.Path("pictures") + " "}) {
+        const Outcome r = qelchem(cmd + dir.Path("big.sdf"));
+        EXPECT_EQ(r.code, 2) << cmd;
+        EXPECT_NE(r.err.find(why), std::string::npos) << cmd << r.err;
+    }
+}
+
+TEST(QelchemInfo, APipeIsReadWhole) {
+    // Telling binary from text must not take the first bytes of a pipe.
+    const Outcome r = qelchem("info --tsv --format sd /dev/stdin", "cat " + kSmall + " | ");
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_EQ(lines(r.out).size(), 3u) << r.out;
+}
+
+TEST(QelchemRefusals, ARecordBeyondTheSizeBoundIsPassedOverToItsEnd) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    // A record without "$$$$" whose data block runs on and on: the next record still reads.
+    std::string runOn = chainRecord("runs on", 3);
+    runOn.resize(runOn.size() - 5);
+    const std::string value(1000, 'v');
+    while (runOn.size() < (17u << 20)) runOn += "> <NOTE>\n" + value + "\n\n";
+    writeFile(dir.Path("runon.sdf"), runOn + "$$$$\n" + chainRecord("after", 2));
+    const Outcome r = qelchem("info --tsv " + dir.Path("runon.sdf"));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find(":1: record 1 (runs on): more than 16 MiB of text, skipped"),
+              std::string::npos)
+        << r.err;
+    const auto rows = lines(r.out);
+    ASSERT_EQ(rows.size(), 2u) << r.out;
+    EXPECT_EQ(fields(rows[1])[1], "after");
+}
+
+TEST(QelchemOutput, AFailedWriteIsExitOneWithTheSystemsReason) {
+    std::string many;
+    for (int i = 0; i < 50; ++i) many += " " + kSmall;
+    const std::string commands[] = {
+        "info " + kSmall,      // the whole output fits the buffer
+        "info --json" + many,  // fails at a flush on the way
+        "fragments --tsv " + kSmall,
+        "search " + kQuery + " " + kSmall,
+        "formula --mass 46 --elements C0-3,H0-8,O0-2",
+        "element Fe",
+        "element --table",
+        "info --help",
+    };
+    for (const std::string& args : commands) {
+        SCOPED_TRACE(args);
+        const Outcome r = qelchem(args + " >/dev/full");
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("cannot write the output: No space left on device"), std::string::npos)
+            << r.err;
+    }
+}
+
+TEST(QelchemOutput, ControlCharactersInNamesAreBlankedAsTabsAre) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    // "ab", a NUL, "c", an escape (which would drive the terminal), "d".
+    std::string record = chainRecord("ab_c_d", 2);
+    record[2] = '\0';
+    record[4] = '\x1b';
+    writeFile(dir.Path("nul.sdf"), record);
+    const Outcome tsv = qelchem("info --tsv " + dir.Path("nul.sdf"));
+    ASSERT_EQ(lines(tsv.out).size(), 2u) << tsv.out;
+    EXPECT_EQ(fields(lines(tsv.out)[1]).size(), 10u) << lines(tsv.out)[1];
+    EXPECT_EQ(fields(lines(tsv.out)[1])[1], "ab c d");
+    const Outcome table = qelchem("info " + dir.Path("nul.sdf"));
+    EXPECT_NE(table.out.find("ab c d  "), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("C2H6"), std::string::npos) << "the row goes on: " << table.out;
+    const Outcome search = qelchem("search " + dir.Path("nul.sdf") + " " + dir.Path("nul.sdf"));
+    EXPECT_EQ(fields(search.out)[2], "ab c d") << search.out;
+}
+
+TEST(QelchemUsage, ValuesThatMeanNothingAreRefusedBeforeAnyOutput) {
+    const std::string refused[] = {
+        "formula --mass nan --elements C0-3,H0-8",
+        "formula --mass inf --elements C0-3,H0-8",
+        "formula --mass -46 --elements C0-3,H0-8",
+        "formula --mass 46 --tol -0.1 --exact --elements C0-3,H0-8",
+        "formula --mass 46 --max -1 --elements C0-3,H0-8",
+        "formula --mass 46 --elements C2,C0-3,H10",
+        "formula --mass 46 --elements C2CH10",
+        "info --shard 0/0 " + kSmall,
+        "fragments --shard 3/2 " + kSmall,
+        "draw --shard 0/0 -o " + std::string(QEL_TEST_OUTPUT_DIR) + "/no.png " + kSmall,
+    };
+    for (const std::string& args : refused) {
+        SCOPED_TRACE(args);
+        const Outcome r = qelchem(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("usage: qelchem"), std::string::npos) << r.err;
+    }
+}
+
+TEST(QelchemInfo, RingsAreTheSymmetricRingSet) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    // Cubane: 12 bonds - 8 atoms + 1 = 5 independent rings, but six faces are shortest rings.
+    std::vector<Atom> atoms;
+    for (int i = 0; i < 8; ++i) atoms.push_back({"C", double(i & 1), double(i >> 1 & 1), 0});
+    writeFile(dir.Path("cubane.mol"), molBlock("cubane", atoms,
+                                               {{1, 2, 1},
+                                                {2, 4, 1},
+                                                {4, 3, 1},
+                                                {3, 1, 1},
+                                                {5, 6, 1},
+                                                {6, 8, 1},
+                                                {8, 7, 1},
+                                                {7, 5, 1},
+                                                {1, 5, 1},
+                                                {2, 6, 1},
+                                                {3, 7, 1},
+                                                {4, 8, 1}}));
+    const Outcome r = qelchem("info --tsv " + dir.Path("cubane.mol"));
+    ASSERT_EQ(lines(r.out).size(), 2u) << r.out << r.err;
+    EXPECT_EQ(fields(lines(r.out)[1])[9], "6");
+    EXPECT_NE(qelchem("info --help").out.find("symmetric ring set"), std::string::npos);
+}
+
+TEST(QelchemConvert, CoordinatesKeepTheInputsUnits) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    const std::string sd = sdRecord("three",
+                                    {{"C", 5.4230, -0.4412, 0.7616},
+                                     {"C", 4.2434, 0.3667, 0.1880},
+                                     {"O", -12.5, 33.0001, -1.2}},
+                                    {{1, 2, 1}, {2, 3, 1}}) +
+                           chainRecord("flat", 3);
+    writeFile(dir.Path("in.sdf"), sd);
+    std::vector<std::string> inputs = {dir.Path("in.sdf")};
+    const std::string cdk2 = std::string(QEL_SHARED_DATA_DIR) + "/cdk2.sdf";
+    if (std::filesystem::exists(cdk2)) inputs.push_back(cdk2);
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input);
+        const std::string once = dir.Path("once.sdf"), twice = dir.Path("twice.sdf");
+        EXPECT_EQ(qelchem("convert " + input + " -o " + once).code, 0);
+        EXPECT_EQ(qelchem("convert " + once + " -o " + twice).code, 0);
+        const auto original = atomCoordinates(qel::test::FileText(input));
+        EXPECT_EQ(atomCoordinates(qel::test::FileText(once)), original);
+        EXPECT_EQ(atomCoordinates(qel::test::FileText(twice)), original);
+    }
+    // A molfile keeps them too, and the clear-text file holds the same numbers.
+    EXPECT_EQ(qelchem("convert " + dir.Path("in.sdf") + " -o " + dir.Path("one.mol")).code, 0);
+    EXPECT_EQ(atomCoordinates(qel::test::FileText(dir.Path("one.mol")))[0], atomCoordinates(sd)[0]);
+    EXPECT_EQ(qelchem("convert " + dir.Path("in.sdf") + " -o " + dir.Path("all.ctab")).code, 0);
+    const std::string ctab = qel::test::FileText(dir.Path("all.ctab"));
+    EXPECT_NE(ctab.find("1 6 12 0 0 5.4"), std::string::npos) << ctab;
+    EXPECT_NE(ctab.find(" -12.5 33"), std::string::npos) << ctab;
+}
+
+// Rows of a picture, from the top, where the longest run of dark pixels lies: the horizontal bond.
+int rowOfLongestRun(const std::string& png) {
+    qel::TBitmap picture;
+    picture.LoadFromFile(png);
+    int bestRow = -1, bestRun = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y) {
+        int run = 0;
+        for (int x = 0; x < picture.GetWidth(); ++x) {
+            run = picture.GetCanvas()->GetPixels(x, y) == qel::clWhite ? 0 : run + 1;
+            if (run > bestRun) bestRun = run, bestRow = y;
+        }
+    }
+    return bestRow;
+}
+
+TEST(QelchemDraw, PicturesShowTheAuthorsLayout) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    // A "T" upside down in file coordinates: the horizontal bond at the bottom, O at the top.
+    writeFile(dir.Path("t.mol"),
+              molBlock("t", {{"C", 0, 0, 0}, {"C", 1.5, 0, 0}, {"C", 3, 0, 0}, {"O", 1.5, 3, 0}},
+                       {{1, 2, 1}, {2, 3, 1}, {2, 4, 1}}));
+    ASSERT_EQ(qelchem("draw " + dir.Path("t.mol") + " -o " + dir.Path("t.png")).code, 0);
+    EXPECT_GT(rowOfLongestRun(dir.Path("t.png")), 100) << "the bond lies in the lower half";
+}
+
+TEST(QelchemDraw, WriteFailuresStopAtTheFirstWithTheSystemsReason) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    writeFile(dir.Path("file"), "");
+    // Writes beyond one block fail (EFBIG) instead of killing the process.
+    const std::string limited = "trap '' XFSZ; ulimit -f 1; ";
+    struct Case {
+        std::string args, before, message;
+    } cases[] = {
+        {"draw " + kSmall + " -o " + dir.Path("file/sub"), "",
+         "cannot create the folder: Not a directory"},
+        {"draw " + kSmall + " -o " + dir.Path("missing/x.png"), "",
+         "x.png\". No such file or directory"},
+        {"draw " + kSmall + " -o " + dir.Path("x.png"), limited, "x.png\". File too large"},
+        {"draw " + kSmall + " -o " + dir.Path("pictures"), limited, ". File too large"},
+        {"convert " + kSmall + " " + kSmall + " " + kSmall + " -o " + dir.Path("x.sdf"), limited,
+         "x.sdf: cannot write: File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome r = qelchem(c.args, c.before);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        size_t reports = 0;
+        for (const std::string& l : lines(r.err)) reports += l.find(c.message) != std::string::npos;
+        EXPECT_EQ(reports, 1u) << r.err;
+    }
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"file", "pictures"})) << "nothing left over";
+}
+
+TEST(QelchemDraw, TemporariesOfAKilledRunAreRemovedByTheNext) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = "1-ethanol.png." + std::to_string(gone) + "-0.tmp";
+    const std::string alive = "9-x.png." + std::to_string(getpid()) + "-3.tmp";
+    for (const std::string& name : {dead, alive, std::string("notes.tmp")})
+        writeFile(dir.Path(name), "partial");
+    EXPECT_EQ(qelchem("draw --shard 1/2 " + kSmall + " -o " + dir.Path("")).code, 2);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{alive, "notes.tmp"}));
 }
 
 }  // namespace

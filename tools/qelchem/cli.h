@@ -34,7 +34,12 @@ struct UsageError {
     std::string message;
 };
 
-// Parses a whole decimal number or throws UsageError naming the option.
+// The output could not be written (a full disk, a closed stream); reason is the system's.
+struct OutputError {
+    std::string reason;
+};
+
+// Parses a whole decimal number, or a finite real one, or throws UsageError naming the option.
 int64_t ParseInteger(const std::string& text, const std::string& what);
 double ParseNumber(const std::string& text, const std::string& what);
 

@@ -1,9 +1,14 @@
 // qelchem draw: one PNG per record through the structure display.
+#include <signal.h>
+
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 
 #include "chem/chemgrph.h"
 #include "platform/graphics/graphics.h"
+#include "tools/common/file_layout.h"
 #include "tools/qelchem/cli.h"
 #include "tools/qelchem/records.h"
 
@@ -48,6 +53,31 @@ bool endsWithPng(const std::string& s) {
     return ext == ".png";
 }
 
+bool allDigits(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A picture is written to "NAME.png.PID-N.tmp" beside it and renamed when whole; a run that was
+// killed leaves that file behind. Such files of processes that no longer run are removed when the
+// next run starts in the folder; those of a run still going (another shard) stay.
+void removeStaleTemporaries(const std::filesystem::path& dir) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".tmp") != 0) continue;
+        const std::string stem = name.substr(0, name.size() - 4);
+        const size_t dot = stem.rfind('.');
+        if (dot == std::string::npos || !endsWithPng(stem.substr(0, dot))) continue;
+        const std::string owner = stem.substr(dot + 1);
+        const size_t dash = owner.find('-');
+        if (dash == std::string::npos || !allDigits(owner.substr(0, dash)) ||
+            !allDigits(owner.substr(dash + 1)) || dash > 9)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(owner.substr(0, dash)));
+        if (::kill(pid, 0) != 0 && errno == ESRCH) std::filesystem::remove(entry.path(), ec);
+    }
+}
+
 }  // namespace
 
 int RunDraw(const Args& args) {
@@ -57,30 +87,41 @@ int RunDraw(const Args& args) {
     int32_t w = 300, h = 200;
     if (auto s = args.Value("--size")) sizeOf(*s, w, h);
     const TCGDispMode mode = modeOf(args.Value("--mode").value_or("hetero"));
+    const ReadOptions options = ReadOptionsFrom(args);
     const bool single = endsWithPng(*out);
-    if (!single) std::filesystem::create_directories(*out);
+    const std::filesystem::path dir =
+        single ? std::filesystem::path(*out).parent_path() : std::filesystem::path(*out);
+    std::error_code ec;
+    if (!single) std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        Warn(*out + ": cannot create the folder: " + ec.message());
+        return kExitFailure;
+    }
+    removeStaleTemporaries(dir.empty() ? "." : dir);
     qel::Chemgrph::TChemGraph graph(nullptr);
-    RecordWalker walker(ReadOptionsFrom(args));
-    int64_t drawn = 0;
-    bool failed = false;
+    RecordWalker walker(options);
+    bool drawn = false, failed = false;
     for (const std::string& file : args.Operands()) {
         walker.Walk(file, [&](const Record& r) {
-            if (single && drawn > 0) return;  // one picture for one file name
-            graph.GetStructure()->CopyFrom(r.tab);
+            if (single && drawn) return;  // one picture for one file name
+            qel::Cstruct::TCTab& tab = *graph.GetStructure();
+            tab.CopyFrom(r.tab);
+            qeltools::MirrorYForDisplay(tab);
             qel::TBitmap bitmap(w, h);
             qel::TCanvas* c = bitmap.GetCanvas();
             c->GetBrush()->SetColor(qel::clWhite);
             c->FillRect(qel::Rect(0, 0, w, h));
             graph.ShowMoleculeInABox(c, mode, kMargin, kMargin, w - kMargin, h - kMargin,
                                      kMaxBondLength);
-            const std::string target =
-                single ? *out : (std::filesystem::path(*out) / fileNameOf(r)).string();
+            const std::string target = single ? *out : (dir / fileNameOf(r)).string();
             try {
                 bitmap.SaveToFile(target);
-                ++drawn;
+                drawn = true;
             } catch (const std::exception& e) {
-                Warn(target + ": " + e.what());
+                // The next picture would fail the same way (a full disk, a folder gone).
+                Warn(e.what());
                 failed = true;
+                walker.Stop();
             }
         });
     }

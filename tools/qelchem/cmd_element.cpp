@@ -44,15 +44,15 @@ void printElement(int32_t z) {
     using namespace qel::Cdata;
     int32_t x = 0, y = 0;
     PerSysCoord(z, x, y);
-    std::printf("atomic number    %d\nsymbol           %s\nname             %s\n", z,
-                CElemSymb(z).c_str(), CElemName(z).c_str());
-    std::printf("nominal mass     %d\nexact mass       %.6f\n", IntAtWeight(z), ExactAtWeight(z));
-    if (ChemAtWeight(z) > 0) std::printf("average weight   %.4f\n", ChemAtWeight(z));
-    if (VDWRadius(z) > 0) std::printf("vdW radius       %.2f A\n", VDWRadius(z));
-    std::printf("outer electrons  %d\nconfiguration    %s\n", NumOuterElectrons(z),
-                ShortElectronConfig(z).c_str());
-    std::printf("full config      %s\nperiodic table   row %d, column %d\n",
-                FullElectronConfig(z).c_str(), y, x);
+    Print("atomic number    %d\nsymbol           %s\nname             %s\n", z,
+          CElemSymb(z).c_str(), CElemName(z).c_str());
+    Print("nominal mass     %d\nexact mass       %.6f\n", IntAtWeight(z), ExactAtWeight(z));
+    if (ChemAtWeight(z) > 0) Print("average weight   %.4f\n", ChemAtWeight(z));
+    if (VDWRadius(z) > 0) Print("vdW radius       %.2f A\n", VDWRadius(z));
+    Print("outer electrons  %d\nconfiguration    %s\n", NumOuterElectrons(z),
+          ShortElectronConfig(z).c_str());
+    Print("full config      %s\nperiodic table   row %d, column %d\n",
+          FullElectronConfig(z).c_str(), y, x);
 }
 
 }  // namespace
@@ -78,17 +78,17 @@ int RunCas(const Args& args) {
     int32_t nr = -1;
     const bool valid = qel::Cdata::ConvertStrToCASNr(text, nr);
     if (valid) {
-        std::printf("%s valid\n", qel::Cdata::FormatCASNr(nr).c_str());
+        Print("%s valid\n", qel::Cdata::FormatCASNr(nr).c_str());
         return kExitOk;
     }
     // A well-formed number with a wrong check digit still tells the digit it should have.
     if (nr >= 0) {
         for (int32_t d = 0; d <= 9; ++d)
             if (qel::Cdata::CheckCASNr(nr - nr % 10 + d))
-                std::printf("%s invalid: check digit should be %d\n",
-                            qel::Cdata::FormatCASNr(nr).c_str(), d);
+                Print("%s invalid: check digit should be %d\n", qel::Cdata::FormatCASNr(nr).c_str(),
+                      d);
     } else {
-        std::printf("%s invalid: not of the form digits-dd-d\n", text.c_str());
+        Print("%s invalid: not of the form digits-dd-d\n", text.c_str());
     }
     return kExitFailure;
 }

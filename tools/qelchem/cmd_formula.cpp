@@ -6,6 +6,7 @@
 #include "chem/cform.h"
 #include "tools/qelchem/cli.h"
 #include "tools/qelchem/molecule.h"
+#include "tools/qelchem/output.h"
 
 namespace qelchem {
 
@@ -30,6 +31,8 @@ void addElementRange(const std::string& item, TFormulaRec& lower, TFormulaRec& u
     const int32_t mass = qel::Cdata::IntAtWeight(z);
     if (lo < 0 || hi < lo || hi > 255 || mass > 255)
         throw UsageError{"--elements: counts must satisfy 0 <= lo <= hi <= 255 in " + item};
+    for (int32_t i = 1; i <= upper.NumAtoms; ++i)
+        if (upper.AtNum[i] == z) throw UsageError{"--elements: element given twice in " + item};
     if (upper.NumAtoms == qel::Cform::MaxFormParts)
         throw UsageError{"--elements: at most 20 elements"};
     const int32_t i = ++upper.NumAtoms;
@@ -68,6 +71,9 @@ int RunFormula(const Args& args) {
     const double tol = args.Value("--tol") ? ParseNumber(*args.Value("--tol"), "--tol") : 0.005;
     const int64_t max =
         args.Value("--max") ? ParseInteger(*args.Value("--max"), "--max") : kDefaultMax;
+    if (mass < 0) throw UsageError{"--mass must not be negative: " + *massText};
+    if (tol < 0) throw UsageError{"--tol must not be negative: " + *args.Value("--tol")};
+    if (max < 0) throw UsageError{"--max must not be negative: " + *args.Value("--max")};
     const bool valence = args.Has("--valence");
     TFormulaRec lower, upper;
     parseElements(*elements, lower, upper);
@@ -79,7 +85,7 @@ int RunFormula(const Args& args) {
         if (!hit) break;
         ++found;
         const FormulaFacts f = DescribeFormula(PartsOf(form));
-        std::printf("%s\t%.5f\n", f.text.c_str(), f.exactMass);
+        Print("%s\t%.5f\n", f.text.c_str(), f.exactMass);
         if (wrappedAround(form, upper)) break;
     }
     return kExitOk;

@@ -28,8 +28,9 @@ int RunFragments(const Args& args) {
     if (fileColumn) columns.insert(columns.begin(), Column{"file", 24, false});
     for (const char* k : kKinds)
         columns.push_back({k, static_cast<int>(std::char_traits<char>::length(k)), true});
-    RowWriter out(style, columns);
+    // Options are checked before the header goes out, so a usage error stands alone.
     RecordWalker walker(ReadOptionsFrom(args));
+    RowWriter out(style, columns);
     for (const std::string& file : args.Operands()) {
         walker.Walk(file, [&](const Record& r) {
             std::vector<Cell> row = {{std::to_string(r.index)}, {r.tab.GetStrucName()}};

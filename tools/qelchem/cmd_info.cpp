@@ -15,8 +15,9 @@ int RunInfo(const Args& args) {
                                    {"rings", 5, true}};
     const bool fileColumn = WantsFileColumn(style, args);
     if (fileColumn) columns.insert(columns.begin(), Column{"file", 24, false});
-    RowWriter out(style, columns);
+    // Options are checked before the header goes out, so a usage error stands alone.
     RecordWalker walker(ReadOptionsFrom(args));
+    RowWriter out(style, columns);
     for (const std::string& file : args.Operands()) {
         walker.Walk(file, [&](const Record& r) {
             const MolFacts f = FactsOf(r.tab);

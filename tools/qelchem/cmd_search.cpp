@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "tools/qelchem/cli.h"
+#include "tools/qelchem/output.h"
 #include "tools/qelchem/records.h"
 
 namespace qelchem {
@@ -27,10 +28,10 @@ int RunSearch(const Args& args) {
             std::string atoms;
             for (int a = 1; a <= MaxAtoms; ++a)
                 if (map[a - 1]) atoms += (atoms.empty() ? "" : " ") + std::to_string(a);
-            std::printf("%s\t%lld\t%s\t%s\n", r.file.c_str(), static_cast<long long>(r.index),
-                        r.tab.GetStrucName().c_str(), atoms.c_str());
+            Print("%s\t%lld\t%s\t%s\n", r.file.c_str(), static_cast<long long>(r.index),
+                  FieldText(r.tab.GetStrucName()).c_str(), atoms.c_str());
         });
-        if (countOnly) std::printf("%s\t%lld\n", ops[i].c_str(), static_cast<long long>(hits));
+        if (countOnly) Print("%s\t%lld\n", ops[i].c_str(), static_cast<long long>(hits));
     }
     return walker.ExitCode();
 }

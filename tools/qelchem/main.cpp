@@ -17,17 +17,20 @@ std::vector<std::string> join(std::vector<std::string> a, const std::vector<std:
     return a;
 }
 
-constexpr const char* kRecordHelp =
+constexpr const char* kExitHelp =
+    "Exit codes: 0 done; 1 usage error, unreadable file or failed write; 2 records skipped\n"
+    "(malformed or too large).\n";
+
+constexpr const char* kRecordOptionHelp =
     "  --format F    mol, sd, contab, ctabg or auto (default: from the content)\n"
     "  --shard i/n   only every n-th record, starting with record i+1 (0 <= i < n)\n";
 
+const std::string kRecordHelp = std::string(kRecordOptionHelp) + kExitHelp;
+
 void printOverview() {
-    std::printf("usage: qelchem COMMAND [OPTIONS] ARGS...\n\ncommands:\n");
-    for (const Command& c : Commands()) std::printf("  %-10s %s\n", c.name, c.summary);
-    std::printf(
-        "\n'qelchem COMMAND --help' describes one command.\n"
-        "Exit codes: 0 done, 1 usage error or unreadable file, 2 malformed records "
-        "skipped.\n");
+    Print("usage: qelchem COMMAND [OPTIONS] ARGS...\n\ncommands:\n");
+    for (const Command& c : Commands()) Print("  %-10s %s\n", c.name, c.summary);
+    Print("\n'qelchem COMMAND --help' describes one command.\n%s", kExitHelp);
 }
 
 }  // namespace
@@ -37,7 +40,9 @@ const std::vector<Command>& Commands() {
         std::string(
             "usage: qelchem info [--tsv|--json] FILE...\n"
             "Per record: index, name, CAS number, formula, average weight, exact and "
-            "nominal mass, atoms, bonds, rings.\n") +
+            "nominal mass, atoms, bonds, rings.\n"
+            "Rings is the size of the symmetric ring set (the shortest rings through every "
+            "atom);\non cages it exceeds bonds - atoms + fragments.\n") +
         kRecordHelp;
     static const std::string searchUsage =
         std::string(
@@ -55,13 +60,15 @@ const std::vector<Command>& Commands() {
         std::string(
             "usage: qelchem convert FILE... -o OUT.mol|OUT.sdf|OUT.ctab\n"
             "Writes the records as one molfile (first record), an SD file or a "
-            "clear-text /CONTAB file.\n") +
+            "clear-text /CONTAB file.\nCoordinates stay in the input's own units.\n") +
         kRecordHelp;
     static const std::string drawUsage =
         std::string(
             "usage: qelchem draw FILE... -o DIR|FILE.png [--size WxH] [--mode M]\n"
             "One PNG picture per record, named INDEX-NAME.png in DIR; with FILE.png only the\n"
-            "first record is drawn.\n"
+            "first record is drawn. Pictures keep the file's layout (y upwards). A picture is\n"
+            "written whole or not at all; the NAME.png.PID-N.tmp files of a run that was killed\n"
+            "are removed by the next run in the folder.\n"
             "  --size WxH  picture size in pixels (default 300x200)\n"
             "  --mode M    skeleton, hetero (default), all or numbers: which atoms are "
             "labelled\n") +
@@ -118,9 +125,10 @@ const std::vector<Command>& Commands() {
 
 }  // namespace qelchem
 
-int main(int argc, char** argv) {
+namespace {
+
+int dispatch(const std::vector<std::string>& all) {
     using namespace qelchem;
-    const std::vector<std::string> all(argv + 1, argv + argc);
     if (all.empty() || all[0] == "--help" || all[0] == "-h" || all[0] == "help") {
         printOverview();
         return all.empty() ? kExitFailure : kExitOk;
@@ -131,7 +139,7 @@ int main(int argc, char** argv) {
         try {
             const Args args(rest, join(c.flags, {"--help", "-h"}), c.valued);
             if (args.Has("--help") || args.Has("-h")) {
-                std::printf("%s", c.usage);
+                Print("%s", c.usage);
                 return kExitOk;
             }
             return c.run(args);
@@ -143,5 +151,24 @@ int main(int argc, char** argv) {
     }
     Warn("unknown command " + all[0]);
     printOverview();
+    return kExitFailure;
+}
+
+}  // namespace
+
+// Nothing escapes: whatever goes wrong ends in one message and exit code 1.
+int main(int argc, char** argv) {
+    using namespace qelchem;
+    try {
+        const int code = dispatch(std::vector<std::string>(argv + 1, argv + argc));
+        FinishOutput();
+        return code;
+    } catch (const OutputError& e) {
+        Warn("cannot write the output: " + e.reason);
+    } catch (const std::exception& e) {
+        Warn(e.what());
+    } catch (...) {
+        Warn("unexpected error");
+    }
     return kExitFailure;
 }

@@ -17,7 +17,9 @@ struct MolFacts {
     int32_t nominalMass = 0;
     int atoms = 0;
     int bonds = 0;
-    int rings = 0;  // size of the smallest set of smallest rings
+    // Size of the symmetric ring set: the shortest rings through every atom, so a cage can
+    // count more rings than bonds - atoms + fragments.
+    int rings = 0;
 };
 
 // Rings are perceived on a copy, so the table itself is not touched.

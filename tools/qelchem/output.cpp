@@ -1,20 +1,22 @@
 #include "tools/qelchem/output.h"
 
+#include <cerrno>
+#include <cstdarg>
 #include <cstdint>
+#include <cstring>
 
 namespace qelchem {
 
 namespace {
 
-// Tabs and line ends inside a value would break the TSV row.
-std::string tsvSafe(std::string text) {
-    for (char& c : text)
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-    return text;
+[[noreturn]] void throwOutputError() { throw OutputError{std::strerror(errno)}; }
+
+void checked(std::FILE* out) {
+    if (std::ferror(out)) throwOutputError();
 }
 
 std::string fitted(const std::string& text, const Column& c) {
-    std::string t = tsvSafe(text);
+    std::string t = FieldText(text);
     if (static_cast<int>(t.size()) > c.width) t = t.substr(0, c.width - 1) + "~";
     const std::string pad(c.width - t.size(), ' ');
     return c.number ? pad + t : t + pad;
@@ -48,7 +50,7 @@ void RowWriter::header() {
             style_ == OutputStyle::Tsv ? columns_[i].name : fitted(columns_[i].name, columns_[i]);
     }
     if (style_ == OutputStyle::Table) line.erase(line.find_last_not_of(' ') + 1);
-    std::fprintf(out_, "%s\n", line.c_str());
+    PrintLine(out_, line);
 }
 
 void RowWriter::Row(const std::vector<Cell>& cells) {
@@ -66,7 +68,7 @@ void RowWriter::Row(const std::vector<Cell>& cells) {
                 break;
             case OutputStyle::Tsv:
                 if (i > 0) line += "\t";
-                line += v.null ? "" : tsvSafe(v.text);
+                line += v.null ? "" : FieldText(v.text);
                 break;
             case OutputStyle::Table:
                 if (i > 0) line += "  ";
@@ -76,7 +78,35 @@ void RowWriter::Row(const std::vector<Cell>& cells) {
     }
     if (style_ == OutputStyle::Json) line += "}";
     if (style_ == OutputStyle::Table) line.erase(line.find_last_not_of(' ') + 1);
-    std::fprintf(out_, "%s\n", line.c_str());
+    PrintLine(out_, line);
+}
+
+void Print(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int n = std::vfprintf(stdout, format, args);
+    va_end(args);
+    if (n < 0) throwOutputError();
+    checked(stdout);
+}
+
+void PrintLine(std::FILE* out, const std::string& line) {
+    // errno is only meaningful right after the failing call.
+    if (std::fwrite(line.data(), 1, line.size(), out) != line.size() ||
+        std::fputc('\n', out) == EOF)
+        throwOutputError();
+    checked(out);
+}
+
+void FinishOutput() {
+    if (std::fflush(stdout) != 0) throwOutputError();
+    checked(stdout);
+}
+
+std::string FieldText(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return text;
 }
 
 // Texts are single-byte Windows-1252; bytes above 127 are written as the Latin-1 code points,

@@ -42,6 +42,17 @@ class RowWriter {
     std::FILE* out_;
 };
 
+// Writes to the standard output and throws OutputError as soon as a write fails, so that no
+// command reports success for results that were lost.
+void Print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void PrintLine(std::FILE* out, const std::string& line);  // line and '\n', NUL bytes included
+// Flushes the standard output; throws OutputError when that fails.
+void FinishOutput();
+
+// A text as one table or TSV field: control characters (tabs, line ends, NUL, escape) become
+// blanks, so they neither break the row nor reach the terminal.
+std::string FieldText(std::string text);
+
 std::string JsonString(const std::string& text);
 std::string Fixed(double value, int decimals);
 

@@ -1,7 +1,9 @@
 #pragma once
 // Walks the structure records of molfiles, SD files and clear-text files one at a time, so a file
 // of any size is read in the memory of one record. Malformed records are reported on stderr with
-// file, line and record number and skipped.
+// file, line and record number and skipped. Lines and records are bounded (kMaxLineBytes,
+// kMaxRecordBytes, far above any real record), so neither a file without line ends nor one
+// without record ends can exhaust the memory; binary and compressed files are refused whole.
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +18,9 @@ namespace qelchem {
 
 enum class Format { Detect, Mol, Sd, Contab, Ctabg };
 
+constexpr size_t kMaxLineBytes = size_t{1} << 20;
+constexpr size_t kMaxRecordBytes = size_t{16} << 20;
+
 // "mol", "sd", "contab", "ctabg" or "auto"; throws UsageError otherwise.
 Format ParseFormat(const std::string& text);
 // The format of a file from its first lines: a /CTABG or /CONTAB marker, an SD record end or
@@ -28,7 +33,13 @@ struct Record {
     int64_t line;   // first line of the record
     qel::Cstruct::TCTab& tab;
     const qel::Cstruct::TPropRec* items;  // NumPropRecs data items of an SD record
+    Format format;
+    const std::string& text;  // the record as it stands in the file
 };
+
+// A text from a file, fit to quote in a message: at most the first 60 characters, bytes that are
+// not printable ASCII written as \xNN, so no raw byte of a file reaches the terminal.
+std::string Quoted(const std::string& text);
 
 // Takes every n-th record, starting with the index-th (0-based): "--shard 1/4".
 struct Shard {
@@ -51,8 +62,11 @@ class RecordWalker {
   public:
     explicit RecordWalker(ReadOptions options) : options_(options) {}
     // Calls visit for every well-formed record of the file that the shard takes. False when the
-    // file could not be opened.
+    // file could not be opened or holds no text.
     bool Walk(const std::string& file, const std::function<void(const Record&)>& visit);
+    // Ends the walk after the record being visited; later walks read nothing.
+    void Stop() { stopped_ = true; }
+    bool Stopped() const { return stopped_; }
     bool AnySkipped() const { return skipped_ > 0; }
     bool AnyFailed() const { return failed_; }
     // kExitFailure, kExitSkipped or kExitOk for what happened so far.
@@ -64,10 +78,13 @@ class RecordWalker {
                       const std::function<void(const Record&)>& visit);
     void handle(Source& src, const std::string& text, int64_t line,
                 const std::function<void(const Record&)>& visit);
+    // Counts the record and reports it as skipped, if the shard takes it.
+    void refuse(Source& src, int64_t line, const std::string& name, const std::string& why);
 
     ReadOptions options_;
     int64_t skipped_ = 0;
     bool failed_ = false;
+    bool stopped_ = false;
 };
 
 // Reads the first record of a file (format detected), for query structures. False with a

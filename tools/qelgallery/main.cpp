@@ -111,6 +111,12 @@ int renderAll(const Options& o, const std::vector<std::string>& paths) {
     auto forms = loadAll(paths, loaded, failed);
     std::error_code ec;
     fs::create_directories(o.outDir, ec);
+    if (ec) {
+        // Otherwise every picture would fail with "No such file or directory".
+        std::fprintf(stderr, "qelgallery: %s: cannot create the folder: %s\n", o.outDir.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
     for (size_t i = 0; i < forms.size(); ++i) {
         const std::string png = (fs::path(o.outDir) / PictureName(loaded[i])).string();
         try {

@@ -5,6 +5,7 @@
 #include "platform/core/formfile.h"
 #include "platform/core/textfile.h"
 #include "platform/core/typinfo.h"
+#include "tools/common/file_layout.h"
 
 namespace qelgallery {
 
@@ -43,9 +44,11 @@ bool TStructureFile::ReadRecord(const std::string& fileName, int32_t record,
 void TStructureFile::Loaded() {
     TComponent::Loaded();
     if (!FDisplay) return;
-    if (!ReadRecord(FFileName, FRecord, *FDisplay->GetStructure()))
+    qel::Cstruct::TCTab& tab = *FDisplay->GetStructure();
+    if (!ReadRecord(FFileName, FRecord, tab))
         throw qel::Exception(GetName() + ": cannot read record " + std::to_string(FRecord) +
                              " of '" + FFileName + "'");
+    qeltools::MirrorYForDisplay(tab);
 }
 
 void TStructureFile::Notification(qel::TComponent* AComponent, qel::TOperation Operation) {

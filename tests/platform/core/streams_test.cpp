@@ -145,5 +145,32 @@ TEST(WriteFileAtomically, FailureLeavesOldFileAndNoLeftovers) {
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"folder", "out.txt"}));
 }
 
+TEST(WriteFileAtomically, FailuresTellTheSystemsReason) {
+    test::TempDir dir;
+    ::mkdir(dir.Path("folder").c_str(), 0755);
+    const std::string big(100000, 'x');
+    struct Case {
+        std::string target;
+        rlim_t sizeLimit;
+        std::string reason;
+    } cases[] = {
+        {dir.Path("out.txt"), 1000, "File too large"},
+        {dir.Path("folder"), RLIM_INFINITY, "Is a directory"},
+        {dir.Path("none/x"), RLIM_INFINITY, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        test::FileSizeLimit limit(c.sizeLimit);
+        try {
+            WriteFileAtomically(c.target, big.data(), big.size());
+            ADD_FAILURE() << "written";
+        } catch (const EWriteError& e) {
+            EXPECT_NE(std::string(e.what()).find("\"" + c.target + "\". " + c.reason),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qel
