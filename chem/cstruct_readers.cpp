@@ -88,7 +88,10 @@ bool isCountsLine(std::string_view line) {
 std::string atomCountError(int n, std::string_view countsLine) {
     if (n > MaxAtoms)
         return std::to_string(n) + " atoms; at most " + std::to_string(MaxAtoms) + " are supported";
-    return "no atoms in the counts line " + scan::Quote(countsLine);
+    const std::string_view field = scan::TrimBlanks(scan::Columns(countsLine, 1, 3));
+    if (field == "0") return "no atoms";
+    // Anything else is not a count: show what stands there.
+    return "no atom count in the counts line " + scan::Quote(countsLine);
 }
 
 std::string bondText(int a, int b) { return "bond " + std::to_string(a) + "-" + std::to_string(b); }
@@ -467,7 +470,11 @@ bool TCTab::readConnTabBody(TextCursor& in) {
     bool ok = true;
     Clear();
     readNameLines(in, int64_t{lines} - 2 * int64_t{n}, FStrucName);
-    for (int32_t i = 1; i <= n && ok && !in.Eof(); ++i) ok = readClearTextAtom(in, i, 0, true);
+    // Too many atoms is the reason given, though the atoms that fit are still read.
+    if (n > MaxAtoms) refuse(atomCountError(n, {}));
+    for (int32_t i = 1; i <= std::min(n, MaxAtoms) && ok && !in.Eof(); ++i)
+        ok = readClearTextAtom(in, i, 0, true);
+    ok = ok && n <= MaxAtoms;
     if (FNAtoms < n && ok) ok = refuse("fewer atoms than the " + std::to_string(n) + " announced");
     if (!finishConnections()) ok = false;
     Changed();
@@ -483,7 +490,11 @@ bool TCTab::readCTABGBody(TextCursor& in) {
     bool ok = true;
     Clear();
     readNameLines(in, int64_t{lines} - int64_t{n}, FStrucName);
-    for (int32_t i = 1; i <= n && ok && !in.Eof(); ++i) ok = readClearTextAtom(in, i, 8, false);
+    // Too many atoms is the reason given, though the atoms that fit are still read.
+    if (n > MaxAtoms) refuse(atomCountError(n, {}));
+    for (int32_t i = 1; i <= std::min(n, MaxAtoms) && ok && !in.Eof(); ++i)
+        ok = readClearTextAtom(in, i, 8, false);
+    ok = ok && n <= MaxAtoms;
     if (FNAtoms < n && ok) ok = refuse("fewer atoms than the " + std::to_string(n) + " announced");
     if (!finishConnections()) ok = false;
     Changed();

@@ -107,7 +107,9 @@ TEST_P(FragmentCodeCases, CodeBranchingAndText) {
     int32_t branching = -99;
     const int32_t code = t->FragmentCode(c.atom, branching);
     EXPECT_EQ(code, c.code);
-    if (c.code >= 0) EXPECT_EQ(branching, c.branching);
+    if (c.code >= 0) {
+        EXPECT_EQ(branching, c.branching);
+    }
     EXPECT_EQ(FragmentStr(code), c.text);
 }
 

@@ -386,8 +386,9 @@ TEST(SearchSubStrucProperty, AgreesWithBruteForceOnRealRecords) {
                     ASSERT_EQ(host->SearchSubStruc(*query, map, bondTypes), expected)
                         << host->GetStrucName() << " / " << text << " mode " << mode;
                     (expected ? hits : misses)++;
-                    if (expected)
+                    if (expected) {
                         ASSERT_TRUE(BruteForce(*host, *query, bondTypes, Marked(map)).Found());
+                    }
                 }
         }
     }

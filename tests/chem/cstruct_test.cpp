@@ -443,7 +443,9 @@ TEST(CTab, CationHydrogens) {
         for (const auto& [atom, charge] : c.charges)
             tab.SetCharge(atom, static_cast<int8_t>(charge));
         EXPECT_EQ(tab.NrHAtoms(1), c.cationH);
-        if (c.totalH) EXPECT_EQ(tab.CalcMissingH(), *c.totalH);
+        if (c.totalH) {
+            EXPECT_EQ(tab.CalcMissingH(), *c.totalH);
+        }
     }
 }
 

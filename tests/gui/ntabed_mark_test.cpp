@@ -157,7 +157,9 @@ TEST(NTabEdMarks, MarkCommandsOnRangesColumnsRowsAndAll) {
         int32_t count = 0;
         for (int32_t col = 1; col <= 4; ++col)
             for (int32_t row = 1; row <= 4; ++row) count += (e.GetCellState(col, row) & c.bit) != 0;
-        if (c.marked.empty()) EXPECT_EQ(count, 0) << c.item;
+        if (c.marked.empty()) {
+            EXPECT_EQ(count, 0) << c.item;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "gui/meter.h"
 #include "platform/controls/forms.h"
 #include "tools/qelgallery/gallery.h"
+#include "tools/qelgallery/menu_picture.h"
 
 namespace qelgallery {
 namespace {
@@ -29,7 +30,8 @@ TRect boundsOf(const qel::TControl& c) {
 }
 
 // Controls that size themselves while painting (the formula display follows its font) are
-// measured after the form has been painted.
+// measured after the form has been painted. A picture of an open menu lies over its table on
+// purpose, as the real menu would.
 TEST(GalleryForms, NoControlCoversAnother) {
     for (const std::string& path : FindForms(QEL_GALLERY_FORMS_DIR)) {
         SCOPED_TRACE(path);
@@ -40,6 +42,9 @@ TEST(GalleryForms, NoControlCoversAnother) {
         const auto& controls = form->Controls();
         for (size_t i = 0; i < controls.size(); ++i)
             for (size_t j = 0; j < i; ++j) {
+                if (dynamic_cast<const TMenuPicture*>(controls[i]) ||
+                    dynamic_cast<const TMenuPicture*>(controls[j]))
+                    continue;
                 const TRect a = boundsOf(*controls[i]), b = boundsOf(*controls[j]);
                 EXPECT_FALSE(intersect(a, b))
                     << controls[i]->GetName() << " " << describe(a) << " covers "

@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <optional>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 
@@ -127,41 +125,6 @@ std::string binaryKind(const std::string& file) {
             ++control;
     }
     return control * 16 > size ? "binary data, not a structure file" : "";
-}
-
-// An unsigned count in a text, with the blanks around it; nullopt when there is none.
-std::optional<long> countIn(const std::string& text) {
-    const std::string t = trimmed(text);
-    if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    return std::stol(t);
-}
-
-// Why a reader refused a record, where its counts tell: empty when they do not.
-std::string sizeReason(Format format, const std::string& text) {
-    std::optional<long> atoms;
-    if (format == Format::Mol || format == Format::Sd) {
-        // Name, program and comment lines, then the counts line: atoms in columns 1-3.
-        size_t p = 0;
-        for (int i = 0; i < 3 && p != std::string::npos; ++i) {
-            p = text.find('\n', p);
-            if (p != std::string::npos) ++p;
-        }
-        if (p == std::string::npos || p >= text.size()) return {};
-        atoms = countIn(text.substr(p, std::min<size_t>(3, text.find('\n', p) - p)));
-        if (atoms == 0) return "no atoms";
-    } else {
-        // The marker, then the number of lines and the number of atoms.
-        const size_t m = text.find(markerOf(format));
-        if (m == std::string::npos) return {};
-        std::istringstream counts(text.substr(m + std::strlen(markerOf(format)), 64));
-        long lines = 0, n = 0;
-        if (counts >> lines >> n) atoms = n;
-    }
-    if (atoms && *atoms > qel::Cstruct::MaxAtoms)
-        return std::to_string(*atoms) + " atoms; at most " +
-               std::to_string(qel::Cstruct::MaxAtoms) + " are supported";
-    return {};
 }
 
 bool readStructure(TCTab& tab, Format format, const std::string& text, TPropRec* items) {
@@ -353,7 +316,7 @@ void RecordWalker::handle(Source& src, const std::string& text, int64_t line,
     if (src.format == Format::Sd && blank(text)) return;
     if (!src.takeNext(options_.shard)) return;
     if (!readStructure(src.tab, src.format, text, src.items)) {
-        const std::string why = sizeReason(src.format, text);
+        const std::string& why = src.tab.GetReadError();
         refuse(src, line, nameIn(src.format, text), why.empty() ? " cannot be read" : ": " + why);
         return;
     }
