@@ -74,8 +74,9 @@ class Xvfb {
 };
 
 // Processes messages until done holds or two seconds have passed.
+// Generous: a loaded machine or a sanitised build may take seconds to show a window.
 bool pumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         Application->HandleMessage();
