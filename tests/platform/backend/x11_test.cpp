@@ -73,8 +73,8 @@ class Xvfb {
     std::string display_;
 };
 
-// Processes messages until done holds or two seconds have passed.
-// Generous: a loaded machine or a sanitised build may take seconds to show a window.
+// Processes messages until done holds or ten seconds have passed: a loaded machine or a
+// sanitised build may take seconds to show a window.
 bool pumpUntil(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done()) {
