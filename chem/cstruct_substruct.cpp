@@ -64,6 +64,41 @@ int independentRings(const MolGraph& g) {
     return ends / 2 - g.n + parts;
 }
 
+// Some ring of odd size exists among atoms 1..n with the neighbour sets nbrs: a two-colouring
+// fails. An embedding maps each ring of the query onto a ring of the host of the same size, so a
+// query with an odd ring never fits a host without one.
+bool hasOddRing(const uint64_t* nbrs, int n) {
+    uint64_t seen = 0, black = 0;
+    for (int a = 1; a <= n; ++a) {
+        if (seen & atomBit(a)) continue;
+        seen |= atomBit(a);
+        int queue[MaxAtoms];
+        int head = 0, tail = 0;
+        queue[tail++] = a;
+        while (head < tail) {
+            const int x = queue[head++];
+            const bool xBlack = (black & atomBit(x)) != 0;
+            for (uint64_t nb = nbrs[x]; nb; nb &= nb - 1) {
+                const int y = std::countr_zero(nb);
+                if (!(seen & atomBit(y))) {
+                    seen |= atomBit(y);
+                    if (!xBlack) black |= atomBit(y);
+                    queue[tail++] = y;
+                } else if (((black & atomBit(y)) != 0) == xBlack) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool hostHasOddRing(const MolGraph& g) {
+    uint64_t nbrs[MaxAtoms + 1];
+    for (int a = 1; a <= g.n; ++a) nbrs[a] = g.adj[a] | g.in[a];
+    return hasOddRing(nbrs, g.n);
+}
+
 // The order in which query atoms are paired: a depth-first walk from the anchor that takes the
 // neighbours in slot order. Every query bond is either a walk bond (atom to its walk parent) or
 // is checked once, at the later of its two atoms ("back" bonds, which close rings).
@@ -163,7 +198,8 @@ class PlanBuilder {
 // Host atoms that each plan position may take, narrowed before the walk by rules that every
 // embedding obeys: same element, the query atom's attributes, as many connections, a fitting
 // host bond for each query bond towards the candidates of the atom at its other end, and room
-// for all positions on distinct atoms. Nothing outside them can be part of a match, so skipping
+// for all positions on distinct atoms; before them, enough host bonds of each type and an odd
+// ring in the host when the query has one. Nothing outside them can be part of a match, so skipping
 // them changes neither the result nor the embedding found first.
 class Candidates {
   public:
@@ -174,6 +210,7 @@ class Candidates {
     bool Narrow() {
         collectEdges();
         if (bondTypes_ && !enoughBondsOfEachType()) return false;
+        if (walkHasOddRing() && !hostHasOddRing(h_)) return false;
         for (int i = 0; i < p_.m; ++i) {
             dom_[i] = 0;
             const int a = p_.atom[i];
@@ -241,6 +278,17 @@ class Candidates {
     }
 
     static int earlier(const Edge& e) { return e.from < e.to ? e.from : e.to; }
+
+    // Over the bonds the walk checks, positions numbered from 1.
+    bool walkHasOddRing() const {
+        uint64_t nbrs[MaxAtoms + 1] = {};
+        for (int k = 0; k < nEdges_; ++k) {
+            const Edge& e = ahead_[k];
+            nbrs[e.from + 1] |= atomBit(e.to + 1);
+            nbrs[e.to + 1] |= atomBit(e.from + 1);
+        }
+        return hasOddRing(nbrs, p_.m);
+    }
 
     // Distinct query bonds fall on distinct host atom pairs of their type.
     bool enoughBondsOfEachType() const {

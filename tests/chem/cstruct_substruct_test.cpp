@@ -454,11 +454,19 @@ TEST(SearchSubStruc, ChainsAgainstGrids) {
                     std::to_string(a + 1);
         return text;
     };
+    // A chain of n carbons whose last atom closes a ring of r atoms.
+    auto chainWithRing = [&chain](int n, int r) {
+        return chain(n + r - 1, false) + " " + std::to_string(n + r - 1) + "-" + std::to_string(n);
+    };
     struct Case {
         std::string host, query;
         bool bondTypes, found;
     };
     const Case cases[] = {
+        // The grid's rings are all even.
+        {grid(7, 9, "", ""), chainWithRing(16, 3), false, false},
+        {grid(7, 9, "", ""), chainWithRing(20, 5), false, false},
+        {grid(7, 9, "", ""), chainWithRing(20, 6), false, true},
         {grid(7, 9, "", ""), chain(20, true), true, false},
         {grid(7, 9, "", ""), chain(31, true), true, false},
         {grid(7, 9, "", ""), chain(31, true), false, true},
