@@ -1,7 +1,7 @@
 #include <memory>
 
 #include "chem/cform.h"
-#include "chem/cform_search_plan.h"
+#include "chem/cform_search_internal.h"
 
 namespace qel::Cform {
 

@@ -7,7 +7,7 @@
 
 #include "platform/core/rtl.h"
 #include "platform/imagefiles/imagefiles.h"
-#include "platform/imagefiles/imagefiles_png_palette.h"
+#include "platform/imagefiles/imagefiles_png_internal.h"
 
 namespace qel::imagefiles {
 

@@ -1,11 +1,10 @@
-#include "platform/imagefiles/imagefiles_png_palette.h"
-
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/core/rtl.h"
+#include "platform/imagefiles/imagefiles_png_internal.h"
 
 namespace qel::imagefiles {
 

@@ -1,10 +1,9 @@
-#include "chem/cform_search_plan.h"
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
 
 #include "chem/cdata.h"
+#include "chem/cform_search_internal.h"
 
 namespace qel::Cform {
 
