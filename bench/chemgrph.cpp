@@ -2,13 +2,15 @@
 // which paints it (fitting, bonds, labels, frame, through its off-screen bitmap); optionally
 // the picture is then written as a PNG file. Reports structures per second.
 //
-// The records come from the shared real-world SD files (read once, before timing), falling
-// back to the test fixtures on a clean clone.
+// The records come from the shared real-world SD files (read once, before timing;
+// QEL_SHARED_DATA_DIR in the environment overrides where they are), falling back to the test
+// fixtures on a clean clone.
 
 #include "chem/chemgrph.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,11 +26,12 @@ using qel::Cstruct::TCTab;
 
 std::vector<std::unique_ptr<TCTab>> LoadRecords() {
     std::vector<std::unique_ptr<TCTab>> records;
-    const std::string shared = QEL_SHARED_DATA_DIR;
+    const char* override = std::getenv("QEL_SHARED_DATA_DIR");
+    const std::string shared = override ? override : QEL_SHARED_DATA_DIR;
     std::vector<std::string> files = {shared + "/bzr.sdf", shared + "/cdk2.sdf",
                                       shared + "/egfr.sdf"};
     if (!std::filesystem::exists(files[0]))
-        files = {std::string(QEL_BENCH_DATA_DIR) + "/../../tests/data/chemgrph/bzr4.sdf"};
+        files = {std::string(QEL_TEST_DATA_DIR) + "/chemgrph/bzr4.sdf"};
     for (const std::string& name : files) {
         qel::TTextReader f;
         if (!f.Open(name)) continue;

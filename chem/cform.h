@@ -15,6 +15,7 @@
 // - The search treats an upper formula whose NumAtoms lies outside 1..20 as one without parts.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,8 @@ class TMolForm : public TGraphicControl {
     const TFormulaRec& GetMaxFormula() const { return FMaxFormula; }
     int32_t GetSearchCount(int32_t i) const;  // 0 outside 1..20
 
+    class SearchPlan;
+
   private:
     struct Piece;
     // Invalidate while transparent (the parent must paint first), otherwise paint at once.
@@ -136,6 +139,7 @@ class TMolForm : public TGraphicControl {
     TIsotVisib FIsotopeVis = ivSpecial;
     TFormulaRec FMinFormula;
     TFormulaRec FMaxFormula;
+    std::shared_ptr<const SearchPlan> FSearchPlan;  // kept while the query stays the same
 };
 
 // Puts TMolForm on the palette page "QEL-Chem".

@@ -6,8 +6,10 @@
 
 #include <bit>
 #include <cstring>
+#include <optional>
 
 #include "chem/cstruct.h"
+#include "chem/cstruct_substruct_internal.h"
 #include "platform/core/rtl.h"
 
 namespace qel::Cstruct {
@@ -28,6 +30,7 @@ struct MolGraph {
     uint8_t nbr[MaxAtoms + 1][MaxConn];
     uint8_t typ[MaxAtoms + 1][MaxConn];
     uint64_t adj[MaxAtoms + 1];  // bit b: b is in the atom's list
+    uint64_t in[MaxAtoms + 1];   // bit b: the atom is in b's list
 };
 
 uint8_t bondType(const MolGraph& g, int a, int b) {
@@ -59,6 +62,41 @@ int independentRings(const MolGraph& g) {
         }
     }
     return ends / 2 - g.n + parts;
+}
+
+// Some ring of odd size exists among atoms 1..n with the neighbour sets nbrs: a two-colouring
+// fails. An embedding maps each ring of the query onto a ring of the host of the same size, so a
+// query with an odd ring never fits a host without one.
+bool hasOddRing(const uint64_t* nbrs, int n) {
+    uint64_t seen = 0, black = 0;
+    for (int a = 1; a <= n; ++a) {
+        if (seen & atomBit(a)) continue;
+        seen |= atomBit(a);
+        int queue[MaxAtoms];
+        int head = 0, tail = 0;
+        queue[tail++] = a;
+        while (head < tail) {
+            const int x = queue[head++];
+            const bool xBlack = (black & atomBit(x)) != 0;
+            for (uint64_t nb = nbrs[x]; nb; nb &= nb - 1) {
+                const int y = std::countr_zero(nb);
+                if (!(seen & atomBit(y))) {
+                    seen |= atomBit(y);
+                    if (!xBlack) black |= atomBit(y);
+                    queue[tail++] = y;
+                } else if (((black & atomBit(y)) != 0) == xBlack) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool hostHasOddRing(const MolGraph& g) {
+    uint64_t nbrs[MaxAtoms + 1];
+    for (int a = 1; a <= g.n; ++a) nbrs[a] = g.adj[a] | g.in[a];
+    return hasOddRing(nbrs, g.n);
 }
 
 // The order in which query atoms are paired: a depth-first walk from the anchor that takes the
@@ -157,28 +195,206 @@ class PlanBuilder {
     int pos_[MaxAtoms + 1];
 };
 
+// Host atoms that each plan position may take, narrowed before the walk by rules that every
+// embedding obeys: same element, the query atom's attributes, as many connections, a fitting
+// host bond for each query bond towards the candidates of the atom at its other end, and room
+// for all positions on distinct atoms; before them, enough host bonds of each type and an odd
+// ring in the host when the query has one. Nothing outside them can be part of a match, so skipping
+// them changes neither the result nor the embedding found first.
+class Candidates {
+  public:
+    Candidates(const MolGraph& host, const MolGraph& query, const QueryPlan& plan, bool bondTypes)
+        : h_(host), q_(query), p_(plan), bondTypes_(bondTypes) {}
+
+    // False when no embedding can exist.
+    bool Narrow() {
+        collectEdges();
+        if (bondTypes_ && !enoughBondsOfEachType()) return false;
+        if (walkHasOddRing() && !hostHasOddRing(h_)) return false;
+        for (int i = 0; i < p_.m; ++i) {
+            dom_[i] = 0;
+            const int a = p_.atom[i];
+            for (int h = 1; h <= h_.n; ++h)
+                if (h_.atNum[h] == q_.atNum[a] && (q_.attrib[a] & ~h_.attrib[h]) == 0 &&
+                    q_.deg[a] <= h_.deg[h])
+                    dom_[i] |= atomBit(h);
+            if (dom_[i] == 0) return false;
+        }
+        return followBonds() && distinctAtomsSuffice();
+    }
+
+    bool Allows(int i, int host) const { return (dom_[i] & atomBit(host)) != 0; }
+
+    // Placing position i on host leaves every later position bonded to a placed one a free
+    // candidate next to it; img holds the host atoms of the positions before i.
+    bool LeavesRoom(int i, int host, uint64_t used, const uint8_t* img) const {
+        const uint64_t free = ~(used | atomBit(host));
+        for (int k = 0; k < firstAhead_[i + 1]; ++k) {
+            const Edge& e = ahead_[k];
+            const int placed = earlier(e), pending = e.from == placed ? e.to : e.from;
+            if (pending <= i) continue;
+            const int h = placed == i ? host : img[placed];
+            const uint64_t reach =
+                e.from == placed ? typedOut(h, e.type) & dom_[e.to] : h_.in[h] & dom_[e.from];
+            if ((reach & free) == 0) return false;
+        }
+        return true;
+    }
+
+  private:
+    // A query bond as the walk checks it: the host atom at `from` lists the one at `to`, with
+    // the same type when types are compared.
+    struct Edge {
+        uint8_t from, to, type;
+    };
+    // A walk bond per position and at most one ring-closing bond per slot.
+    static constexpr int kMaxEdges = MaxAtoms * (MaxConn + 1);
+
+    uint64_t typedOut(int h, uint8_t type) const {
+        if (!bondTypes_) return h_.adj[h];
+        uint64_t out = 0;
+        for (int k = 0; k < h_.deg[h]; ++k)
+            if (h_.typ[h][k] == type) out |= atomBit(h_.nbr[h][k]);
+        return out;
+    }
+
+    // Every walk bond and ring-closing bond, grouped by the earlier of its two positions.
+    void collectEdges() {
+        Edge all[kMaxEdges];
+        int count[MaxAtoms + 1] = {};
+        nEdges_ = 0;
+        for (int i = 0; i < p_.m; ++i) {
+            if (p_.parent[i] >= 0)
+                all[nEdges_++] = {uint8_t(p_.parent[i]), uint8_t(i), p_.parentBond[i]};
+            for (int k = 0; k < p_.nBack[i]; ++k)
+                all[nEdges_++] = {uint8_t(i), p_.backPos[i][k], p_.backBond[i][k]};
+        }
+        for (int k = 0; k < nEdges_; ++k) ++count[earlier(all[k])];
+        firstAhead_[0] = 0;
+        for (int i = 0; i < p_.m; ++i) firstAhead_[i + 1] = firstAhead_[i] + count[i];
+        int next[MaxAtoms];
+        for (int i = 0; i < p_.m; ++i) next[i] = firstAhead_[i];
+        for (int k = 0; k < nEdges_; ++k) ahead_[next[earlier(all[k])]++] = all[k];
+    }
+
+    static int earlier(const Edge& e) { return e.from < e.to ? e.from : e.to; }
+
+    // Over the bonds the walk checks, positions numbered from 1.
+    bool walkHasOddRing() const {
+        uint64_t nbrs[MaxAtoms + 1] = {};
+        for (int k = 0; k < nEdges_; ++k) {
+            const Edge& e = ahead_[k];
+            nbrs[e.from + 1] |= atomBit(e.to + 1);
+            nbrs[e.to + 1] |= atomBit(e.from + 1);
+        }
+        return hasOddRing(nbrs, p_.m);
+    }
+
+    // Distinct query bonds fall on distinct host atom pairs of their type.
+    bool enoughBondsOfEachType() const {
+        int count[256] = {};
+        for (int a = 1; a <= h_.n; ++a)
+            for (int k = 0; k < h_.deg[a]; ++k) {
+                const int b = h_.nbr[a][k];
+                const uint8_t t = h_.typ[a][k];
+                // A pair listed on both sides with one type counts once.
+                if (a > b && (h_.adj[b] & atomBit(a)) && bondType(h_, b, a) == t) continue;
+                ++count[t];
+            }
+        for (int k = 0; k < nEdges_; ++k)
+            if (--count[ahead_[k].type] < 0) return false;
+        return true;
+    }
+
+    // Drops candidates without a fitting bond towards the other end's candidates, until no
+    // more drop out.
+    bool followBonds() {
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (int k = 0; k < nEdges_; ++k) {
+                const Edge& e = ahead_[k];
+                uint64_t keep = 0, reached = 0;
+                for (uint64_t d = dom_[e.from]; d; d &= d - 1) {
+                    const int h = std::countr_zero(d);
+                    const uint64_t out = typedOut(h, e.type) & dom_[e.to];
+                    if (out) {
+                        keep |= atomBit(h);
+                        reached |= out;
+                    }
+                }
+                reached &= dom_[e.to];
+                if (keep == 0 || reached == 0) return false;
+                changed = changed || keep != dom_[e.from] || reached != dom_[e.to];
+                dom_[e.from] = keep;
+                dom_[e.to] = reached;
+            }
+        }
+        return true;
+    }
+
+    // Every position on its own host atom at once: a bipartite matching of positions to
+    // candidates (augmenting paths).
+    bool distinctAtomsSuffice() const {
+        int owner[MaxAtoms + 1];
+        for (int h = 0; h <= MaxAtoms; ++h) owner[h] = -1;
+        for (int i = 0; i < p_.m; ++i) {
+            uint64_t seen = 0;
+            if (!augment(i, owner, seen)) return false;
+        }
+        return true;
+    }
+
+    bool augment(int i, int* owner, uint64_t& seen) const {
+        for (uint64_t d = dom_[i] & ~seen; d; d &= d - 1) {
+            const int h = std::countr_zero(d);
+            if (seen & atomBit(h)) continue;
+            seen |= atomBit(h);
+            if (owner[h] < 0 || augment(owner[h], owner, seen)) {
+                owner[h] = i;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const MolGraph& h_;
+    const MolGraph& q_;
+    const QueryPlan& p_;
+    const bool bondTypes_;
+    uint64_t dom_[MaxAtoms];
+    int nEdges_ = 0;
+    Edge ahead_[kMaxEdges];  // grouped by the earlier position
+    int firstAhead_[MaxAtoms + 1];
+};
+
 // Backtracking over the plan's positions. A walk child takes one of the host neighbours of its
 // parent's host atom (that atom's list without the parent's own parent), and the children of one
 // parent run through the ordered selections of those neighbours in lexicographic order, except
 // that the first selection, (1, 2, ..., k), is tried last.
 class Matcher {
   public:
-    Matcher(const MolGraph& host, const MolGraph& query, const QueryPlan& plan, bool bondTypes)
-        : h_(host), q_(query), p_(plan), bondTypes_(bondTypes) {}
+    // Without candidates every host atom is tried at every position.
+    Matcher(const MolGraph& host, const MolGraph& query, const QueryPlan& plan, bool bondTypes,
+            const Candidates* candidates)
+        : h_(host), q_(query), p_(plan), bondTypes_(bondTypes), cand_(candidates) {}
 
-    bool Run() {
-        if (p_.m == 0) return false;
+    enum class Outcome { found, absent, undecided };
+
+    // Undecided once `steps` pairings have been tried (a negative budget never runs out).
+    Outcome Run(int64_t steps) {
+        if (p_.m == 0) return Outcome::absent;
         int i = 0;
         enter(0);
-        for (;;) {
+        for (; steps != 0; --steps) {
             if (advance(i)) {
-                if (i + 1 == p_.m) return true;
+                if (i + 1 == p_.m) return Outcome::found;
                 enter(++i);
             } else {
-                if (i == 0) return false;
+                if (i == 0) return Outcome::absent;
                 --i;
             }
         }
+        return Outcome::undecided;
     }
 
     void FillMap(uint8_t* map) const {
@@ -233,6 +449,7 @@ class Matcher {
 
     bool fits(int i, int host, uint8_t hostParentBond) const {
         const int a = p_.atom[i];
+        if (cand_ && !cand_->Allows(i, host)) return false;
         if ((used_ & atomBit(host)) || h_.atNum[host] != q_.atNum[a]) return false;
         if ((q_.attrib[a] & ~h_.attrib[host]) != 0 || q_.deg[a] > h_.deg[host]) return false;
         if (bondTypes_ && p_.parent[i] >= 0 && p_.parentBond[i] != hostParentBond) return false;
@@ -241,7 +458,7 @@ class Matcher {
             if (!(h_.adj[host] & atomBit(other))) return false;
             if (bondTypes_ && bondType(h_, host, other) != p_.backBond[i][k]) return false;
         }
-        return true;
+        return !cand_ || cand_->LeavesRoom(i, host, used_, img_);
     }
 
     bool take(int i, int host) {
@@ -263,6 +480,7 @@ class Matcher {
     const MolGraph& q_;
     const QueryPlan& p_;
     const bool bondTypes_;
+    const Candidates* cand_;
     uint64_t used_ = 0;
     uint8_t img_[MaxAtoms];  // host atom paired at each position, 0 while none
     int cur_[MaxAtoms];      // current try: selection index (children) or host atom (starts)
@@ -292,6 +510,9 @@ void loadGraph(const TCTab& t, MolGraph& g) {
             g.typ[a][g.deg[a]++] = e.TypConn[k];
         }
     }
+    for (int a = 1; a <= g.n; ++a) g.in[a] = 0;
+    for (int a = 1; a <= g.n; ++a)
+        for (int k = 0; k < g.deg[a]; ++k) g.in[g.nbr[a][k]] |= atomBit(a);
 }
 
 }  // namespace
@@ -306,19 +527,42 @@ bool TCTab::SumForContained(const TCTab& query) const {
     return true;
 }
 
-bool TCTab::SearchSubStruc(const TCTab& query, uint8_t* map, bool compareBondTypes) const {
+namespace {
+
+// Pairings tried before the search narrows its candidates and starts again.
+constexpr int64_t kPlainSteps = 2000;
+
+}  // namespace
+
+bool SearchSubStrucStaged(const TCTab& hostTab, const TCTab& query, uint8_t* map, bool bondTypes,
+                          int64_t plainSteps) {
     if (map != nullptr) std::memset(map, 0, MaxAtoms);
-    if (query.GetNAtoms() == 0 || !SumForContained(query)) return false;
+    if (query.GetNAtoms() == 0 || !hostTab.SumForContained(query)) return false;
     MolGraph host, q;
-    loadGraph(*this, host);
+    loadGraph(hostTab, host);
     loadGraph(query, q);
     if (independentRings(host) < independentRings(q)) return false;
     QueryPlan plan;
     PlanBuilder(q, plan).Build();
-    Matcher matcher(host, q, plan, compareBondTypes);
-    if (!matcher.Run()) return false;
-    if (map != nullptr) matcher.FillMap(map);
+    // Most searches end within a few pairings; narrowing the candidates pays only for the rest.
+    using Outcome = Matcher::Outcome;
+    Matcher plain(host, q, plan, bondTypes, nullptr);
+    Outcome outcome = plain.Run(plainSteps);
+    const Matcher* matcher = &plain;
+    Candidates candidates(host, q, plan, bondTypes);
+    std::optional<Matcher> narrowed;
+    if (outcome == Outcome::undecided) {
+        if (!candidates.Narrow()) return false;
+        matcher = &narrowed.emplace(host, q, plan, bondTypes, &candidates);
+        outcome = narrowed->Run(-1);
+    }
+    if (outcome != Outcome::found) return false;
+    if (map != nullptr) matcher->FillMap(map);
     return true;
+}
+
+bool TCTab::SearchSubStruc(const TCTab& query, uint8_t* map, bool compareBondTypes) const {
+    return SearchSubStrucStaged(*this, query, map, compareBondTypes, kPlainSteps);
 }
 
 namespace {

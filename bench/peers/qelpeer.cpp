@@ -1,17 +1,21 @@
 // The library's side of the peer benchmarks: one whole process per task, as the peers run, so the
 // times compare start-up, reading and the work itself alike.
 //
-//   qelpeer read FILE              formula and average weight of every record
-//   qelpeer rings FILE             the same and the smallest set of smallest rings
-//   qelpeer screen FILE QUERY...   records containing each query (connectivity and elements)
+//   qelpeer [--list] read|formula|rings FILE   read; + formula and weight; + the ring set
+//   qelpeer [--list] screen FILE QUERY.mol     records containing the query (elements and
+//                                              connectivity, bond types not compared)
+//   qelpeer draw FILE DIR COUNT                the first COUNT records as 300 x 200 PNGs
 //
-// Each prints one summary line (records, and a checksum of the results so that no work can be
-// left out by the optimiser and the peers' results can be compared).
+// --list prints one line per record (atoms, or hits) so that the tools' results can be compared
+// record by record; the summary line is printed either way.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "chem/cform.h"
+#include "chem/chemgrph.h"
 #include "chem/cstruct.h"
 #include "platform/core/textfile.h"
 
@@ -19,76 +23,100 @@ namespace {
 
 using qel::Cstruct::TCTab;
 
-// Calls visit for every record the SD reader accepts; the count of refused records goes to skipped.
+// Calls visit for every record the SD reader accepts; returns the number of records read or
+// refused.
 template <class F>
-long walk(const std::string& file, long& skipped, F visit) {
+long walk(const std::string& file, long& refused, F visit) {
     qel::TTextReader reader;
     if (!reader.Open(file)) return -1;
     TCTab tab(nullptr);
     long records = 0;
     while (!reader.Eof()) {
-        if (!tab.ReadFromMDLSDFile(reader, nullptr)) {
-            ++skipped;
+        const bool ok = tab.ReadFromMDLSDFile(reader, nullptr);
+        if (!ok && reader.Eof() && tab.GetNAtoms() == 0) break;  // blank lines at the end
+        ++records;
+        if (!ok) {
+            ++refused;
             continue;
         }
-        ++records;
         visit(tab);
     }
     return records;
 }
 
-int read(const std::string& file, bool rings) {
-    long skipped = 0;
-    double weights = 0;
-    long parts = 0, ringCount = 0;
-    qel::Cstruct::RingListType list{};
-    const long n = walk(file, skipped, [&](TCTab& tab) {
-        qel::Cform::TFormulaRec formula;
-        if (tab.CalcMolecularFormula(formula)) parts += formula.NumAtoms;
-        weights += tab.CalcChemMolWeight();
-        if (rings) ringCount += tab.FindSSSR(list);
+int read(const std::string& task, const std::string& file, bool list) {
+    long refused = 0, atoms = 0, rings = 0, parts = 0;
+    double weight = 0;
+    qel::Cstruct::RingListType ringList{};
+    const long n = walk(file, refused, [&](TCTab& tab) {
+        atoms += tab.GetNAtoms();
+        if (task != "read") {
+            qel::Cform::TFormulaRec formula;
+            if (tab.CalcMolecularFormula(formula)) parts += formula.NumAtoms;
+            weight += tab.CalcChemMolWeight();
+        }
+        if (task == "rings") rings += tab.FindSSSR(ringList);
+        if (list) std::printf("%d\n", tab.GetNAtoms());
     });
     if (n < 0) return 1;
-    std::printf("records %ld skipped %ld weight %.3f parts %ld rings %ld\n", n, skipped, weights,
-                parts, ringCount);
+    std::printf("records %ld refused %ld atoms %ld weight %.3f formula %ld rings %ld\n", n, refused,
+                atoms, weight, parts, rings);
     return 0;
 }
 
-bool readQuery(const std::string& file, TCTab& query) {
-    qel::TTextReader reader;
-    return reader.Open(file) && query.ReadFromMDLMolFile(reader) && query.GetNAtoms() > 0;
-}
-
-int screen(const std::string& file, const std::vector<std::string>& queryFiles) {
-    std::vector<std::unique_ptr<TCTab>> queries;
-    for (const std::string& q : queryFiles) {
-        queries.push_back(std::make_unique<TCTab>(nullptr));
-        if (!readQuery(q, *queries.back())) {
-            std::fprintf(stderr, "qelpeer: cannot read query %s\n", q.c_str());
-            return 1;
-        }
+int screen(const std::string& file, const std::string& queryFile, bool list) {
+    TCTab query(nullptr);
+    qel::TTextReader q;
+    if (!q.Open(queryFile) || !query.ReadFromMDLMolFile(q) || query.GetNAtoms() == 0) {
+        std::fprintf(stderr, "qelpeer: cannot read query %s\n", queryFile.c_str());
+        return 1;
     }
-    std::vector<long> hits(queries.size(), 0);
-    long skipped = 0;
-    const long n = walk(file, skipped, [&](TCTab& tab) {
-        for (size_t i = 0; i < queries.size(); ++i)
-            if (tab.SearchSubStruc(*queries[i], nullptr, false)) ++hits[i];
+    long refused = 0, hits = 0;
+    const long n = walk(file, refused, [&](TCTab& tab) {
+        const bool hit = tab.SearchSubStruc(query, nullptr, false);
+        hits += hit;
+        if (list) std::printf("%d\n", hit ? 1 : 0);
     });
     if (n < 0) return 1;
-    std::printf("records %ld skipped %ld hits", n, skipped);
-    for (long h : hits) std::printf(" %ld", h);
-    std::printf("\n");
+    std::printf("records %ld refused %ld hits %ld\n", n, refused, hits);
+    return 0;
+}
+
+// As qelchem draw does it: the structure fitted into a white 300 x 200 picture.
+int draw(const std::string& file, const std::string& dir, long count) {
+    constexpr int w = 300, h = 200, margin = 10;
+    qel::Chemgrph::TChemGraph graph(nullptr);
+    long refused = 0, written = 0;
+    walk(file, refused, [&](TCTab& tab) {
+        if (written >= count) return;
+        graph.GetStructure()->CopyFrom(tab);
+        qel::TBitmap bitmap(w, h);
+        qel::TCanvas* c = bitmap.GetCanvas();
+        c->GetBrush()->SetColor(qel::clWhite);
+        c->FillRect(qel::Rect(0, 0, w, h));
+        graph.ShowMoleculeInABox(c, qel::Chemgrph::dmHeteroOnly, margin, margin, w - margin,
+                                 h - margin, 40);
+        bitmap.SaveToPngFile(dir + "/" + std::to_string(++written) + ".png");
+    });
+    std::printf("records %ld refused %ld pictures %ld\n", written, refused, written);
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() >= 2 && args[0] == "read") return read(args[1], false);
-    if (args.size() >= 2 && args[0] == "rings") return read(args[1], true);
-    if (args.size() >= 3 && args[0] == "screen")
-        return screen(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
-    std::fprintf(stderr, "usage: qelpeer read|rings FILE | screen FILE QUERY.mol...\n");
-    return 1;
+    bool list = false;
+    int a = 1;
+    for (; a < argc && argv[a][0] == '-'; ++a)
+        if (!std::strcmp(argv[a], "--list")) list = true;
+    const int left = argc - a;
+    const std::string task = left > 0 ? argv[a] : "";
+    if (left == 2 && (task == "read" || task == "formula" || task == "rings"))
+        return read(task, argv[a + 1], list);
+    if (left == 3 && task == "screen") return screen(argv[a + 1], argv[a + 2], list);
+    if (left == 4 && task == "draw") return draw(argv[a + 1], argv[a + 2], std::atol(argv[a + 3]));
+    std::fprintf(stderr,
+                 "usage: qelpeer [--list] read|formula|rings FILE | "
+                 "screen FILE QUERY.mol | draw FILE DIR COUNT\n");
+    return 2;
 }

@@ -1,149 +1,203 @@
-"""Times the library against RDKit and Open Babel on the same generated SD file, each task as
-whole processes, and prints one table of records per second and ratios.
+"""Times the library against RDKit and Open Babel (their C++ libraries, as Debian ships them) on
+the same SD file, each task as whole processes, and prints the performance table.
 
-Times are the CPU time (user + system) of the processes, the best of a few runs: the machine is
-shared, and wall-clock times would measure the neighbours as much as the tools.
+Every task first runs each tool once listing its result per record (atoms, or hits); a tool
+that disagrees with the library is reported and not timed. Times are the CPU time (user +
+system, from getrusage, in microseconds) of each whole process; each figure is the median of
+the runs, the tools alternating within each round. The load average is printed with the table:
+on a shared machine the figures are only as good as the quiet they were taken in.
 """
 import argparse
+import datetime
 import os
-import re
+import platform
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-PYTHON = "/usr/bin/python3"
+
+# A six-membered carbon ring, as connectivity: the library's query as a molfile, the peers' as
+# SMARTS with any-bonds (the library's search compares bond types only when asked).
+RING_SMARTS = "[#6]1~[#6]~[#6]~[#6]~[#6]~[#6]~1"
+RING_MOLFILE = "\n".join(
+    ["ring", "  peers", ""]
+    + ["  6  6  0  0  0  0  0  0  0  0999 V2000"]
+    + [f"{0.0:10.4f}{0.0:10.4f}{0.0:10.4f} C   0  0  0  0  0  0  0  0  0  0  0  0"] * 6
+    + [f"{a:3d}{a % 6 + 1:3d}  1  0  0  0  0" for a in range(1, 7)]
+    + ["M  END", ""])
 
 
-def timed(cmds, runs):
-    """Best total CPU seconds of a list of commands run one after the other, and their output."""
-    best, outputs = None, []
-    for _ in range(runs):
-        before = os.times()
-        outputs = []
-        for cmd in cmds:
-            res = subprocess.run(cmd, capture_output=True, text=True)
-            if res.returncode != 0:
-                sys.exit(f"peers: {' '.join(cmd)} failed ({res.returncode}):\n{res.stderr[-2000:]}")
-            outputs.append(res.stdout + res.stderr)
-        after = os.times()
-        used = (after.children_user - before.children_user) + (
-            after.children_system - before.children_system)
-        best = used if best is None else min(best, used)
-    return best, outputs
+def make_input(shared, records, out):
+    """The shared SD files' records that every tool can hold (the library's tables take 63
+    atoms), repeated until there are at least `records` of them; returns their number."""
+    kept = []
+    for name in sorted(n for n in os.listdir(shared) if n.endswith(".sdf")):
+        with open(os.path.join(shared, name)) as f:
+            for record in f.read().split("$$$$\n"):
+                lines = record.split("\n")
+                if len(lines) > 3 and lines[3][:3].strip().isdigit() and int(lines[3][:3]) <= 63:
+                    kept.append(record + "$$$$\n")
+    copies = max(1, -(-records // len(kept)))
+    with open(out, "w") as f:
+        for _ in range(copies):
+            f.writelines(kept)
+    return copies * len(kept)
 
 
-def tasks(args, data, queries, scratch):
-    """Task name -> records -> tool -> list of commands (None: the tool has no such task here)."""
-    sdf = os.path.join(data, "peers.sdf")
-    draw_sdf = os.path.join(data, "draw.sdf")
-    qel = os.path.join(args.build, "bench", "peers", "qelpeer")
-    qelchem = os.path.join(args.build, "tools", "qelchem")
-    rdkit = [PYTHON, os.path.join(HERE, "rdkit_peer.py")]
-    mols = [os.path.join(data, f"{name}.mol") for name, _ in queries]
-    smarts = [pattern for _, pattern in queries]
-    has_draw = subprocess.run([qelchem, "draw", "--help"], capture_output=True).returncode == 0
-    ob = shutil.which("obabel")
-    draw_dir = lambda tool: os.path.join(scratch, tool)  # noqa: E731
-    return [
-        ("read + formula + weight", args.records, {
-            "qel": [[qel, "read", sdf]],
-            "RDKit": [rdkit + ["read", sdf]],
-            "Open Babel": ob and [[ob, "-isdf", sdf, "-otxt", "--append", "formula MW",
-                                   "-O", os.devnull]],
-        }),
-        ("+ ring set", args.records, {
-            "qel": [[qel, "rings", sdf]],
-            "RDKit": [rdkit + ["rings", sdf]],
-            # Aromaticity perception needs the ring set, and is what Open Babel offers for it.
-            "Open Babel": ob and [[ob, "-isdf", sdf, "-otxt", "--append", "formula MW abonds",
-                                   "-O", os.devnull]],
-        }),
-        (f"screening, {len(queries)} queries", args.records, {
-            "qel": [[qel, "screen", sdf] + mols],
-            "RDKit": [rdkit + ["screen", sdf] + smarts],
-            # One query per process: the command line filters by one pattern.
-            "Open Babel": ob and [[ob, "-isdf", sdf, "-onul", "-s", p] for p in smarts],
-        }),
-        ("drawing, 300x200 PNG", args.draw_records, {
-            "qel": has_draw and [[qelchem, "draw", draw_sdf, "-o", draw_dir("qel"),
-                                  "--size", "300x200"]],
-            "RDKit": [rdkit + ["draw", draw_sdf, draw_dir("RDKit")]],
-            # Open Babel's command line writes only the first of several PNGs as a picture (the
-            # others get the molfile text), and one process per record would time start-ups.
-            "Open Babel": None,
-        }),
-    ]
+def run(cmd):
+    """CPU microseconds (user + system) of one whole process, and its output."""
+    with tempfile.TemporaryFile() as out:
+        proc = subprocess.Popen(cmd, stdout=out, stderr=subprocess.DEVNULL)
+        _, status, usage = os.wait4(proc.pid, 0)
+        out.seek(0)
+        text = out.read().decode()
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"peers: {' '.join(cmd)} failed ({status})")
+    return round((usage.ru_utime + usage.ru_stime) * 1e6), text
 
 
-def png_count(folder):
-    """Files in folder that are PNG pictures."""
-    count = 0
-    for name in os.listdir(folder):
-        with open(os.path.join(folder, name), "rb") as f:
-            count += f.read(8) == b"\x89PNG\r\n\x1a\n"
-    return count
+def version(package):
+    res = subprocess.run(["dpkg-query", "-W", "-f=${Version}", package], capture_output=True,
+                         text=True)
+    return res.stdout or "not installed"
 
 
-def summary(outputs):
-    """The result line of each command, so that disagreeing tools show."""
-    keep = []
-    for text in outputs:
-        lines = [l for l in text.splitlines() if l.startswith("records") or "converted" in l]
-        keep.append(lines[-1] if lines else "")
-    return "; ".join(l for l in keep if l)
+def machine():
+    model = platform.processor() or platform.machine()
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    model = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    return f"{model}, {os.cpu_count()} cores, {platform.system()} {platform.release()}"
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build")
     ap.add_argument("--records", type=int, default=20000)
-    ap.add_argument("--draw-records", type=int, default=1000)
-    ap.add_argument("--runs", type=int, default=3)
+    ap.add_argument("--draw-records", type=int, default=200)
+    ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--shared", default=os.path.join(HERE, "..", "..", "..", "shared", "data"))
     args = ap.parse_args()
+    peers_dir = os.path.join(args.build, "bench", "peers")
     data = os.path.join(args.build, "bench-data", "peers")
-    subprocess.run([PYTHON, os.path.join(HERE, "make_sdf.py"), "--records", str(args.records),
-                    "--draw-records", str(args.draw_records), "--out", data,
-                    "--shared", args.shared], check=True)
-    with open(os.path.join(data, "queries.smarts")) as f:
-        queries = [tuple(line.split()) for line in f if line.strip()]
-    tools = ["qel", "RDKit", "Open Babel"]
+    os.makedirs(data, exist_ok=True)
+    sdf = os.path.join(data, "peers.sdf")
+    records = make_input(args.shared, args.records, sdf)
+    query = os.path.join(data, "ring.mol")
+    with open(query, "w") as f:
+        f.write(RING_MOLFILE)
+
+    exe = {name: os.path.join(peers_dir, name)
+           for name in ("qelpeer", "rdkit_peer", "openbabel_peer")}
+    tools = [("qel", [exe["qelpeer"]]),
+             ("RDKit", [exe["rdkit_peer"]]),
+             ("RDKit sanitising", [exe["rdkit_peer"], "--sanitize"]),
+             ("Open Babel", [exe["openbabel_peer"]])]
+    tools = [(name, cmd) for name, cmd in tools if os.access(cmd[0], os.X_OK)]
+    names = [name for name, _ in tools]
+
+    scratch = tempfile.mkdtemp(prefix="qel-peers-")
+    tasks = [
+        ("read", records, lambda t: ["read", sdf]),
+        ("read + formula + weight", records, lambda t: ["formula", sdf]),
+        ("read + ring set", records, lambda t: ["rings", sdf]),
+        ("screening one query", records,
+         lambda t: ["screen", sdf, query if t == "qel" else RING_SMARTS]),
+        (f"drawing {args.draw_records} to 300x200 PNG", args.draw_records,
+         lambda t: ["draw", sdf, os.path.join(scratch, t.replace(" ", "_")),
+                    str(args.draw_records)]),
+    ]
     rows = []
-    with tempfile.TemporaryDirectory() as scratch:
-        for tool in tools:
-            os.makedirs(os.path.join(scratch, tool))
-        for name, records, cmds in tasks(args, data, queries, scratch):
-            rates = {}
-            for tool in tools:
-                if not cmds[tool]:
-                    continue
-                seconds, outputs = timed(cmds[tool], args.runs)
-                rates[tool] = records / seconds if seconds > 0 else float("inf")
-                note = summary(outputs)
-                if name.startswith("drawing"):
-                    note += f"; {png_count(os.path.join(scratch, tool))} PNG files"
-                print(f"  {name:28} {tool:11} {seconds:8.3f} s  {note}", flush=True)
-            rows.append((name, records, rates))
-    print_table(rows, tools)
+    try:
+        for title, count, argv in tasks:
+            drawing = title.startswith("drawing")
+            able = [(n, c) for n, c in tools if not (drawing and n == "Open Babel")]
+            agreeing, notes = agreement(able, argv, drawing, scratch)
+            timings = {n: [] for n, _ in agreeing}
+            for _ in range(args.runs):
+                for n, c in agreeing:
+                    timings[n].append(run(c + argv(n))[0])
+            rates = {n: count / (statistics.median(t) / 1e6) for n, t in timings.items()}
+            rows.append((title, count, rates, notes))
+            print(f"  {title}: " + ", ".join(f"{n} {statistics.median(t)} us"
+                                             for n, t in timings.items()), flush=True)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    print_table(rows, names, records, args)
 
 
-def print_table(rows, tools):
-    peers = tools[1:]
-    head = f"{'task':28} {'records':>8}" + "".join(f" {t + ' rec/s':>16}" for t in tools)
-    head += "".join(f" {'qel/' + p:>14}" for p in peers)
+def agreement(tools, argv, drawing, scratch):
+    """The tools whose per-record results match the library's, and notes on the others."""
+    results, notes = {}, {}
+    for name, cmd in tools:
+        if drawing:
+            folder = os.path.join(scratch, name.replace(" ", "_"))
+            shutil.rmtree(folder, ignore_errors=True)
+            os.makedirs(folder)
+            run(cmd + argv(name))
+            results[name] = sorted(png_sizes(folder))
+        else:
+            text = run(cmd[:1] + ["--list"] + cmd[1:] + argv(name))[1]
+            results[name] = [l for l in text.splitlines() if not l.startswith("records")]
+    base = results.get("qel")
+    agreeing = []
+    for name, cmd in tools:
+        same = (len(results[name]) == len(base)) if drawing else results[name] == base
+        if same:
+            agreeing.append((name, cmd))
+        else:
+            differ = sum(a != b for a, b in zip(results[name], base))
+            notes[name] = (f"disagrees ({len(results[name])} results against {len(base)}, "
+                           f"{differ} differ): not timed")
+            print(f"  {name}: {notes[name]}", flush=True)
+    return agreeing, notes
+
+
+def png_sizes(folder):
+    sizes = []
+    for name in os.listdir(folder):
+        with open(os.path.join(folder, name), "rb") as f:
+            if f.read(8) == b"\x89PNG\r\n\x1a\n":
+                sizes.append(os.path.getsize(os.path.join(folder, name)))
+    return sizes
+
+
+def print_table(rows, names, records, args):
+    load = " ".join(f"{x:.2f}" for x in os.getloadavg())
     print()
-    print(head)
-    print("-" * len(head))
-    for name, records, rates in rows:
-        line = f"{name:28} {records:8d}"
-        line += "".join(f" {rates[t]:16,.0f}" if t in rates else f" {'-':>16}" for t in tools)
-        for p in peers:
-            ok = "qel" in rates and p in rates
-            line += f" {rates['qel'] / rates[p]:13.1f}x" if ok else f" {'-':>14}"
-        print(line)
-    print("\nrecords/s = records / CPU seconds (user + system) of the whole processes, best of runs")
+    print(f"Measured {datetime.datetime.now(datetime.timezone.utc):%Y-%m-%d %H:%M} UTC on "
+          f"{machine()}; load average {load} (1, 5, 15 min).")
+    print(f"RDKit {version('librdkit-dev')}, Open Babel {version('libopenbabel-dev')} "
+          f"(Debian packages, C++). Input: the shared SD files' records of at most 63 atoms, repeated to "
+          f"{records:,} records; "
+          f"median CPU time of {args.runs} runs, tools alternating.")
+    print()
+    peers = [n for n in names if n != "qel"]
+    print("| task | records | " + " | ".join(f"{n} rec/s" for n in names) + " | "
+          + " | ".join(f"qel / {n}" for n in peers) + " |")
+    print("|---|---:|" + "---:|" * (len(names) + len(peers)))
+    for title, count, rates, notes in rows:
+        cells = [f"{rates[n]:,.0f}" if n in rates else (notes.get(n, "-") and "disagrees"
+                                                           if n in notes else "-")
+                 for n in names]
+        ratios = [f"{rates['qel'] / rates[p]:.1f}x" if "qel" in rates and p in rates else "-"
+                  for p in peers]
+        print(f"| {title} | {count:,} | " + " | ".join(cells) + " | " + " | ".join(ratios) + " |")
+    print()
+    print("Ring sets: the library computes the symmetric set of smallest rings; RDKit's findSSSR "
+          "and Open Babel's GetSSSR the strict one. RDKit without sanitising reads the records "
+          "as they are, like the library (the like-for-like peer); sanitising adds valence, "
+          "aromaticity and ring perception. Screening compares elements and connectivity "
+          "(any bond) in every tool. Open Babel has no drawing row: its PNG writer crashes when "
+          "called from a program.")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,4 @@
 #include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -8,6 +7,7 @@
 
 #include "platform/core/rtl.h"
 #include "platform/imagefiles/imagefiles.h"
+#include "platform/imagefiles/imagefiles_png_internal.h"
 
 namespace qel::imagefiles {
 
@@ -122,8 +122,8 @@ bool decode(Job& job) {
     return true;
 }
 
-// entries: palette entries written for a picture of 8 bits or fewer.
-bool encode(Job& job, int entries) {
+// A true-colour picture.
+bool encode(Job& job) {
     const Image& img = *job.image;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, onError, onWarning);
     if (png == nullptr) return false;
@@ -133,31 +133,46 @@ bool encode(Job& job, int entries) {
         return false;
     }
     png_set_write_fn(png, &job, writeData, flushData);
-    const bool indexed = img.bitsPerPixel <= 8;
-    png_set_IHDR(png, info, img.width, img.height, indexed ? img.bitsPerPixel : 8,
-                 indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, img.width, img.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color pal[256];
-    const int n = indexed ? entries : 0;
-    for (int i = 0; i < n; ++i) {
-        const uint32_t c = static_cast<size_t>(i) < img.palette.size() ? img.palette[i] : 0;
-        pal[i] = {static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8),
-                  static_cast<png_byte>(c)};
-    }
-    if (indexed) {
-        // Filters seldom pay on palette indices; without them zlib's fast level is enough.
-        png_set_PLTE(png, info, pal, n);
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-        png_set_compression_level(png, 1);
-        png_set_compression_strategy(png, Z_RLE);
-    }
     png_write_info(png, info);
-    if (!indexed) png_set_bgr(png);
+    png_set_bgr(png);
     if (img.bitsPerPixel == 32) png_set_filler(png, 0, PNG_FILLER_AFTER);
     png_write_image(png, job.rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+// Some index of the picture is `limit` or more (1 <= limit <= 128); eight at a time, as the
+// high bit of each byte of (index & 0x7F) + 128 - limit, or of the index itself.
+bool indexReaches(const Image& img, int limit) {
+    constexpr uint64_t ones = 0x0101010101010101, highs = ones * 0x80;
+    const uint64_t add = ones * static_cast<uint64_t>(128 - limit);
+    const size_t rowBytes = static_cast<size_t>(img.width);
+    for (int y = 0; y < img.height; ++y) {
+        const uint8_t* row = img.row(y);
+        size_t x = 0;
+        for (; x + 8 <= rowBytes; x += 8) {
+            uint64_t w;
+            std::memcpy(&w, row + x, 8);
+            if ((((w & ~highs) + add) | w) & highs) return true;
+        }
+        for (; x < rowBytes; ++x)
+            if (row[x] >= limit) return true;
+    }
+    return false;
+}
+
+// The palette entries an indexed picture needs: its palette, or more when indices point past it.
+int paletteEntries(const Image& img) {
+    if (img.bitsPerPixel < 8) return 1 << img.bitsPerPixel;
+    const int size = static_cast<int>(std::min<size_t>(img.palette.size(), 256));
+    if (size >= 1 && size <= 128 && !indexReaches(img, size)) return size;
+    int highest = size - 1;
+    for (int y = 0; y < img.height && highest < 255; ++y)
+        for (int x = 0; x < img.width; ++x) highest = std::max<int>(highest, img.row(y)[x]);
+    return highest + 1;
 }
 
 }  // namespace
@@ -178,16 +193,15 @@ Image readPng(const uint8_t* data, size_t size) {
 std::vector<uint8_t> writePng(const Image& img) {
     Image indexed;
     const bool reduced = img.bitsPerPixel > 8 && toPalette(img, indexed);
-    const Image& source = reduced ? indexed : img;
-    const int entries =
-        reduced ? static_cast<int>(indexed.palette.size()) : 1 << std::min(img.bitsPerPixel, 8);
+    if (reduced) return writePalettePng(indexed, static_cast<int>(indexed.palette.size()));
+    if (img.bitsPerPixel <= 8) return writePalettePng(img, paletteEntries(img));
     std::vector<uint8_t> out;
     Job job;
-    job.image = const_cast<Image*>(&source);
+    job.image = const_cast<Image*>(&img);
     job.out = &out;
-    job.rows.resize(source.height);
-    for (int y = 0; y < source.height; ++y) job.rows[y] = const_cast<uint8_t*>(source.row(y));
-    if (!encode(job, entries)) throw Exception(job.message[0] ? job.message : "cannot encode");
+    job.rows.resize(img.height);
+    for (int y = 0; y < img.height; ++y) job.rows[y] = const_cast<uint8_t*>(img.row(y));
+    if (!encode(job)) throw Exception(job.message[0] ? job.message : "cannot encode");
     return out;
 }
 

@@ -3,10 +3,13 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
+#include <random>
 #include <set>
 #include <tuple>
 #include <vector>
 
+#include "chem/cdata.h"
 #include "chem/cform.h"
 
 namespace qel::Cform {
@@ -136,6 +139,142 @@ TEST(CformSearch, ZeroCountsStayInTheFormula) {
     EXPECT_EQ(countsOf(f), (Counts{4, 0, 0}));
     EXPECT_EQ(f.AsString(0), "C4   ");
     EXPECT_EQ(f.NominalMolWgt(), 48);
+}
+
+// The search as a plain odometer that tries every combination: what the pruned search must
+// reproduce call by call, hits, order and the position it leaves behind.
+class PlainSearch {
+  public:
+    PlainSearch(double target, double tolerance, const TFormulaRec& lower, const TFormulaRec& upper)
+        : target_(target), tolerance_(tolerance), lower_(lower), upper_(upper) {
+        for (int32_t i = 1; i <= upper.NumAtoms; ++i) state_.push_back(upper.AtCnt[i]);
+    }
+
+    // The next hit, or nothing when the enumeration reaches its end.
+    std::optional<Counts> Next(bool nominal, bool valence) {
+        for (;;) {
+            const Counts tried = state_;
+            const bool more = advance();
+            if (fits(tried, nominal) && (!valence || valenceOk(tried))) return tried;
+            if (!more) return std::nullopt;
+        }
+    }
+
+    const Counts& State() const { return state_; }
+
+  private:
+    bool advance() {
+        for (size_t i = state_.size(); i-- > 0;) {
+            if (--state_[i] >= lower_.AtCnt[int32_t(i) + 1]) return true;
+            state_[i] = upper_.AtCnt[int32_t(i) + 1];
+        }
+        return false;
+    }
+
+    bool fits(const Counts& c, bool nominal) const {
+        if (nominal) {
+            int64_t mass = 0;
+            for (size_t i = 0; i < c.size(); ++i) mass += upper_.AtWgt[int32_t(i) + 1] * c[i];
+            const double rounded = std::nearbyint(target_);
+            return std::fabs(target_) < 1e9 && double(mass) == rounded;
+        }
+        double mass = 0.0;
+        for (size_t i = 0; i < c.size(); ++i)
+            mass += Cdata::ExactAtWeight(upper_.AtNum[int32_t(i) + 1]) * c[i];
+        return std::fabs(mass - target_) < tolerance_;
+    }
+
+    // Hydrogens and halogens at most twice the carbons plus the nitrogens plus 2, each element
+    // counted from its last part.
+    bool valenceOk(const Counts& c) const {
+        std::array<int64_t, 256> last{};
+        for (size_t i = 0; i < c.size(); ++i) last[upper_.AtNum[int32_t(i) + 1]] = c[i];
+        return last[1] + last[9] + last[17] + last[35] + last[53] <= 2 * last[6] + last[7] + 2;
+    }
+
+    double target_, tolerance_;
+    TFormulaRec lower_, upper_;
+    Counts state_;
+};
+
+TEST(CformSearch, PrunedSearchMatchesThePlainEnumerationOnRandomQueries) {
+    // Duplicates, an isotope, elements the valence test reads and ones it ignores.
+    const Bound pool[] = {{6, 12, 0, 0},   {1, 1, 0, 0},  {1, 2, 0, 0},   {7, 14, 0, 0},
+                          {8, 16, 0, 0},   {9, 19, 0, 0}, {16, 32, 0, 0}, {17, 35, 0, 0},
+                          {53, 127, 0, 0}, {6, 13, 0, 0}};
+    std::mt19937 rng(19);
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int round = 0; round < 400; ++round) {
+        TFormulaRec lower, upper;
+        upper.NumAtoms = lower.NumAtoms = pick(1, 4);
+        for (int32_t i = 1; i <= upper.NumAtoms; ++i) {
+            const Bound& b = pool[pick(0, std::size(pool) - 1)];
+            upper.AtNum[i] = b.atNum;
+            upper.AtWgt[i] = b.atWgt;
+            upper.AtCnt[i] = uint8_t(pick(0, 6));
+            lower.AtCnt[i] = uint8_t(pick(0, 7));  // sometimes above the upper count
+        }
+        // A target near the mass of some combination, so that hits occur.
+        double target = 0.0;
+        for (int32_t i = 1; i <= upper.NumAtoms; ++i)
+            target += Cdata::ExactAtWeight(upper.AtNum[i]) * pick(0, upper.AtCnt[i]);
+        target += pick(-2, 2) * 0.5 + pick(0, 3) * 0.001;
+        const double tolerance = std::array{0.0005, 0.01, 0.3, 2.0}[pick(0, 3)];
+        const bool nominal = pick(0, 1), valence = pick(0, 1);
+
+        TMolForm f(nullptr);
+        f.InitFindFormula(target, tolerance, lower, upper);
+        PlainSearch plain(target, tolerance, lower, upper);
+        int misses = 0;
+        for (int call = 0; call < 60 && misses < 2; ++call) {
+            const std::optional<Counts> expected = plain.Next(nominal, valence);
+            ASSERT_EQ(f.FindFormulaIntern(nominal, valence), expected.has_value())
+                << "round " << round << " call " << call;
+            if (expected) {
+                EXPECT_EQ(countsOf(f), *expected) << "round " << round;
+            }
+            misses += !expected;
+            for (int32_t i = 1; i <= upper.NumAtoms; ++i)
+                ASSERT_EQ(f.GetSearchCount(i), plain.State()[size_t(i) - 1]) << "round " << round;
+        }
+    }
+}
+
+// Queries whose full enumeration would not end in any reasonable time; pruned, each answers at
+// once, and every hit has the mass asked for.
+TEST(CformSearch, WideRangesAnswerWithoutEnumerating) {
+    TFormulaRec lower, upper;
+    const char* symbols[] = {"C",  "H", "N",  "O",  "S", "P",  "F",  "Cl", "Br", "I",
+                             "Si", "B", "Se", "Na", "K", "Mg", "Ca", "Fe", "Zn", "Cu"};
+    for (const char* s : symbols) {
+        const int32_t i = ++upper.NumAtoms;
+        upper.AtNum[i] = uint8_t(Cdata::AtomicNumber(s));
+        upper.AtWgt[i] = uint8_t(Cdata::IntAtWeight(upper.AtNum[i]));
+        upper.AtCnt[i] = 255;
+    }
+    lower.NumAtoms = upper.NumAtoms;
+    TMolForm f(nullptr);
+    f.InitFindFormula(1.0, 0.005, lower, upper);
+    ASSERT_TRUE(f.FindFormulaNominalMass(false));
+    EXPECT_EQ(f.GetAtCnt(2), 1);
+    EXPECT_EQ(f.NominalMolWgt(), 1);
+    EXPECT_FALSE(f.FindFormulaNominalMass(false));
+    // An odd mass no combination of even parts reaches.
+    TFormulaRec evenLower, evenUpper;
+    for (const char* s : {"C", "O", "S", "Si", "Mg", "Ca", "Fe"}) {
+        const int32_t i = ++evenUpper.NumAtoms;
+        evenUpper.AtNum[i] = uint8_t(Cdata::AtomicNumber(s));
+        evenUpper.AtWgt[i] = uint8_t(Cdata::IntAtWeight(evenUpper.AtNum[i]));
+        evenUpper.AtCnt[i] = 255;
+    }
+    evenLower.NumAtoms = evenUpper.NumAtoms;
+    f.InitFindFormula(2001.0, 0.005, evenLower, evenUpper);
+    EXPECT_FALSE(f.FindFormulaNominalMass(false));
+    f.InitFindFormula(1500.2, 0.001, lower, upper);
+    for (int hits = 0; hits < 50; ++hits) {
+        ASSERT_TRUE(f.FindFormulaExactMass(true));
+        EXPECT_NEAR(f.ExactMolWgt(), 1500.2, 0.001);
+    }
 }
 
 TEST(CformSearch, AssignCarriesTheSearchOn) {

@@ -9,6 +9,7 @@
 
 #include "chem/cdata.h"
 #include "chem/cstruct.h"
+#include "chem/cstruct_substruct_internal.h"
 #include "platform/core/textfile.h"
 #include "tests/support/chem_builders.h"
 
@@ -394,6 +395,94 @@ TEST(SearchSubStrucProperty, AgreesWithBruteForceOnRealRecords) {
     }
     EXPECT_GT(hits, 100);
     EXPECT_GT(misses, 100);
+}
+
+// The prechecks, candidate filters and look-ahead only skip what cannot match: result and map
+// stay those of the plain backtracking, on symmetric tables and on tables with one-sided
+// connections alike, whenever the search turns to them.
+TEST(SearchSubStrucProperty, PruningChangesNeitherResultNorMap) {
+    RandomGraphs g(19);
+    auto host = MakeCTab("");
+    auto query = MakeCTab("");
+    int hits = 0;
+    for (int round = 0; round < 6000; ++round) {
+        g.Fill(*host, g.pick(1, 12), g.pick(0, 8));
+        if (g.pick(0, 2) == 0)
+            g.Fill(*query, g.pick(1, 7), g.pick(0, 4));
+        else
+            g.Cut(*host, *query);
+        // Now and then a connection listed on one side only, or with another type there.
+        for (TCTab* t : {host.get(), query.get()})
+            if (g.pick(0, 5) == 0 && t->GetNAtoms() >= 2) {
+                const int a = g.pick(1, t->GetNAtoms()), slot = g.pick(1, 3);
+                t->SetConnTo(a, slot, uint8_t(g.pick(1, t->GetNAtoms())));
+                t->SetTypConn(a, slot, uint8_t(g.pick(1, 3)));
+            }
+        const bool bondTypes = g.pick(0, 1) == 1;
+        uint8_t plainMap[MaxAtoms], map[MaxAtoms];
+        const bool expected = SearchSubStrucStaged(*host, *query, plainMap, bondTypes, -1);
+        for (int64_t plainSteps : {0, 3}) {
+            ASSERT_EQ(SearchSubStrucStaged(*host, *query, map, bondTypes, plainSteps), expected)
+                << "round " << round;
+            ASSERT_EQ(Marked(map), Marked(plainMap)) << "round " << round;
+        }
+        ASSERT_EQ(host->SearchSubStruc(*query, nullptr, bondTypes), expected) << "round " << round;
+        hits += expected;
+    }
+    EXPECT_GT(hits, 1000);  // many real matches, not only misses
+}
+
+// Chains against grids, where the plain backtracking takes minutes to refuse a query.
+TEST(SearchSubStruc, ChainsAgainstGrids) {
+    // Carbons in rows x columns joined by single bonds, then `extra` atoms and `bonds`.
+    auto grid = [](int rows, int columns, const std::string& extra, const std::string& bonds) {
+        std::string atoms, joined;
+        for (int a = 1; a <= rows * columns; ++a) {
+            atoms += "C ";
+            if (a % columns != 0) joined += " " + std::to_string(a) + "-" + std::to_string(a + 1);
+            if (a + columns <= rows * columns)
+                joined += " " + std::to_string(a) + "-" + std::to_string(a + columns);
+        }
+        return atoms + extra + ";" + joined + " " + bonds;
+    };
+    // A chain of n carbons; the last bond is triple when asked.
+    auto chain = [](int n, bool tripleAtEnd) {
+        std::string text;
+        for (int a = 1; a <= n; ++a) text += "C ";
+        text += ";";
+        for (int a = 1; a < n; ++a)
+            text += " " + std::to_string(a) + (tripleAtEnd && a == n - 1 ? "#" : "-") +
+                    std::to_string(a + 1);
+        return text;
+    };
+    // A chain of n carbons whose last atom closes a ring of r atoms.
+    auto chainWithRing = [&chain](int n, int r) {
+        return chain(n + r - 1, false) + " " + std::to_string(n + r - 1) + "-" + std::to_string(n);
+    };
+    struct Case {
+        std::string host, query;
+        bool bondTypes, found;
+    };
+    const Case cases[] = {
+        // The grid's rings are all even.
+        {grid(7, 9, "", ""), chainWithRing(16, 3), false, false},
+        {grid(7, 9, "", ""), chainWithRing(20, 5), false, false},
+        {grid(7, 9, "", ""), chainWithRing(20, 6), false, true},
+        {grid(7, 9, "", ""), chain(20, true), true, false},
+        {grid(7, 9, "", ""), chain(31, true), true, false},
+        {grid(7, 9, "", ""), chain(31, true), false, true},
+        {grid(7, 9, "", ""), chain(63, false), true, true},  // a path through every atom
+        // A triple bond at the end of a branch off one corner, or apart from the grid.
+        {grid(7, 8, "C C", "56-57 57#58"), chain(20, true), true, true},
+        {grid(7, 8, "C C", "57#58"), chain(20, true), true, false},
+    };
+    auto host = MakeCTab("");
+    for (const Case& c : cases) {
+        testsupport::BuildCTab(*host, c.host);
+        uint8_t map[MaxAtoms];
+        EXPECT_EQ(host->SearchSubStruc(*MakeCTab(c.query), map, c.bondTypes), c.found) << c.query;
+        EXPECT_EQ(int(Marked(map).size()), c.found ? MakeCTab(c.query)->GetNAtoms() : 0);
+    }
 }
 
 // --- Atom templates, comparison, unconnected atoms ---------------------------------------------

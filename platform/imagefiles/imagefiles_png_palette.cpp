@@ -1,0 +1,132 @@
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/rtl.h"
+#include "platform/imagefiles/imagefiles_png_internal.h"
+
+namespace qel::imagefiles {
+
+namespace {
+
+// Runs of one index are what drawings are made of: zlib's run-length strategy at its fastest
+// level finds them, and filters would only break them up.
+class Deflater {
+  public:
+    Deflater() { ok_ = deflateInit2(&z_, 1, Z_DEFLATED, 15, 8, Z_RLE) == Z_OK; }
+    ~Deflater() {
+        if (ok_) deflateEnd(&z_);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    // Appends the zlib stream of `raw` to out.
+    void Compress(const std::vector<uint8_t>& raw, std::vector<uint8_t>& out) {
+        if (!ok_ || deflateReset(&z_) != Z_OK) throw Exception("cannot start compression");
+        const size_t start = out.size();
+        out.resize(start + deflateBound(&z_, raw.size()));
+        z_.next_in = const_cast<Bytef*>(raw.data());
+        z_.avail_in = static_cast<uInt>(raw.size());
+        z_.next_out = out.data() + start;
+        z_.avail_out = static_cast<uInt>(out.size() - start);
+        if (deflate(&z_, Z_FINISH) != Z_STREAM_END) throw Exception("cannot compress");
+        out.resize(out.size() - z_.avail_out);
+    }
+
+  private:
+    z_stream z_{};
+    bool ok_ = false;
+};
+
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+    const uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+    out.insert(out.end(), b, b + 4);
+}
+
+// Length, type and data are in place from `start`; the CRC covers type and data.
+void closeChunk(std::vector<uint8_t>& out, size_t start) {
+    const uint32_t length = static_cast<uint32_t>(out.size() - start - 8);
+    for (int i = 0; i < 4; ++i) out[start + i] = uint8_t(length >> (24 - 8 * i));
+    put32(out, static_cast<uint32_t>(crc32(0, out.data() + start + 4, length + 4)));
+}
+
+size_t openChunk(std::vector<uint8_t>& out, const char* type) {
+    const size_t start = out.size();
+    put32(out, 0);
+    out.insert(out.end(), type, type + 4);
+    return start;
+}
+
+int depthFor(int entries, int sourceBits) {
+    if (sourceBits < 8) return sourceBits;
+    return entries <= 2 ? 1 : entries <= 4 ? 2 : entries <= 16 ? 4 : 8;
+}
+
+// Indices below 1 << depth, packed with the first pixel in the high bits.
+template <int depth>
+void packIndices(const uint8_t* src, int width, uint8_t* dst) {
+    constexpr int perByte = 8 / depth;
+    const int whole = width / perByte;
+    for (int i = 0; i < whole; ++i, src += perByte) {
+        uint32_t b = 0;
+        for (int k = 0; k < perByte; ++k) b = b << depth | src[k];
+        dst[i] = static_cast<uint8_t>(b);
+    }
+    const int rest = width - whole * perByte;
+    if (rest == 0) return;
+    uint32_t b = 0;
+    for (int k = 0; k < rest; ++k) b = b << depth | src[k];
+    dst[whole] = static_cast<uint8_t>(b << (depth * (perByte - rest)));
+}
+
+// Each row as PNG wants it: filter byte 0, then the indices packed to `depth` bits.
+std::vector<uint8_t> packRows(const Image& img, int depth) {
+    const size_t rowBytes = (static_cast<size_t>(img.width) * depth + 7) / 8;
+    std::vector<uint8_t> raw((rowBytes + 1) * img.height, 0);
+    for (int y = 0; y < img.height; ++y) {
+        uint8_t* dst = raw.data() + (rowBytes + 1) * y + 1;
+        const uint8_t* src = img.row(y);
+        if (depth == img.bitsPerPixel) {
+            std::memcpy(dst, src, rowBytes);
+            continue;
+        }
+        if (depth == 4)
+            packIndices<4>(src, img.width, dst);
+        else if (depth == 2)
+            packIndices<2>(src, img.width, dst);
+        else
+            packIndices<1>(src, img.width, dst);
+    }
+    return raw;
+}
+
+}  // namespace
+
+std::vector<uint8_t> writePalettePng(const Image& img, int entries) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (img.width <= 0 || img.height <= 0) throw Exception("Invalid image size");
+    const int depth = depthFor(entries, img.bitsPerPixel);
+    std::vector<uint8_t> out(signature, signature + 8);
+    size_t chunk = openChunk(out, "IHDR");
+    put32(out, static_cast<uint32_t>(img.width));
+    put32(out, static_cast<uint32_t>(img.height));
+    const uint8_t layout[5] = {uint8_t(depth), 3, 0, 0, 0};  // palette, deflate, no interlace
+    out.insert(out.end(), layout, layout + 5);
+    closeChunk(out, chunk);
+    chunk = openChunk(out, "PLTE");
+    for (int i = 0; i < entries; ++i) {
+        const uint32_t c = static_cast<size_t>(i) < img.palette.size() ? img.palette[i] : 0;
+        const uint8_t rgb[3] = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)};
+        out.insert(out.end(), rgb, rgb + 3);
+    }
+    closeChunk(out, chunk);
+    chunk = openChunk(out, "IDAT");
+    thread_local Deflater deflater;
+    deflater.Compress(packRows(img, depth), out);
+    closeChunk(out, chunk);
+    closeChunk(out, openChunk(out, "IEND"));
+    return out;
+}
+
+}  // namespace qel::imagefiles
