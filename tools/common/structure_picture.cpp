@@ -1,0 +1,85 @@
+#include "tools/common/structure_picture.h"
+
+#include <stdexcept>
+
+#include "platform/imagefiles/imagefiles.h"
+#include "platform/raster/raster_reduce.h"
+#include "tools/common/file_layout.h"
+
+namespace qeltools {
+
+using qel::Chemgrph::TChemGraph;
+
+namespace {
+
+std::unique_ptr<qel::TBitmap> whiteBitmap(int32_t w, int32_t h) {
+    auto bitmap = std::make_unique<qel::TBitmap>(w, h);
+    qel::TCanvas* c = bitmap->GetCanvas();
+    c->GetBrush()->SetColor(qel::clWhite);
+    c->FillRect(qel::Rect(0, 0, w, h));
+    return bitmap;
+}
+
+std::unique_ptr<qel::TBitmap> exactPicture(TChemGraph& graph, const PictureOptions& o) {
+    auto bitmap = whiteBitmap(o.width, o.height);
+    graph.ShowMoleculeInABox(bitmap->GetCanvas(), o.mode, kPictureMargin, kPictureMargin,
+                             o.width - kPictureMargin, o.height - kPictureMargin,
+                             kPictureMaxBondLength);
+    return bitmap;
+}
+
+// The exact picture's fit, font and pen, all kSmoothFactor times larger, then reduced. The
+// centre of exact pixel x lies at kSmoothFactor * x + kSmoothFactor / 2 in the large picture.
+std::unique_ptr<qel::TBitmap> smoothPicture(TChemGraph& graph, const PictureOptions& o) {
+    const std::unique_ptr<qel::TBitmap> exact = exactPicture(graph, o);
+    const int32_t fontSize = exact->GetCanvas()->GetFont()->GetSize();
+    constexpr int32_t k = kSmoothFactor;
+    auto large = whiteBitmap(o.width * k, o.height * k);
+    qel::TCanvas* c = large->GetCanvas();
+    c->GetFont()->SetName("Courier New");
+    c->GetFont()->SetSize(fontSize * k);
+    c->GetPen()->SetWidth(k);
+    const double centre = (k - 1) / 2.0;
+    graph.DrawMolRaw(o.mode, graph.GetDrawScale() * k, graph.GetDrawXOffset() * k + centre,
+                     graph.GetDrawYOffset() * k + centre, false, c);
+    auto bitmap = std::make_unique<qel::TBitmap>(o.width, o.height);
+    bitmap->GetSurface() = qel::raster::boxReduce(large->ReadSurface(), k);
+    return bitmap;
+}
+
+}  // namespace
+
+bool PictureSizeAllowed(int32_t width, int32_t height) {
+    return width >= kPictureMinSide && height >= kPictureMinSide && width <= kPictureMaxSide &&
+           height <= kPictureMaxSide;
+}
+
+std::unique_ptr<qel::TBitmap> DrawStructurePicture(const qel::Cstruct::TCTab& tab,
+                                                   const PictureOptions& options) {
+    if (!PictureSizeAllowed(options.width, options.height))
+        throw std::invalid_argument("a picture needs each side between " +
+                                    std::to_string(kPictureMinSide) + " and " +
+                                    std::to_string(kPictureMaxSide) + " pixels");
+    TChemGraph graph(nullptr);
+    qel::Cstruct::TCTab& shown = *graph.GetStructure();
+    shown.CopyFrom(tab);
+    MirrorYForDisplay(shown);
+    return options.smooth ? smoothPicture(graph, options) : exactPicture(graph, options);
+}
+
+std::vector<uint8_t> StructurePng(const qel::Cstruct::TCTab& tab, const PictureOptions& options) {
+    const std::unique_ptr<qel::TBitmap> bitmap = DrawStructurePicture(tab, options);
+    const qel::raster::Surface& s = bitmap->ReadSurface();
+    qel::imagefiles::Image image;
+    image.width = s.width;
+    image.height = s.height;
+    // An exact picture has few colours and is written with a palette, a third of the data.
+    if (!qel::imagefiles::toPalette(s.pixels.data(), s.width, s.height, image)) {
+        image.bitsPerPixel = 32;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(s.pixels.data());
+        image.data.assign(bytes, bytes + s.pixels.size() * 4);
+    }
+    return qel::imagefiles::writePng(image);
+}
+
+}  // namespace qeltools

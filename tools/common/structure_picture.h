@@ -1,0 +1,42 @@
+#pragma once
+// A structure as a picture, the way qelchem draw and the Python package draw it: on white, fitted
+// into the picture with a margin, small molecules not blown up, in the author's orientation (y is
+// mirrored once on loading, see file_layout.h).
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "chem/chemgrph.h"
+#include "chem/cstruct.h"
+#include "platform/graphics/graphics.h"
+
+namespace qeltools {
+
+constexpr int32_t kPictureMargin = 10;
+constexpr int32_t kPictureMaxBondLength = 40;  // pixels; small molecules are not blown up
+constexpr int32_t kPictureMinSide = 2 * kPictureMargin + 10;
+constexpr int32_t kPictureMaxSide = 8000;
+// A smooth picture is drawn this many times larger and reduced with a box filter.
+constexpr int32_t kSmoothFactor = 3;
+
+struct PictureOptions {
+    int32_t width = 300;
+    int32_t height = 200;
+    qel::Chemgrph::TCGDispMode mode = qel::Chemgrph::dmHeteroOnly;
+    // Exact: the structure display's own pixels. Smooth: anti-aliased lines and labels.
+    bool smooth = false;
+};
+
+// True when both sides lie within kPictureMinSide..kPictureMaxSide.
+bool PictureSizeAllowed(int32_t width, int32_t height);
+
+// The picture of tab (which is not changed); options.width x options.height pixels. Throws
+// std::invalid_argument for a size PictureSizeAllowed refuses.
+std::unique_ptr<qel::TBitmap> DrawStructurePicture(const qel::Cstruct::TCTab& tab,
+                                                   const PictureOptions& options);
+
+// The same picture as the bytes of a PNG file.
+std::vector<uint8_t> StructurePng(const qel::Cstruct::TCTab& tab, const PictureOptions& options);
+
+}  // namespace qeltools
