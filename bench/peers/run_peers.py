@@ -5,6 +5,7 @@ Times are the CPU time (user + system) of the processes, the best of a few runs:
 shared, and wall-clock times would measure the neighbours as much as the tools.
 """
 import argparse
+import glob
 import os
 import re
 import shutil
@@ -41,6 +42,9 @@ def tasks(args, data, queries, scratch):
     qel = os.path.join(args.build, "bench", "peers", "qelpeer")
     qelchem = os.path.join(args.build, "tools", "qelchem")
     rdkit = [PYTHON, os.path.join(HERE, "rdkit_peer.py")]
+    # The Python package as built beside the programs, when it was.
+    has_python = bool(glob.glob(os.path.join(args.build, "python", "qel", "_qel*.so")))
+    qel_python = has_python and [PYTHON, os.path.join(HERE, "qel_python_peer.py")]
     mols = [os.path.join(data, f"{name}.mol") for name, _ in queries]
     smarts = [pattern for _, pattern in queries]
     has_draw = subprocess.run([qelchem, "draw", "--help"], capture_output=True).returncode == 0
@@ -49,12 +53,14 @@ def tasks(args, data, queries, scratch):
     return [
         ("read + formula + weight", args.records, {
             "qel": [[qel, "read", sdf]],
+            "qel Python": qel_python and [qel_python + ["read", sdf]],
             "RDKit": [rdkit + ["read", sdf]],
             "Open Babel": ob and [[ob, "-isdf", sdf, "-otxt", "--append", "formula MW",
                                    "-O", os.devnull]],
         }),
         ("+ ring set", args.records, {
             "qel": [[qel, "rings", sdf]],
+            "qel Python": qel_python and [qel_python + ["rings", sdf]],
             "RDKit": [rdkit + ["rings", sdf]],
             # Aromaticity perception needs the ring set, and is what Open Babel offers for it.
             "Open Babel": ob and [[ob, "-isdf", sdf, "-otxt", "--append", "formula MW abonds",
@@ -62,6 +68,7 @@ def tasks(args, data, queries, scratch):
         }),
         (f"screening, {len(queries)} queries", args.records, {
             "qel": [[qel, "screen", sdf] + mols],
+            "qel Python": qel_python and [qel_python + ["screen", sdf] + mols],
             "RDKit": [rdkit + ["screen", sdf] + smarts],
             # One query per process: the command line filters by one pattern.
             "Open Babel": ob and [[ob, "-isdf", sdf, "-onul", "-s", p] for p in smarts],
@@ -69,6 +76,7 @@ def tasks(args, data, queries, scratch):
         ("drawing, 300x200 PNG", args.draw_records, {
             "qel": has_draw and [[qelchem, "draw", draw_sdf, "-o", draw_dir("qel"),
                                   "--size", "300x200"]],
+            "qel Python": None,
             "RDKit": [rdkit + ["draw", draw_sdf, draw_dir("RDKit")]],
             # Open Babel's command line writes only the first of several PNGs as a picture (the
             # others get the molfile text), and one process per record would time start-ups.
@@ -109,7 +117,10 @@ def main():
                     "--shared", args.shared], check=True)
     with open(os.path.join(data, "queries.smarts")) as f:
         queries = [tuple(line.split()) for line in f if line.strip()]
-    tools = ["qel", "RDKit", "Open Babel"]
+    tools = ["qel", "qel Python", "RDKit", "Open Babel"]
+    os.environ["PYTHONPATH"] = os.pathsep.join(
+        [os.path.abspath(os.path.join(args.build, "python"))] +
+        [p for p in os.environ.get("PYTHONPATH", "").split(os.pathsep) if p])
     rows = []
     with tempfile.TemporaryDirectory() as scratch:
         for tool in tools:
@@ -130,18 +141,19 @@ def main():
 
 
 def print_table(rows, tools):
-    peers = tools[1:]
+    # The library against each other tool, and the Python package against RDKit's Python.
+    pairs = [("qel", p) for p in tools[1:]] + [("qel Python", "RDKit")]
     head = f"{'task':28} {'records':>8}" + "".join(f" {t + ' rec/s':>16}" for t in tools)
-    head += "".join(f" {'qel/' + p:>14}" for p in peers)
+    head += "".join(f" {a.replace('qel Python', 'Py') + '/' + b:>14}" for a, b in pairs)
     print()
     print(head)
     print("-" * len(head))
     for name, records, rates in rows:
         line = f"{name:28} {records:8d}"
         line += "".join(f" {rates[t]:16,.0f}" if t in rates else f" {'-':>16}" for t in tools)
-        for p in peers:
-            ok = "qel" in rates and p in rates
-            line += f" {rates['qel'] / rates[p]:13.1f}x" if ok else f" {'-':>14}"
+        for a, b in pairs:
+            ok = a in rates and b in rates
+            line += f" {rates[a] / rates[b]:13.1f}x" if ok else f" {'-':>14}"
         print(line)
     print("\nrecords/s = records / CPU seconds (user + system) of the whole processes, best of runs")
 

@@ -41,6 +41,11 @@ class Formula {
         load(form);
         return form.ChemMolWgt();
     }
+    size_t Size() const {
+        size_t n = 0;
+        for (int32_t i = 1; i <= parts_.NumAtoms; ++i) n += parts_.AtCnt[i] > 0;
+        return n;
+    }
     std::vector<std::tuple<std::string, int, int>> Parts() const {
         std::vector<std::tuple<std::string, int, int>> parts;
         for (int32_t i = 1; i <= parts_.NumAtoms; ++i)
@@ -135,7 +140,9 @@ void BindFormulas(py::module_& m) {
         .def("__str__", &Formula::Text)
         .def("__repr__", [](const Formula& f) { return "Formula('" + f.Text() + "')"; })
         .def("__eq__", [](const Formula& a, const Formula& b) { return a.Parts() == b.Parts(); })
-        .def_property_readonly("parts", &Formula::Parts)
+        .def("__len__", &Formula::Size, "The number of parts.")
+        .def_property_readonly("parts", &Formula::Parts,
+                               "(symbol, mass number, count) of each part, in order.")
         .def_property_readonly("exact_mass", &Formula::ExactMass)
         .def_property_readonly("nominal_mass", &Formula::NominalMass)
         .def_property_readonly("weight", &Formula::Weight);

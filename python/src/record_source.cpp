@@ -1,6 +1,7 @@
 #include "python/src/record_source.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/core/streams.h"
@@ -61,11 +62,51 @@ Format detectIn(std::string_view text) {
     return Format::Mol;
 }
 
-bool readStructure(TCTab& tab, Format format, const std::string& text, TPropRec* items) {
-    qel::TStringStream stream(text);
-    qel::TTextReader reader;
-    reader.Attach(stream);
-    switch (format) {
+}  // namespace
+
+// The record's text as a stream, without a copy of it.
+class RecordSource::TextStream : public qel::TStream {
+  public:
+    void Reset(std::string_view text) {
+        text_ = text;
+        pos_ = 0;
+    }
+    int64_t Read(void* buffer, int64_t count) override {
+        const size_t n =
+            std::min(static_cast<size_t>(std::max<int64_t>(count, 0)), text_.size() - pos_);
+        std::memcpy(buffer, text_.data() + pos_, n);
+        pos_ += n;
+        return static_cast<int64_t>(n);
+    }
+    int64_t Write(const void*, int64_t) override { return 0; }
+    int64_t Seek(int64_t offset, qel::TSeekOrigin origin) override {
+        const int64_t base = origin == qel::soBeginning ? 0
+                             : origin == qel::soCurrent ? static_cast<int64_t>(pos_)
+                                                        : static_cast<int64_t>(text_.size());
+        const int64_t target = base + offset;
+        if (target < 0) return -1;
+        pos_ = std::min(static_cast<size_t>(target), text_.size());
+        return static_cast<int64_t>(pos_);
+    }
+
+  private:
+    std::string_view text_;
+    size_t pos_ = 0;
+};
+
+RecordSource::RecordSource(Format format)
+    : format_(format),
+      stream_(std::make_unique<TextStream>()),
+      reader_(std::make_unique<qel::TTextReader>()) {}
+
+RecordSource::~RecordSource() = default;
+
+// One reader and stream for all records: a reader's read-ahead buffer is large.
+bool RecordSource::readStructure(TCTab& tab, std::string_view text, TPropRec* items) {
+    stream_->Reset(text);
+    reader_->Attach(*stream_);
+    qel::TTextReader& reader = *reader_;
+    switch (format_) {
         case Format::Sd:
             return tab.ReadFromMDLSDFile(reader, items);
         case Format::Contab:
@@ -76,8 +117,6 @@ bool readStructure(TCTab& tab, Format format, const std::string& text, TPropRec*
             return tab.ReadFromMDLMolFile(reader);
     }
 }
-
-}  // namespace
 
 Format ParseFormat(const std::string& text) {
     if (text == "auto") return Format::Detect;
@@ -98,9 +137,13 @@ std::vector<Outcome> RecordSource::Feed(std::string_view bytes) {
 std::vector<Outcome> RecordSource::Finish() {
     std::vector<Outcome> out;
     takeLines(true, out);
-    if (!ended_ && (oversized_ || (!blank(record_) && (markerSeen_ || !clearText(format_)))))
+    if (!ended_ && (oversized_ || (!blank(record()) && (markerSeen_ || !clearText(format_)))))
         finishRecord(out);
     return out;
+}
+
+std::string_view RecordSource::record() const {
+    return std::string_view(pending_).substr(start_, taken_ - start_);
 }
 
 void RecordSource::takeLines(bool atEnd, std::vector<Outcome>& out) {
@@ -110,10 +153,9 @@ void RecordSource::takeLines(bool atEnd, std::vector<Outcome>& out) {
         if (lines < kDetectLines && !atEnd && pending_.size() < kMaxRecordBytes) return;
         format_ = detectIn(pending_);
     }
-    size_t pos = 0;
-    for (size_t nl; (nl = pending_.find('\n', pos)) != std::string::npos; pos = nl + 1)
-        takeLine(std::string_view(pending_).substr(pos, nl - pos), out);
-    if (!ended_ && pending_.size() - pos > kMaxLineBytes) {
+    for (size_t nl; !ended_ && (nl = pending_.find('\n', taken_)) != std::string::npos;)
+        takeLine(taken_, nl, nl + 1, out);
+    if (!ended_ && pending_.size() - taken_ > kMaxLineBytes) {
         Outcome o;
         o.refusal.index = index_ + 1;
         o.refusal.line = lineNumber_ + 1;
@@ -122,39 +164,39 @@ void RecordSource::takeLines(bool atEnd, std::vector<Outcome>& out) {
         out.push_back(std::move(o));
         ended_ = true;
     }
+    if (!ended_ && atEnd && taken_ < pending_.size())
+        takeLine(taken_, pending_.size(), pending_.size(), out);
     if (ended_) {
         pending_.clear();
+        start_ = taken_ = 0;
         return;
     }
-    if (atEnd && pos < pending_.size()) {
-        takeLine(std::string_view(pending_).substr(pos), out);
-        pos = pending_.size();
-    }
-    pending_.erase(0, pos);
+    // Only the record being collected stays.
+    pending_.erase(0, start_);
+    taken_ -= start_;
+    start_ = 0;
 }
 
 // Clear-text records start at their marker, SD records end at "$$$$", a molfile ends at
-// "M  END". A record beyond kMaxRecordBytes is not held but passed over to its end.
-void RecordSource::takeLine(std::string_view line, std::vector<Outcome>& out) {
-    if (ended_) return;
+// "M  END". A record beyond kMaxRecordBytes is not held but passed over to its end. The line is
+// pending_[begin, end); next is where the line after it begins.
+void RecordSource::takeLine(size_t begin, size_t end, size_t next, std::vector<Outcome>& out) {
+    const std::string_view line = std::string_view(pending_).substr(begin, end - begin);
     ++lineNumber_;
     if (clearText(format_) && line.find(markerOf(format_)) != std::string_view::npos) {
         if (markerSeen_)
             finishRecord(out);
-        else if (blank(record_))
-            record_.clear();
+        else if (blank(record()))
+            start_ = begin;
         markerSeen_ = true;
     }
-    if (record_.empty() && !oversized_) firstLine_ = lineNumber_;
-    if (!oversized_ && record_.size() + line.size() >= kMaxRecordBytes) {
+    if (start_ == taken_ && !oversized_) firstLine_ = lineNumber_;
+    if (!oversized_ && next - start_ >= kMaxRecordBytes) {
         oversized_ = true;
-        oversizedName_ = nameIn(format_, record_);
-        std::string().swap(record_);
+        oversizedName_ = nameIn(format_, record());
     }
-    if (!oversized_) {
-        record_.append(line);
-        record_ += '\n';
-    }
+    taken_ = next;
+    if (oversized_) start_ = taken_;  // its lines are not kept
     if (format_ == Format::Sd && isRecordEnd(line)) finishRecord(out);
     if (format_ == Format::Mol && line.substr(0, 6) == "M  END") {
         finishRecord(out);
@@ -163,10 +205,9 @@ void RecordSource::takeLine(std::string_view line, std::vector<Outcome>& out) {
 }
 
 void RecordSource::finishRecord(std::vector<Outcome>& out) {
-    if (!oversized_ && format_ == Format::Sd && blank(record_)) {
-        record_.clear();
-        return;
-    }
+    const std::string_view text = record();
+    start_ = taken_;
+    if (!oversized_ && format_ == Format::Sd && blank(text)) return;
     Outcome o;
     o.refusal.index = ++index_;
     o.refusal.line = firstLine_;
@@ -176,7 +217,7 @@ void RecordSource::finishRecord(std::vector<Outcome>& out) {
     } else {
         auto tab = std::make_unique<TCTab>(nullptr);
         TPropRec items[NumPropRecs] = {};
-        if (readStructure(*tab, format_, record_, items)) {
+        if (readStructure(*tab, text, items)) {
             o.record = std::make_unique<ParsedRecord>();
             o.record->index = index_;
             o.record->line = firstLine_;
@@ -184,12 +225,11 @@ void RecordSource::finishRecord(std::vector<Outcome>& out) {
             for (const TPropRec& item : items)
                 if (!item.Name.empty()) o.record->data.emplace_back(item.Name, item.Value);
         } else {
-            o.refusal.name = nameIn(format_, record_);
+            o.refusal.name = nameIn(format_, text);
             o.refusal.reason = tab->GetReadError().empty() ? "cannot be read" : tab->GetReadError();
         }
     }
     out.push_back(std::move(o));
-    record_.clear();
     oversized_ = false;
 }
 

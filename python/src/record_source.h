@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "chem/cstruct.h"
+#include "platform/core/textfile.h"
 
 namespace qelpy {
 
@@ -47,7 +48,10 @@ struct Outcome {
 
 class RecordSource {
   public:
-    explicit RecordSource(Format format) : format_(format) {}
+    explicit RecordSource(Format format);
+    ~RecordSource();
+    RecordSource(const RecordSource&) = delete;
+    RecordSource& operator=(const RecordSource&) = delete;
 
     // Takes the next piece of the text; gives the records completed by it.
     std::vector<Outcome> Feed(std::string_view bytes);
@@ -58,12 +62,22 @@ class RecordSource {
 
   private:
     void takeLines(bool atEnd, std::vector<Outcome>& out);
-    void takeLine(std::string_view line, std::vector<Outcome>& out);
+    void takeLine(size_t begin, size_t end, size_t next, std::vector<Outcome>& out);
     void finishRecord(std::vector<Outcome>& out);
+    bool readStructure(qel::Cstruct::TCTab& tab, std::string_view text,
+                       qel::Cstruct::TPropRec* items);
+    // The lines of the record being collected.
+    std::string_view record() const;
 
     Format format_;
-    std::string pending_;  // text not yet cut into lines
-    std::string record_;   // the lines of the record being collected
+    class TextStream;
+    std::unique_ptr<TextStream> stream_;
+    std::unique_ptr<qel::TTextReader> reader_;
+    // Text not yet given out: the record being collected is pending_[start_, taken_), the
+    // lines from taken_ on are not looked at yet.
+    std::string pending_;
+    size_t start_ = 0;
+    size_t taken_ = 0;
     int64_t lineNumber_ = 0;
     int64_t firstLine_ = 1;
     int64_t index_ = 0;

@@ -41,17 +41,27 @@ class Record {
         for (const auto& [name, value] : parsed_->data) d[ToPython(name)] = value;
         return d;
     }
-    const qelchem::MolFacts& Facts() const {
-        if (!facts_) {
-            qelchem::MolFacts facts;
-            {
-                py::gil_scoped_release release;
-                facts = qelchem::FactsOf(Tab());
-            }
-            // Stored under the GIL: another thread may have asked at the same time.
-            if (!facts_) facts_ = facts;
-        }
-        return *facts_;
+    // The formula's facts; text empty beyond 20 formula parts.
+    const qelchem::FormulaFacts& Formula() const {
+        return cached(formula_, [this] {
+            qel::Cform::TFormulaRec parts;
+            return Tab().CalcMolecularFormula(parts) ? qelchem::DescribeFormula(parts)
+                                                     : qelchem::FormulaFacts{};
+        });
+    }
+    int Rings() const {
+        return cached(rings_, [this] {
+            // Perceived on a copy: the search marks the table.
+            auto rings = std::make_unique<qel::Cstruct::RingListType>();
+            TCTab copy(nullptr);
+            copy.CopyFrom(Tab());
+            return copy.FindSSSR(*rings);
+        });
+    }
+    int Bonds() const {
+        int ends = 0;
+        for (int i = 1; i <= Tab().GetNAtoms(); ++i) ends += Tab().GetNBonds(i);
+        return ends / 2;  // every bond is listed at both of its atoms
     }
     py::object Cas() const {
         const std::string cas = Tab().GetCASNr();
@@ -88,7 +98,23 @@ class Record {
 
     std::string source_;
     std::unique_ptr<ParsedRecord> parsed_;
-    mutable std::optional<qelchem::MolFacts> facts_;
+    mutable std::optional<qelchem::FormulaFacts> formula_;
+    mutable std::optional<int> rings_;
+
+    // Worked out once, without the GIL; stored under it, as another thread may have asked at
+    // the same time.
+    template <typename T, typename Work>
+    static const T& cached(std::optional<T>& slot, Work work) {
+        if (!slot) {
+            std::optional<T> value;
+            {
+                py::gil_scoped_release release;
+                value = work();
+            }
+            if (!slot) slot = std::move(value);
+        }
+        return *slot;
+    }
 };
 
 // The GIL is released while the text is cut and read; the records are wrapped after.
@@ -164,11 +190,11 @@ void BindRecords(py::module_& m) {
         .def_property_readonly("name", [](const Refusal& r) { return ToPython(r.name); })
         .def_property_readonly("reason", [](const Refusal& r) { return ToPython(r.reason); });
 
-    // Facts that need a formula are None for a structure of more than 20 formula parts.
+    // Facts of the formula are None for a structure of more than 20 formula parts.
     auto withFormula = [](auto value) {
         return [value](const Record& r) -> py::object {
-            const qelchem::MolFacts& f = r.Facts();
-            return f.hasFormula ? py::cast(value(f)) : py::object(py::none());
+            const qelchem::FormulaFacts& f = r.Formula();
+            return f.text.empty() ? py::object(py::none()) : py::cast(value(f));
         };
     };
     py::class_<Record>(m, "Record", "One structure record of a file.")
@@ -183,17 +209,15 @@ void BindRecords(py::module_& m) {
         .def_property_readonly("data", &Record::Data,
                                "The SD data items that hold numbers: a dict of name to float.")
         .def_property_readonly(
-            "atoms", [](const Record& r) { return r.Facts().atoms; }, "The number of atoms.")
+            "atoms", [](const Record& r) { return r.Tab().GetNAtoms(); }, "The number of atoms.")
+        .def_property_readonly("bonds", &Record::Bonds, "The number of bonds.")
+        .def_property_readonly("rings", &Record::Rings,
+                               "The size of the smallest set of smallest rings.")
         .def_property_readonly(
-            "bonds", [](const Record& r) { return r.Facts().bonds; }, "The number of bonds.")
-        .def_property_readonly(
-            "rings", [](const Record& r) { return r.Facts().rings; },
-            "The size of the smallest set of smallest rings.")
-        .def_property_readonly(
-            "weight", [](const Record& r) { return r.Facts().averageWeight; },
+            "weight", [](const Record& r) { return r.Tab().CalcChemMolWeight(); },
             "The average molecular weight.")
         .def_property_readonly(
-            "formula", withFormula([](const qelchem::MolFacts& f) { return f.formula; }),
+            "formula", withFormula([](const qelchem::FormulaFacts& f) { return f.text; }),
             "The formula as qelchem info prints it, \"C2H6O\"; None beyond 20 parts.")
         .def_property_readonly(
             "formula_parts",
@@ -203,12 +227,13 @@ void BindRecords(py::module_& m) {
                 return FormulaObject(parts);
             },
             "The formula as a qel.Formula (parts and masses); None beyond 20 parts.")
-        .def_property_readonly("exact_mass",
-                               withFormula([](const qelchem::MolFacts& f) { return f.exactMass; }),
-                               "The monoisotopic mass; None beyond 20 formula parts.")
         .def_property_readonly(
-            "nominal_mass", withFormula([](const qelchem::MolFacts& f) { return f.nominalMass; }),
-            "The nominal mass; None beyond 20 formula parts.")
+            "exact_mass", withFormula([](const qelchem::FormulaFacts& f) { return f.exactMass; }),
+            "The monoisotopic mass; None beyond 20 formula parts.")
+        .def_property_readonly("nominal_mass", withFormula([](const qelchem::FormulaFacts& f) {
+                                   return f.nominalMass;
+                               }),
+                               "The nominal mass; None beyond 20 formula parts.")
         .def_property_readonly("fragments", &Record::Fragments,
                                "The counts of the fragment kinds (NSglBnd ... NNH2) as a dict.")
         .def("to_png", &Record::ToPng, py::arg("width") = 300, py::arg("height") = 200,

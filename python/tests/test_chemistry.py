@@ -68,6 +68,7 @@ def test_formula_masses_and_record_parts(demo):
     assert glucose.weight == pytest.approx(180.156, abs=0.01)
     aspirin = [r for r in qel.read(demo) if r.name == "aspirin"][0]
     assert aspirin.formula_parts == qel.Formula("C9H8O4")
+    assert len(aspirin.formula_parts) == 3
     assert str(aspirin.formula_parts) == aspirin.formula
 
 
