@@ -89,9 +89,12 @@ def read(path_or_file, format="auto", errors="warn"):
 
 
 def _records(stream, source, name, errors):
+    # One buffer read into again and again: a new megabyte for every chunk costs page faults.
+    buffer = bytearray(_CHUNK)
+    view = memoryview(buffer)
     while True:
-        chunk = stream.read(_CHUNK)
-        items = source.feed(chunk) if chunk else source.finish()
+        size = stream.readinto(buffer)
+        items = source.feed(view[:size]) if size else source.finish()
         for item in items:
             if isinstance(item, Record):
                 yield item
@@ -100,7 +103,7 @@ def _records(stream, source, name, errors):
             elif errors == "warn":
                 warnings.warn(str(RecordError(name, item.index, item.line, item.name,
                                               item.reason)), RecordWarning, stacklevel=3)
-        if not chunk:
+        if not size:
             return
 
 

@@ -122,8 +122,13 @@ class Source {
   public:
     Source(const std::string& format, std::string name)
         : source_(ParseFormat(format)), name_(std::move(name)) {}
-    py::list Feed(const py::bytes& chunk) {
-        const std::string_view bytes(chunk);
+    // Any bytes-like piece: a bytes object, or a view of a buffer the caller reads into again.
+    py::list Feed(const py::buffer& chunk) {
+        const py::buffer_info info = chunk.request();
+        if (info.ndim != 1 || info.itemsize != 1)
+            throw py::type_error("feed wants bytes or a one-dimensional byte buffer");
+        const std::string_view bytes(static_cast<const char*>(info.ptr),
+                                     static_cast<size_t>(info.size));
         std::vector<Outcome> outcomes;
         {
             py::gil_scoped_release release;
