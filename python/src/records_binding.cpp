@@ -79,10 +79,8 @@ class Record {
         o.height = height;
         o.smooth = smooth;
         o.mode = modeOf(mode);
-        if (!qeltools::PictureSizeAllowed(width, height))
-            throw py::value_error("each side of a picture between " +
-                                  std::to_string(qeltools::kPictureMinSide) + " and " +
-                                  std::to_string(qeltools::kPictureMaxSide) + " pixels");
+        if (const std::string problem = qeltools::PictureSizeProblem(o); !problem.empty())
+            throw py::value_error(problem);
         const std::vector<uint8_t> png = qeltools::StructurePng(Tab(), o);
         return py::bytes(reinterpret_cast<const char*>(png.data()), png.size());
     }

@@ -114,6 +114,7 @@ def test_pictures(demo):
     assert png_size_and_pixels(smooth)[:2] == (240, 160)
     assert caffeine._repr_png_() == caffeine.to_png(smooth=True)
     assert png_size_and_pixels(caffeine.to_png(mode="all"))[2] != png_size_and_pixels(exact)[2]
-    for bad in ({"width": 10}, {"height": 9000}, {"mode": "bold"}):
+    for bad in ({"width": 10}, {"height": 9000}, {"mode": "bold"},
+                {"width": 3000, "smooth": True}):
         with pytest.raises(ValueError):
             caffeine.to_png(**bad)

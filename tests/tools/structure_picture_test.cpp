@@ -100,17 +100,34 @@ TEST(StructurePicture, KeepsTheAuthorsLayoutAndLeavesTheTableAlone) {
 }
 
 TEST(StructurePicture, SizesOutsideTheLimitsAreRefused) {
+    // A smooth picture is drawn three times larger first, so its sides are bounded lower.
     const auto tab = MakeCTab("C@0,0 O@0,1.5; 1-2");
-    const std::pair<int, int> sizes[] = {
-        {kPictureMinSide - 1, 100}, {100, kPictureMinSide - 1}, {kPictureMaxSide + 1, 100}, {0, 0}};
-    for (const auto& [w, h] : sizes) {
+    const int smoothMost = kPictureMaxSide / kSmoothFactor;
+    const struct {
+        int width, height;
+        bool smooth, allowed;
+    } cases[] = {
+        {kPictureMinSide, kPictureMaxSide, false, true},
+        {kPictureMinSide - 1, 100, false, false},
+        {100, kPictureMinSide - 1, false, false},
+        {kPictureMaxSide + 1, 100, false, false},
+        {0, 0, false, false},
+        {smoothMost, kPictureMinSide, true, true},
+        {smoothMost + 1, 100, true, false},
+        {100, kPictureMaxSide, true, false},
+    };
+    for (const auto& c : cases) {
         PictureOptions o;
-        o.width = w;
-        o.height = h;
-        EXPECT_THROW(DrawStructurePicture(*tab, o), std::invalid_argument) << w << "x" << h;
-        EXPECT_FALSE(PictureSizeAllowed(w, h));
+        o.width = c.width;
+        o.height = c.height;
+        o.smooth = c.smooth;
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
+                     (c.smooth ? " smooth" : ""));
+        EXPECT_EQ(PictureSizeProblem(o).empty(), c.allowed);
+        if (!c.allowed) {
+            EXPECT_THROW(DrawStructurePicture(*tab, o), std::invalid_argument);
+        }
     }
-    EXPECT_TRUE(PictureSizeAllowed(kPictureMinSide, kPictureMaxSide));
 }
 
 TEST(StructurePicture, PngBytesHoldThePicture) {

@@ -49,17 +49,19 @@ std::unique_ptr<qel::TBitmap> smoothPicture(TChemGraph& graph, const PictureOpti
 
 }  // namespace
 
-bool PictureSizeAllowed(int32_t width, int32_t height) {
-    return width >= kPictureMinSide && height >= kPictureMinSide && width <= kPictureMaxSide &&
-           height <= kPictureMaxSide;
+std::string PictureSizeProblem(const PictureOptions& options) {
+    const int32_t most = options.smooth ? kPictureMaxSide / kSmoothFactor : kPictureMaxSide;
+    if (options.width >= kPictureMinSide && options.height >= kPictureMinSide &&
+        options.width <= most && options.height <= most)
+        return {};
+    return std::string(options.smooth ? "a smooth picture needs " : "") + "each side between " +
+           std::to_string(kPictureMinSide) + " and " + std::to_string(most) + " pixels";
 }
 
 std::unique_ptr<qel::TBitmap> DrawStructurePicture(const qel::Cstruct::TCTab& tab,
                                                    const PictureOptions& options) {
-    if (!PictureSizeAllowed(options.width, options.height))
-        throw std::invalid_argument("a picture needs each side between " +
-                                    std::to_string(kPictureMinSide) + " and " +
-                                    std::to_string(kPictureMaxSide) + " pixels");
+    if (const std::string problem = PictureSizeProblem(options); !problem.empty())
+        throw std::invalid_argument(problem);
     TChemGraph graph(nullptr);
     qel::Cstruct::TCTab& shown = *graph.GetStructure();
     shown.CopyFrom(tab);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "chem/chemgrph.h"
@@ -28,11 +29,13 @@ struct PictureOptions {
     bool smooth = false;
 };
 
-// True when both sides lie within kPictureMinSide..kPictureMaxSide.
-bool PictureSizeAllowed(int32_t width, int32_t height);
+// Empty when the size suits the picture, else what is wrong ("each side between 30 and 8000
+// pixels"). A smooth picture is drawn kSmoothFactor times larger first, so its sides are bounded
+// by kPictureMaxSide / kSmoothFactor, which keeps that drawing within memory.
+std::string PictureSizeProblem(const PictureOptions& options);
 
 // The picture of tab (which is not changed); options.width x options.height pixels. Throws
-// std::invalid_argument for a size PictureSizeAllowed refuses.
+// std::invalid_argument with the PictureSizeProblem of a size that does not suit.
 std::unique_ptr<qel::TBitmap> DrawStructurePicture(const qel::Cstruct::TCTab& tab,
                                                    const PictureOptions& options);
 

@@ -24,15 +24,13 @@ TCGDispMode modeOf(const std::string& text) {
     throw UsageError{"--mode: skeleton, hetero, all or numbers, not " + text};
 }
 
-void sizeOf(const std::string& text, int32_t& w, int32_t& h) {
+void sizeOf(const std::string& text, qeltools::PictureOptions& picture) {
     const size_t x = text.find('x');
     if (x == std::string::npos) throw UsageError{"--size wants WxH, got " + text};
-    w = static_cast<int32_t>(ParseInteger(text.substr(0, x), "--size"));
-    h = static_cast<int32_t>(ParseInteger(text.substr(x + 1), "--size"));
-    if (!qeltools::PictureSizeAllowed(w, h))
-        throw UsageError{"--size: each side between " + std::to_string(qeltools::kPictureMinSide) +
-                         " and " + std::to_string(qeltools::kPictureMaxSide) + " pixels, got " +
-                         text};
+    picture.width = static_cast<int32_t>(ParseInteger(text.substr(0, x), "--size"));
+    picture.height = static_cast<int32_t>(ParseInteger(text.substr(x + 1), "--size"));
+    if (const std::string problem = qeltools::PictureSizeProblem(picture); !problem.empty())
+        throw UsageError{"--size: " + problem + ", got " + text};
 }
 
 // Record names become file names: anything but letters, digits, '-' and '.' turns into '_'.
@@ -82,9 +80,9 @@ int RunDraw(const Args& args) {
     if (!out) throw UsageError{"-o DIR or -o FILE.png is required"};
     if (args.Operands().empty()) throw UsageError{"no file given"};
     qeltools::PictureOptions picture;
-    if (auto s = args.Value("--size")) sizeOf(*s, picture.width, picture.height);
-    picture.mode = modeOf(args.Value("--mode").value_or("hetero"));
     picture.smooth = args.Has("--smooth");
+    if (auto s = args.Value("--size")) sizeOf(*s, picture);
+    picture.mode = modeOf(args.Value("--mode").value_or("hetero"));
     const ReadOptions options = ReadOptionsFrom(args);
     const bool single = endsWithPng(*out);
     const std::filesystem::path dir =
