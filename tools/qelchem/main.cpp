@@ -72,8 +72,8 @@ const std::vector<Command>& Commands() {
             "  --size WxH  picture size in pixels (default 300x200)\n"
             "  --mode M    skeleton, hetero (default), all or numbers: which atoms are "
             "labelled\n"
-            "  --smooth    anti-aliased lines and labels (drawn three times larger and "
-            "reduced)\n") +
+            "  --smooth    anti-aliased lines and labels, drawn three times larger and reduced\n"
+            "              (each side at most 2666 pixels)\n") +
         kRecordHelp;
     static const std::vector<Command> commands = {
         {"info", "masses, formula and counts of every record", infoUsage.c_str(), RunInfo,
