@@ -32,7 +32,7 @@ __all__ = [
     "read",
 ]
 
-_CHUNK = 1 << 20
+_CHUNK = 1 << 16
 _GZIP_MAGIC = b"\x1f\x8b"
 
 
@@ -89,14 +89,14 @@ def read(path_or_file, format="auto", errors="warn"):
 
 
 def _records(stream, source, name, errors):
-    # One buffer read into again and again: a new megabyte for every chunk costs page faults.
+    # One buffer read into again and again; small chunks keep few records alive at a time.
     buffer = bytearray(_CHUNK)
     view = memoryview(buffer)
     while True:
         size = stream.readinto(buffer)
         items = source.feed(view[:size]) if size else source.finish()
         for item in items:
-            if isinstance(item, Record):
+            if type(item) is Record:
                 yield item
             elif errors == "raise":
                 raise RecordError(name, item.index, item.line, item.name, item.reason)

@@ -29,11 +29,11 @@ static_assert(std::size(kFragmentKinds) == qel::Cstruct::NNH2 + 1);
 // One structure record; its facts are worked out on first use, without the GIL.
 class Record {
   public:
-    Record(std::string source, std::unique_ptr<ParsedRecord> parsed)
+    Record(std::shared_ptr<const std::string> source, std::unique_ptr<ParsedRecord> parsed)
         : source_(std::move(source)), parsed_(std::move(parsed)) {}
 
     const TCTab& Tab() const { return *parsed_->tab; }
-    const std::string& Source() const { return source_; }
+    const std::string& Source() const { return *source_; }
     int64_t Index() const { return parsed_->index; }
     int64_t Line() const { return parsed_->line; }
     py::dict Data() const {
@@ -94,7 +94,7 @@ class Record {
         throw py::value_error("mode: skeleton, hetero, all or numbers, not " + text);
     }
 
-    std::string source_;
+    std::shared_ptr<const std::string> source_;  // shared by the records of one source
     std::unique_ptr<ParsedRecord> parsed_;
     mutable std::optional<qelchem::FormulaFacts> formula_;
     mutable std::optional<int> rings_;
@@ -119,7 +119,8 @@ class Record {
 class Source {
   public:
     Source(const std::string& format, std::string name)
-        : source_(ParseFormat(format)), name_(std::move(name)) {}
+        : source_(ParseFormat(format)),
+          name_(std::make_shared<const std::string>(std::move(name))) {}
     // Any bytes-like piece: a bytes object, or a view of a buffer the caller reads into again.
     py::list Feed(const py::buffer& chunk) {
         const py::buffer_info info = chunk.request();
@@ -156,7 +157,7 @@ class Source {
     }
 
     RecordSource source_;
-    std::string name_;
+    std::shared_ptr<const std::string> name_;
 };
 
 class Query {
