@@ -81,7 +81,7 @@ class Record {
         o.mode = modeOf(mode);
         if (const std::string problem = qeltools::PictureSizeProblem(o); !problem.empty())
             throw py::value_error(problem);
-        const std::vector<uint8_t> png = qeltools::StructurePng(Tab(), o);
+        const std::vector<uint8_t> png = qeltools::StructurePicturer().Png(Tab(), o);
         return py::bytes(reinterpret_cast<const char*>(png.data()), png.size());
     }
 

@@ -8,6 +8,7 @@
 
 #include "platform/core/streams.h"
 #include "platform/imagefiles/imagefiles.h"
+#include "platform/raster/raster.h"
 #include "tests/support/chem_builders.h"
 
 namespace qeltools {
@@ -48,8 +49,8 @@ const char* const kPyridone =
 
 TEST(StructurePicture, SmoothDrawsTheExactPictureWithSoftEdges) {
     const auto tab = MakeCTab(kPyridone);
-    const auto exact = DrawStructurePicture(*tab, options(false));
-    const auto smooth = DrawStructurePicture(*tab, options(true));
+    const auto exact = StructurePicturer().Draw(*tab, options(false));
+    const auto smooth = StructurePicturer().Draw(*tab, options(true));
     ASSERT_EQ(smooth->GetWidth(), 200);
     ASSERT_EQ(smooth->GetHeight(), 140);
     int exactShaded = 0, smoothShaded = 0, strayDark = 0, lostDark = 0;
@@ -75,7 +76,7 @@ TEST(StructurePicture, SmoothDoubleBondKeepsItsTwoLinesApart) {
     const auto tab = MakeCTab("C@0,0 C@1.5,0; 1=2");
     for (const bool smooth : {false, true}) {
         SCOPED_TRACE(smooth ? "smooth" : "exact");
-        const auto b = DrawStructurePicture(*tab, options(smooth));
+        const auto b = StructurePicturer().Draw(*tab, options(smooth));
         std::vector<int> column;
         for (int y = 50; y < 90; ++y) column.push_back(darkness(*b, 100, y));
         int peaks = 0;
@@ -90,13 +91,34 @@ TEST(StructurePicture, KeepsTheAuthorsLayoutAndLeavesTheTableAlone) {
     const auto tab = MakeCTab("C@0,0 O@0,1.5; 1=2");
     for (const bool smooth : {false, true}) {
         SCOPED_TRACE(smooth ? "smooth" : "exact");
-        const auto b = DrawStructurePicture(*tab, options(smooth));
+        const auto b = StructurePicturer().Draw(*tab, options(smooth));
         long upper = 0, lower = 0;
         for (int y = 0; y < 140; ++y)
             for (int x = 0; x < 200; ++x) (y < 70 ? upper : lower) += darkness(*b, x, y);
         EXPECT_GT(upper, lower) << "the O label lies in the upper half";
     }
     EXPECT_EQ(tab->GetCoords(2, 2), 1.5f);
+}
+
+// Equal when both pictures have the same size and pixels.
+bool samePixels(qel::TBitmap& a, qel::TBitmap& b) {
+    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
+           a.ReadSurface().pixels == b.ReadSurface().pixels;
+}
+
+TEST(StructurePicture, OnePicturerDrawsEachPictureAsAFreshOneWould) {
+    // Nothing of a picture (its structure, its fit, the smooth drawing's pen and font) may leak
+    // into the next one.
+    const auto pyridone = MakeCTab(kPyridone);
+    const auto ethene = MakeCTab("C@0,0 C@1.5,0; 1=2");
+    StructurePicturer reused;
+    for (const bool smooth : {true, false, true}) {
+        SCOPED_TRACE(smooth ? "smooth" : "exact");
+        reused.Draw(*pyridone, options(!smooth));
+        const auto again = reused.Draw(*ethene, options(smooth));
+        const auto fresh = StructurePicturer().Draw(*ethene, options(smooth));
+        EXPECT_TRUE(samePixels(*again, *fresh));
+    }
 }
 
 TEST(StructurePicture, SizesOutsideTheLimitsAreRefused) {
@@ -125,7 +147,7 @@ TEST(StructurePicture, SizesOutsideTheLimitsAreRefused) {
                      (c.smooth ? " smooth" : ""));
         EXPECT_EQ(PictureSizeProblem(o).empty(), c.allowed);
         if (!c.allowed) {
-            EXPECT_THROW(DrawStructurePicture(*tab, o), std::invalid_argument);
+            EXPECT_THROW(StructurePicturer().Draw(*tab, o), std::invalid_argument);
         }
     }
 }
@@ -134,20 +156,13 @@ TEST(StructurePicture, PngBytesHoldThePicture) {
     const auto tab = MakeCTab(kPyridone);
     for (const bool smooth : {false, true}) {
         SCOPED_TRACE(smooth ? "smooth" : "exact");
-        const std::vector<uint8_t> png = StructurePng(*tab, options(smooth));
+        const std::vector<uint8_t> png = StructurePicturer().Png(*tab, options(smooth));
         ASSERT_TRUE(qel::imagefiles::isPng(png.data(), png.size()));
         qel::TStringStream stream(std::string(png.begin(), png.end()));
         qel::TBitmap decoded;
         decoded.LoadFromStream(stream);
-        const auto drawn = DrawStructurePicture(*tab, options(smooth));
-        ASSERT_EQ(decoded.GetWidth(), 200);
-        ASSERT_EQ(decoded.GetHeight(), 140);
-        int differing = 0;
-        for (int y = 0; y < 140; ++y)
-            for (int x = 0; x < 200; ++x)
-                differing +=
-                    decoded.GetCanvas()->GetPixels(x, y) != drawn->GetCanvas()->GetPixels(x, y);
-        EXPECT_EQ(differing, 0);
+        const auto drawn = StructurePicturer().Draw(*tab, options(smooth));
+        EXPECT_TRUE(samePixels(decoded, *drawn));
     }
 }
 

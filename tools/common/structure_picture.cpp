@@ -58,19 +58,27 @@ std::string PictureSizeProblem(const PictureOptions& options) {
            std::to_string(kPictureMinSide) + " and " + std::to_string(most) + " pixels";
 }
 
-std::unique_ptr<qel::TBitmap> DrawStructurePicture(const qel::Cstruct::TCTab& tab,
-                                                   const PictureOptions& options) {
-    if (const std::string problem = PictureSizeProblem(options); !problem.empty())
-        throw std::invalid_argument(problem);
-    TChemGraph graph(nullptr);
-    qel::Cstruct::TCTab& shown = *graph.GetStructure();
-    shown.CopyFrom(tab);
-    MirrorYForDisplay(shown);
-    return options.smooth ? smoothPicture(graph, options) : exactPicture(graph, options);
+StructurePicturer::StructurePicturer() : graph_(std::make_unique<TChemGraph>(nullptr)) {
+    // The display never shows itself here; without this every change of the structure (each
+    // atom mirrored on loading) would paint the whole display once more.
+    graph_->SetSuppressPaint(true);
 }
 
-std::vector<uint8_t> StructurePng(const qel::Cstruct::TCTab& tab, const PictureOptions& options) {
-    const std::unique_ptr<qel::TBitmap> bitmap = DrawStructurePicture(tab, options);
+StructurePicturer::~StructurePicturer() = default;
+
+std::unique_ptr<qel::TBitmap> StructurePicturer::Draw(const qel::Cstruct::TCTab& tab,
+                                                      const PictureOptions& options) {
+    if (const std::string problem = PictureSizeProblem(options); !problem.empty())
+        throw std::invalid_argument(problem);
+    qel::Cstruct::TCTab& shown = *graph_->GetStructure();
+    shown.CopyFrom(tab);
+    MirrorYForDisplay(shown);
+    return options.smooth ? smoothPicture(*graph_, options) : exactPicture(*graph_, options);
+}
+
+std::vector<uint8_t> StructurePicturer::Png(const qel::Cstruct::TCTab& tab,
+                                            const PictureOptions& options) {
+    const std::unique_ptr<qel::TBitmap> bitmap = Draw(tab, options);
     const qel::raster::Surface& s = bitmap->ReadSurface();
     qel::imagefiles::Image image;
     image.width = s.width;

@@ -34,12 +34,24 @@ struct PictureOptions {
 // by kPictureMaxSide / kSmoothFactor, which keeps that drawing within memory.
 std::string PictureSizeProblem(const PictureOptions& options);
 
-// The picture of tab (which is not changed); options.width x options.height pixels. Throws
-// std::invalid_argument with the PictureSizeProblem of a size that does not suit.
-std::unique_ptr<qel::TBitmap> DrawStructurePicture(const qel::Cstruct::TCTab& tab,
-                                                   const PictureOptions& options);
+// Draws structures one after another through one structure display, made once: making a
+// display costs more than drawing a small molecule.
+class StructurePicturer {
+  public:
+    StructurePicturer();
+    ~StructurePicturer();
+    StructurePicturer(const StructurePicturer&) = delete;
+    StructurePicturer& operator=(const StructurePicturer&) = delete;
 
-// The same picture as the bytes of a PNG file.
-std::vector<uint8_t> StructurePng(const qel::Cstruct::TCTab& tab, const PictureOptions& options);
+    // The picture of tab (which is not changed); options.width x options.height pixels. Throws
+    // std::invalid_argument with the PictureSizeProblem of a size that does not suit.
+    std::unique_ptr<qel::TBitmap> Draw(const qel::Cstruct::TCTab& tab,
+                                       const PictureOptions& options);
+    // The same picture as the bytes of a PNG file.
+    std::vector<uint8_t> Png(const qel::Cstruct::TCTab& tab, const PictureOptions& options);
+
+  private:
+    std::unique_ptr<qel::Chemgrph::TChemGraph> graph_;
+};
 
 }  // namespace qeltools

@@ -94,12 +94,13 @@ int RunDraw(const Args& args) {
         return kExitFailure;
     }
     removeStaleTemporaries(dir.empty() ? "." : dir);
+    qeltools::StructurePicturer picturer;
     RecordWalker walker(options);
     bool drawn = false, failed = false;
     for (const std::string& file : args.Operands()) {
         walker.Walk(file, [&](const Record& r) {
             if (single && drawn) return;  // one picture for one file name
-            const auto bitmap = qeltools::DrawStructurePicture(r.tab, picture);
+            const auto bitmap = picturer.Draw(r.tab, picture);
             const std::string target = single ? *out : (dir / fileNameOf(r)).string();
             try {
                 bitmap->SaveToFile(target);
