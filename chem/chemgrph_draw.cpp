@@ -88,24 +88,28 @@ void parallelPair(TCanvas& c, const Segment& s, double k) {
     line(c, s, -ox, -oy);
 }
 
+// The spacing of multiple bonds grows with the pen, so a picture drawn with a wider pen at a
+// larger scale (to be reduced afterwards) keeps the lines of a double bond apart.
 void drawBondLines(TCanvas& c, const Segment& s, uint8_t type) {
+    const int32_t width = std::max(c.GetPen()->GetWidth(), 1);
     switch (type) {
         case Cstruct::btSingle:
             line(c, s, 0, 0);
             break;
         case Cstruct::btDouble:
-            parallelPair(c, s, 1.65);
+            parallelPair(c, s, 1.65 * width);
             break;
         case Cstruct::btTriple:
             line(c, s, 0, 0);
-            parallelPair(c, s, 3);
+            parallelPair(c, s, 3.0 * width);
             break;
         case Cstruct::btAromatic:
+            // A dashed line is drawn one pixel wide; the caller's pen width comes back after it.
             c.GetPen()->SetWidth(1);
             c.GetPen()->SetStyle(psDash);
             line(c, s, 0, 0);
             c.GetPen()->SetStyle(psSolid);
-            c.GetPen()->SetWidth(1);
+            c.GetPen()->SetWidth(width);
             break;
         default:
             break;

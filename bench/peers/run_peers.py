@@ -9,6 +9,7 @@ on a shared machine the figures are only as good as the quiet they were taken in
 """
 import argparse
 import datetime
+import glob
 import os
 import platform
 import shutil
@@ -102,6 +103,12 @@ def main():
              ("RDKit sanitising", [exe["rdkit_peer"], "--sanitize"]),
              ("Open Babel", [exe["openbabel_peer"]])]
     tools = [(name, cmd) for name, cmd in tools if os.access(cmd[0], os.X_OK)]
+    # The Python package as built beside the programs, when it was.
+    package = os.path.join(args.build, "python")
+    if glob.glob(os.path.join(package, "qel", "_qel*.so")):
+        os.environ["PYTHONPATH"] = os.path.abspath(package)
+        tools.insert(1, ("qel Python", ["/usr/bin/python3",
+                                        os.path.join(HERE, "qel_python_peer.py")]))
     names = [name for name, _ in tools]
 
     scratch = tempfile.mkdtemp(prefix="qel-peers-")
@@ -110,7 +117,7 @@ def main():
         ("read + formula + weight", records, lambda t: ["formula", sdf]),
         ("read + ring set", records, lambda t: ["rings", sdf]),
         ("screening one query", records,
-         lambda t: ["screen", sdf, query if t == "qel" else RING_SMARTS]),
+         lambda t: ["screen", sdf, query if t.startswith("qel") else RING_SMARTS]),
         (f"drawing {args.draw_records} to 300x200 PNG", args.draw_records,
          lambda t: ["draw", sdf, os.path.join(scratch, t.replace(" ", "_")),
                     str(args.draw_records)]),
@@ -145,7 +152,7 @@ def agreement(tools, argv, drawing, scratch):
             run(cmd + argv(name))
             results[name] = sorted(png_sizes(folder))
         else:
-            text = run(cmd[:1] + ["--list"] + cmd[1:] + argv(name))[1]
+            text = run(cmd + ["--list"] + argv(name))[1]
             results[name] = [l for l in text.splitlines() if not l.startswith("records")]
     base = results.get("qel")
     agreeing = []

@@ -1,4 +1,4 @@
-// qelchem draw: one PNG per record through the structure display.
+// qelchem draw: one PNG per record, drawn by the shared structure picture.
 #include <signal.h>
 
 #include <cctype>
@@ -6,9 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "chem/chemgrph.h"
-#include "platform/graphics/graphics.h"
-#include "tools/common/file_layout.h"
+#include "tools/common/structure_picture.h"
 #include "tools/qelchem/cli.h"
 #include "tools/qelchem/records.h"
 
@@ -18,9 +16,6 @@ using qel::Chemgrph::TCGDispMode;
 
 namespace {
 
-constexpr int32_t kMargin = 10;
-constexpr int32_t kMaxBondLength = 40;  // pixels; small molecules are not blown up
-
 TCGDispMode modeOf(const std::string& text) {
     if (text == "skeleton") return qel::Chemgrph::dmSkeleton;
     if (text == "hetero") return qel::Chemgrph::dmHeteroOnly;
@@ -29,13 +24,13 @@ TCGDispMode modeOf(const std::string& text) {
     throw UsageError{"--mode: skeleton, hetero, all or numbers, not " + text};
 }
 
-void sizeOf(const std::string& text, int32_t& w, int32_t& h) {
+void sizeOf(const std::string& text, qeltools::PictureOptions& picture) {
     const size_t x = text.find('x');
     if (x == std::string::npos) throw UsageError{"--size wants WxH, got " + text};
-    w = static_cast<int32_t>(ParseInteger(text.substr(0, x), "--size"));
-    h = static_cast<int32_t>(ParseInteger(text.substr(x + 1), "--size"));
-    if (w < 2 * kMargin + 10 || h < 2 * kMargin + 10 || w > 8000 || h > 8000)
-        throw UsageError{"--size: each side between 30 and 8000 pixels, got " + text};
+    picture.width = static_cast<int32_t>(ParseInteger(text.substr(0, x), "--size"));
+    picture.height = static_cast<int32_t>(ParseInteger(text.substr(x + 1), "--size"));
+    if (const std::string problem = qeltools::PictureSizeProblem(picture); !problem.empty())
+        throw UsageError{"--size: " + problem + ", got " + text};
 }
 
 // Record names become file names: anything but letters, digits, '-' and '.' turns into '_'.
@@ -84,9 +79,10 @@ int RunDraw(const Args& args) {
     const auto out = args.Value("--output");
     if (!out) throw UsageError{"-o DIR or -o FILE.png is required"};
     if (args.Operands().empty()) throw UsageError{"no file given"};
-    int32_t w = 300, h = 200;
-    if (auto s = args.Value("--size")) sizeOf(*s, w, h);
-    const TCGDispMode mode = modeOf(args.Value("--mode").value_or("hetero"));
+    qeltools::PictureOptions picture;
+    picture.smooth = args.Has("--smooth");
+    if (auto s = args.Value("--size")) sizeOf(*s, picture);
+    picture.mode = modeOf(args.Value("--mode").value_or("hetero"));
     const ReadOptions options = ReadOptionsFrom(args);
     const bool single = endsWithPng(*out);
     const std::filesystem::path dir =
@@ -98,24 +94,16 @@ int RunDraw(const Args& args) {
         return kExitFailure;
     }
     removeStaleTemporaries(dir.empty() ? "." : dir);
-    qel::Chemgrph::TChemGraph graph(nullptr);
+    qeltools::StructurePicturer picturer;
     RecordWalker walker(options);
     bool drawn = false, failed = false;
     for (const std::string& file : args.Operands()) {
         walker.Walk(file, [&](const Record& r) {
             if (single && drawn) return;  // one picture for one file name
-            qel::Cstruct::TCTab& tab = *graph.GetStructure();
-            tab.CopyFrom(r.tab);
-            qeltools::MirrorYForDisplay(tab);
-            qel::TBitmap bitmap(w, h);
-            qel::TCanvas* c = bitmap.GetCanvas();
-            c->GetBrush()->SetColor(qel::clWhite);
-            c->FillRect(qel::Rect(0, 0, w, h));
-            graph.ShowMoleculeInABox(c, mode, kMargin, kMargin, w - kMargin, h - kMargin,
-                                     kMaxBondLength);
+            const auto bitmap = picturer.Draw(r.tab, picture);
             const std::string target = single ? *out : (dir / fileNameOf(r)).string();
             try {
-                bitmap.SaveToFile(target);
+                bitmap->SaveToFile(target);
                 drawn = true;
             } catch (const std::exception& e) {
                 // The next picture would fail the same way (a full disk, a folder gone).

@@ -64,14 +64,16 @@ const std::vector<Command>& Commands() {
         kRecordHelp;
     static const std::string drawUsage =
         std::string(
-            "usage: qelchem draw FILE... -o DIR|FILE.png [--size WxH] [--mode M]\n"
+            "usage: qelchem draw FILE... -o DIR|FILE.png [--size WxH] [--mode M] [--smooth]\n"
             "One PNG picture per record, named INDEX-NAME.png in DIR; with FILE.png only the\n"
             "first record is drawn. Pictures keep the file's layout (y upwards). A picture is\n"
             "written whole or not at all; the NAME.png.PID-N.tmp files of a run that was killed\n"
             "are removed by the next run in the folder.\n"
             "  --size WxH  picture size in pixels (default 300x200)\n"
             "  --mode M    skeleton, hetero (default), all or numbers: which atoms are "
-            "labelled\n") +
+            "labelled\n"
+            "  --smooth    anti-aliased lines and labels, drawn three times larger and reduced\n"
+            "              (each side at most 2666 pixels)\n") +
         kRecordHelp;
     static const std::vector<Command> commands = {
         {"info", "masses, formula and counts of every record", infoUsage.c_str(), RunInfo,
@@ -105,7 +107,7 @@ const std::vector<Command>& Commands() {
          "draw records as PNG pictures",
          drawUsage.c_str(),
          RunDraw,
-         {},
+         {"--smooth"},
          join(kRecordOptions, {"--output", "--size", "--mode"})},
         {"element",
          "data of one element, or the whole table",

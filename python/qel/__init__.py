@@ -1,0 +1,158 @@
+"""Chemistry for scripts and notebooks: structure records, substructure search, formulas.
+
+    import qel
+    for record in qel.read("shard-0001.sdf.gz"):
+        print(record.name, record.formula, record.weight)
+
+Records come from SD files, molfiles and clear-text files, plain or gzip-compressed, given by
+path or as a binary file object. A record that cannot be read is skipped with a
+``RecordWarning`` (``errors="warn"``, the default), skipped silently (``"ignore"``) or stops the
+reading with a ``RecordError`` (``"raise"``).
+"""
+
+from __future__ import annotations
+
+import gzip
+import io
+import os
+import warnings
+
+from . import _qel
+from ._qel import Formula, Record
+
+__all__ = [
+    "Formula",
+    "Query",
+    "Record",
+    "RecordError",
+    "RecordWarning",
+    "cas_check_digit",
+    "cas_valid",
+    "formulas_of_mass",
+    "read",
+]
+
+_CHUNK = 1 << 16
+_GZIP_MAGIC = b"\x1f\x8b"
+
+
+class RecordError(ValueError):
+    """A record that cannot be read, with where it stands: ``source``, ``index`` (1-based
+    record number), ``line`` (its first line), ``name`` and ``reason``."""
+
+    def __init__(self, source, index, line, name, reason):
+        self.source, self.index, self.line, self.name, self.reason = (
+            source, index, line, name, reason)
+        shown = f" ({name})" if name else ""
+        super().__init__(f"{source}:{line}: record {index}{shown}: {reason}")
+
+
+class RecordWarning(UserWarning):
+    """Issued for each record skipped because it cannot be read (``errors="warn"``)."""
+
+
+def _source_name(source):
+    if isinstance(source, (str, bytes, os.PathLike)):
+        return os.fsdecode(source)
+    return getattr(source, "name", "<stream>")
+
+
+def _binary(stream):
+    """The stream as bytes, decompressed when it starts with the gzip signature."""
+    if isinstance(stream, io.TextIOBase):
+        raise TypeError("qel.read wants a binary file object (open(path, 'rb'))")
+    buffered = stream if hasattr(stream, "peek") else io.BufferedReader(stream)
+    if buffered.peek(2)[:2] == _GZIP_MAGIC:
+        return gzip.GzipFile(fileobj=buffered, mode="rb")
+    return buffered
+
+
+def read(path_or_file, format="auto", errors="warn"):
+    """Yields the records of a structure file as ``qel.Record`` objects, one at a time.
+
+    ``path_or_file`` is a path or a binary file object; gzip-compressed input is recognised by
+    its first bytes. ``format`` is ``"auto"`` (told from the first lines), ``"sd"``, ``"mol"``,
+    ``"contab"`` or ``"ctabg"``. ``errors`` says what happens to a record that cannot be read:
+    ``"warn"`` skips it with a ``RecordWarning``, ``"ignore"`` skips it, ``"raise"`` raises
+    ``RecordError``. The text is cut and read without holding the GIL, so several threads read
+    in parallel.
+    """
+    if errors not in ("warn", "ignore", "raise"):
+        raise ValueError(f"errors: warn, ignore or raise, not {errors!r}")
+    name = _source_name(path_or_file)
+    source = _qel.RecordSource(format, name)
+    if isinstance(path_or_file, (str, bytes, os.PathLike)):
+        with open(path_or_file, "rb") as raw:
+            yield from _records(_binary(raw), source, name, errors)
+    else:
+        yield from _records(_binary(path_or_file), source, name, errors)
+
+
+def _records(stream, source, name, errors):
+    # One buffer read into again and again; small chunks keep few records alive at a time.
+    buffer = bytearray(_CHUNK)
+    view = memoryview(buffer)
+    while True:
+        size = stream.readinto(buffer)
+        items = source.feed(view[:size]) if size else source.finish()
+        for item in items:
+            if type(item) is Record:
+                yield item
+            elif errors == "raise":
+                raise RecordError(name, item.index, item.line, item.name, item.reason)
+            elif errors == "warn":
+                warnings.warn(str(RecordError(name, item.index, item.line, item.name,
+                                              item.reason)), RecordWarning, stacklevel=3)
+        if not size:
+            return
+
+
+class Query:
+    """A substructure query, prepared once and searched for in many records.
+
+    ``structure`` is a path or binary file object (its first record is the query), the text of
+    a molfile, or a ``qel.Record``. With ``bond_types`` the bond types must agree as well.
+    """
+
+    def __init__(self, structure, bond_types=False):
+        if isinstance(structure, Record):
+            record = structure
+        else:
+            if isinstance(structure, str) and "\n" in structure:
+                structure = io.BytesIO(structure.encode("cp1252"))
+            record = next(read(structure, errors="raise"), None)
+            if record is None:
+                raise ValueError(f"no structure in {_source_name(structure)}")
+        self._query = _qel.Query(record, bond_types)
+
+    @property
+    def atoms(self):
+        """The number of atoms of the query."""
+        return self._query.atoms
+
+    def search(self, record):
+        """The atom numbers (1-based, ascending) of the record that the query occupies, or
+        ``None`` when the record does not contain it."""
+        return self._query.search(record)
+
+
+def formulas_of_mass(mass, elements, exact=False, tolerance=0.005, valence=False,
+                     limit=_qel.DEFAULT_FORMULA_LIMIT):
+    """The formulas (``qel.Formula``) whose nominal mass is ``mass`` or, with ``exact``, whose
+    exact mass lies within ``tolerance`` of it. ``elements`` maps each symbol to its
+    ``(lowest, highest)`` count; ``valence`` keeps only formulas that pass the valence test.
+    At most ``limit`` formulas, in search order (counts from the upper limits downwards)."""
+    ranges = {symbol: (count, count) if isinstance(count, int) else tuple(count)
+              for symbol, count in elements.items()}
+    return _qel.formulas_of_mass(mass, ranges, exact, tolerance, valence, limit)
+
+
+def cas_valid(text):
+    """True when ``text`` is a CAS number (digits-dd-d) with a right check digit."""
+    return _qel.cas_valid(text)
+
+
+def cas_check_digit(text):
+    """The check digit a CAS number of this form should have, or ``None`` when ``text`` is not
+    of the form digits-dd-d."""
+    return _qel.cas_check_digit(text)

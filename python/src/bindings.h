@@ -1,0 +1,23 @@
+#pragma once
+// Pieces the binding files share.
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+
+#include "chem/cform.h"
+
+namespace qelpy {
+
+// Texts of the chemistry are single bytes in Windows-1252; Python gets them as str.
+pybind11::str ToPython(const std::string& text);
+// And back: characters outside Windows-1252 raise ValueError.
+std::string FromPython(const pybind11::str& text);
+
+// A qel.Formula of these parts.
+pybind11::object FormulaObject(const qel::Cform::TFormulaRec& parts);
+
+void BindRecords(pybind11::module_& m);
+void BindFormulas(pybind11::module_& m);
+
+}  // namespace qelpy
