@@ -345,7 +345,7 @@ TEST(QelchemRefusals, EachSaysWhyInOneLineOfPlainText) {
         {"name.sdf", chainRecord(longName, 0), 2,
          "record 1 (\\x1B[31m" + std::string(55, 'N') + "...): no atoms", 0},
         {"gz.sdf", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xff", 11) + "xyz", 1,
-         "gz.sdf: gzip-compressed; decompress it first", 0},
+         "gz.sdf: damaged gzip data: invalid block type", 0},
         {"bz.sdf", "BZh91AY&SY\x01\x02\x03", 1, "bz.sdf: bzip2-compressed; decompress it first", 0},
         {"pic.sdf", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 1,
          "pic.sdf: binary data, not a structure file", 0},

@@ -99,10 +99,13 @@ int RunDraw(const Args& args) {
     }
     removeStaleTemporaries(dir.empty() ? "." : dir);
     qel::Chemgrph::TChemGraph graph(nullptr);
-    RecordWalker walker(options);
-    bool drawn = false, failed = false;
+    // Pictures are drawn by one thread: the drawing code keeps state of its own.
+    ReadOptions oneThread = options;
+    oneThread.jobs = 1;
+    RecordWalker walker(oneThread);
+    bool drawn = false;
     for (const std::string& file : args.Operands()) {
-        walker.Walk(file, [&](const Record& r) {
+        walker.Walk(file, [&](const Record& r, Output& result) {
             if (single && drawn) return;  // one picture for one file name
             qel::Cstruct::TCTab& tab = *graph.GetStructure();
             tab.CopyFrom(r.tab);
@@ -119,13 +122,12 @@ int RunDraw(const Args& args) {
                 drawn = true;
             } catch (const std::exception& e) {
                 // The next picture would fail the same way (a full disk, a folder gone).
-                Warn(e.what());
-                failed = true;
-                walker.Stop();
+                result.Warn(e.what());
+                result.Fail();
+                result.Stop();
             }
         });
     }
-    if (failed) return kExitFailure;
     return walker.ExitCode();
 }
 
