@@ -186,6 +186,8 @@ class Cutter {
     }
     void SetFormat(Format format) { format_ = format; }
     bool AnyText() const { return anyText_; }
+    // Why the input could not be read to its end; empty when it could.
+    const std::string& Error() const { return error_; }
 
     // The next piece; false at the end.
     bool Next(Piece& piece) {
@@ -205,14 +207,20 @@ class Cutter {
                 return oversized(piece);
             }
             if (eof_) {
-                if (buf_.empty()) return false;
-                return emit(piece, buf_.size());
+                if (!buf_.empty()) return emit(piece, buf_.size());
+                if (error_.empty()) return false;
+                piece = Piece{Piece::ReadError, std::move(error_), 0};
+                error_.clear();
+                done_ = true;
+                return true;
             }
             fill();
         }
     }
 
   private:
+    // Reads the next chunk; false at the end. Damaged input ends the text where the damage
+    // starts, and the reason comes as a piece of its own after the records before it.
     bool fill() {
         if (eof_) return false;
         const size_t old = buf_.size();
@@ -220,10 +228,8 @@ class Cutter {
         int64_t n = 0;
         try {
             n = in_.Read(buf_.data() + old, kChunk);
-        } catch (...) {
-            buf_.resize(old);
-            eof_ = true;
-            throw;
+        } catch (const qel::Exception& e) {
+            error_ = e.what();
         }
         buf_.resize(old + static_cast<size_t>(std::max<int64_t>(n, 0)));
         eof_ = n <= 0;
@@ -339,6 +345,7 @@ class Cutter {
     bool eof_ = false;
     bool done_ = false;
     bool anyText_ = false;
+    std::string error_;
 };
 
 }  // namespace
@@ -504,13 +511,7 @@ class Pipeline {
         for (int64_t seq = 0;; ++seq) {
             auto batch = std::make_unique<Batch>();
             batch->seq = seq;
-            bool more = false;
-            try {
-                more = cutter_.Next(batch->piece);
-            } catch (const qel::Exception& e) {
-                batch->piece = Piece{Piece::ReadError, e.what(), 0};
-                more = true;
-            }
+            const bool more = cutter_.Next(batch->piece);
             std::unique_lock lock(m_);
             cv_.wait(lock, [&] { return stopAll_ || inFlight_ < 2 * jobs_ + 2; });
             if (stopAll_) return;
@@ -766,11 +767,9 @@ bool RecordWalker::Walk(const std::string& file, const Visit& visit) {
         return false;
     }
     Cutter cutter(input->Text(), options_.format);
-    std::string_view head;
-    try {
-        head = cutter.Head(kChunk);
-    } catch (const qel::Exception& e) {
-        Warn(file + ": " + e.what());
+    const std::string_view head = cutter.Head(kChunk);
+    if (head.empty() && !cutter.Error().empty()) {
+        Warn(file + ": " + cutter.Error());
         failed_ = true;
         return false;
     }
