@@ -239,8 +239,10 @@ class Cutter {
 
     bool emit(Piece& piece, size_t end) {
         piece.kind = Piece::Records;
-        piece.text.assign(buf_, 0, end);
-        buf_.erase(0, end);
+        // The buffer becomes the piece; only the bytes after the cut are copied.
+        piece.text = std::move(buf_);
+        buf_.assign(piece.text, end);
+        piece.text.resize(end);
         searched_ = recordStart_ = 0;
         if (format_ == Format::Mol) done_ = true;
         return true;
