@@ -34,13 +34,13 @@ std::string slurp(const std::string& file) {
     return s.str();
 }
 
-// Runs qelchem through the shell; shell commands in front (limits, traps) apply to it.
-Outcome qelchem(const std::string& args, const std::string& before = "") {
+// Runs a shell command line; stderr is kept apart.
+Outcome run(const std::string& command) {
     // Test programs run in parallel, so each test keeps its own stderr file.
     const std::string errFile = std::string(QEL_TEST_OUTPUT_DIR) + "/qelchem_stderr_" +
                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() +
                                 ".txt";
-    const std::string cmd = before + std::string(QEL_QELCHEM_PATH) + " " + args + " 2>" + errFile;
+    const std::string cmd = command + " 2>" + errFile;
     Outcome r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -50,6 +50,11 @@ Outcome qelchem(const std::string& args, const std::string& before = "") {
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.err = slurp(errFile);
     return r;
+}
+
+// Runs qelchem through the shell; shell commands in front (limits, traps) apply to it.
+Outcome qelchem(const std::string& args, const std::string& before = "") {
+    return run(before + std::string(QEL_QELCHEM_PATH) + " " + args);
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -718,4 +723,22 @@ TEST(QelchemPipes, ConvertWritesToStandardOutputForTheNextTool) {
     EXPECT_EQ(mol.out.rfind("ethanol\n", 0), 0u) << mol.out;
     EXPECT_EQ(mol.out.find("$$$$"), std::string::npos);
     EXPECT_EQ(qelchem("convert --to xyz " + kSmall).code, 1);
+}
+
+TEST(QelchemPipes, ProgressShowsOnATerminalOnly) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    writeFile(dir.Path("many.sdf"), manyRecords(3000));
+    // A pipe that stalls makes the run last more than a second.
+    const std::string slow = "(cat " + dir.Path("many.sdf") + "; sleep 1.5; cat " +
+                             dir.Path("many.sdf") + ") | " + std::string(QEL_QELCHEM_PATH) +
+                             " info --tsv -";
+    const Outcome terminal = run("script -qec '" + slow + " >/dev/null' /dev/null");
+    EXPECT_NE(terminal.out.find(" records/s"), std::string::npos) << terminal.out;
+    EXPECT_NE(terminal.out.find("qelchem: -: "), std::string::npos) << terminal.out;
+    const Outcome redirected =
+        qelchem("info --tsv -", "(cat " + dir.Path("many.sdf") + "; sleep 1.5; cat " +
+                                    dir.Path("many.sdf") + ") | ");
+    EXPECT_EQ(redirected.err.find("records/s"), std::string::npos) << redirected.err;
+    EXPECT_EQ(lines(redirected.out).size(), 1u + 2 * (3000 - 30));
 }
