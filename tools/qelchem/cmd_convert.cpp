@@ -163,14 +163,14 @@ int RunConvert(const Args& args) {
     std::atomic<int64_t> written = 0;
     for (const std::string& input : args.Operands()) {
         walker.Walk(input, [&](const Record& r, Output& o) {
+            // A molfile holds one structure; the rest is still read, to report what is broken.
+            if (target == Target::Mol && written > 0) return;
             restoreFileCoordinates(r);
             if (target == Target::Ctab)
                 r.tab.WriteToClearTextFile(clear.Writer());
             else
                 o.Write(molText(target, r.tab));
             ++written;
-            // A molfile holds one structure.
-            if (target == Target::Mol) o.Stop();
         });
     }
     if (written == 0) {

@@ -196,6 +196,10 @@ class Cutter {
         for (;;) {
             size_t pending = searched_;
             const size_t cut = boundary(searched_, pending);
+            if (cut != std::string::npos && cut - recordStart_ > kMaxRecordBytes) {
+                if (recordStart_ > 0) return emit(piece, recordStart_);
+                return oversized(piece);
+            }
             if (cut != std::string::npos) {
                 recordStart_ = searched_ = cut;
                 if (cut >= kBatchBytes || format_ == Format::Mol) return emit(piece, cut);
