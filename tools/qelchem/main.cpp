@@ -71,9 +71,9 @@ const std::vector<Command>& Commands() {
         std::string(
             "usage: qelchem draw FILE... -o DIR|FILE.png [--size WxH] [--mode M]\n"
             "One PNG picture per record, named INDEX-NAME.png in DIR; with FILE.png only the\n"
-            "first record is drawn. Pictures keep the file's layout (y upwards); one thread draws\n"
-            "them. A picture is\n"
-            "written whole or not at all; the NAME.png.PID-N.tmp files of a run that was killed\n"
+            "first record is drawn. Pictures keep the file's layout (y upwards); one thread\n"
+            "draws them. A picture is written whole or not at all; the NAME.png.PID-N.tmp files\n"
+            "of a run that was killed "
             "are removed by the next run in the folder.\n"
             "  --size WxH  picture size in pixels (default 300x200)\n"
             "  --mode M    skeleton, hetero (default), all or numbers: which atoms are "
