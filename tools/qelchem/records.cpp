@@ -15,6 +15,7 @@
 
 #include "platform/core/streams.h"
 #include "platform/core/textfile.h"
+#include "tools/qelchem/batches.h"
 #include "tools/qelchem/input.h"
 #include "tools/qelchem/output.h"
 #include "tools/qelchem/progress.h"
@@ -28,53 +29,6 @@ namespace {
 constexpr int kDetectLines = 400;
 constexpr size_t kQuoteLength = 60;
 constexpr size_t kSniffBytes = 4096;
-constexpr size_t kChunk = 256 * 1024;
-// Bytes of records one batch holds at least (unless the input ends): large enough that handing
-// batches between threads costs nothing, small enough that a few per thread stay in memory.
-constexpr size_t kBatchBytes = 256 * 1024;
-constexpr size_t kKeptNameBytes = 4096;  // of a record too large to hold
-
-const char* markerOf(Format format) { return format == Format::Ctabg ? "/CTABG" : "/CONTAB"; }
-bool clearText(Format format) { return format == Format::Contab || format == Format::Ctabg; }
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
-
-std::string_view trimmed(std::string_view s) {
-    const size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string_view::npos) return {};
-    return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
-}
-
-bool blank(std::string_view text) {
-    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
-
-// The end of the line starting at p (the position of its line end, or the text's end).
-size_t lineEnd(std::string_view text, size_t p) {
-    const void* lf = std::memchr(text.data() + p, '\n', text.size() - p);
-    const size_t stop = lf ? static_cast<const char*>(lf) - text.data() : text.size();
-    const void* cr = std::memchr(text.data() + p, '\r', stop - p);
-    return cr ? static_cast<const char*>(cr) - text.data() : stop;
-}
-
-// Past the line end at p: LF, CR LF or a lone CR, as the text reader takes them.
-size_t pastLineEnd(std::string_view text, size_t p) {
-    if (p >= text.size()) return p;
-    return text[p] == '\r' && p + 1 < text.size() && text[p + 1] == '\n' ? p + 2 : p + 1;
-}
-
-std::string_view firstLineOf(std::string_view text) { return text.substr(0, lineEnd(text, 0)); }
-
-// The name of a record as the file has it: the first line, or in a clear-text record the line
-// after the marker's.
-std::string_view nameIn(Format format, std::string_view text) {
-    if (!clearText(format)) return firstLineOf(text);
-    const size_t marker = text.find(markerOf(format));
-    if (marker == std::string_view::npos) return {};
-    const size_t next = pastLineEnd(text, lineEnd(text, marker));
-    return next >= text.size() ? std::string_view() : firstLineOf(text.substr(next));
-}
 
 // What a text is when its first bytes show it is no text, by its share of control characters:
 // text may hold a stray one (a NUL in a name), binary data is full of them. Empty for text.
@@ -119,242 +73,9 @@ class ViewStream : public qel::TStream {
 
 }  // namespace
 
-// Lines of a batch by number, for records asked about in the order they come.
-class LineCursor {
-  public:
-    explicit LineCursor(std::string_view text) : text_(text) {}
-    void Reset(std::string_view text) {
-        text_ = text;
-        pos_ = 0;
-        line_ = 1;
-    }
-    // The text of lines first .. end - 1 (1-based); first must not go back.
-    std::string_view Lines(int64_t first, int64_t end) {
-        moveTo(first);
-        const size_t start = pos_;
-        moveTo(end);
-        return text_.substr(start, pos_ - start);
-    }
-    // The number of the first line from first to end - 1 longer than n bytes, or end.
-    int64_t LongLine(int64_t first, int64_t end, size_t n) {
-        moveTo(first);
-        for (; line_ < end && pos_ < text_.size(); ++line_) {
-            const size_t e = lineEnd(text_, pos_);
-            if (e - pos_ > n) return line_;
-            pos_ = pastLineEnd(text_, e);
-        }
-        return end;
-    }
-
-  private:
-    void moveTo(int64_t line) {
-        for (; line_ < line && pos_ < text_.size(); ++line_)
-            pos_ = pastLineEnd(text_, lineEnd(text_, pos_));
-    }
-    std::string_view text_;
-    size_t pos_ = 0;
-    int64_t line_ = 1;
-};
-
 std::string_view Record::Text() const { return lines->Lines(firstLine, endLine); }
 
 void Output::Warn(const std::string& message) { messages_ += "qelchem: " + message + "\n"; }
-
-namespace {
-
-// A stretch of the input in record order: whole records, a record too large to hold (passed
-// over), the line too long that ends the reading, or the read error that ends it.
-struct Piece {
-    enum Kind { Records, Oversized, LongLine, ReadError } kind = Records;
-    std::string text;   // Records: the records; Oversized: its start; ReadError: the reason
-    int64_t lines = 0;  // Oversized: its lines; LongLine: the lines before the long one
-};
-
-// Cuts the text of an input into pieces at record boundaries: after an SD "$$$$" line (the
-// line that ends a record wherever the SD reader stands), before a clear-text marker line, after
-// a molfile's "M  END" line (where its one record ends). The readers then read the records of
-// each piece as they read a whole file.
-class Cutter {
-  public:
-    Cutter(qel::TStream& in, Format format) : in_(in), format_(format) {}
-
-    // Up to n bytes from the start, for telling what the text is.
-    std::string_view Head(size_t n) {
-        while (buf_.size() < n && fill()) {
-        }
-        return std::string_view(buf_).substr(0, n);
-    }
-    void SetFormat(Format format) { format_ = format; }
-    bool AnyText() const { return anyText_; }
-    // Why the input could not be read to its end; empty when it could.
-    const std::string& Error() const { return error_; }
-
-    // The next piece; false at the end.
-    bool Next(Piece& piece) {
-        piece = Piece{};
-        if (done_) return false;
-        for (;;) {
-            size_t pending = searched_;
-            const size_t cut = boundary(searched_, pending);
-            if (cut != std::string::npos && cut - recordStart_ > kMaxRecordBytes) {
-                if (recordStart_ > 0) return emit(piece, recordStart_);
-                return oversized(piece);
-            }
-            if (cut != std::string::npos) {
-                recordStart_ = searched_ = cut;
-                if (cut >= kBatchBytes || format_ == Format::Mol) return emit(piece, cut);
-                continue;
-            }
-            searched_ = std::max(pending, recordStart_);
-            if (buf_.size() - recordStart_ > kMaxRecordBytes) {
-                if (recordStart_ > 0) return emit(piece, recordStart_);
-                return oversized(piece);
-            }
-            if (eof_) {
-                if (!buf_.empty()) return emit(piece, buf_.size());
-                if (error_.empty()) return false;
-                piece = Piece{Piece::ReadError, std::move(error_), 0};
-                error_.clear();
-                done_ = true;
-                return true;
-            }
-            fill();
-        }
-    }
-
-  private:
-    // Reads the next chunk; false at the end. Damaged input ends the text where the damage
-    // starts, and the reason comes as a piece of its own after the records before it.
-    bool fill() {
-        if (eof_) return false;
-        const size_t old = buf_.size();
-        buf_.resize(old + kChunk);
-        int64_t n = 0;
-        try {
-            n = in_.Read(buf_.data() + old, kChunk);
-        } catch (const qel::Exception& e) {
-            error_ = e.what();
-        }
-        buf_.resize(old + static_cast<size_t>(std::max<int64_t>(n, 0)));
-        eof_ = n <= 0;
-        if (!anyText_) anyText_ = !blank(std::string_view(buf_).substr(old));
-        return !eof_;
-    }
-
-    bool emit(Piece& piece, size_t end) {
-        piece.kind = Piece::Records;
-        // The buffer becomes the piece; only the bytes after the cut are copied.
-        piece.text = std::move(buf_);
-        buf_.assign(piece.text, end);
-        piece.text.resize(end);
-        searched_ = recordStart_ = 0;
-        if (format_ == Format::Mol) done_ = true;
-        return true;
-    }
-
-    // The first boundary at or after from, or npos. When the text read so far cannot tell,
-    // pending is where the undecided candidate starts; otherwise the position from which a
-    // later search must start.
-    size_t boundary(size_t from, size_t& pending) const {
-        const std::string_view text(buf_);
-        if (clearText(format_)) {
-            const std::string_view marker = markerOf(format_);
-            for (size_t h = from; (h = text.find(marker, h)) != std::string_view::npos; ++h) {
-                size_t start = h;
-                while (start > 0 && !isLineEnd(text[start - 1])) --start;
-                // The marker line of the record being gathered is not its end.
-                if (start > recordStart_) return start;
-            }
-            pending = std::max(from, text.size() - std::min(text.size(), marker.size()));
-            return std::string_view::npos;
-        }
-        const std::string_view mark = format_ == Format::Sd ? "$$$$" : "M  END";
-        for (size_t h = from; (h = text.find(mark, h)) != std::string_view::npos; ++h) {
-            if (h > 0 && !isLineEnd(text[h - 1])) continue;
-            size_t e = h + mark.size();
-            if (format_ == Format::Sd) {
-                while (e < text.size() && isBlank(text[e])) ++e;
-            } else {
-                e = lineEnd(text, e);
-            }
-            if (e == text.size()) {
-                if (eof_) return e;
-                pending = h;
-                return std::string_view::npos;
-            }
-            if (!isLineEnd(text[e])) continue;
-            if (text[e] == '\r' && e + 1 == text.size() && !eof_) {
-                pending = h;
-                return std::string_view::npos;
-            }
-            return pastLineEnd(text, e);
-        }
-        pending = std::max(from, text.size() - std::min(text.size(), mark.size()));
-        return std::string_view::npos;
-    }
-
-    // A record beyond kMaxRecordBytes from the start of the buffer: passed over to its end,
-    // counting its lines, unless a line in it is too long to be text.
-    bool oversized(Piece& piece) {
-        piece.kind = Piece::Oversized;
-        piece.text.assign(buf_, 0, std::min(buf_.size(), kKeptNameBytes));
-        size_t lineLength = 0;
-        bool afterCr = false;
-        // Counts the lines of buf_[0, end) and drops those bytes; false at a line too long.
-        auto passOver = [&](size_t end) {
-            for (size_t i = 0; i < end; ++i) {
-                const char c = buf_[i];
-                if (c == '\n' && afterCr) {
-                    afterCr = false;
-                    continue;
-                }
-                afterCr = c == '\r';
-                if (isLineEnd(c)) {
-                    ++piece.lines;
-                    lineLength = 0;
-                } else if (++lineLength > kMaxLineBytes) {
-                    return false;
-                }
-            }
-            buf_.erase(0, end);
-            return true;
-        };
-        // The byte before a candidate is kept, to tell whether it starts a line.
-        size_t from = 1;
-        for (;;) {
-            size_t pending = from;
-            const size_t cut = boundary(from, pending);
-            const bool whole = cut != std::string::npos || eof_;
-            const size_t end = cut != std::string::npos ? cut
-                               : eof_                   ? buf_.size()
-                                                        : std::max<size_t>(pending, 1) - 1;
-            if (!passOver(end)) {
-                piece.kind = Piece::LongLine;
-                done_ = true;
-                return true;
-            }
-            if (whole) {
-                searched_ = recordStart_ = 0;
-                if (format_ == Format::Mol) done_ = true;
-                return true;
-            }
-            from = std::min<size_t>(1, buf_.size());
-            fill();
-        }
-    }
-
-    qel::TStream& in_;
-    Format format_;
-    std::string buf_;
-    size_t searched_ = 0;     // no boundary lies before this position
-    size_t recordStart_ = 0;  // the last boundary found
-    bool eof_ = false;
-    bool done_ = false;
-    bool anyText_ = false;
-    std::string error_;
-};
-
-}  // namespace
 
 std::string Quoted(const std::string& text) {
     std::string out;
@@ -386,12 +107,12 @@ Format ParseFormat(const std::string& text) {
 Format DetectFormat(std::string_view head) {
     size_t p = 0;
     for (int i = 0; i < kDetectLines && p < head.size(); ++i) {
-        const size_t e = lineEnd(head, p);
+        const size_t e = LineEnd(head, p);
         const std::string_view line = head.substr(p, e - p);
-        if (line.find(markerOf(Format::Ctabg)) != std::string_view::npos) return Format::Ctabg;
-        if (line.find(markerOf(Format::Contab)) != std::string_view::npos) return Format::Contab;
-        if (trimmed(line) == "$$$$" || line.starts_with("> ")) return Format::Sd;
-        p = pastLineEnd(head, e);
+        if (line.find(MarkerOf(Format::Ctabg)) != std::string_view::npos) return Format::Ctabg;
+        if (line.find(MarkerOf(Format::Contab)) != std::string_view::npos) return Format::Contab;
+        if (Trimmed(line) == "$$$$" || line.starts_with("> ")) return Format::Sd;
+        p = PastLineEnd(head, e);
     }
     return Format::Mol;
 }
@@ -610,8 +331,8 @@ class Pipeline {
             // no record.
             if (!s.ok && reader.Eof()) {
                 const std::string_view text = lines.Lines(s.first, s.end);
-                if (clearText(format_) ? text.find(markerOf(format_)) == std::string_view::npos
-                                       : blank(text))
+                if (IsClearText(format_) ? text.find(MarkerOf(format_)) == std::string_view::npos
+                                         : IsBlank(text))
                     break;
             }
             ++used;
@@ -625,7 +346,7 @@ class Pipeline {
 
     void refuse(Batch& b, int64_t index, int64_t line, std::string_view name,
                 const std::string& why) {
-        const std::string shown(trimmed(name));
+        const std::string shown(Trimmed(name));
         b.out.Warn(file_ + ":" + std::to_string(line) + ": record " + std::to_string(index) +
                    (shown.empty() ? "" : " (" + Quoted(shown) + ")") + why + ", skipped");
         ++b.out.skipped_;
@@ -662,7 +383,7 @@ class Pipeline {
                 return;
             case Piece::Oversized:
                 if (shard.Takes(indexOffset + 1))
-                    refuse(b, indexOffset + 1, lineOffset + 1, nameIn(format_, b.piece.text),
+                    refuse(b, indexOffset + 1, lineOffset + 1, NameIn(format_, b.piece.text),
                            ": more than " + std::to_string(kMaxRecordBytes >> 20) + " MiB of text");
                 return;
             case Piece::Records:
@@ -678,7 +399,7 @@ class Pipeline {
             }
             if (!shard.Takes(++index)) continue;
             if (!s.ok) {
-                refuse(b, index, lineOffset + s.first, nameIn(format_, lines.Lines(s.first, s.end)),
+                refuse(b, index, lineOffset + s.first, NameIn(format_, lines.Lines(s.first, s.end)),
                        s.why.empty() ? " cannot be read" : ": " + s.why);
                 continue;
             }
