@@ -203,7 +203,7 @@ class Pipeline {
         offsets_[0] = {0, 0};
         threads_.emplace_back([this] { guarded([this] { readPieces(); }); });
         for (int w = 0; w < jobs_; ++w)
-            threads_.emplace_back([this, w] { guarded([this, w] { work(w); }); });
+            threads_.emplace_back([this] { guarded([this] { work(); }); });
         const int64_t records = writeInOrder();
         shutDown();
         if (error_) std::rethrow_exception(error_);
@@ -260,7 +260,7 @@ class Pipeline {
         }
     }
 
-    void work(int worker) {
+    void work() {
         qel::TTextReader reader;
         std::vector<std::unique_ptr<Slot>> slots;
         LineCursor parseLines({}), visitLines({});
@@ -285,7 +285,7 @@ class Pipeline {
                 offset = offsets_[batch->seq];
             }
             visitLines.Reset(batch->piece.text);
-            visitBatch(*batch, slots, used, offset.first, offset.second, visitLines, worker);
+            visitBatch(*batch, slots, used, offset.first, offset.second, visitLines);
             std::lock_guard lock(m_);
             done_[batch->seq] = std::move(batch);
             cv_.notify_all();
@@ -370,7 +370,7 @@ class Pipeline {
     }
 
     void visitBatch(Batch& b, std::vector<std::unique_ptr<Slot>>& slots, size_t used,
-                    int64_t indexOffset, int64_t lineOffset, LineCursor& lines, int worker) {
+                    int64_t indexOffset, int64_t lineOffset, LineCursor& lines) {
         const Shard& shard = walker_.options_.shard;
         switch (b.piece.kind) {
             case Piece::ReadError:
@@ -403,7 +403,7 @@ class Pipeline {
                        s.why.empty() ? " cannot be read" : ": " + s.why);
                 continue;
             }
-            const Record r{file_,   index, lineOffset + s.first, s.tab, format_, worker, &lines,
+            const Record r{file_,   index, lineOffset + s.first, s.tab, format_, &lines,
                            s.first, s.end};
             visit_(r, b.out);
             if (b.out.stop_) {

@@ -8,7 +8,6 @@
 // ends nor one without record ends can exhaust the memory; binary files and other compressions
 // are refused whole.
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -39,7 +38,6 @@ struct Record {
     int64_t line;   // first line of the record
     qel::Cstruct::TCTab& tab;
     Format format;
-    int worker;  // 0 .. jobs - 1: the thread visiting it, for state kept per thread
 
     // The record as it stands in the file.
     std::string_view Text() const;
