@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/graphics/graphics.h"
+#include "tests/support/gzip_data.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -33,13 +34,13 @@ std::string slurp(const std::string& file) {
     return s.str();
 }
 
-// Runs qelchem through the shell; shell commands in front (limits, traps) apply to it.
-Outcome qelchem(const std::string& args, const std::string& before = "") {
+// Runs a shell command line; stderr is kept apart.
+Outcome run(const std::string& command) {
     // Test programs run in parallel, so each test keeps its own stderr file.
     const std::string errFile = std::string(QEL_TEST_OUTPUT_DIR) + "/qelchem_stderr_" +
                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() +
                                 ".txt";
-    const std::string cmd = before + std::string(QEL_QELCHEM_PATH) + " " + args + " 2>" + errFile;
+    const std::string cmd = command + " 2>" + errFile;
     Outcome r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -49,6 +50,11 @@ Outcome qelchem(const std::string& args, const std::string& before = "") {
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.err = slurp(errFile);
     return r;
+}
+
+// Runs qelchem through the shell; shell commands in front (limits, traps) apply to it.
+Outcome qelchem(const std::string& args, const std::string& before = "") {
+    return run(before + std::string(QEL_QELCHEM_PATH) + " " + args);
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -345,7 +351,7 @@ TEST(QelchemRefusals, EachSaysWhyInOneLineOfPlainText) {
         {"name.sdf", chainRecord(longName, 0), 2,
          "record 1 (\\x1B[31m" + std::string(55, 'N') + "...): no atoms", 0},
         {"gz.sdf", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xff", 11) + "xyz", 1,
-         "gz.sdf: gzip-compressed; decompress it first", 0},
+         "gz.sdf: damaged gzip data: invalid block type", 0},
         {"bz.sdf", "BZh91AY&SY\x01\x02\x03", 1, "bz.sdf: bzip2-compressed; decompress it first", 0},
         {"pic.sdf", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 1,
          "pic.sdf: binary data, not a structure file", 0},
@@ -592,3 +598,147 @@ TEST(QelchemDraw, TemporariesOfAKilledRunAreRemovedByTheNext) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records enough for several batches: chains of 2 to 9 carbons, every 97th record too large.
+std::string manyRecords(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += i % 97 == 0 ? chainRecord("big" + std::to_string(i), 70)
+                            : chainRecord("chain" + std::to_string(i), 2 + i % 8);
+    return text;
+}
+
+}  // namespace
+
+TEST(QelchemJobs, EveryNumberOfJobsWritesTheSameBytes) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    const std::string many = dir.Path("many.sdf");
+    writeFile(many, manyRecords(3000));
+    const std::string query = dir.Path("propane.mol");
+    writeFile(query, molBlock("propane", {{"C", 0, 0, 0}, {"C", 1.5, 0, 0}, {"C", 3, 0, 0}},
+                              {{1, 2, 1}, {2, 3, 1}}));
+    ASSERT_GT(std::filesystem::file_size(many), 1u << 20) << "more than a few batches";
+    const std::string commands[] = {
+        "info --tsv " + many,
+        "info --json --shard 1/3 " + many + " " + kSmall,
+        "fragments " + many,
+        "search " + query + " " + many,
+        "search --count " + query + " " + many + " " + kSmall,
+        "convert " + many,
+        "convert --to ctab " + many,
+    };
+    for (const std::string& args : commands) {
+        SCOPED_TRACE(args);
+        const Outcome one = qelchem(args + " --jobs 1");
+        EXPECT_FALSE(one.out.empty());
+        for (const char* jobs : {" --jobs 2", " --jobs 5", ""}) {
+            const Outcome many = qelchem(args + jobs);
+            EXPECT_EQ(many.code, one.code) << jobs;
+            EXPECT_TRUE(many.out == one.out) << jobs << ": the output differs";
+            EXPECT_EQ(many.err, one.err) << jobs;
+        }
+    }
+    EXPECT_EQ(qelchem("info --jobs 0 " + kSmall).code, 1);
+}
+
+TEST(QelchemJobs, RecordAndLineNumbersCountAcrossBatches) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    const std::string text = manyRecords(2000);
+    writeFile(dir.Path("many.sdf"), text);
+    // Record 1940 is refused; its first line follows from the text before it.
+    const std::string name = "big1940\n";
+    const size_t at = text.find(name);
+    ASSERT_NE(at, std::string::npos);
+    const auto line = std::count(text.begin(), text.begin() + at, '\n') + 1;
+    const Outcome r = qelchem("info --tsv --jobs 3 " + dir.Path("many.sdf"));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find(":" + std::to_string(line) + ": record 1940 (big1940): 70 atoms"),
+              std::string::npos)
+        << r.err;
+    const auto rows = lines(r.out);
+    ASSERT_EQ(rows.size(), 1u + 2000 - 20);
+    EXPECT_EQ(fields(rows.back())[0], "2000");
+}
+
+TEST(QelchemPipes, CompressedFilesAndStandardInputReadAsThePlainFile) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    const std::string text = manyRecords(1500);
+    writeFile(dir.Path("plain.sdf"), text);
+    // Two members, the way shards are often joined.
+    writeFile(dir.Path("joined.sdf.gz"), qel::test::GzipMember(text.substr(0, 100000)) +
+                                             qel::test::GzipMember(text.substr(100000)));
+    const Outcome plain = qelchem("info --tsv " + dir.Path("plain.sdf"));
+    ASSERT_EQ(plain.code, 2) << plain.err;
+    struct Case {
+        std::string args, before;
+    } cases[] = {
+        {"info --tsv " + dir.Path("joined.sdf.gz"), ""},
+        {"info --tsv -", "gzip -c " + dir.Path("plain.sdf") + " | "},
+        {"info --tsv -", "cat " + dir.Path("plain.sdf") + " | "},
+        {"info --tsv - <" + dir.Path("joined.sdf.gz"), ""},
+    };
+    const auto name = [](std::string err, const std::string& file) {
+        for (size_t p; (p = err.find(file)) != std::string::npos;) err.replace(p, file.size(), "F");
+        return err;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before + c.args);
+        const Outcome r = qelchem(c.args, c.before);
+        EXPECT_EQ(r.code, plain.code);
+        EXPECT_TRUE(r.out == plain.out);
+        const std::string file = c.args.find(".gz") != std::string::npos && c.before.empty() &&
+                                         c.args.find(" - ") == std::string::npos
+                                     ? dir.Path("joined.sdf.gz")
+                                     : "-";
+        EXPECT_EQ(name(r.err, file), name(plain.err, dir.Path("plain.sdf")));
+    }
+    // A file cut short reads up to the damage and says so.
+    const std::string gz = qel::test::GzipMember(text);
+    writeFile(dir.Path("cut.sdf.gz"), gz.substr(0, gz.size() / 2));
+    const Outcome cut = qelchem("info --tsv " + dir.Path("cut.sdf.gz"));
+    EXPECT_EQ(cut.code, 1);
+    EXPECT_NE(cut.err.find("cut.sdf.gz: gzip data ends inside a member"), std::string::npos)
+        << cut.err;
+    EXPECT_GT(lines(cut.out).size(), 100u);
+    EXPECT_LT(lines(cut.out).size(), lines(plain.out).size());
+}
+
+TEST(QelchemPipes, ConvertWritesToStandardOutputForTheNextTool) {
+    const Outcome piped = qelchem(
+        "info --tsv -", std::string(QEL_QELCHEM_PATH) + " convert " + kSmall + " 2>/dev/null | ");
+    EXPECT_EQ(piped.code, 0) << piped.err;
+    const auto rows = lines(piped.out);
+    ASSERT_EQ(rows.size(), 3u) << piped.out;
+    EXPECT_EQ(fields(rows[1])[1], "ethanol");
+    EXPECT_EQ(fields(rows[2])[3], "C2H4O2");
+    const Outcome ctab = qelchem("convert --to ctab " + kSmall);
+    EXPECT_EQ(ctab.code, 2);
+    EXPECT_NE(ctab.out.find("/CONTAB"), std::string::npos) << ctab.out;
+    const Outcome mol = qelchem("convert --to mol -o - " + kSmall);
+    EXPECT_EQ(mol.out.rfind("ethanol\n", 0), 0u) << mol.out;
+    EXPECT_EQ(mol.out.find("$$$$"), std::string::npos);
+    EXPECT_EQ(qelchem("convert --to xyz " + kSmall).code, 1);
+}
+
+TEST(QelchemPipes, ProgressShowsOnATerminalOnly) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    writeFile(dir.Path("many.sdf"), manyRecords(3000));
+    // A pipe that stalls makes the run last more than a second.
+    const std::string slow = "(cat " + dir.Path("many.sdf") + "; sleep 1.5; cat " +
+                             dir.Path("many.sdf") + ") | " + std::string(QEL_QELCHEM_PATH) +
+                             " info --tsv -";
+    const Outcome terminal = run("script -qec '" + slow + " >/dev/null' /dev/null");
+    EXPECT_NE(terminal.out.find(" records/s"), std::string::npos) << terminal.out;
+    EXPECT_NE(terminal.out.find("qelchem: -: "), std::string::npos) << terminal.out;
+    const Outcome redirected =
+        qelchem("info --tsv -", "(cat " + dir.Path("many.sdf") + "; sleep 1.5; cat " +
+                                    dir.Path("many.sdf") + ") | ");
+    EXPECT_EQ(redirected.err.find("records/s"), std::string::npos) << redirected.err;
+    EXPECT_EQ(lines(redirected.out).size(), 1u + 2 * (3000 - 30));
+}

@@ -1,6 +1,9 @@
 // qelchem convert: records written through the structure writers.
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 
 #include "platform/core/textfile.h"
 #include "tools/qelchem/cli.h"
+#include "tools/qelchem/output.h"
 #include "tools/qelchem/records.h"
 
 namespace qelchem {
@@ -28,10 +32,17 @@ Target targetOf(const std::string& out) {
     throw UsageError{"-o: the name must end in .mol, .sdf or .ctab: " + out};
 }
 
+Target targetOfFormat(const std::string& format) {
+    if (format == "mol") return Target::Mol;
+    if (format == "sd" || format == "sdf") return Target::Sd;
+    if (format == "ctab") return Target::Ctab;
+    throw UsageError{"--to: mol, sd or ctab, not " + format};
+}
+
 using Point = std::array<double, 3>;
 
 // Splits a record text into lines, without their line ends.
-std::vector<std::string_view> linesOf(const std::string& text) {
+std::vector<std::string_view> linesOf(std::string_view text) {
     std::vector<std::string_view> lines;
     for (size_t p = 0; p < text.size();) {
         const size_t end = std::min(text.find('\n', p), text.size());
@@ -51,7 +62,7 @@ double fieldValue(std::string_view field) {
 // record as the first three fields, as the readers take them. False when the text holds fewer
 // atom lines.
 bool fileCoordinates(const Record& r, std::vector<Point>& points) {
-    const std::vector<std::string_view> lines = linesOf(r.text);
+    const std::vector<std::string_view> lines = linesOf(r.Text());
     const size_t n = static_cast<size_t>(r.tab.GetNAtoms());
     if (lines.size() < 4 + n) return false;
     points.resize(n);
@@ -74,55 +85,100 @@ bool fileCoordinates(const Record& r, std::vector<Point>& points) {
 // keep coordinates as written.
 void restoreFileCoordinates(const Record& r) {
     if (r.format != Format::Mol && r.format != Format::Sd) return;
-    std::vector<Point> points;
+    thread_local std::vector<Point> points;
     if (!fileCoordinates(r, points)) return;
     for (size_t i = 0; i < points.size(); ++i)
         for (int a = 0; a < 3; ++a)
             r.tab.SetCoords(static_cast<int>(i) + 1, a + 1, static_cast<float>(points[i][a]));
 }
 
-void writeRecord(qel::TTextWriter& w, Target target, const qel::Cstruct::TCTab& tab) {
-    if (target == Target::Ctab) {
-        tab.WriteToClearTextFile(w);
-        return;
-    }
+// A molfile or SD record as text; the CAS number goes into the data item the SD reader takes
+// it from.
+std::string molText(Target target, const qel::Cstruct::TCTab& tab) {
+    qel::TStringStream text;
     std::string prog = "qelchem";
-    tab.WriteToMDLMolFile(w, prog, "", 0, "");
-    if (target == Target::Mol) return;
-    // The SD reader takes the CAS number from this data item.
-    if (tab.GetCASNr() != "0-00-0") w.Write("> <CAS_RN>\n" + tab.GetCASNr() + "\n\n");
-    w.Write("$$$$\n");
+    tab.WriteToMDLMolStream(text, prog, "", 0, "");
+    std::string out = text.GetDataString();
+    if (target == Target::Mol) return out;
+    if (tab.GetCASNr() != "0-00-0") out += "> <CAS_RN>\n" + tab.GetCASNr() + "\n\n";
+    return out + "$$$$\n";
 }
+
+bool copyToStandardOutput(const std::string& file) {
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return false;
+    char buf[64 * 1024];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) WriteOut({buf, n});
+    const bool ok = !std::ferror(in);
+    std::fclose(in);
+    return ok;
+}
+
+// The clear-text writer writes only to a file; with no output file named it writes to a
+// temporary one, copied to the standard output at the end.
+class ClearTextOutput {
+  public:
+    explicit ClearTextOutput(std::string file) : file_(std::move(file)) {
+        if (file_.empty()) {
+            const char* dir = std::getenv("TMPDIR");
+            temporary_ = std::string(dir && *dir ? dir : "/tmp") + "/qelchem-" +
+                         std::to_string(::getpid()) + ".ctab";
+        }
+    }
+    ~ClearTextOutput() {
+        if (!temporary_.empty()) std::remove(temporary_.c_str());
+    }
+    bool Open() { return w_.Open(temporary_.empty() ? file_ : temporary_); }
+    qel::TTextWriter& Writer() { return w_; }
+    bool Close() {
+        if (!w_.Close()) return false;
+        return temporary_.empty() || copyToStandardOutput(temporary_);
+    }
+
+  private:
+    std::string file_, temporary_;
+    qel::TTextWriter w_;
+};
 
 }  // namespace
 
 int RunConvert(const Args& args) {
     const auto out = args.Value("--output");
-    if (!out) throw UsageError{"-o OUT is required"};
     if (args.Operands().empty()) throw UsageError{"no file given"};
-    const Target target = targetOf(*out);
-    qel::TTextWriter w;
-    if (!w.Open(*out)) {
-        Warn(*out + ": cannot write: " + std::strerror(errno));
+    const bool toStdout = !out || *out == "-";
+    const Target target =
+        toStdout ? targetOfFormat(args.Value("--to").value_or("sd")) : targetOf(*out);
+    const std::string shownName = toStdout ? "the standard output" : *out;
+    ReadOptions options = ReadOptionsFrom(args);
+    // The clear-text writer and the one record of a molfile are written by one thread in order.
+    if (target != Target::Sd) options.jobs = 1;
+    RecordWalker walker(options);
+    qel::TTextWriter file;
+    ClearTextOutput clear(toStdout ? "" : *out);
+    if (target == Target::Ctab ? !clear.Open() : !toStdout && !file.Open(*out)) {
+        Warn(shownName + ": cannot write: " + std::strerror(errno));
         return kExitFailure;
     }
-    RecordWalker walker(ReadOptionsFrom(args));
-    int64_t written = 0;
-    for (const std::string& file : args.Operands()) {
-        walker.Walk(file, [&](const Record& r) {
-            // A molfile holds one structure.
+    if (!toStdout) walker.SetSink([&](std::string_view text) { file.Write(std::string(text)); });
+    std::atomic<int64_t> written = 0;
+    for (const std::string& input : args.Operands()) {
+        walker.Walk(input, [&](const Record& r, Output& o) {
+            // A molfile holds one structure; the rest is still read, to report what is broken.
             if (target == Target::Mol && written > 0) return;
             restoreFileCoordinates(r);
-            writeRecord(w, target, r.tab);
+            if (target == Target::Ctab)
+                r.tab.WriteToClearTextFile(clear.Writer());
+            else
+                o.Write(molText(target, r.tab));
             ++written;
         });
     }
     if (written == 0) {
-        Warn("no structure read, " + *out + " not written");
+        Warn("no structure read, " + shownName + " not written");
         return walker.AnyFailed() ? kExitFailure : kExitSkipped;
     }
-    if (!w.Close()) {
-        Warn(*out + ": cannot write: " + std::strerror(errno));
+    if (target == Target::Ctab ? !clear.Close() : !toStdout && !file.Close()) {
+        Warn(shownName + ": cannot write: " + std::strerror(errno));
         return kExitFailure;
     }
     return walker.ExitCode();

@@ -95,10 +95,13 @@ int RunDraw(const Args& args) {
     }
     removeStaleTemporaries(dir.empty() ? "." : dir);
     qeltools::StructurePicturer picturer;
-    RecordWalker walker(options);
-    bool drawn = false, failed = false;
+    // Pictures are drawn by one thread: the picturer keeps one display of its own.
+    ReadOptions oneThread = options;
+    oneThread.jobs = 1;
+    RecordWalker walker(oneThread);
+    bool drawn = false;
     for (const std::string& file : args.Operands()) {
-        walker.Walk(file, [&](const Record& r) {
+        walker.Walk(file, [&](const Record& r, Output& result) {
             if (single && drawn) return;  // one picture for one file name
             const auto bitmap = picturer.Draw(r.tab, picture);
             const std::string target = single ? *out : (dir / fileNameOf(r)).string();
@@ -107,13 +110,12 @@ int RunDraw(const Args& args) {
                 drawn = true;
             } catch (const std::exception& e) {
                 // The next picture would fail the same way (a full disk, a folder gone).
-                Warn(e.what());
-                failed = true;
-                walker.Stop();
+                result.Warn(e.what());
+                result.Fail();
+                result.Stop();
             }
         });
     }
-    if (failed) return kExitFailure;
     return walker.ExitCode();
 }
 

@@ -32,13 +32,13 @@ int RunFragments(const Args& args) {
     RecordWalker walker(ReadOptionsFrom(args));
     RowWriter out(style, columns);
     for (const std::string& file : args.Operands()) {
-        walker.Walk(file, [&](const Record& r) {
+        walker.Walk(file, [&](const Record& r, Output& line) {
             std::vector<Cell> row = {{std::to_string(r.index)}, {r.tab.GetStrucName()}};
             if (fileColumn) row.insert(row.begin(), Cell{r.file});
             for (int k = 0; k < static_cast<int>(std::size(kKinds)); ++k)
                 row.push_back(
                     {std::to_string(r.tab.FragmentCount(static_cast<qel::Cstruct::FrgType>(k)))});
-            out.Row(row);
+            line.Line(out.Format(row));
         });
     }
     return walker.ExitCode();

@@ -19,7 +19,7 @@ int RunInfo(const Args& args) {
     RecordWalker walker(ReadOptionsFrom(args));
     RowWriter out(style, columns);
     for (const std::string& file : args.Operands()) {
-        walker.Walk(file, [&](const Record& r) {
+        walker.Walk(file, [&](const Record& r, Output& line) {
             const MolFacts f = FactsOf(r.tab);
             const std::string cas = r.tab.GetCASNr();
             std::vector<Cell> row = {{std::to_string(r.index)},
@@ -33,7 +33,7 @@ int RunInfo(const Args& args) {
                                      {std::to_string(f.bonds)},
                                      {std::to_string(f.rings)}};
             if (fileColumn) row.insert(row.begin(), Cell{r.file});
-            out.Row(row);
+            line.Line(out.Format(row));
         });
     }
     return walker.ExitCode();

@@ -1,4 +1,5 @@
 // qelchem search: records that contain a query structure.
+#include <atomic>
 #include <cstdio>
 
 #include "tools/qelchem/cli.h"
@@ -19,8 +20,8 @@ int RunSearch(const Args& args) {
     const bool countOnly = args.Has("--count");
     RecordWalker walker(ReadOptionsFrom(args));
     for (size_t i = 1; i < ops.size(); ++i) {
-        int64_t hits = 0;
-        walker.Walk(ops[i], [&](const Record& r) {
+        std::atomic<int64_t> hits = 0;
+        walker.Walk(ops[i], [&](const Record& r, Output& out) {
             uint8_t map[MaxAtoms] = {};
             if (!r.tab.SearchSubStruc(query, map, bondTypes)) return;
             ++hits;
@@ -28,10 +29,10 @@ int RunSearch(const Args& args) {
             std::string atoms;
             for (int a = 1; a <= MaxAtoms; ++a)
                 if (map[a - 1]) atoms += (atoms.empty() ? "" : " ") + std::to_string(a);
-            Print("%s\t%lld\t%s\t%s\n", r.file.c_str(), static_cast<long long>(r.index),
-                  FieldText(r.tab.GetStrucName()).c_str(), atoms.c_str());
+            out.Line(r.file + "\t" + std::to_string(r.index) + "\t" +
+                     FieldText(r.tab.GetStrucName()) + "\t" + atoms);
         });
-        if (countOnly) Print("%s\t%lld\n", ops[i].c_str(), static_cast<long long>(hits));
+        if (countOnly) Print("%s\t%lld\n", ops[i].c_str(), static_cast<long long>(hits.load()));
     }
     return walker.ExitCode();
 }

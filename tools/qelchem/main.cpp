@@ -22,8 +22,12 @@ constexpr const char* kExitHelp =
     "(malformed or too large).\n";
 
 constexpr const char* kRecordOptionHelp =
+    "FILE may be gzip-compressed (read as it is), and - reads the standard input.\n"
     "  --format F    mol, sd, contab, ctabg or auto (default: from the content)\n"
-    "  --shard i/n   only every n-th record, starting with record i+1 (0 <= i < n)\n";
+    "  --shard i/n   only every n-th record, starting with record i+1 (0 <= i < n)\n"
+    "  --jobs N      threads reading and working at once (default: the number of cores);\n"
+    "                the output is the same for every N\n"
+    "On a terminal, a run of more than a second shows its progress on stderr.\n";
 
 const std::string kRecordHelp = std::string(kRecordOptionHelp) + kExitHelp;
 
@@ -58,16 +62,18 @@ const std::vector<Command>& Commands() {
         kRecordHelp;
     static const std::string convertUsage =
         std::string(
-            "usage: qelchem convert FILE... -o OUT.mol|OUT.sdf|OUT.ctab\n"
+            "usage: qelchem convert FILE... [-o OUT.mol|OUT.sdf|OUT.ctab] [--to mol|sd|ctab]\n"
             "Writes the records as one molfile (first record), an SD file or a "
-            "clear-text /CONTAB file.\nCoordinates stay in the input's own units.\n") +
+            "clear-text /CONTAB file.\nWithout -o (or with -o -) they go to the standard "
+            "output, as --to says (default sd).\nCoordinates stay in the input's own units.\n") +
         kRecordHelp;
     static const std::string drawUsage =
         std::string(
             "usage: qelchem draw FILE... -o DIR|FILE.png [--size WxH] [--mode M] [--smooth]\n"
             "One PNG picture per record, named INDEX-NAME.png in DIR; with FILE.png only the\n"
-            "first record is drawn. Pictures keep the file's layout (y upwards). A picture is\n"
-            "written whole or not at all; the NAME.png.PID-N.tmp files of a run that was killed\n"
+            "first record is drawn. Pictures keep the file's layout (y upwards); one thread\n"
+            "draws them. A picture is written whole or not at all; the NAME.png.PID-N.tmp files\n"
+            "of a run that was killed "
             "are removed by the next run in the folder.\n"
             "  --size WxH  picture size in pixels (default 300x200)\n"
             "  --mode M    skeleton, hetero (default), all or numbers: which atoms are "
@@ -102,7 +108,7 @@ const std::vector<Command>& Commands() {
          convertUsage.c_str(),
          RunConvert,
          {},
-         join(kRecordOptions, {"--output"})},
+         join(kRecordOptions, {"--output", "--to"})},
         {"draw",
          "draw records as PNG pictures",
          drawUsage.c_str(),

@@ -12,39 +12,29 @@ using qel::Cstruct::TCTab;
 namespace {
 
 // One part without blanks; an isotope other than deuterium in brackets, "[13C]2", so that
-// "13CCH4O2" cannot be misread.
-std::string PartText(const qel::Cform::TMolForm& form, int32_t i) {
-    const int32_t z = form.GetAtNum(i), mass = form.GetAtWgt(i), count = form.GetAtCnt(i);
-    const bool deuterium = z == 1 && mass == 2;
-    std::string text;
-    if (mass == qel::Cdata::IntAtWeight(z) || deuterium) {
-        text = form.ChemElem(z, mass, count, 0);
-    } else {
-        text = "[" + form.ChemElem(z, mass, 1, 1) + "]";
-        if (count > 1) text += std::to_string(count);
-    }
-    std::erase(text, ' ');
-    return text;
+// "13CCH4O2" cannot be misread. Empty for an element outside the table.
+std::string partText(int32_t z, int32_t mass, int32_t count) {
+    const std::string symbol = qel::Cdata::CElemSymb(z);
+    if (symbol.empty()) return {};
+    const std::string times = count > 1 ? std::to_string(count) : "";
+    if (z == 1 && mass == 2) return "D" + times;
+    if (mass == qel::Cdata::IntAtWeight(z)) return symbol + times;
+    return "[" + std::to_string(mass) + symbol + "]" + times;
 }
 
 }  // namespace
 
+// Plain arithmetic on the parts: no formula control is made for it, as that one repaints on
+// every change.
 FormulaFacts DescribeFormula(const qel::Cform::TFormulaRec& rec) {
-    qel::Cform::TMolForm form(nullptr);
-    form.Clear();
-    int32_t n = 0;
-    for (int32_t i = 1; i <= rec.NumAtoms; ++i) {
-        if (rec.AtCnt[i] == 0) continue;
-        form.SetNumAtoms(++n);
-        form.SetAtNum(n, rec.AtNum[i]);
-        form.SetAtWgt(n, rec.AtWgt[i]);
-        form.SetAtCnt(n, rec.AtCnt[i]);
-    }
     FormulaFacts f;
-    if (n == 0) return f;
-    for (int32_t i = 1; i <= n; ++i) f.text += PartText(form, i);
-    f.exactMass = form.ExactMolWgt();
-    f.nominalMass = form.NominalMolWgt();
+    for (int32_t i = 1; i <= rec.NumAtoms; ++i) {
+        const int32_t count = rec.AtCnt[i];
+        if (count == 0) continue;
+        f.text += partText(rec.AtNum[i], rec.AtWgt[i], count);
+        f.exactMass += qel::Cdata::ExactAtWeight(rec.AtNum[i]) * count;
+        f.nominalMass += rec.AtWgt[i] * count;
+    }
     return f;
 }
 
@@ -64,8 +54,9 @@ MolFacts FactsOf(const TCTab& tab) {
     f.atoms = tab.GetNAtoms();
     for (int i = 1; i <= f.atoms; ++i) f.bonds += tab.GetNBonds(i);
     f.bonds /= 2;  // every bond is listed at both of its atoms
-    auto rings = std::make_unique<qel::Cstruct::RingListType>();
-    TCTab copy(nullptr);
+    // Kept per thread: a ring list is large, and records come by the million.
+    thread_local const auto rings = std::make_unique<qel::Cstruct::RingListType>();
+    thread_local TCTab copy(nullptr);
     copy.CopyFrom(tab);
     f.rings = copy.FindSSSR(*rings);
     f.averageWeight = tab.CalcChemMolWeight();

@@ -53,7 +53,9 @@ void RowWriter::header() {
     PrintLine(out_, line);
 }
 
-void RowWriter::Row(const std::vector<Cell>& cells) {
+void RowWriter::Row(const std::vector<Cell>& cells) { PrintLine(out_, Format(cells)); }
+
+std::string RowWriter::Format(const std::vector<Cell>& cells) const {
     std::string line = style_ == OutputStyle::Json ? "{" : "";
     for (size_t i = 0; i < columns_.size() && i < cells.size(); ++i) {
         const Column& c = columns_[i];
@@ -78,7 +80,7 @@ void RowWriter::Row(const std::vector<Cell>& cells) {
     }
     if (style_ == OutputStyle::Json) line += "}";
     if (style_ == OutputStyle::Table) line.erase(line.find_last_not_of(' ') + 1);
-    PrintLine(out_, line);
+    return line;
 }
 
 void Print(const char* format, ...) {
@@ -96,6 +98,11 @@ void PrintLine(std::FILE* out, const std::string& line) {
         std::fputc('\n', out) == EOF)
         throwOutputError();
     checked(out);
+}
+
+void WriteOut(std::string_view text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) throwOutputError();
+    checked(stdout);
 }
 
 void FinishOutput() {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/qelchem/cli.h"
@@ -33,6 +34,8 @@ class RowWriter {
   public:
     RowWriter(OutputStyle style, std::vector<Column> columns, std::FILE* out = stdout);
     void Row(const std::vector<Cell>& cells);
+    // The line Row writes, without its line end; safe to call from several threads.
+    std::string Format(const std::vector<Cell>& cells) const;
 
   private:
     void header();
@@ -46,6 +49,7 @@ class RowWriter {
 // command reports success for results that were lost.
 void Print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void PrintLine(std::FILE* out, const std::string& line);  // line and '\n', NUL bytes included
+void WriteOut(std::string_view text);  // to the standard output, NUL bytes included
 // Flushes the standard output; throws OutputError when that fails.
 void FinishOutput();
 

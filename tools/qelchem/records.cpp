@@ -1,149 +1,81 @@
 #include "tools/qelchem/records.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <string_view>
-#include <system_error>
+#include <deque>
+#include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "platform/core/streams.h"
 #include "platform/core/textfile.h"
+#include "tools/qelchem/batches.h"
+#include "tools/qelchem/input.h"
+#include "tools/qelchem/output.h"
+#include "tools/qelchem/progress.h"
 
 namespace qelchem {
 
-using qel::Cstruct::NumPropRecs;
 using qel::Cstruct::TCTab;
-using qel::Cstruct::TPropRec;
 
 namespace {
 
 constexpr int kDetectLines = 400;
-constexpr uintmax_t kProgressMinBytes = 16u << 20;  // smaller files finish before it helps
-constexpr int64_t kProgressEvery = 2048;
 constexpr size_t kQuoteLength = 60;
 constexpr size_t kSniffBytes = 4096;
 
-std::string trimmed(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
-}
-
-bool isRecordEnd(const std::string& line) { return trimmed(line) == "$$$$"; }
-
-const char* markerOf(Format format) { return format == Format::Ctabg ? "/CTABG" : "/CONTAB"; }
-
-bool hasMarker(const std::string& line, Format format) {
-    return line.find(markerOf(format)) != std::string::npos;
-}
-
-bool blank(const std::string& text) {
-    return text.find_first_not_of(" \t\r\n") == std::string::npos;
-}
-
-std::string firstLineOf(const std::string& text) { return text.substr(0, text.find('\n')); }
-
-// The name of a record as the file has it: the first line, or in a clear-text record the line
-// after the marker's.
-std::string nameIn(Format format, const std::string& text) {
-    if (format != Format::Contab && format != Format::Ctabg) return firstLineOf(text);
-    const size_t marker = text.find(markerOf(format));
-    const size_t end = marker == std::string::npos ? marker : text.find('\n', marker);
-    return end == std::string::npos ? std::string() : firstLineOf(text.substr(end + 1));
-}
-
-// Lines of at most kMaxLineBytes. A longer line ends the reading: past it there is no telling
-// where records start, and it may never end (/dev/zero).
-class BoundedLines {
-  public:
-    explicit BoundedLines(qel::TTextReader& reader) : reader_(reader) {}
-    // The next line without its line end; false at the end of the text or at an overlong line.
-    bool Next(std::string& line) {
-        if (tooLong_ || !reader_.ReadChars(static_cast<int>(kMaxLineBytes) + 1, line)) return false;
-        if (line.size() > kMaxLineBytes) {
-            tooLong_ = true;
-            return false;
-        }
-        reader_.SkipLine();
-        ++number_;
-        return true;
-    }
-    bool TooLong() const { return tooLong_; }
-    int64_t Number() const { return number_; }  // of the last line read, 1-based
-
-  private:
-    qel::TTextReader& reader_;
-    int64_t number_ = 0;
-    bool tooLong_ = false;
-};
-
-bool startsWith(const unsigned char* data, size_t size, std::string_view prefix) {
-    return size >= prefix.size() && std::memcmp(data, prefix.data(), prefix.size()) == 0;
-}
-
-// What a file is when its first bytes show it is no text: compressed files and archives by their
-// signature, anything else by its share of control characters. Empty for text, and for a
-// file that cannot be read (opening it reports that). Only regular files are looked at: reading
-// ahead in a pipe would take its bytes from the records.
-std::string binaryKind(const std::string& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
-    unsigned char head[kSniffBytes];
-    ssize_t n = 0;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        do n = ::read(fd, head, sizeof head);
-        while (n < 0 && errno == EINTR);
-    }
-    ::close(fd);
-    if (n <= 0) return {};
-    const auto size = static_cast<size_t>(n);
-    using namespace std::string_view_literals;
-    static constexpr std::pair<std::string_view, const char*> kSignatures[] = {
-        {"\x1f\x8b"sv, "gzip-compressed; decompress it first"},
-        {"\xfd\x37\x7a\x58\x5a\x00"sv, "xz-compressed; decompress it first"},
-        {"\x28\xb5\x2f\xfd"sv, "zstd-compressed; decompress it first"},
-        {"PK\x03\x04"sv, "a zip archive, not a structure file"},
-        {"7z\xbc\xaf\x27\x1c"sv, "a 7z archive, not a structure file"},
-    };
-    for (const auto& [signature, kind] : kSignatures)
-        if (startsWith(head, size, signature)) return kind;
-    if (size >= 10 && startsWith(head, size, "BZh") && head[3] >= '1' && head[3] <= '9' &&
-        startsWith(head + 4, size - 4, "1AY&SY"))
-        return "bzip2-compressed; decompress it first";
-    // Text may hold a stray control character (a NUL in a name); binary data is full of them.
+// What a text is when its first bytes show it is no text, by its share of control characters:
+// text may hold a stray one (a NUL in a name), binary data is full of them. Empty for text.
+std::string binaryKind(std::string_view head) {
+    if (head.starts_with("\x1f\x8b")) return "gzip-compressed twice; decompress it once first";
     size_t control = 0;
-    for (size_t i = 0; i < size; ++i) {
-        const unsigned char c = head[i];
+    for (const char ch : head) {
+        const auto c = static_cast<unsigned char>(ch);
         if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') ||
             c == 0x7F)
             ++control;
     }
-    return control * 16 > size ? "binary data, not a structure file" : "";
+    return control * 16 > head.size() ? "binary data, not a structure file" : "";
 }
 
-bool readStructure(TCTab& tab, Format format, const std::string& text, TPropRec* items) {
-    qel::TStringStream stream(text);
-    qel::TTextReader reader;
-    reader.Attach(stream);
-    switch (format) {
-        case Format::Sd:
-            return tab.ReadFromMDLSDFile(reader, items);
-        case Format::Contab:
-            return tab.ReadFromClearTextFile(reader);
-        case Format::Ctabg:
-            return tab.ReadFromClearTextFileCTABG(reader);
-        default:
-            return tab.ReadFromMDLMolFile(reader);
+// A read-only stream over text held elsewhere.
+class ViewStream : public qel::TStream {
+  public:
+    explicit ViewStream(std::string_view text) : text_(text) {}
+    int64_t Read(void* buffer, int64_t count) override {
+        const size_t n =
+            std::min(static_cast<size_t>(std::max<int64_t>(count, 0)), text_.size() - pos_);
+        std::memcpy(buffer, text_.data() + pos_, n);
+        pos_ += n;
+        return static_cast<int64_t>(n);
     }
-}
+    int64_t Write(const void*, int64_t) override { return 0; }
+    int64_t Seek(int64_t offset, qel::TSeekOrigin origin) override {
+        const int64_t base = origin == qel::soBeginning ? 0
+                             : origin == qel::soCurrent ? static_cast<int64_t>(pos_)
+                                                        : static_cast<int64_t>(text_.size());
+        const int64_t target = base + offset;
+        if (target < 0) return -1;
+        pos_ = std::min(static_cast<size_t>(target), text_.size());
+        return static_cast<int64_t>(pos_);
+    }
+
+  private:
+    std::string_view text_;
+    size_t pos_ = 0;
+};
 
 }  // namespace
+
+std::string_view Record::Text() const { return lines->Lines(firstLine, endLine); }
+
+void Output::Warn(const std::string& message) { messages_ += "qelchem: " + message + "\n"; }
 
 std::string Quoted(const std::string& text) {
     std::string out;
@@ -161,7 +93,7 @@ std::string Quoted(const std::string& text) {
     return text.size() > n ? out + "..." : out;
 }
 
-const std::vector<std::string> kRecordOptions = {"--format", "--shard"};
+const std::vector<std::string> kRecordOptions = {"--format", "--shard", "--jobs"};
 
 Format ParseFormat(const std::string& text) {
     if (text == "auto") return Format::Detect;
@@ -172,15 +104,15 @@ Format ParseFormat(const std::string& text) {
     throw UsageError{"unknown format " + text + " (mol, sd, contab, ctabg, auto)"};
 }
 
-Format DetectFormat(const std::string& fileName) {
-    qel::TTextReader reader;
-    if (!reader.Open(fileName)) return Format::Detect;
-    BoundedLines lines(reader);
-    std::string line;
-    for (int i = 0; i < kDetectLines && lines.Next(line); ++i) {
-        if (hasMarker(line, Format::Ctabg)) return Format::Ctabg;
-        if (hasMarker(line, Format::Contab)) return Format::Contab;
-        if (isRecordEnd(line) || line.rfind("> ", 0) == 0) return Format::Sd;
+Format DetectFormat(std::string_view head) {
+    size_t p = 0;
+    for (int i = 0; i < kDetectLines && p < head.size(); ++i) {
+        const size_t e = LineEnd(head, p);
+        const std::string_view line = head.substr(p, e - p);
+        if (line.find(MarkerOf(Format::Ctabg)) != std::string_view::npos) return Format::Ctabg;
+        if (line.find(MarkerOf(Format::Contab)) != std::string_view::npos) return Format::Contab;
+        if (Trimmed(line) == "$$$$" || line.starts_with("> ")) return Format::Sd;
+        p = PastLineEnd(head, e);
     }
     return Format::Mol;
 }
@@ -199,136 +131,398 @@ ReadOptions ReadOptionsFrom(const Args& args) {
     ReadOptions o;
     if (auto f = args.Value("--format")) o.format = ParseFormat(*f);
     if (auto s = args.Value("--shard")) o.shard = ParseShard(*s);
+    o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (auto j = args.Value("--jobs")) {
+        const int64_t n = ParseInteger(*j, "--jobs");
+        if (n < 1 || n > 1024) throw UsageError{"--jobs wants 1 to 1024, got " + *j};
+        o.jobs = static_cast<int>(n);
+    }
     return o;
 }
 
-struct RecordWalker::Source {
-    Source(const std::string& f, Format fmt) : file(f), format(fmt) {}
-    const std::string& file;
-    Format format;
-    int64_t index = 0;
-    TCTab tab{nullptr};
-    TPropRec items[NumPropRecs] = {};
-    uintmax_t size = 0;
-    uintmax_t consumed = 0;
-    bool progress = false;
-    bool cut = false;  // reading ended at an overlong line
+namespace {
 
-    // Counts the next record; true when the shard takes it.
-    bool takeNext(const Shard& shard) {
-        ++index;
-        if (progress && index % kProgressEvery == 0)
-            std::fprintf(stderr, "\rqelchem: %s %3d%%", file.c_str(),
-                         static_cast<int>(consumed * 100 / size));
-        return shard.Takes(index);
+bool readRecord(TCTab& tab, Format format, qel::TTextReader& reader) {
+    switch (format) {
+        case Format::Sd:
+            return tab.ReadFromMDLSDFile(reader, nullptr);
+        case Format::Contab:
+            return tab.ReadFromClearTextFile(reader);
+        case Format::Ctabg:
+            return tab.ReadFromClearTextFileCTABG(reader);
+        default:
+            return tab.ReadFromMDLMolFile(reader);
     }
+}
+
+bool longLineError(const std::string& why) { return why.starts_with("line longer than"); }
+
+// A piece on its way through the threads, and what became of it.
+struct Batch {
+    int64_t seq = 0;
+    Piece piece;
+    int64_t records = 0;  // read or passed over, whether the shard takes them or not
+    int64_t lines = 0;
+    Output out;
+    bool endsFile = false;  // the reading of the file ends with it
+    bool cut = false;       // at a line too long
 };
 
-bool RecordWalker::Walk(const std::string& file, const std::function<void(const Record&)>& visit) {
+// One table per record of a batch, kept from reading to visiting.
+struct Slot {
+    TCTab tab{nullptr};
+    bool ok = false;
+    bool longLine = false;
+    std::string why;
+    int64_t first = 0, end = 0;  // lines within the batch
+};
+
+}  // namespace
+
+// Reads one input with a reading thread, `jobs` threads that read and visit the records of a
+// batch, and the calling thread writing the batches' output in order. A batch's record numbers
+// and line numbers depend on all batches before it, so a thread reads its batch first, then
+// waits for the counts of those before and visits.
+class Pipeline {
+  public:
+    Pipeline(RecordWalker& walker, const std::string& file, Format format, Cutter& cutter,
+             Input& input, const RecordWalker::Visit& visit)
+        : walker_(walker),
+          file_(file),
+          format_(format),
+          cutter_(cutter),
+          input_(input),
+          visit_(visit),
+          jobs_(walker.options_.jobs),
+          progress_(file, input.Size()) {}
+
+    ~Pipeline() { shutDown(); }
+
+    // The number of records read.
+    int64_t Run() {
+        offsets_[0] = {0, 0};
+        threads_.emplace_back([this] { guarded([this] { readPieces(); }); });
+        for (int w = 0; w < jobs_; ++w)
+            threads_.emplace_back([this] { guarded([this] { work(); }); });
+        const int64_t records = writeInOrder();
+        shutDown();
+        if (error_) std::rethrow_exception(error_);
+        return records;
+    }
+
+  private:
+    void guarded(const std::function<void()>& body) {
+        try {
+            body();
+        } catch (...) {
+            std::lock_guard lock(m_);
+            if (!error_) error_ = std::current_exception();
+            stopAll_ = true;
+            cv_.notify_all();
+        }
+    }
+
+    void shutDown() {
+        {
+            std::lock_guard lock(m_);
+            stopAll_ = true;
+        }
+        cv_.notify_all();
+        for (std::thread& t : threads_)
+            if (t.joinable()) t.join();
+        threads_.clear();
+        progress_.Clear();
+    }
+
+    void readPieces() {
+        for (int64_t seq = 0;; ++seq) {
+            auto batch = std::make_unique<Batch>();
+            batch->seq = seq;
+            const bool more = cutter_.Next(batch->piece);
+            std::unique_lock lock(m_);
+            cv_.wait(lock, [&] { return stopAll_ || inFlight_ < 2 * jobs_ + 2; });
+            if (stopAll_) return;
+            if (!more) {
+                readDone_ = true;
+                produced_ = seq;
+                cv_.notify_all();
+                return;
+            }
+            const bool last = batch->piece.kind == Piece::ReadError;
+            ++inFlight_;
+            todo_.push_back(std::move(batch));
+            if (last) {
+                readDone_ = true;
+                produced_ = seq + 1;
+            }
+            cv_.notify_all();
+            if (last) return;
+        }
+    }
+
+    void work() {
+        qel::TTextReader reader;
+        std::vector<std::unique_ptr<Slot>> slots;
+        LineCursor parseLines({}), visitLines({});
+        for (;;) {
+            std::unique_ptr<Batch> batch;
+            {
+                std::unique_lock lock(m_);
+                cv_.wait(lock, [&] { return stopAll_ || !todo_.empty() || readDone_; });
+                if (stopAll_ || todo_.empty()) return;
+                batch = std::move(todo_.front());
+                todo_.pop_front();
+            }
+            const size_t used = readBatch(*batch, reader, slots, parseLines);
+            std::pair<int64_t, int64_t> offset;
+            {
+                std::unique_lock lock(m_);
+                counts_[batch->seq] = {batch->records, batch->lines};
+                advanceOffsets();
+                cv_.notify_all();
+                cv_.wait(lock, [&] { return stopAll_ || offsets_.count(batch->seq) > 0; });
+                if (stopAll_) return;
+                offset = offsets_[batch->seq];
+            }
+            visitLines.Reset(batch->piece.text);
+            visitBatch(*batch, slots, used, offset.first, offset.second, visitLines);
+            std::lock_guard lock(m_);
+            done_[batch->seq] = std::move(batch);
+            cv_.notify_all();
+        }
+    }
+
+    // Every batch's first record and line number follow from the counts of those before it.
+    void advanceOffsets() {
+        for (auto it = counts_.find(frontier_); it != counts_.end(); it = counts_.find(frontier_)) {
+            const auto [records, lines] = offsets_[frontier_];
+            offsets_[frontier_ + 1] = {records + it->second.first, lines + it->second.second};
+            counts_.erase(it);
+            ++frontier_;
+        }
+    }
+
+    // Reads the records of a batch into slots; the number of slots used.
+    size_t readBatch(Batch& b, qel::TTextReader& reader, std::vector<std::unique_ptr<Slot>>& slots,
+                     LineCursor& lines) {
+        if (b.piece.kind == Piece::Oversized) {
+            b.records = 1;
+            b.lines = b.piece.lines;
+            return 0;
+        }
+        if (b.piece.kind != Piece::Records) return 0;
+        ViewStream stream(b.piece.text);
+        reader.Attach(stream);
+        lines.Reset(b.piece.text);
+        size_t used = 0;
+        while (!reader.Eof()) {
+            if (used == slots.size()) slots.push_back(std::make_unique<Slot>());
+            Slot& s = *slots[used];
+            s.first = reader.LineNumber();
+            s.ok = readRecord(s.tab, format_, reader);
+            s.end = reader.LineNumber();
+            s.why = s.ok ? std::string() : s.tab.GetReadError();
+            s.longLine = !s.ok && longLineError(s.why);
+            if (s.longLine) {
+                ++used;
+                break;
+            }
+            // Blank lines after the last record, or text before a first clear-text marker, are
+            // no record.
+            if (!s.ok && reader.Eof()) {
+                const std::string_view text = lines.Lines(s.first, s.end);
+                if (IsClearText(format_) ? text.find(MarkerOf(format_)) == std::string_view::npos
+                                         : IsBlank(text))
+                    break;
+            }
+            ++used;
+            ++b.records;
+            if (format_ == Format::Mol) break;
+        }
+        b.lines = reader.LineNumber() - 1;
+        reader.Close();
+        return used;
+    }
+
+    void refuse(Batch& b, int64_t index, int64_t line, std::string_view name,
+                const std::string& why) {
+        const std::string shown(Trimmed(name));
+        b.out.Warn(file_ + ":" + std::to_string(line) + ": record " + std::to_string(index) +
+                   (shown.empty() ? "" : " (" + Quoted(shown) + ")") + why + ", skipped");
+        ++b.out.skipped_;
+    }
+
+    void longLine(Batch& b, int64_t line) {
+        b.out.Warn(file_ + ":" + std::to_string(line) + ": a line longer than " +
+                   std::to_string(kMaxLineBytes >> 20) +
+                   " MiB; not a structure file, the rest is skipped");
+        ++b.out.skipped_;
+        b.cut = true;
+        endFile(b);
+    }
+
+    // No record after b is visited.
+    void endFile(Batch& b) {
+        b.endsFile = true;
+        int64_t seq = stopSeq_.load();
+        while (b.seq < seq && !stopSeq_.compare_exchange_weak(seq, b.seq)) {
+        }
+    }
+
+    void visitBatch(Batch& b, std::vector<std::unique_ptr<Slot>>& slots, size_t used,
+                    int64_t indexOffset, int64_t lineOffset, LineCursor& lines) {
+        const Shard& shard = walker_.options_.shard;
+        switch (b.piece.kind) {
+            case Piece::ReadError:
+                b.out.Warn(file_ + ": " + b.piece.text);
+                b.out.Fail();
+                endFile(b);
+                return;
+            case Piece::LongLine:
+                longLine(b, lineOffset + b.piece.lines + 1);
+                return;
+            case Piece::Oversized:
+                if (shard.Takes(indexOffset + 1))
+                    refuse(b, indexOffset + 1, lineOffset + 1, NameIn(format_, b.piece.text),
+                           ": more than " + std::to_string(kMaxRecordBytes >> 20) + " MiB of text");
+                return;
+            case Piece::Records:
+                break;
+        }
+        int64_t index = indexOffset;
+        for (size_t i = 0; i < used; ++i) {
+            if (stopSeq_.load() < b.seq) return;
+            Slot& s = *slots[i];
+            if (s.longLine) {
+                longLine(b, lineOffset + lines.LongLine(s.first, s.end, kMaxLineBytes));
+                return;
+            }
+            if (!shard.Takes(++index)) continue;
+            if (!s.ok) {
+                refuse(b, index, lineOffset + s.first, NameIn(format_, lines.Lines(s.first, s.end)),
+                       s.why.empty() ? " cannot be read" : ": " + s.why);
+                continue;
+            }
+            const Record r{file_,   index, lineOffset + s.first, s.tab, format_, &lines,
+                           s.first, s.end};
+            visit_(r, b.out);
+            if (b.out.stop_) {
+                endFile(b);
+                return;
+            }
+        }
+    }
+
+    // Writes the batches in order; the number of records read.
+    int64_t writeInOrder() {
+        int64_t records = 0;
+        for (int64_t next = 0;; ++next) {
+            std::unique_ptr<Batch> b;
+            {
+                std::unique_lock lock(m_);
+                cv_.wait(lock, [&] {
+                    return stopAll_ || done_.count(next) > 0 || (readDone_ && produced_ == next);
+                });
+                if (done_.count(next) == 0) return records;
+                b = std::move(done_[next]);
+                done_.erase(next);
+                offsets_.erase(next);
+                --inFlight_;
+                cv_.notify_all();
+            }
+            records += b->records;
+            if (!b->out.messages_.empty()) {
+                progress_.Clear();
+                std::fputs(b->out.messages_.c_str(), stderr);
+            }
+            if (!b->out.text_.empty()) {
+                if (walker_.sink_)
+                    walker_.sink_(b->out.text_);
+                else
+                    WriteOut(b->out.text_);
+            }
+            walker_.skipped_ += b->out.skipped_;
+            walker_.failed_ = walker_.failed_ || b->out.failed_;
+            cut_ = cut_ || b->cut;
+            readFailed_ = readFailed_ || b->piece.kind == Piece::ReadError;
+            progress_.Update(records, input_.Consumed());
+            if (b->out.stop_) walker_.stopped_ = true;
+            if (b->endsFile) return records;
+        }
+    }
+
+  public:
+    // Whether reading ended early: at a line too long or at damaged data.
+    bool EndedEarly() const { return cut_ || readFailed_; }
+
+  private:
+    RecordWalker& walker_;
+    const std::string& file_;
+    const Format format_;
+    Cutter& cutter_;
+    Input& input_;
+    const RecordWalker::Visit& visit_;
+    const int jobs_;
+    Progress progress_;
+
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::unique_ptr<Batch>> todo_;
+    std::map<int64_t, std::unique_ptr<Batch>> done_;
+    std::map<int64_t, std::pair<int64_t, int64_t>> counts_;   // records and lines per batch
+    std::map<int64_t, std::pair<int64_t, int64_t>> offsets_;  // records and lines before it
+    int64_t frontier_ = 0;  // the first batch whose counts are not known
+    int inFlight_ = 0;
+    int64_t produced_ = 0;
+    bool readDone_ = false;
+    bool stopAll_ = false;
+    std::atomic<int64_t> stopSeq_{INT64_MAX};
+    std::exception_ptr error_;
+    std::vector<std::thread> threads_;
+    bool cut_ = false;
+    bool readFailed_ = false;
+};
+
+bool RecordWalker::Walk(const std::string& file, const Visit& visit) {
     if (stopped_) return true;
-    if (const std::string kind = binaryKind(file); !kind.empty()) {
+    std::unique_ptr<Input> input;
+    try {
+        input = std::make_unique<Input>(file);
+    } catch (const InputError& e) {
+        Warn(file + ": " + e.reason);
+        failed_ = true;
+        return false;
+    }
+    Cutter cutter(input->Text(), options_.format);
+    const std::string_view head = cutter.Head(kChunk);
+    if (head.empty() && !cutter.Error().empty()) {
+        Warn(file + ": " + cutter.Error());
+        failed_ = true;
+        return false;
+    }
+    if (const std::string kind = binaryKind(head.substr(0, kSniffBytes)); !kind.empty()) {
         Warn(file + ": " + kind);
         failed_ = true;
         return false;
     }
-    const Format format = options_.format == Format::Detect ? DetectFormat(file) : options_.format;
-    qel::TTextReader reader;
-    if (format == Format::Detect || !reader.Open(file)) {
-        Warn(file + ": cannot open");
-        failed_ = true;
+    if (!cutter.AnyText() && head.size() < kChunk) {
+        Warn(file + ": no records");
         return false;
     }
-    Source src{file, format};
-    std::error_code ec;
-    src.size = std::filesystem::file_size(file, ec);
-    src.progress = !ec && src.size >= kProgressMinBytes && isatty(STDERR_FILENO);
-    const bool anyText = splitRecords(reader, src, visit);
-    if (src.progress) std::fprintf(stderr, "\r%*s\r", static_cast<int>(file.size()) + 16, "");
-    if (!anyText) {
+    const Format format = options_.format == Format::Detect ? DetectFormat(head) : options_.format;
+    cutter.SetFormat(format);
+    Pipeline pipeline(*this, file, format, cutter, *input, visit);
+    const int64_t records = pipeline.Run();
+    if (!cutter.AnyText()) {
         Warn(file + ": no records");
         return false;
     }
     // A file that holds text but no record of its format is most likely given the wrong format.
-    if (src.index == 0 && !src.cut && !stopped_) {
+    if (records == 0 && !pipeline.EndedEarly() && !stopped_) {
         Warn(file + ": no record found");
         ++skipped_;
     }
     return true;
-}
-
-// Cuts the file into the text of single records: SD records end at "$$$$", clear-text records
-// start at their marker, a molfile ends at "M  END". A record beyond kMaxRecordBytes is not held
-// but passed over to its end. True when the file held any text.
-bool RecordWalker::splitRecords(qel::TTextReader& reader, Source& src,
-                                const std::function<void(const Record&)>& visit) {
-    const bool clearText = src.format == Format::Contab || src.format == Format::Ctabg;
-    BoundedLines lines(reader);
-    std::string text, line, oversizedName;
-    int64_t firstLine = 1;
-    bool markerSeen = false, anyText = false, oversized = false;
-    auto finish = [&] {
-        if (!oversized) {
-            handle(src, text, firstLine, visit);
-        } else if (src.takeNext(options_.shard)) {
-            refuse(src, firstLine, oversizedName,
-                   ": more than " + std::to_string(kMaxRecordBytes >> 20) + " MiB of text");
-        }
-        text.clear();
-        oversized = false;
-    };
-    while (!stopped_ && lines.Next(line)) {
-        src.consumed += line.size() + 1;
-        anyText = anyText || !blank(line);
-        if (clearText && hasMarker(line, src.format)) {
-            if (markerSeen)
-                finish();
-            else if (blank(text))
-                text.clear();
-            markerSeen = true;
-        }
-        if (text.empty() && !oversized) firstLine = lines.Number();
-        if (!oversized && text.size() + line.size() >= kMaxRecordBytes) {
-            oversized = true;
-            oversizedName = nameIn(src.format, text);
-            std::string().swap(text);
-        }
-        if (!oversized) {
-            text += line;
-            text += '\n';
-        }
-        if (src.format == Format::Sd && isRecordEnd(line)) finish();
-        if (src.format == Format::Mol && line.rfind("M  END", 0) == 0) break;
-    }
-    if (lines.TooLong()) {
-        Warn(src.file + ":" + std::to_string(lines.Number() + 1) + ": a line longer than " +
-             std::to_string(kMaxLineBytes >> 20) +
-             " MiB; not a structure file, the rest is skipped");
-        ++skipped_;
-        src.cut = true;
-        return true;
-    }
-    if (!stopped_ && (oversized || (!blank(text) && (markerSeen || !clearText)))) finish();
-    return anyText;
-}
-
-void RecordWalker::handle(Source& src, const std::string& text, int64_t line,
-                          const std::function<void(const Record&)>& visit) {
-    if (src.format == Format::Sd && blank(text)) return;
-    if (!src.takeNext(options_.shard)) return;
-    if (!readStructure(src.tab, src.format, text, src.items)) {
-        const std::string& why = src.tab.GetReadError();
-        refuse(src, line, nameIn(src.format, text), why.empty() ? " cannot be read" : ": " + why);
-        return;
-    }
-    visit(Record{src.file, src.index, line, src.tab, src.items, src.format, text});
-}
-
-void RecordWalker::refuse(Source& src, int64_t line, const std::string& name,
-                          const std::string& why) {
-    const std::string shown = trimmed(name);
-    Warn(src.file + ":" + std::to_string(line) + ": record " + std::to_string(src.index) +
-         (shown.empty() ? "" : " (" + Quoted(shown) + ")") + why + ", skipped");
-    ++skipped_;
 }
 
 int RecordWalker::ExitCode() const {
@@ -337,12 +531,14 @@ int RecordWalker::ExitCode() const {
 }
 
 bool ReadFirstStructure(const std::string& file, TCTab& tab) {
-    RecordWalker walker(ReadOptions{});
+    ReadOptions one;
+    one.jobs = 1;
+    RecordWalker walker(one);
     bool found = false;
-    const bool read = walker.Walk(file, [&](const Record& r) {
+    const bool read = walker.Walk(file, [&](const Record& r, Output& out) {
         tab.CopyFrom(r.tab);
         found = true;
-        walker.Stop();
+        out.Stop();
     });
     if (!found && read) Warn(file + ": no structure read");
     return found;

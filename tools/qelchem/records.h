@@ -1,17 +1,20 @@
 #pragma once
-// Walks the structure records of molfiles, SD files and clear-text files one at a time, so a file
-// of any size is read in the memory of one record. Malformed records are reported on stderr with
-// file, line and record number and skipped. Lines and records are bounded (kMaxLineBytes,
-// kMaxRecordBytes, far above any real record), so neither a file without line ends nor one
-// without record ends can exhaust the memory; binary and compressed files are refused whole.
+// Walks the structure records of molfiles, SD files and clear-text files, plain or
+// gzip-compressed, from a file or standard input ("-"). The input is cut into batches of whole
+// records; the library's readers read the records of each batch, on several threads at once, and
+// what the commands make of them comes out in record order. Malformed records are reported on
+// stderr with file, line and record number and skipped. Lines and records are bounded
+// (kMaxLineBytes, kMaxRecordBytes, far above any real record), so neither a file without line
+// ends nor one without record ends can exhaust the memory; binary files and other compressions
+// are refused whole.
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chem/cstruct.h"
-#include "platform/core/textfile.h"
 #include "tools/qelchem/cli.h"
 
 namespace qelchem {
@@ -23,18 +26,24 @@ constexpr size_t kMaxRecordBytes = size_t{16} << 20;
 
 // "mol", "sd", "contab", "ctabg" or "auto"; throws UsageError otherwise.
 Format ParseFormat(const std::string& text);
-// The format of a file from its first lines: a /CTABG or /CONTAB marker, an SD record end or
-// data header, else a molfile. Detect when the file cannot be read.
-Format DetectFormat(const std::string& fileName);
+// The format of a text from its first lines: a /CTABG or /CONTAB marker, an SD record end or
+// data header, else a molfile.
+Format DetectFormat(std::string_view head);
+
+class LineCursor;
 
 struct Record {
     const std::string& file;
     int64_t index;  // 1-based within the file
     int64_t line;   // first line of the record
     qel::Cstruct::TCTab& tab;
-    const qel::Cstruct::TPropRec* items;  // NumPropRecs data items of an SD record
     Format format;
-    const std::string& text;  // the record as it stands in the file
+
+    // The record as it stands in the file.
+    std::string_view Text() const;
+
+    LineCursor* lines;
+    int64_t firstLine, endLine;  // within its batch
 };
 
 // A text from a file, fit to quote in a message: at most the first 60 characters, bytes that are
@@ -52,20 +61,51 @@ Shard ParseShard(const std::string& text);  // throws UsageError
 struct ReadOptions {
     Format format = Format::Detect;
     Shard shard;
+    int jobs = 1;
 };
 
 // The options every record-reading command shares.
 extern const std::vector<std::string> kRecordOptions;
+// --jobs defaults to the number of cores.
 ReadOptions ReadOptionsFrom(const Args& args);
+
+// What a visit makes of its record, kept with the record's batch and written in record order.
+class Output {
+  public:
+    void Write(std::string_view text) { text_.append(text); }
+    void Line(std::string_view line) {
+        text_.append(line);
+        text_ += '\n';
+    }
+    void Warn(const std::string& message);  // on stderr, prefixed with the program name
+    // The walk ends after this record; nothing a later record made is written.
+    void Stop() { stop_ = true; }
+    // A failure that makes the exit code 1.
+    void Fail() { failed_ = true; }
+
+  private:
+    friend class Pipeline;
+    std::string text_;
+    std::string messages_;
+    bool stop_ = false;
+    bool failed_ = false;
+    int64_t skipped_ = 0;
+};
 
 class RecordWalker {
   public:
+    // Visit is called for every well-formed record the shard takes, on up to options.jobs
+    // threads at once, each record once.
+    using Visit = std::function<void(const Record&, Output&)>;
+
+    // Where the visits' text goes, in record order: the standard output unless set.
+    using Sink = std::function<void(std::string_view)>;
+
     explicit RecordWalker(ReadOptions options) : options_(options) {}
-    // Calls visit for every well-formed record of the file that the shard takes. False when the
-    // file could not be opened or holds no text.
-    bool Walk(const std::string& file, const std::function<void(const Record&)>& visit);
-    // Ends the walk after the record being visited; later walks read nothing.
-    void Stop() { stopped_ = true; }
+    int Jobs() const { return options_.jobs; }
+    void SetSink(Sink sink) { sink_ = std::move(sink); }
+    // False when the file could not be opened or holds no text.
+    bool Walk(const std::string& file, const Visit& visit);
     bool Stopped() const { return stopped_; }
     bool AnySkipped() const { return skipped_ > 0; }
     bool AnyFailed() const { return failed_; }
@@ -73,15 +113,9 @@ class RecordWalker {
     int ExitCode() const;
 
   private:
-    struct Source;
-    bool splitRecords(qel::TTextReader& reader, Source& src,
-                      const std::function<void(const Record&)>& visit);
-    void handle(Source& src, const std::string& text, int64_t line,
-                const std::function<void(const Record&)>& visit);
-    // Counts the record and reports it as skipped, if the shard takes it.
-    void refuse(Source& src, int64_t line, const std::string& name, const std::string& why);
-
+    friend class Pipeline;
     ReadOptions options_;
+    Sink sink_;
     int64_t skipped_ = 0;
     bool failed_ = false;
     bool stopped_ = false;
