@@ -257,6 +257,8 @@ TModalResult TCustomForm::ShowModal() {
     Show();
     if (auto answer = backend::Current().RunModal(*this)) {
         FModalResult = *answer;
+    } else if (!backend::Current().Interactive()) {
+        FModalResult = mrCancel;  // no user will ever answer
     } else {
         while (FModalResult == mrNone) {
             Application->HandleMessage();

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "maker/qelcolors.h"
-#include "platform/backend/headless/headless.h"
 #include "platform/controls/dialogs.h"
 #include "platform/core/formfile.h"
 #include "platform/core/rtl.h"
 #include "platform/core/typinfo.h"
+#include "platform/testing/headless.h"
 
 namespace qel::Colsel {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/headless/headless.h"
 #include "platform/controls/forms.h"
 #include "platform/core/formfile.h"
 #include "platform/core/typinfo.h"
+#include "platform/testing/headless.h"
 #include "tests/support/form_text.h"
 #include "tests/support/pixmap.h"
 

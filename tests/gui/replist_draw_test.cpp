@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "gui/replist.h"
-#include "platform/backend/headless/headless.h"
 #include "platform/controls/clipbrd.h"
 #include "platform/core/rtl.h"
+#include "platform/testing/headless.h"
 
 namespace qel::Replist {
 namespace {

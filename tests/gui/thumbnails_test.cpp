@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/headless/headless.h"
 #include "platform/core/formfile.h"
 #include "platform/core/typinfo.h"
+#include "platform/testing/headless.h"
 #include "tests/support/form_text.h"
 
 namespace qel::Thumbnails {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/backend/headless/headless.h"
+#include "platform/testing/headless.h"
 #include "tests/platform/controls/probes.h"
 
 namespace qel {
