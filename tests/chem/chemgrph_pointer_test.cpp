@@ -8,6 +8,7 @@
 
 #include "chem/chemgrph.h"
 #include "platform/core/rtl.h"
+#include "platform/testing/fontpin.h"
 #include "platform/testing/headless.h"
 #include "tests/support/chem_builders.h"
 

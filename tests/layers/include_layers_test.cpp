@@ -45,6 +45,17 @@ std::vector<Layer> readLayers(const fs::path& table) {
     return layers;
 }
 
+// The repository-rooted headers a file includes.
+std::vector<std::string> includesOf(const fs::path& file) {
+    static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::vector<std::string> targets;
+    std::ifstream in(file);
+    std::smatch m;
+    for (std::string line; std::getline(in, line);)
+        if (std::regex_search(line, m, include)) targets.push_back(m[1]);
+    return targets;
+}
+
 // What a source file of root breaks: includes of a layer neither its own nor below it,
 // includes of folders outside the table, and folders of sources the table does not name.
 class LayerCheck {
@@ -106,12 +117,7 @@ class LayerCheck {
             return;
         }
         const std::set<std::string> allowed = reachable(from->second);
-        static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
-        std::ifstream in(root / file);
-        std::smatch m;
-        for (std::string line; std::getline(in, line);) {
-            if (!std::regex_search(line, m, include)) continue;
-            const std::string target = m[1];
+        for (const std::string& target : includesOf(root / file)) {
             const auto to = layerOf_.find(folderOf(target));
             if (to == layerOf_.end())
                 faults.push_back(file + " includes " + target + ", which is in no layer");
@@ -167,6 +173,22 @@ TEST(IncludeLayers, CheckCatchesIncludesUpAndAcrossAndUnknownFolders) {
         std::ofstream(dir.Path(c.file))
             << "#pragma once\n  #include \"" << c.include << "\"\n#include <vector>\n";
         EXPECT_EQ(!LayerCheck(layers).Faults(dir.Path("")).empty(), c.fault);
+    }
+}
+
+// An installed header that includes one left out of the install would not compile for an
+// application.
+TEST(PublicHeaders, IncludeOnlyPublicHeaders) {
+    const fs::path root(QEL_SOURCE_DIR);
+    std::set<std::string> listed;
+    std::ifstream table(root / "cmake/public_headers.txt");
+    for (std::string line; std::getline(table, line);)
+        if (!line.empty() && line[0] != '#') listed.insert(line);
+    ASSERT_FALSE(listed.empty());
+    for (const std::string& header : listed) {
+        ASSERT_TRUE(fs::exists(root / header)) << header;
+        for (const std::string& target : includesOf(root / header))
+            EXPECT_TRUE(listed.count(target)) << header << " includes " << target;
     }
 }
 
