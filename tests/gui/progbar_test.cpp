@@ -14,6 +14,7 @@
 #include "platform/core/rtl.h"
 #include "platform/core/typinfo.h"
 #include "tests/support/form_text.h"
+#include "tests/support/output_path.h"
 
 namespace qel::Progbar {
 namespace {
@@ -21,9 +22,7 @@ namespace {
 constexpr TColor kMargin = clWhite;
 constexpr TColor kBack = clSilver;
 
-std::string OutputPath(const std::string& name) {
-    return std::string(QEL_TEST_OUTPUT_DIR) + "/" + name;
-}
+using test::OutputPath;
 
 std::unique_ptr<TBitmap> Shot(TProgBar& bar) {
     bar.Repaint();
