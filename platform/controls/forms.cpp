@@ -259,7 +259,8 @@ TModalResult TCustomForm::ShowModal() {
     if (auto answer = backend::Current().RunModal(*this)) {
         FModalResult = *answer;
     } else if (!backend::Current().Interactive()) {
-        FModalResult = mrCancel;  // no user will ever answer
+        // No user will ever answer: a result the form did not set itself is a cancel.
+        if (FModalResult == mrNone) FModalResult = mrCancel;
     } else {
         while (FModalResult == mrNone) {
             Application->HandleMessage();
