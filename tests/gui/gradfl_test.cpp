@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/formfile.h"
 #include "platform/core/rtl.h"
@@ -233,27 +234,56 @@ TEST(GradFillControl, FormRoundTripAndDefaults) {
     EXPECT_NE(std::find(classes.begin(), classes.end(), ClassOf<TGradFill>()), classes.end());
 }
 
+// Each picture is kept for a look; the pixels its state fixes are checked.
 TEST(GradFillPictures, WriteStates) {
+    struct Pixel {
+        TPoint at;
+        TColor color;
+    };
     struct State {
         const char* name;
         TGradType type;
         int32_t n;
         TGridMode grid;
         bool flipped;
+        std::vector<Pixel> pixels;
     };
-    const State states[] = {{"gradfl_default.png", gtHoriz, 16, gmNone, false},
-                            {"gradfl_midband_vert.png", gtMidBandVert, 12, gmNone, false},
-                            {"gradfl_flipped_grid.png", gtVert, 8, gmBoth, true},
-                            {"gradfl_midband_horiz.png", gtMidBandHoriz, 255, gmNone, false}};
+    const State states[] = {
+        // Sixteen bands downwards: the first maroon, the last one step short of yellow.
+        {"gradfl_default.png",
+         gtHoriz,
+         16,
+         gmNone,
+         false,
+         {{{3, 0}, clMaroon}, {{3, 120}, kBand15of16}}},
+        // The outer bands take the first colour, the middle one the last.
+        {"gradfl_midband_vert.png",
+         gtMidBandVert,
+         12,
+         gmNone,
+         false,
+         {{{0, 5}, clMaroon}, {{61, 5}, clYellow}, {{120, 5}, clMaroon}}},
+        // Flipped, the first band is yellow; grid lines in navy on the band edges
+        // (MulDiv(1, 121, 8) = 15) both ways.
+        {"gradfl_flipped_grid.png",
+         gtVert,
+         8,
+         gmBoth,
+         true,
+         {{{3, 5}, clYellow}, {{15, 5}, clNavy}, {{3, 15}, clNavy}}},
+        {"gradfl_midband_horiz.png", gtMidBandHoriz, 255, gmNone, false, {{{3, 60}, clYellow}}},
+    };
     for (const State& s : states) {
+        SCOPED_TRACE(s.name);
         TGradFill g(nullptr);
         g.SeTGradType(s.type);
         g.SetNrColors(s.n);
         g.SetGridMode(s.grid);
         g.SetColorFlipped(s.flipped);
-        const std::string path = test::OutputPath(s.name);
-        CaptureControl(g)->SaveToFile(path);
-        EXPECT_TRUE(FileExists(path)) << path;
+        auto shot = CaptureControl(g);
+        shot->SaveToFile(test::OutputPath(s.name));
+        for (const Pixel& p : s.pixels)
+            EXPECT_EQ(PixelAt(*shot, p.at.X, p.at.Y), p.color) << p.at.X << "," << p.at.Y;
     }
 }
 

@@ -631,20 +631,35 @@ TEST(ProgBarForm, PublishedPropertiesRoundTrip) {
     EXPECT_NE(std::find(classes.begin(), classes.end(), ClassOf<TProgBar>()), classes.end());
 }
 
+// Each picture is kept for a look; the pixels its state fixes are checked: where the bar ends
+// and which colour of the table the bar's lines there take.
 TEST(ProgBarPictures, WriteStates) {
+    const TProgBar table(nullptr);  // the default colour table, blue to red
+    struct Pixel {
+        TPoint at;
+        TColor color;
+    };
     struct State {
         const char* name;
         void (*setup)(TProgBar&);
+        std::vector<Pixel> pixels;
     };
     const State states[] = {
-        {"progbar_default.png", [](TProgBar&) {}},
+        // 10 % of 292 columns: the bar ends before column 33.
+        {"progbar_default.png", [](TProgBar&) {}, {{{32, 8}, clBlue}, {{33, 8}, kBack}}},
+        // 70 %: 204 lines, columns 4..207; line i takes entry Round(1023 i / 204).
         {"progbar_stretch.png",
          [](TProgBar& b) {
              b.SetColorGrad(true);
              b.SetPBarValue(70);
              b.SetGridDist(10);
              b.SetTextPosX(150);
-         }},
+         },
+         {{{6, 8}, table.GetBarColorElem(10)},
+          {{207, 8}, table.GetBarColorElem(1018)},
+          {{208, 8}, kBack}}},
+        // 40 % to the left: 117 lines from column 295 down to 179; moving with the bar, its
+        // last line takes the last entry.
         {"progbar_move_left.png",
          [](TProgBar& b) {
              b.SetColorGrad(true);
@@ -653,7 +668,10 @@ TEST(ProgBarPictures, WriteStates) {
              b.SetPBarValue(40);
              b.SetOuterFrameStyle(Qelbase::fsEmbossed);
              b.SetTextPosX(280);
-         }},
+         },
+         {{{179, 8}, clRed}, {{178, 8}, kBack}}},
+        // 60 % of 152 rows upwards: 91 lines from row 155 up to row 65, which covers the map
+        // only up to entry Round(1023 * 90 / 152).
         {"progbar_up_rotated.png",
          [](TProgBar& b) {
              b.SetBounds(0, 0, 40, 160);
@@ -665,14 +683,17 @@ TEST(ProgBarPictures, WriteStates) {
              b.SetTextPosX(20);
              b.SetTextPosY(80);
              b.SetTextDecPl(1);
-         }},
+         },
+         {{{8, 65}, table.GetBarColorElem(606)}, {{8, 64}, kBack}}},
     };
     for (const State& s : states) {
+        SCOPED_TRACE(s.name);
         TProgBar bar(nullptr);
         s.setup(bar);
-        const std::string path = OutputPath(s.name);
-        Shot(bar)->SaveToFile(path);
-        EXPECT_TRUE(FileExists(path)) << path;
+        auto shot = Shot(bar);
+        shot->SaveToFile(OutputPath(s.name));
+        for (const Pixel& p : s.pixels)
+            EXPECT_EQ(PixelAt(*shot, p.at.X, p.at.Y), p.color) << p.at.X << "," << p.at.Y;
     }
 }
 
