@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/backend/headless/headless.h"
+#include "platform/testing/headless.h"
 
 namespace {
 

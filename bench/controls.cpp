@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend/headless/headless.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/core/formfile.h"
+#include "platform/testing/headless.h"
 
 namespace {
 

@@ -5,16 +5,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "chem/cdata.h"
 #include "chem/cstruct.h"
 #include "platform/core/textfile.h"
+#include "tests/support/chem_builders.h"
 
 namespace {
 
@@ -24,51 +23,18 @@ constexpr int kMinRecords = 4000;
 
 struct Query {
     const char* name;
-    const char* atoms;  // element symbols
-    std::vector<std::array<int, 3>> bonds;
+    const char* structure;  // in the notation of tests/support/chem_builders.h
     bool bondTypes;
 };
 
 // Bond types as the files have them (alternating single and double bonds in rings).
 const Query kQueries[] = {
-    {"carboxylic acid", "C O O", {{1, 2, 2}, {1, 3, 1}}, true},
-    {"amide", "C O N", {{1, 2, 2}, {1, 3, 1}}, true},
-    {"benzene ring",
-     "C C C C C C",
-     {{1, 2, 2}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1}, {5, 6, 2}, {6, 1, 1}},
-     true},
-    {"fused ring pair skeleton",
-     "C C C C C C C C C C",
-     {{1, 2, 1},
-      {2, 3, 1},
-      {3, 4, 1},
-      {4, 5, 1},
-      {5, 6, 1},
-      {6, 1, 1},
-      {5, 7, 1},
-      {7, 8, 1},
-      {8, 9, 1},
-      {9, 10, 1},
-      {10, 6, 1}},
-     false},
-    {"butyl chain", "C C C C", {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}}, true},
+    {"carboxylic acid", "C O O; 1=2 1-3", true},
+    {"amide", "C O N; 1=2 1-3", true},
+    {"benzene ring", "C C C C C C; 1=2-3=4-5=6-1", true},
+    {"fused ring pair skeleton", "C C C C C C C C C C; 1-2-3-4-5-6-1 5-7-8-9-10-6", false},
+    {"butyl chain", "C C C C; 1-2-3-4", true},
 };
-
-std::unique_ptr<TCTab> MakeQuery(const Query& q) {
-    auto t = std::make_unique<TCTab>(nullptr);
-    std::string symbols = q.atoms;
-    for (size_t pos = 0; pos < symbols.size();) {
-        size_t end = symbols.find(' ', pos);
-        if (end == std::string::npos) end = symbols.size();
-        qel::Cstruct::CTElem e;
-        qel::Cstruct::ClearCTElem(e);
-        e.AtNum = static_cast<uint8_t>(qel::Cdata::AtomicNumber(symbols.substr(pos, end - pos)));
-        t->AddAtom(e);
-        pos = end + 1;
-    }
-    for (const auto& b : q.bonds) t->MakeConnection(b[0], b[1], static_cast<uint8_t>(b[2]));
-    return t;
-}
 
 // The shared SD files repeated into one file of at least kMinRecords records; empty when the
 // shared files are absent.
@@ -128,7 +94,7 @@ void BM_ReadAndSearch(benchmark::State& state) {
     const std::string file = BenchFile();
     if (file.empty()) return state.SkipWithError("shared SD files not found");
     const Query& q = kQueries[state.range(0)];
-    auto query = MakeQuery(q);
+    auto query = qel::testsupport::MakeCTab(q.structure);
     int64_t records = 0, hits = 0;
     for (auto _ : state) records += ScanFile(file, query.get(), q.bondTypes, hits);
     state.SetLabel(q.name);
@@ -150,7 +116,7 @@ void BM_SearchOnly(benchmark::State& state) {
         if (t->ReadFromMDLSDFile(reader, nullptr)) hosts.push_back(std::move(t));
     }
     const Query& q = kQueries[state.range(0)];
-    auto query = MakeQuery(q);
+    auto query = qel::testsupport::MakeCTab(q.structure);
     uint8_t map[qel::Cstruct::MaxAtoms];
     int64_t searched = 0;
     for (auto _ : state) {

@@ -20,16 +20,12 @@ foreach(program qelchem qelgallery)
     endif()
 endforeach()
 
-# Headers with a topic suffix are implementation details of one unit; no public header includes
-# them.
-foreach(dir platform maker chem gui)
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qel/${dir}
-            FILES_MATCHING PATTERN "*.h"
-            PATTERN "*_internal.h" EXCLUDE PATTERN "*_table.h" EXCLUDE
-            PATTERN "*_tables.h" EXCLUDE PATTERN "*_tree.h" EXCLUDE PATTERN "*_backend.h" EXCLUDE
-            PATTERN "*_lookup.h" EXCLUDE PATTERN "*_formats.h" EXCLUDE PATTERN "*_scan.h" EXCLUDE
-            PATTERN "*_entries.h" EXCLUDE PATTERN "*_parse.h" EXCLUDE PATTERN "*_float.h" EXCLUDE
-            PATTERN "*_text.h" EXCLUDE PATTERN "res" EXCLUDE)
+# The public headers, by the list in public_headers.txt.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/public_headers.txt public_headers REGEX "^[a-z]")
+foreach(header ${public_headers})
+    get_filename_component(folder ${header} DIRECTORY)
+    install(FILES ${PROJECT_SOURCE_DIR}/${header}
+            DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qel/${folder})
 endforeach()
 
 install(EXPORT QelTargets NAMESPACE Qel:: DESTINATION ${qel_cmake_dir})

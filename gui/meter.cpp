@@ -120,31 +120,25 @@ int32_t CalcM(int32_t status, double a, double b) {
 
 // ---- TMeter: construction and geometry ----
 
-TMeter::TMeter(TComponent* AOwner) : TGraphicControl(AOwner) {
-    FFontCaption = new TFont;
+TMeter::TMeter(TComponent* AOwner)
+    : TGraphicControl(AOwner),
+      FBackground(std::make_unique<TBitmap>(10, 10)),
+      FAnchor(std::make_unique<TBitmap>(10, 10)),
+      FAnchorMask(std::make_unique<TBitmap>(10, 10)),
+      FFontCaption(std::make_unique<TFont>()),
+      FNeedleLayout(std::make_unique<TNeedleLayout>()),
+      FNeedleLayoutSec(std::make_unique<TNeedleLayout>()) {
     FFontCaption->Assign(GetFont());
-    FBackground = new TBitmap(10, 10);
-    FAnchor = new TBitmap(10, 10);
-    FAnchorMask = new TBitmap(10, 10);
-    FNeedleLayout = new TNeedleLayout;
-    FNeedleLayoutSec = new TNeedleLayout;
     InitNeedleLayout(*FNeedleLayout);
     InitNeedleLayout(*FNeedleLayoutSec);
     FNeedleLayout->SetVisible(true);
     // Hooked last: the meter is not complete enough to paint before this.
-    for (TNeedleLayout* layout : {FNeedleLayout, FNeedleLayoutSec})
+    for (TNeedleLayout* layout : {FNeedleLayout.get(), FNeedleLayoutSec.get()})
         layout->OnChange = [this](TObject* sender) { StyleChanged(sender); };
     SetBounds(GetLeft(), GetTop(), 297, 209);
 }
 
-TMeter::~TMeter() {
-    delete FNeedleLayout;
-    delete FNeedleLayoutSec;
-    delete FFontCaption;
-    delete FBackground;
-    delete FAnchor;
-    delete FAnchorMask;
-}
+TMeter::~TMeter() = default;
 
 void TMeter::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
     TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
@@ -406,7 +400,7 @@ void TMeter::SetValue(double value) {
         return;
     }
     if (value == FValue || std::isnan(value)) return;
-    StoreValue(FValue, value, FNeedleLayout);
+    StoreValue(FValue, value, FNeedleLayout.get());
     Paint();
 }
 
@@ -416,7 +410,7 @@ void TMeter::SetValue2(double value) {
         return;
     }
     if (value == FValueSec || std::isnan(value)) return;
-    StoreValue(FValueSec, value, FNeedleLayoutSec);
+    StoreValue(FValueSec, value, FNeedleLayoutSec.get());
     if (FNeedleLayoutSec->GetVisible()) Paint();
 }
 
@@ -512,7 +506,7 @@ void TMeter::SetACoverFname(const std::string& value) {
 void TMeter::LoadAnchor() {
     try {
         FAnchor->LoadFromFile(FAnchorImage);
-        FAnchorMask->Assign(FAnchor);
+        FAnchorMask->Assign(FAnchor.get());
     } catch (const std::exception&) {
         FAnchorImage.clear();
         return;
@@ -560,6 +554,32 @@ void TMeter::Loaded() {
     }
     if (!FAnchorImage.empty()) LoadAnchor();
     Paint();
+}
+
+// ---- painting: the parts in the order they cover each other ----
+
+void TMeter::Render(TBitmap& B) {
+    const Angles a = PaintAngles();
+    TCanvas& c = *B.GetCanvas();
+    PaintBackground(c);
+    if (FScaleBkVisible) PaintScaleBand(c, a);
+    c.GetBrush()->SetStyle(bsClear);
+    if (FScaleVisible) PaintScale(c, a);
+    PaintCaption(c);
+    PaintNeedle(c, a);
+    PaintCover(c);
+    PaintHub(c);
+    if (FLimWatchHighOn) PaintLamp(c, GetWidth() - FRimSide - 18, FRimTop + 8, FOverRange);
+    if (FLimWatchLowOn) PaintLamp(c, FRimSide + 8, FRimTop + 8, FUnderRange);
+    if (OnMeterRendered) OnMeterRendered(this, &c);
+    PaintFrame(c);
+}
+
+void TMeter::Paint() {
+    if (!(FRadius > 0)) return;
+    TBitmap B(GetWidth(), GetHeight());
+    Render(B);
+    GetCanvas()->Draw(0, 0, &B);
 }
 
 // ---- published properties ----

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "maker/qelbase.h"
@@ -198,7 +199,7 @@ class TMeter : public TGraphicControl {
     void SetColorBakgNorm(TColor value);
     TColor GetColorSclBkHigh() const { return FColorSclBkHigh; }
     void SetColorBakgHigh(TColor value);
-    TFont* GetFontCaption() const { return FFontCaption; }
+    TFont* GetFontCaption() const { return FFontCaption.get(); }
     void SetFontCaption(TFont* value);
     double GetScaleBkWidth() const { return FScaleBkWidth; }
     void SetScaleBkWidth(double value);  // clamped to 0..100
@@ -208,9 +209,9 @@ class TMeter : public TGraphicControl {
     void SetLowThreshold(double value);
     double GetThresholdHigh() const { return FThresholdHigh; }
     void SetHighThreshold(double value);
-    TNeedleLayout* GetNeedleLayout() const { return FNeedleLayout; }
+    TNeedleLayout* GetNeedleLayout() const { return FNeedleLayout.get(); }
     void SetNeedleLayout(TNeedleLayout* value);
-    TNeedleLayout* GetNeedleLayoutSec() const { return FNeedleLayoutSec; }
+    TNeedleLayout* GetNeedleLayoutSec() const { return FNeedleLayoutSec.get(); }
     void SetNeedle2Layout(TNeedleLayout* value);
     TMeterLayout GetMeterLayout() const { return FMeterLayout; }
     void SetMeterLayout(TMeterLayout value);
@@ -302,9 +303,9 @@ class TMeter : public TGraphicControl {
     void PaintFrame(TCanvas& c);
 
     bool FAnchorCovered = true;
-    TBitmap* FBackground = nullptr;
-    TBitmap* FAnchor = nullptr;
-    TBitmap* FAnchorMask = nullptr;
+    std::unique_ptr<TBitmap> FBackground;
+    std::unique_ptr<TBitmap> FAnchor;
+    std::unique_ptr<TBitmap> FAnchorMask;
     std::string FBackGroundImg;
     Qelbase::TBkgFill FBkgndFillMode = Qelbase::bfOriginal;
     std::string FAnchorImage;
@@ -334,13 +335,13 @@ class TMeter : public TGraphicControl {
     TColor FColorSclBkLow = clLime;
     TColor FColorSclBkNorm = 0x0080FF;
     TColor FColorSclBkHigh = clRed;
-    TFont* FFontCaption = nullptr;
+    std::unique_ptr<TFont> FFontCaption;
     double FScaleBkWidth = 0;
     bool FScaleBkVisible = false;
     double FThresholdLow = 0;
     double FThresholdHigh = 1;
-    TNeedleLayout* FNeedleLayout = nullptr;
-    TNeedleLayout* FNeedleLayoutSec = nullptr;
+    std::unique_ptr<TNeedleLayout> FNeedleLayout;
+    std::unique_ptr<TNeedleLayout> FNeedleLayoutSec;
     TMeterLayout FMeterLayout = mlCirc90;
     int32_t FSweep = 90;
     double FRadius = 0;

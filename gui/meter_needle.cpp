@@ -131,9 +131,9 @@ void TMeter::PaintPictureHub(TCanvas& c) {
     const int32_t left = FCenterX - pw / 2, top = FCenterY - ph / 2;
     const TRect r = Rect(left, top, left + pw, top + ph);
     c.SetCopyMode(cmSrcAnd);
-    c.StretchDraw(r, FAnchorMask);
+    c.StretchDraw(r, FAnchorMask.get());
     c.SetCopyMode(cmSrcPaint);
-    c.StretchDraw(r, FAnchor);
+    c.StretchDraw(r, FAnchor.get());
 }
 
 void TMeter::PaintLamp(TCanvas& c, int32_t x0, int32_t y0, bool active) {

@@ -106,14 +106,14 @@ void TMeter::PaintBackground(TCanvas& c) {
     const int32_t pw = FBackground->GetWidth(), ph = FBackground->GetHeight();
     if (FBkgndFillMode == Qelbase::bfOriginal) {
         c.Rectangle(0, 0, w, h);  // with the fresh canvas's black pen and white brush
-        c.StretchDraw(Rect(0, 0, pw, ph), FBackground);
+        c.StretchDraw(Rect(0, 0, pw, ph), FBackground.get());
     } else if (FBkgndFillMode == Qelbase::bfStretch) {
-        c.StretchDraw(Rect(0, 0, w, h), FBackground);
+        c.StretchDraw(Rect(0, 0, w, h), FBackground.get());
     } else if (FBkgndFillMode == Qelbase::bfTile && pw > 0 && ph > 0) {
         const int32_t nx = (w - 1) / pw + 1, ny = (h - 1) / ph + 1;
         for (int32_t i = 1; i <= nx; ++i)
             for (int32_t j = 1; j <= ny; ++j)
-                c.StretchDraw(Rect(pw * (i - 1), ph * (j - 1), pw * i, ph * j), FBackground);
+                c.StretchDraw(Rect(pw * (i - 1), ph * (j - 1), pw * i, ph * j), FBackground.get());
     }
 }
 
@@ -181,33 +181,9 @@ void TMeter::PaintLabelledTicks(TCanvas& c, const TTickSpacing& t, int32_t decim
 }
 
 void TMeter::PaintCaption(TCanvas& c) {
-    c.SetFont(FFontCaption);
+    c.SetFont(FFontCaption.get());
     c.TextOut(FCenterX - c.TextWidth(FCaption) / 2,
               FCenterY - PixelRound(FRadius / 3) - c.TextHeight(FCaption) / 2, FCaption);
-}
-
-void TMeter::Render(TBitmap& B) {
-    const Angles a = PaintAngles();
-    TCanvas& c = *B.GetCanvas();
-    PaintBackground(c);
-    if (FScaleBkVisible) PaintScaleBand(c, a);
-    c.GetBrush()->SetStyle(bsClear);
-    if (FScaleVisible) PaintScale(c, a);
-    PaintCaption(c);
-    PaintNeedle(c, a);
-    PaintCover(c);
-    PaintHub(c);
-    if (FLimWatchHighOn) PaintLamp(c, GetWidth() - FRimSide - 18, FRimTop + 8, FOverRange);
-    if (FLimWatchLowOn) PaintLamp(c, FRimSide + 8, FRimTop + 8, FUnderRange);
-    if (OnMeterRendered) OnMeterRendered(this, &c);
-    PaintFrame(c);
-}
-
-void TMeter::Paint() {
-    if (!(FRadius > 0)) return;
-    TBitmap B(GetWidth(), GetHeight());
-    Render(B);
-    GetCanvas()->Draw(0, 0, &B);
 }
 
 }  // namespace qel::Meter

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/backend/inputcodes.h"
+
 namespace qel {
 
 class TCustomForm;
@@ -88,9 +90,9 @@ class Backend {
     virtual void ClearClipboard() = 0;
     virtual void Beep(uint32_t type) = 0;
     // The screen cursor: when not crDefault it shows over every window.
-    virtual void SetCursor(int16_t cursor) = 0;
+    virtual void SetCursor(TCursor cursor) = 0;
     // The cursor of the control under the pointer in window.
-    virtual void SetWindowCursor(WindowId window, int16_t cursor) = 0;
+    virtual void SetWindowCursor(WindowId window, TCursor cursor) = 0;
     virtual void ScreenSize(int32_t& width, int32_t& height) = 0;
 
     // Interaction a backend may answer itself (headless: by the responders a test installed).

@@ -6,6 +6,7 @@
 #include "platform/controls/forms_internal.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/controls/wndtargets.h"
+#include "platform/graphics/graphics_internal.h"
 #include "platform/raster/raster.h"
 
 namespace qel {
@@ -36,7 +37,7 @@ bool isKey(backend::EventKind k) {
 void present(TCustomForm& form) {
     TBitmap* surface = form.GetSurface();
     if (!surface || surface->Empty()) return;
-    const raster::Surface& s = surface->ReadSurface();
+    const raster::Surface& s = GraphicsAccess::ReadSurface(*surface);
     backend::Current().Present(form.GetHandle(), s.pixels.data(), s.width, s.height, s.width);
 }
 
@@ -257,6 +258,9 @@ TModalResult TCustomForm::ShowModal() {
     Show();
     if (auto answer = backend::Current().RunModal(*this)) {
         FModalResult = *answer;
+    } else if (!backend::Current().Interactive()) {
+        // No user will ever answer: a result the form did not set itself is a cancel.
+        if (FModalResult == mrNone) FModalResult = mrCancel;
     } else {
         while (FModalResult == mrNone) {
             Application->HandleMessage();

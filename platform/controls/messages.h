@@ -1,6 +1,6 @@
 #pragma once
-// Window messages as controls receive them: a TMessage record, the message numbers, the key
-// flags of mouse messages, virtual key codes, shift states and mouse buttons.
+// Window messages as controls receive them: a TMessage record, the message numbers, shift
+// states and mouse buttons (the key flags and virtual key codes come from the backend contract).
 //
 // A control handles a raw message by overriding WndProc and calling the inherited WndProc for
 // the platform's own handling (which turns mouse messages into MouseDown/MouseMove/MouseUp,
@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "platform/backend/inputcodes.h"
 #include "platform/core/sets.h"
 
 namespace qel {
@@ -46,38 +47,6 @@ constexpr uint32_t WM_MBUTTONDBLCLK = 0x0209;
 constexpr uint32_t WM_USER = 0x0400;
 constexpr uint32_t CM_MOUSEENTER = 0xB013;
 constexpr uint32_t CM_MOUSELEAVE = 0xB014;
-
-// Key flags in WParam of mouse messages. MK_ALT is this platform's own: the Alt key state
-// travels with the message instead of being queried afterwards.
-constexpr uint32_t MK_LBUTTON = 0x0001;
-constexpr uint32_t MK_RBUTTON = 0x0002;
-constexpr uint32_t MK_SHIFT = 0x0004;
-constexpr uint32_t MK_CONTROL = 0x0008;
-constexpr uint32_t MK_MBUTTON = 0x0010;
-constexpr uint32_t MK_ALT = 0x1000;
-
-// Virtual key codes.
-constexpr uint16_t VK_BACK = 0x08;
-constexpr uint16_t VK_TAB = 0x09;
-constexpr uint16_t VK_RETURN = 0x0D;
-constexpr uint16_t VK_SHIFT = 0x10;
-constexpr uint16_t VK_CONTROL = 0x11;
-constexpr uint16_t VK_MENU = 0x12;
-constexpr uint16_t VK_ESCAPE = 0x1B;
-constexpr uint16_t VK_SPACE = 0x20;
-constexpr uint16_t VK_PRIOR = 0x21;
-constexpr uint16_t VK_NEXT = 0x22;
-constexpr uint16_t VK_END = 0x23;
-constexpr uint16_t VK_HOME = 0x24;
-constexpr uint16_t VK_LEFT = 0x25;
-constexpr uint16_t VK_UP = 0x26;
-constexpr uint16_t VK_RIGHT = 0x27;
-constexpr uint16_t VK_DOWN = 0x28;
-constexpr uint16_t VK_INSERT = 0x2D;
-constexpr uint16_t VK_DELETE = 0x2E;
-constexpr uint16_t VK_F1 = 0x70;
-constexpr uint16_t VK_F2 = 0x71;
-constexpr uint16_t VK_F4 = 0x73;
 
 enum TShiftStateFlag : uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = TSet<TShiftStateFlag>;

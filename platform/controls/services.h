@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/backend/backend.h"
 #include "platform/controls/messages.h"
 
 namespace qel {
@@ -30,15 +29,15 @@ class THiddenWindow {
 
     // Starts (or restarts) timer id; false when the platform refuses a timer.
     bool SetTimer(uint32_t id, uint32_t intervalMs);
-    bool KillTimer(uint32_t id);  // false when no such timer runs
-    backend::WindowId Handle() const { return FHandle; }
+    bool KillTimer(uint32_t id);                 // false when no such timer runs
+    uint32_t Handle() const { return FHandle; }  // the backend's id of the window
     // Calls the window procedure directly.
     void Perform(TMessage& message);
 
   private:
     class Receiver;
     std::function<void(TMessage&)> FWndProc;
-    backend::WindowId FHandle = 0;
+    uint32_t FHandle = 0;
     Receiver* FReceiver = nullptr;
 };
 

@@ -152,17 +152,12 @@ class Reader {
 
     static void assignOrdinal(TPersistent& holder, const TPropInfo& prop, const Property& p) {
         const Value& v = p.value;
-        std::string text = v.text;
-        if (v.kind == Value::Set) {
-            text = "[";
-            for (const std::string& item : v.items) text += (text.size() > 1 ? "," : "") + item;
-            text += "]";
-        } else if (v.kind != Value::Ident && v.kind != Value::Integer) {
-            invalid(p);
-        }
+        if (v.kind != Value::Set && v.kind != Value::Ident && v.kind != Value::Integer) invalid(p);
         if ((v.kind == Value::Set) != (prop.Kind == tkSet)) invalid(p);
         int64_t ord = 0;
-        if (!TextToOrd(prop, text, ord)) invalid(p);
+        const bool read = v.kind == Value::Set ? NamesToSet(prop.EnumInfo(), v.items, ord)
+                                               : TextToOrd(prop, v.text, ord);
+        if (!read) invalid(p);
         prop.SetOrd(holder, ord);
     }
 

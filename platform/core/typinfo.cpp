@@ -333,21 +333,23 @@ namespace {
 bool textToSet(const TEnumInfo* names, const std::string& text, int64_t& v) {
     const std::string t = Trim(text);
     if (t.size() < 2 || t.front() != '[' || t.back() != ']') return false;
+    const std::string inner = t.substr(1, t.size() - 2);
+    return NamesToSet(names, Trim(inner).empty() ? std::vector<std::string>{} : splitList(inner),
+                      v);
+}
+
+}  // namespace
+
+bool NamesToSet(const TEnumInfo* names, const std::vector<std::string>& members, int64_t& v) {
     uint64_t bits = 0;
-    std::string inner = t.substr(1, t.size() - 2);
-    if (!Trim(inner).empty()) {
-        for (const std::string& raw : splitList(inner)) {
-            const std::string name = Trim(raw);
-            const int ord = names ? names->Ordinal(name) : -1;
-            if (ord < 0 || ord >= 64) return false;
-            bits |= uint64_t{1} << ord;
-        }
+    for (const std::string& member : members) {
+        const int ord = names ? names->Ordinal(Trim(member)) : -1;
+        if (ord < 0 || ord >= 64) return false;
+        bits |= uint64_t{1} << ord;
     }
     v = static_cast<int64_t>(bits);
     return true;
 }
-
-}  // namespace
 
 bool TextToOrd(const TPropInfo& p, const std::string& text, int64_t& v) {
     switch (p.Kind) {

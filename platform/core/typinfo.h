@@ -430,6 +430,8 @@ void SetPropText(TPersistent& obj, const std::string& path, const std::string& t
 // Reading and writing of single values by kind, shared by the description reader and writer.
 std::string OrdToText(const TPropInfo& p, int64_t v);
 bool TextToOrd(const TPropInfo& p, const std::string& text, int64_t& v);
+// The bits of a set from the names of its members; false for a name the enumeration lacks.
+bool NamesToSet(const TEnumInfo* names, const std::vector<std::string>& members, int64_t& v);
 std::string SetToText(const TEnumInfo* names, uint64_t bits);
 
 // Event handlers by name, which a form hands to the description reader, and the handler name

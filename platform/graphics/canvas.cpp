@@ -3,6 +3,7 @@
 
 #include "platform/fonts/fonts.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_internal.h"
 #include "platform/raster/raster.h"
 
 namespace qel {
@@ -87,8 +88,8 @@ raster::Dc& TCanvas::realize(bool pen, bool brush, bool write) {
     if (FTarget == nullptr) throw EInvalidGraphicOperation("Canvas does not allow drawing");
     raster::Dc& dc = *FDc;
     // Reading leaves the bitmap's pixel-format rows valid.
-    dc.surface =
-        write ? &FTarget->GetSurface() : const_cast<raster::Surface*>(&FTarget->ReadSurface());
+    dc.surface = write ? &GraphicsAccess::Surface(*FTarget)
+                       : const_cast<raster::Surface*>(&GraphicsAccess::ReadSurface(*FTarget));
     dc.originX = FOrigin.X;
     dc.originY = FOrigin.Y;
     TRect clip = GetClipRect();
@@ -200,15 +201,19 @@ void TCanvas::SetPixels(int32_t x, int32_t y, TColor color) {
     Changed();
 }
 
-int32_t TCanvas::TextWidth(const std::string& text) { return FFont.Realized().textWidth(text); }
+int32_t TCanvas::TextWidth(const std::string& text) {
+    return GraphicsAccess::Realized(FFont).textWidth(text);
+}
 
-int32_t TCanvas::TextHeight(const std::string&) { return FFont.Realized().metrics().height; }
+int32_t TCanvas::TextHeight(const std::string&) {
+    return GraphicsAccess::Realized(FFont).metrics().height;
+}
 
 TSize TCanvas::TextExtent(const std::string& text) { return {TextWidth(text), TextHeight(text)}; }
 
 void TCanvas::drawText(int32_t x, int32_t y, const std::string& text, const TRect* clip) {
     raster::Dc& dc = realize(false, true);
-    const fonts::Font& font = FFont.Realized();
+    const fonts::Font& font = GraphicsAccess::Realized(FFont);
     const raster::Rect rc = clip ? toRaster(*clip) : raster::Rect{};
     if (!clip && FBrush.GetStyle() == bsSolid) {
         // The text's box, turned with the text, in the brush colour.
@@ -262,7 +267,7 @@ void TCanvas::StretchBlt(int32_t x, int32_t y, int32_t w, int32_t h, TCanvas* so
     if (source == nullptr || source->FTarget == nullptr)
         throw EInvalidGraphicOperation("Canvas does not allow drawing");
     const TPoint o = source->FOrigin;
-    const raster::Surface& src = source->FTarget->ReadSurface();
+    const raster::Surface& src = GraphicsAccess::ReadSurface(*source->FTarget);
     blitFrom(Bounds(x, y, w, h), src, Bounds(sx + o.X, sy + o.Y, sw, sh), rop, FStretchMode);
 }
 

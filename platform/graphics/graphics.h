@@ -248,10 +248,9 @@ class TFont : public TGraphicsObject {
     void SetHandle(const HFONT& value);
     void Assign(TPersistent* Source) override;
 
-    // The realised face (internal to the platform).
-    const fonts::Font& Realized() const;
-
   private:
+    friend struct GraphicsAccess;
+    const fonts::Font& Realized() const;
     std::string FName = "MS Sans Serif";
     int32_t FHeight = -11;
     TFontStyles FStyle;
@@ -454,13 +453,10 @@ class TBitmap : public TGraphic {
     void SaveToStream(TStream& stream) override;  // BMP
     void Draw(TCanvas& canvas, const TRect& rect) override;
 
-    // The 32-bit surface, brought up to date, for the platform's own drawing: GetSurface for
-    // writing (the pixel-format rows are rebuilt from it when next asked for), ReadSurface for
-    // reading only.
+  private:
+    friend struct GraphicsAccess;
     raster::Surface& GetSurface();
     const raster::Surface& ReadSurface();
-
-  private:
     struct Store;
     int32_t FWidth = 0;
     int32_t FHeight = 0;
@@ -493,9 +489,5 @@ class TPicture : public TPersistent {
     std::unique_ptr<TGraphic> FGraphic;
     void Changed();
 };
-
-// Makes every font resolve to this font file (bold and italic are synthesised), so that text
-// layout does not depend on the fonts installed; an empty path restores the normal lookup.
-void PinFontFile(const std::string& path);
 
 }  // namespace qel

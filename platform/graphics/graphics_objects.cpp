@@ -205,6 +205,4 @@ const fonts::Font& TFont::Realized() const {
     return *FRealized;
 }
 
-void PinFontFile(const std::string& path) { fonts::pinFontFile(path); }
-
 }  // namespace qel

@@ -9,6 +9,7 @@
 #include "chem/cform.h"
 #include "platform/controls/forms.h"
 #include "platform/core/formfile.h"
+#include "platform/testing/fontpin.h"
 
 namespace qel::Cform {
 namespace {

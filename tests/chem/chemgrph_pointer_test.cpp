@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "chem/chemgrph.h"
-#include "platform/backend/headless/headless.h"
 #include "platform/core/rtl.h"
+#include "platform/testing/fontpin.h"
+#include "platform/testing/headless.h"
 #include "tests/support/chem_builders.h"
 
 namespace qel::Chemgrph {

@@ -11,6 +11,7 @@
 #include "platform/core/textfile.h"
 #include "platform/core/typinfo.h"
 #include "platform/graphics/colors.h"
+#include "platform/testing/fontpin.h"
 #include "tests/support/chem_builders.h"
 
 namespace qel::Chemgrph {

@@ -2,17 +2,17 @@
 
 #include "chem/cform.h"
 #include "chem/cstruct.h"
-#include "tests/chem/cstruct_fixtures.h"
+#include "tests/support/chem_builders.h"
 
 namespace qel::Cstruct {
 namespace {
 
-using testing::Build;
+using testsupport::BuildCTab;
 
 TEST(CTab, MolecularFormulaOrderAndIsotopes) {
     TCTab tab(nullptr);
     Cform::TFormulaRec f;
-    Build(tab, {6, 6, 8}, {{1, 2, 1}, {2, 3, 1}});
+    BuildCTab(tab, {6, 6, 8}, {{1, 2, 1}, {2, 3, 1}});
     tab.SetAtWeight(1, 12);
     tab.SetAtWeight(2, 12);
     tab.SetAtWeight(3, 16);
@@ -28,7 +28,7 @@ TEST(CTab, MolecularFormulaOrderAndIsotopes) {
 
     // Sodium comes first in the table but after the leading elements; 13C is a part of its own;
     // the explicit hydrogen joins the hydrogen count (3 on C1, 1 on C2, 1 on the lone Cl).
-    Build(tab, {11, 17, 6, 6, 1, 8}, {{3, 4, 1}, {3, 5, 1}, {4, 6, 2}});
+    BuildCTab(tab, {11, 17, 6, 6, 1, 8}, {{3, 4, 1}, {3, 5, 1}, {4, 6, 2}});
     const int weights[] = {23, 35, 12, 13, 1, 16};
     for (int i = 1; i <= 6; ++i) tab.SetAtWeight(i, static_cast<uint8_t>(weights[i - 1]));
     ASSERT_TRUE(tab.CalcMolecularFormula(f));
@@ -45,8 +45,8 @@ TEST(CTab, MolecularFormulaOrderAndIsotopes) {
 
 TEST(CTab, MolecularFormulaOfMoreThan20PartsFailsWithoutChange) {
     TCTab tab(nullptr);
-    Build(tab, {2, 3, 4, 10, 11, 12, 13, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31},
-          {});
+    BuildCTab(
+        tab, {2, 3, 4, 10, 11, 12, 13, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31}, {});
     Cform::TFormulaRec f;
     f.NumAtoms = 1;
     f.AtNum[1] = 99;

@@ -536,8 +536,7 @@ TEST(SDReader, RealFileExcerpts) {
 }
 
 TEST(SDReader, WholeSharedFiles) {
-    const std::string dir = QEL_SHARED_DATA_DIR;
-    if (!std::filesystem::exists(dir + "/bzr.sdf")) GTEST_SKIP() << "no shared data in " << dir;
+    const std::string dir = std::string(QEL_TEST_DATA_DIR) + "/sdf";
     struct Case {
         const char* file;
         int records, refused;

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "chem/cstruct.h"
-#include "tests/chem/cstruct_fixtures.h"
+#include "tests/support/chem_builders.h"
 
 namespace qel::Cstruct {
 namespace {
 
-using testing::Build;
-using testing::BuildCycle;
-using testing::BuildNaphthalene;
+using testsupport::BuildCTab;
+using testsupport::BuildCycle;
+using testsupport::BuildNaphthalene;
 
 std::vector<int> RingAtoms(const RingType& r) {
     return std::vector<int>(r.Atoms.begin(), r.Atoms.begin() + r.NAtoms);
@@ -134,7 +134,7 @@ TEST(Rings, ShortestRingsThroughOneAtom) {
     ASSERT_EQ(tab.FindShortestRings(2, rings), 1);
     EXPECT_EQ(RingAtoms(rings.Rings[1]), (std::vector<int>{2, 1, 3}));
 
-    Build(tab, {6, 6, 6, 8}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}});
+    BuildCTab(tab, {6, 6, 6, 8}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}});
     EXPECT_EQ(tab.FindShortestRings(2, rings), 0);
     EXPECT_EQ(rings.NRings, 0);
 }
@@ -165,42 +165,42 @@ TEST(Rings, RingSetSizes) {
         {"naphthalene", BuildNaphthalene, 2, 2},
         {"butane",
          [](TCTab& t) {
-             Build(t, {6, 6, 6, 6}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}});
+             BuildCTab(t, {6, 6, 6, 6}, {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}});
          },
          0, 0},
         {"two benzene rings, unconnected",
          [](TCTab& t) {
-             Build(t, {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6},
-                   {{1, 2, 4},
-                    {2, 3, 4},
-                    {3, 4, 4},
-                    {4, 5, 4},
-                    {5, 6, 4},
-                    {6, 1, 4},
-                    {7, 8, 4},
-                    {8, 9, 4},
-                    {9, 10, 4},
-                    {10, 11, 4},
-                    {11, 12, 4},
-                    {12, 7, 4}});
+             BuildCTab(t, {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6},
+                       {{1, 2, 4},
+                        {2, 3, 4},
+                        {3, 4, 4},
+                        {4, 5, 4},
+                        {5, 6, 4},
+                        {6, 1, 4},
+                        {7, 8, 4},
+                        {8, 9, 4},
+                        {9, 10, 4},
+                        {10, 11, 4},
+                        {11, 12, 4},
+                        {12, 7, 4}});
          },
          2, 1},
         // Six faces of four atoms meet at every corner: more rings than the cyclomatic number.
         {"cubane",
          [](TCTab& t) {
-             Build(t, {6, 6, 6, 6, 6, 6, 6, 6},
-                   {{1, 2, 1},
-                    {2, 3, 1},
-                    {3, 4, 1},
-                    {4, 1, 1},
-                    {5, 6, 1},
-                    {6, 7, 1},
-                    {7, 8, 1},
-                    {8, 5, 1},
-                    {1, 5, 1},
-                    {2, 6, 1},
-                    {3, 7, 1},
-                    {4, 8, 1}});
+             BuildCTab(t, {6, 6, 6, 6, 6, 6, 6, 6},
+                       {{1, 2, 1},
+                        {2, 3, 1},
+                        {3, 4, 1},
+                        {4, 1, 1},
+                        {5, 6, 1},
+                        {6, 7, 1},
+                        {7, 8, 1},
+                        {8, 5, 1},
+                        {1, 5, 1},
+                        {2, 6, 1},
+                        {3, 7, 1},
+                        {4, 8, 1}});
          },
          6, 5},
         {"empty table", [](TCTab& t) { t.Clear(); }, 0, 1},
@@ -242,12 +242,12 @@ TEST(Rings, Attributes) {
     const Case cases[] = {
         {"ethane",
          [](TCTab& t) {
-             Build(t, {6, 6}, {{1, 2, 1}});
+             BuildCTab(t, {6, 6}, {{1, 2, 1}});
          },
          {0x41, 0x41}},
         {"isobutane",
          [](TCTab& t) {
-             Build(t, {6, 6, 6, 6}, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}});
+             BuildCTab(t, {6, 6, 6, 6}, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}});
          },
          {0x11, 0x41, 0x41, 0x41}},
         {"benzene", [](TCTab& t) { BuildCycle(t, 6, 4); }, {0x28, 0x28, 0x28, 0x28, 0x28, 0x28}},
@@ -271,7 +271,7 @@ TEST(Rings, Attributes) {
          {0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22}},
         {"lone atom and pair",
          [](TCTab& t) {
-             Build(t, {8, 6, 6}, {{2, 3, 1}});
+             BuildCTab(t, {8, 6, 6}, {{2, 3, 1}});
          },
          {0x01, 0x41, 0x41}},
     };

@@ -365,8 +365,7 @@ TEST(SearchSubStrucProperty, AgreesWithBruteForceOnRealRecords) {
     int hits = 0, misses = 0;
     for (const char* file : {"bzr.sdf", "cdk2.sdf"}) {
         TTextReader reader;
-        if (!reader.Open(std::string(QEL_SHARED_DATA_DIR) + "/" + file))
-            GTEST_SKIP() << "shared structure files not present";
+        ASSERT_TRUE(reader.Open(std::string(QEL_TEST_DATA_DIR) + "/sdf/" + file)) << file;
         auto host = MakeCTab("");
         while (!reader.Eof()) {
             if (!host->ReadFromMDLSDFile(reader, nullptr)) continue;

@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "tests/chem/cstruct_fixtures.h"
+#include "tests/support/chem_builders.h"
 
 namespace qel::Cstruct {
 namespace {
 
-using testing::Build;
+using testsupport::BuildCTab;
 
 struct FireCounter {
     int fired = 0;
@@ -85,7 +85,7 @@ TEST(CTab, AddAtomFillsUpTo63AndKeepsClearedDisplayWord) {
 
 TEST(CTab, AddAtomEntersOnlyTheNewAtomsSide) {
     TCTab tab(nullptr);
-    Build(tab, {6}, {});
+    BuildCTab(tab, {6}, {});
     CTElem e = Atom(8);
     e.ConnTo[1] = 1;
     e.TypConn[1] = 2;
@@ -101,7 +101,7 @@ TEST(CTab, AddAtomEntersOnlyTheNewAtomsSide) {
 
 TEST(CTab, InvalidIndicesGiveZeroAndChangeNothing) {
     TCTab tab(nullptr);
-    Build(tab, {6, 8}, {{1, 2, 2}});
+    BuildCTab(tab, {6, 8}, {{1, 2, 2}});
     FireCounter fc;
     fc.Attach(tab);
     for (int atom : {0, 3, -1, 64}) {
@@ -128,7 +128,7 @@ TEST(CTab, InvalidIndicesGiveZeroAndChangeNothing) {
 
 TEST(CTab, SettersStoreAndFire) {
     TCTab tab(nullptr);
-    Build(tab, {6, 8}, {});
+    BuildCTab(tab, {6, 8}, {});
     FireCounter fc;
     fc.Attach(tab);
     tab.SetAtNum(1, 7);
@@ -162,14 +162,14 @@ TEST(CTab, SettersStoreAndFire) {
 
 TEST(CTab, ClearAndCopyFromFire) {
     TCTab src(nullptr), dst(nullptr);
-    Build(src, {6, 8}, {{1, 2, 2}});
+    BuildCTab(src, {6, 8}, {{1, 2, 2}});
     src.SetStrucName("formaldehyde");
     src.SetCASNr("50-00-0");
     src.SetCoordUnit(cuAngstrom);
     CTElem marked = src.GetAtomEntries(2);
     marked.DisplayWord = 0x10;
     src.SetAtomEntries(2, marked);
-    Build(dst, {6, 6, 6}, {});
+    BuildCTab(dst, {6, 6, 6}, {});
     CTElem own = dst.GetAtomEntries(3);
     own.DisplayWord = 0x20;
     dst.SetAtomEntries(3, own);
@@ -226,7 +226,7 @@ TEST(CTab, CoordsPresent) {
     fc.Attach(tab);
     tab.SetCoordsPresent(false);
     EXPECT_EQ(fc.fired, 1);  // fires even for an empty table
-    Build(tab, {6, 6}, {});
+    BuildCTab(tab, {6, 6}, {});
     EXPECT_FALSE(tab.GetCoordsPresent());
     tab.SetCoords(2, 3, 0.25f);
     EXPECT_TRUE(tab.GetCoordsPresent());
@@ -243,7 +243,7 @@ TEST(CTab, CoordsPresent) {
 
 TEST(CTab, MakeConnectionMakesRetypesAndRemovesBothSides) {
     TCTab tab(nullptr);
-    Build(tab, {6, 6, 6, 8}, {{1, 3, 1}, {1, 4, 1}});
+    BuildCTab(tab, {6, 6, 6, 8}, {{1, 3, 1}, {1, 4, 1}});
     EXPECT_TRUE(tab.MakeConnection(1, 2, 2));
     EXPECT_EQ(tab.CheckConnect(2, 1), 2);
     EXPECT_TRUE(tab.MakeConnection(2, 1, 3));
@@ -261,7 +261,7 @@ TEST(CTab, MakeConnectionMakesRetypesAndRemovesBothSides) {
 
 TEST(CTab, EnterConnOnFullListAndOutOfRange) {
     TCTab tab(nullptr);
-    Build(tab, {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6}, {});
+    BuildCTab(tab, {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6}, {});
     for (int b = 2; b <= 11; ++b) tab.EnterConn(1, b, 1);
     tab.EnterConn(1, 12, 2);
     EXPECT_EQ(tab.GetNBonds(1), 10);
@@ -285,18 +285,18 @@ TEST(CTab, EnterConnOnFullListAndOutOfRange) {
 
 TEST(CTab, MaxNBondsKeepsFirstAtomAndLeavesArgumentWithoutBonds) {
     TCTab tab(nullptr);
-    Build(tab, {6, 6, 6}, {});
+    BuildCTab(tab, {6, 6, 6}, {});
     int atom = 42;
     EXPECT_EQ(tab.MaxNBonds(atom), 0);
     EXPECT_EQ(atom, 42);
-    Build(tab, {6, 6, 6, 6}, {{1, 2, 1}, {3, 4, 1}, {3, 1, 1}});
+    BuildCTab(tab, {6, 6, 6, 6}, {{1, 2, 1}, {3, 4, 1}, {3, 1, 1}});
     EXPECT_EQ(tab.MaxNBonds(atom), 2);
     EXPECT_EQ(atom, 1);
 }
 
 TEST(CTab, DeleteMiddleAtomBondsItsNeighbours) {
     TCTab tab(nullptr);
-    Build(tab, {6, 7, 8}, {{1, 2, 2}, {2, 3, 3}});
+    BuildCTab(tab, {6, 7, 8}, {{1, 2, 2}, {2, 3, 3}});
     FireCounter fc;
     fc.Attach(tab);
     tab.DeleteAtom(2);
@@ -311,7 +311,7 @@ TEST(CTab, DeleteMiddleAtomBondsItsNeighbours) {
 
 TEST(CTab, DeleteFirstAtomRenumbersTheLast) {
     TCTab tab(nullptr);
-    Build(tab, {8, 6, 7}, {{1, 2, 1}, {2, 3, 2}});
+    BuildCTab(tab, {8, 6, 7}, {{1, 2, 1}, {2, 3, 2}});
     tab.SetCoords(3, 1, 7.0f);
     CTElem first = tab.GetAtomEntries(1);
     first.DisplayWord = 0x42;
@@ -333,7 +333,7 @@ TEST(CTab, DeleteFirstAtomRenumbersTheLast) {
 TEST(CTab, DeleteInRingDropsDuplicatesAndOverflow) {
     TCTab tab(nullptr);
     // Triangle 1-2-3: deleting 2 would bond 1 and 3 a second time.
-    Build(tab, {6, 6, 6}, {{1, 2, 1}, {2, 3, 2}, {3, 1, 1}});
+    BuildCTab(tab, {6, 6, 6}, {{1, 2, 1}, {2, 3, 2}, {3, 1, 1}});
     tab.DeleteAtom(2);
     EXPECT_EQ(Neighbours(tab, 1), std::vector<int>{2});
     EXPECT_EQ(Neighbours(tab, 2), std::vector<int>{1});
@@ -344,7 +344,7 @@ TEST(CTab, DeleteInRingDropsDuplicatesAndOverflow) {
     // A hub with ten neighbours, one of which already has nine other bonds: only what fits
     // into ten slots is kept.
     std::initializer_list<int> atoms = {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6};
-    Build(tab, atoms, {});
+    BuildCTab(tab, atoms, {});
     for (int b = 2; b <= 11; ++b) tab.MakeConnection(1, b, 1);
     for (int b = 12; b <= 19; ++b) tab.MakeConnection(2, b, 1);
     tab.DeleteAtom(1);
@@ -359,7 +359,7 @@ TEST(CTab, HydrogenCounts) {
     struct Case {
         const char* name;
         std::initializer_list<int> atoms;
-        std::initializer_list<testing::Bond> bonds;
+        std::initializer_list<testsupport::Bond> bonds;
         int charge1;
         int expected;  // NrHAtoms of atom 1
     };
@@ -381,13 +381,13 @@ TEST(CTab, HydrogenCounts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TCTab tab(nullptr);
-        Build(tab, c.atoms, c.bonds);
+        BuildCTab(tab, c.atoms, c.bonds);
         tab.SetCharge(1, static_cast<int8_t>(c.charge1));
         EXPECT_EQ(tab.NrHAtoms(1), c.expected);
     }
     TCTab tab(nullptr);
     EXPECT_EQ(tab.NrHAtoms(1), 0);
-    testing::BuildCycle(tab, 6, 4);
+    testsupport::BuildCycle(tab, 6, 4);
     EXPECT_EQ(tab.CalcMissingH(), 6);
 }
 
@@ -397,7 +397,7 @@ TEST(CTab, CationHydrogens) {
     struct Case {
         const char* name;
         std::initializer_list<int> atoms;
-        std::initializer_list<testing::Bond> bonds;
+        std::initializer_list<testsupport::Bond> bonds;
         std::initializer_list<std::pair<int, int>> charges;  // atom, charge
         int cationH;                                         // NrHAtoms of atom 1
         std::optional<int> totalH;                           // CalcMissingH
@@ -439,7 +439,7 @@ TEST(CTab, CationHydrogens) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TCTab tab(nullptr);
-        Build(tab, c.atoms, c.bonds);
+        BuildCTab(tab, c.atoms, c.bonds);
         for (const auto& [atom, charge] : c.charges)
             tab.SetCharge(atom, static_cast<int8_t>(charge));
         EXPECT_EQ(tab.NrHAtoms(1), c.cationH);
@@ -454,13 +454,13 @@ TEST(CTab, CentreAndExtents) {
     double x, y, z, minX, minY, maxX, maxY, meanX, meanY;
     tab.CalcMolCenter(x, y, z);
     EXPECT_EQ(x + y + z, 0.0);
-    Build(tab, {6}, {});
+    BuildCTab(tab, {6}, {});
     tab.SetCoords(1, 1, 300);
     EXPECT_EQ(tab.CalcMolExtents(minX, minY, maxX, maxY, meanX, meanY), 0.0);
     EXPECT_EQ(std::vector<double>({minX, minY, maxX, maxY, meanX, meanY}),
               std::vector<double>({1, 1, 10000, 7000, 5000, 3500}));
 
-    Build(tab, {6, 6, 6}, {{1, 2, 1}, {2, 3, 1}});
+    BuildCTab(tab, {6, 6, 6}, {{1, 2, 1}, {2, 3, 1}});
     const float coords[3][3] = {{100, 200, 1}, {103, 204, 2}, {103, 210, 6}};
     for (int i = 1; i <= 3; ++i)
         for (int a = 1; a <= 3; ++a) tab.SetCoords(i, a, coords[i - 1][a - 1]);
@@ -490,7 +490,7 @@ TEST(CTab, FindAtomInBoxAndClosestAtom) {
     EXPECT_EQ(atom, 0);
     EXPECT_EQ(dist, std::numeric_limits<double>::max());
     EXPECT_EQ(tab.FindAtomInBox(0, 0, 0, 1, 1, 1), -1);
-    Build(tab, {6, 6, 6}, {});
+    BuildCTab(tab, {6, 6, 6}, {});
     const float coords[3][3] = {{0, 0, 0}, {2, 0, 0}, {1, 1, 5}};
     for (int i = 1; i <= 3; ++i)
         for (int a = 1; a <= 3; ++a) tab.SetCoords(i, a, coords[i - 1][a - 1]);

@@ -9,12 +9,12 @@
 #include "platform/core/streams.h"
 #include "platform/core/textfile.h"
 #include "platform/core/typinfo.h"
-#include "tests/chem/cstruct_fixtures.h"
+#include "tests/support/chem_builders.h"
 
 namespace qel::Cstruct {
 namespace {
 
-using testing::Build;
+using testsupport::BuildCTab;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -47,17 +47,17 @@ void ExpectSameStructure(const TCTab& got, const TCTab& want) {
 // A charged, isotope-labelled aromatic structure whose coordinates are already where the
 // reader puts them (lower corner 0, x spanning 800), so that reading gives them back unchanged.
 void BuildSample(TCTab& tab) {
-    Build(tab, {6, 6, 6, 6, 6, 6, 7, 8, 17, 11, 6},
-          {{1, 2, 4},
-           {2, 3, 4},
-           {3, 4, 4},
-           {4, 5, 4},
-           {5, 6, 4},
-           {6, 1, 4},
-           {1, 7, 1},
-           {7, 8, 1},
-           {4, 9, 1},
-           {2, 11, 3}});
+    BuildCTab(tab, {6, 6, 6, 6, 6, 6, 7, 8, 17, 11, 6},
+              {{1, 2, 4},
+               {2, 3, 4},
+               {3, 4, 4},
+               {4, 5, 4},
+               {5, 6, 4},
+               {6, 1, 4},
+               {1, 7, 1},
+               {7, 8, 1},
+               {4, 9, 1},
+               {2, 11, 3}});
     const int weights[] = {12, 12, 12, 12, 12, 12, 14, 16, 37, 23, 13};
     const int charges[] = {0, 0, 0, 0, 0, 0, 1, -1, 0, 1, 0};
     for (int i = 1; i <= 11; ++i) {
@@ -118,7 +118,7 @@ TEST(Writers, ConnectionTableBlockThroughFiles) {
 // preference to the atom block; each bond is written once.
 TEST(Writers, BlockLayoutForOtherPrograms) {
     TCTab tab(nullptr);
-    Build(tab, {6, 7, 8}, {{1, 2, 1}, {2, 3, 2}});
+    BuildCTab(tab, {6, 7, 8}, {{1, 2, 1}, {2, 3, 2}});
     tab.SetAtWeight(1, 13);
     tab.SetAtWeight(2, 14);
     tab.SetCharge(2, 1);
@@ -183,7 +183,7 @@ TEST(Writers, ClearTextRoundTrip) {
 
 TEST(Writers, MolConnXLayout) {
     TCTab tab(nullptr);
-    Build(tab, {6, 6, 8}, {{1, 2, 1}, {2, 3, 1}});
+    BuildCTab(tab, {6, 6, 8}, {{1, 2, 1}, {2, 3, 1}});
     tab.SetStrucName("ethanol");
     const std::string path = std::string(QEL_TEST_OUTPUT_DIR) + "/cstruct_molconnx.txt";
     TTextWriter w;

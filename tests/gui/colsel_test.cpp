@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "maker/qelcolors.h"
-#include "platform/backend/headless/headless.h"
 #include "platform/controls/dialogs.h"
 #include "platform/core/formfile.h"
 #include "platform/core/rtl.h"
 #include "platform/core/typinfo.h"
+#include "platform/testing/headless.h"
+#include "tests/support/output_path.h"
+#include "tests/support/pixmap.h"
 
 namespace qel::Colsel {
 namespace {
@@ -29,7 +31,7 @@ struct HeadlessReset {
     ~HeadlessReset() { Headless::Reset(); }
 };
 
-TColor At(TBitmap& b, int32_t x, int32_t y) { return b.GetCanvas()->GetPixels(x, y); }
+using test::PixelAt;
 
 TEST(ColSelEntries, NewControlAfterLoaded) {
     LoadedColSel c;
@@ -233,9 +235,9 @@ TEST(ColSelDraw, SwatchAndEditMark) {
         c.SetColorBarWidth(k.barWidth);
         auto shot = CaptureControl(c);
         // The closed box shows entry 1 in (3, 3, 125, 18): the swatch is (6, 5, 6 + w, 16).
-        EXPECT_EQ(At(*shot, 8, 10), k.markPixel);
-        EXPECT_EQ(At(*shot, 10, 13), k.markPixel);
-        EXPECT_EQ(At(*shot, 6 + k.barWidth - 2, 14), k.color);
+        EXPECT_EQ(PixelAt(*shot, 8, 10), k.markPixel);
+        EXPECT_EQ(PixelAt(*shot, 10, 13), k.markPixel);
+        EXPECT_EQ(PixelAt(*shot, 6 + k.barWidth - 2, 14), k.color);
     }
 
     // Without a swatch the row holds only the name; an entry index beyond the entries draws an
@@ -244,10 +246,10 @@ TEST(ColSelDraw, SwatchAndEditMark) {
     c.SetArrayColor(1, clRed);
     c.SetColorBarWidth(0);
     auto shot = CaptureControl(c);
-    for (int x = 4; x < 12; ++x) EXPECT_NE(At(*shot, x, 10), clRed) << x;
+    for (int x = 4; x < 12; ++x) EXPECT_NE(PixelAt(*shot, x, 10), clRed) << x;
     c.SetItemIndex(-1);
     shot = CaptureControl(c);
-    EXPECT_EQ(At(*shot, 20, 10), At(*shot, 60, 10));
+    EXPECT_EQ(PixelAt(*shot, 20, 10), PixelAt(*shot, 60, 10));
 }
 
 TEST(ColSelForm, NumColorsAndSelColorRoundTrip) {
@@ -284,7 +286,7 @@ TEST(ColSelForm, NumColorsAndSelColorRoundTrip) {
 
 TEST(ColSelPictures, WriteStates) {
     HeadlessReset reset;
-    const std::string dir = std::string(QEL_TEST_OUTPUT_DIR) + "/";
+    const std::string dir = test::OutputPath("");
     LoadedColSel c;
     c.LoadStandardPalette();
     c.SetAllColorEditFlags();

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/formfile.h"
 #include "platform/core/rtl.h"
 #include "platform/core/typinfo.h"
+#include "tests/support/output_path.h"
+#include "tests/support/pixmap.h"
 
 namespace qel::Gradfl {
 namespace {
@@ -19,7 +22,7 @@ std::unique_ptr<TBitmap> Drawn(TGradFill& g) {
     return b;
 }
 
-TColor At(TBitmap& b, int32_t x, int32_t y) { return b.GetCanvas()->GetPixels(x, y); }
+using test::PixelAt;
 
 // Band colours of maroon ($000080) toward yellow ($00FFFF): red 128 + MulDiv(k, 127, n),
 // green MulDiv(k, 255, n), worked out by hand.
@@ -40,8 +43,8 @@ TEST(GradFillDraw, DefaultBandsByMulDiv) {
         {0, clMaroon},      {7, clMaroon},      {8, kBand1of16},   {14, kBand1of16},
         {112, kBand14of16}, {113, kBand15of16}, {120, kBand15of16}};
     for (auto [y, color] : rows) {
-        EXPECT_EQ(At(*b, 0, y), color) << y;
-        EXPECT_EQ(At(*b, 120, y), color) << y;
+        EXPECT_EQ(PixelAt(*b, 0, y), color) << y;
+        EXPECT_EQ(PixelAt(*b, 120, y), color) << y;
     }
 }
 
@@ -74,7 +77,7 @@ TEST(GradFillDraw, FillTypesAndBandCounts) {
         g.SeTGradType(c.type);
         g.SetNrColors(c.n);
         auto b = Drawn(g);
-        EXPECT_EQ(At(*b, c.pixel.X, c.pixel.Y), c.expected);
+        EXPECT_EQ(PixelAt(*b, c.pixel.X, c.pixel.Y), c.expected);
     }
 
     // One band is the first colour everywhere, whatever the type; a system colour is drawn as
@@ -86,7 +89,7 @@ TEST(GradFillDraw, FillTypesAndBandCounts) {
         g.SetColorFirst(clBtnFace);
         auto b = Drawn(g);
         for (TPoint p : {TPoint{0, 0}, TPoint{60, 60}, TPoint{120, 120}})
-            EXPECT_EQ(At(*b, p.X, p.Y), ColorToRGB(clBtnFace)) << int(t);
+            EXPECT_EQ(PixelAt(*b, p.X, p.Y), ColorToRGB(clBtnFace)) << int(t);
     }
 }
 
@@ -101,7 +104,7 @@ TEST(GradFillDraw, AnyBitmapSize) {
     // Columns MulDiv(i, 10, 4): 0, 3, 5, 8, 10; grey levels MulDiv(i, 255, 4): 0, 64, 128, 191.
     const TColor want[10] = {0,        0,        0,        0x404040, 0x404040,
                              0x808080, 0x808080, 0x808080, 0xBFBFBF, 0xBFBFBF};
-    for (int x = 0; x < 10; ++x) EXPECT_EQ(At(b, x, 2), want[x]) << x;
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(PixelAt(b, x, 2), want[x]) << x;
 
     // 255 bands on a few columns: most bands are empty; column 0 gets the band that first
     // reaches column 1 (MulDiv(i + 1, w, 255) = 1).
@@ -113,7 +116,7 @@ TEST(GradFillDraw, AnyBitmapSize) {
         TBitmap small(c.w, c.h);
         g.SetNrColors(255);
         g.DrawGradient(small);
-        if (c.w > 0 && c.h > 0) EXPECT_EQ(At(small, 0, c.h - 1), c.column0) << c.w;
+        if (c.w > 0 && c.h > 0) EXPECT_EQ(PixelAt(small, 0, c.h - 1), c.column0) << c.w;
     }
 }
 
@@ -133,14 +136,14 @@ TEST(GradFillDraw, GridAtTheBandEdges) {
         g.SetGridColor(clLime);
         auto b = Drawn(g);
         // Row 8 and column 8 are edges (MulDiv(1, 121, 16)); 7 and 0 are not.
-        EXPECT_EQ(At(*b, 3, 8) == clLime, c.rows);
-        EXPECT_EQ(At(*b, 3, 113) == clLime, c.rows);
-        EXPECT_EQ(At(*b, 120, 61) == clLime, c.rows);
-        EXPECT_EQ(At(*b, 8, 3) == clLime, c.columns);
-        EXPECT_EQ(At(*b, 113, 120) == clLime, c.columns);
-        EXPECT_NE(At(*b, 3, 7), clLime);
-        EXPECT_NE(At(*b, 7, 3), clLime);
-        EXPECT_NE(At(*b, 0, 0), clLime);
+        EXPECT_EQ(PixelAt(*b, 3, 8) == clLime, c.rows);
+        EXPECT_EQ(PixelAt(*b, 3, 113) == clLime, c.rows);
+        EXPECT_EQ(PixelAt(*b, 120, 61) == clLime, c.rows);
+        EXPECT_EQ(PixelAt(*b, 8, 3) == clLime, c.columns);
+        EXPECT_EQ(PixelAt(*b, 113, 120) == clLime, c.columns);
+        EXPECT_NE(PixelAt(*b, 3, 7), clLime);
+        EXPECT_NE(PixelAt(*b, 7, 3), clLime);
+        EXPECT_NE(PixelAt(*b, 0, 0), clLime);
     }
 }
 
@@ -149,7 +152,7 @@ TEST(GradFillColors, FlipKeepsTheUnflippedPair) {
     g.SetColorFlipped(true);
     EXPECT_EQ(g.GetColorFirst(), clYellow);
     EXPECT_EQ(g.GetColorLast(), clMaroon);
-    EXPECT_EQ(At(*Drawn(g), 5, 0), clYellow);
+    EXPECT_EQ(PixelAt(*Drawn(g), 5, 0), clYellow);
 
     // While flipped, the effective colours land in the opposite unflipped slots.
     g.SetColorFirst(clRed);
@@ -159,7 +162,7 @@ TEST(GradFillColors, FlipKeepsTheUnflippedPair) {
     g.SetColorFlipped(false);
     EXPECT_EQ(g.GetColorFirst(), clNavy);
     EXPECT_EQ(g.GetColorLast(), clRed);
-    EXPECT_EQ(At(*Drawn(g), 5, 0), clNavy);
+    EXPECT_EQ(PixelAt(*Drawn(g), 5, 0), clNavy);
 
     for (auto [in, stored] : {std::pair{0, 1}, {-5, 1}, {300, 255}, {255, 255}, {7, 7}}) {
         g.SetNrColors(in);
@@ -193,8 +196,8 @@ TEST(GradFillControl, SettersInvalidateAndPaintFiresOnPaint) {
     g.SetNrColors(2);
     g.SeTGradType(gtVert);
     auto shot = CaptureControl(g);
-    EXPECT_EQ(At(*shot, 10, 10), clMaroon);
-    EXPECT_EQ(At(*shot, 100, 10), 0x0080C0);  // red 128 + MulDiv(1, 127, 2), green 128
+    EXPECT_EQ(PixelAt(*shot, 10, 10), clMaroon);
+    EXPECT_EQ(PixelAt(*shot, 100, 10), 0x0080C0);  // red 128 + MulDiv(1, 127, 2), green 128
 }
 
 TEST(GradFillControl, FormRoundTripAndDefaults) {
@@ -231,27 +234,56 @@ TEST(GradFillControl, FormRoundTripAndDefaults) {
     EXPECT_NE(std::find(classes.begin(), classes.end(), ClassOf<TGradFill>()), classes.end());
 }
 
+// Each picture is kept for a look; the pixels its state fixes are checked.
 TEST(GradFillPictures, WriteStates) {
+    struct Pixel {
+        TPoint at;
+        TColor color;
+    };
     struct State {
         const char* name;
         TGradType type;
         int32_t n;
         TGridMode grid;
         bool flipped;
+        std::vector<Pixel> pixels;
     };
-    const State states[] = {{"gradfl_default.png", gtHoriz, 16, gmNone, false},
-                            {"gradfl_midband_vert.png", gtMidBandVert, 12, gmNone, false},
-                            {"gradfl_flipped_grid.png", gtVert, 8, gmBoth, true},
-                            {"gradfl_midband_horiz.png", gtMidBandHoriz, 255, gmNone, false}};
+    const State states[] = {
+        // Sixteen bands downwards: the first maroon, the last one step short of yellow.
+        {"gradfl_default.png",
+         gtHoriz,
+         16,
+         gmNone,
+         false,
+         {{{3, 0}, clMaroon}, {{3, 120}, kBand15of16}}},
+        // The outer bands take the first colour, the middle one the last.
+        {"gradfl_midband_vert.png",
+         gtMidBandVert,
+         12,
+         gmNone,
+         false,
+         {{{0, 5}, clMaroon}, {{61, 5}, clYellow}, {{120, 5}, clMaroon}}},
+        // Flipped, the first band is yellow; grid lines in navy on the band edges
+        // (MulDiv(1, 121, 8) = 15) both ways.
+        {"gradfl_flipped_grid.png",
+         gtVert,
+         8,
+         gmBoth,
+         true,
+         {{{3, 5}, clYellow}, {{15, 5}, clNavy}, {{3, 15}, clNavy}}},
+        {"gradfl_midband_horiz.png", gtMidBandHoriz, 255, gmNone, false, {{{3, 60}, clYellow}}},
+    };
     for (const State& s : states) {
+        SCOPED_TRACE(s.name);
         TGradFill g(nullptr);
         g.SeTGradType(s.type);
         g.SetNrColors(s.n);
         g.SetGridMode(s.grid);
         g.SetColorFlipped(s.flipped);
-        const std::string path = std::string(QEL_TEST_OUTPUT_DIR) + "/" + s.name;
-        CaptureControl(g)->SaveToFile(path);
-        EXPECT_TRUE(FileExists(path)) << path;
+        auto shot = CaptureControl(g);
+        shot->SaveToFile(test::OutputPath(s.name));
+        for (const Pixel& p : s.pixels)
+            EXPECT_EQ(PixelAt(*shot, p.at.X, p.at.Y), p.color) << p.at.X << "," << p.at.Y;
     }
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "gui/meter.h"
-#include "platform/backend/headless/headless.h"
 #include "platform/core/formfile.h"
+#include "platform/testing/headless.h"
 #include "tests/gui/meter_support.h"
 #include "tests/support/form_text.h"
 

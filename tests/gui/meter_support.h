@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "gui/meter.h"
+#include "tests/support/output_path.h"
+#include "tests/support/pixmap.h"
 
 namespace qel::Meter::test {
 
@@ -23,7 +25,7 @@ class ShotMeter : public TMeter {
     }
 };
 
-inline TColor PixelAt(TBitmap& b, int32_t x, int32_t y) { return b.GetCanvas()->GetPixels(x, y); }
+using qel::test::PixelAt;
 
 // Pixels of region that differ from the dial's white.
 inline int CountInk(TBitmap& b, const TRect& region) {
@@ -53,9 +55,7 @@ inline TRect InkBox(TBitmap& b, const TRect& region, TColor color) {
     return box;
 }
 
-inline std::string OutputPath(const std::string& name) {
-    return std::string(QEL_TEST_OUTPUT_DIR) + "/" + name;
-}
+using qel::test::OutputPath;
 
 inline void PutLE(std::vector<uint8_t>& out, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));

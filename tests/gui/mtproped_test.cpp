@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "gui/meter.h"
-#include "platform/backend/headless/headless.h"
 #include "platform/controls/dialogs.h"
+#include "platform/testing/headless.h"
 #include "tests/gui/meter_support.h"
 
 namespace qel::Mtproped {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "gui/ntabed.h"
-#include "platform/backend/headless/headless.h"
 #include "platform/controls/forms.h"
+#include "platform/testing/headless.h"
 
 namespace qel::Ntabed::test {
 

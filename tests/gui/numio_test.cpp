@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "maker/univconst.h"
-#include "platform/backend/headless/headless.h"
 #include "platform/controls/clipbrd.h"
 #include "platform/controls/forms.h"
 #include "platform/core/formfile.h"
 #include "platform/core/typinfo.h"
+#include "platform/testing/headless.h"
 
 namespace qel::Numio {
 namespace {

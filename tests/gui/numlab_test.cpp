@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/headless/headless.h"
 #include "platform/controls/forms.h"
 #include "platform/core/formfile.h"
 #include "platform/core/typinfo.h"
+#include "platform/testing/headless.h"
 #include "tests/support/form_text.h"
 #include "tests/support/pixmap.h"
 
@@ -36,7 +36,7 @@ std::unique_ptr<TBitmap> Shot(TNumLab& label) {
     return CaptureControl(label);
 }
 
-TColor PixelAt(TBitmap& b, int32_t x, int32_t y) { return b.GetCanvas()->GetPixels(x, y); }
+using test::PixelAt;
 
 bool SameRegion(TBitmap& a, int32_t ax, TBitmap& b, int32_t bx, const TRect& r) {
     for (int32_t y = r.Top; y < r.Bottom; ++y)

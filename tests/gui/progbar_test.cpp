@@ -14,6 +14,8 @@
 #include "platform/core/rtl.h"
 #include "platform/core/typinfo.h"
 #include "tests/support/form_text.h"
+#include "tests/support/output_path.h"
+#include "tests/support/pixmap.h"
 
 namespace qel::Progbar {
 namespace {
@@ -21,16 +23,14 @@ namespace {
 constexpr TColor kMargin = clWhite;
 constexpr TColor kBack = clSilver;
 
-std::string OutputPath(const std::string& name) {
-    return std::string(QEL_TEST_OUTPUT_DIR) + "/" + name;
-}
+using test::OutputPath;
 
 std::unique_ptr<TBitmap> Shot(TProgBar& bar) {
     bar.Repaint();
     return CaptureControl(bar);
 }
 
-TColor At(TBitmap& b, int32_t x, int32_t y) { return b.GetCanvas()->GetPixels(x, y); }
+using test::PixelAt;
 
 // The default 300 x 28 bar without frames and text, the margin white: the inner area is
 // (4, 4, 296, 24) and every pixel tells what covers it.
@@ -99,11 +99,11 @@ TEST(ProgBarPaint, DefaultsShowTenPercentSolidBlue) {
     bar.SetShowValue(false);
     auto shot = Shot(bar);
     // x_e = 4 + Round(292 * 0.1) = 33; the lowered inner frame covers columns 4 and 5.
-    EXPECT_EQ(At(*shot, 6, 12), clBlue);
-    EXPECT_EQ(At(*shot, 32, 12), clBlue);
-    EXPECT_EQ(At(*shot, 33, 12), clSilver);
-    EXPECT_EQ(At(*shot, 200, 12), clSilver);
-    EXPECT_EQ(At(*shot, 2, 12), clSilver);  // margin
+    EXPECT_EQ(PixelAt(*shot, 6, 12), clBlue);
+    EXPECT_EQ(PixelAt(*shot, 32, 12), clBlue);
+    EXPECT_EQ(PixelAt(*shot, 33, 12), clSilver);
+    EXPECT_EQ(PixelAt(*shot, 200, 12), clSilver);
+    EXPECT_EQ(PixelAt(*shot, 2, 12), clSilver);  // margin
 }
 
 TEST(ProgBarPaint, EveryDirectionFillsFromItsStart) {
@@ -124,11 +124,11 @@ TEST(ProgBarPaint, EveryDirectionFillsFromItsStart) {
         bar.SetPBarValue(50);
         bar.SetDirection(c.dir);
         auto shot = Shot(bar);
-        EXPECT_EQ(At(*shot, c.firstIn.X, c.firstIn.Y), clBlue);
-        EXPECT_EQ(At(*shot, c.lastIn.X, c.lastIn.Y), clBlue);
-        EXPECT_EQ(At(*shot, c.pastEnd.X, c.pastEnd.Y), kBack);
-        EXPECT_EQ(At(*shot, 3, 3), kMargin);
-        EXPECT_EQ(At(*shot, 296, 24), kMargin);
+        EXPECT_EQ(PixelAt(*shot, c.firstIn.X, c.firstIn.Y), clBlue);
+        EXPECT_EQ(PixelAt(*shot, c.lastIn.X, c.lastIn.Y), clBlue);
+        EXPECT_EQ(PixelAt(*shot, c.pastEnd.X, c.pastEnd.Y), kBack);
+        EXPECT_EQ(PixelAt(*shot, 3, 3), kMargin);
+        EXPECT_EQ(PixelAt(*shot, 296, 24), kMargin);
     }
 }
 
@@ -167,7 +167,7 @@ TEST(ProgBarPaint, GradientModes) {
         bar.SetColorMapMode(c.mode);
         bar.SetPBarValue(c.value);
         auto shot = Shot(bar);
-        EXPECT_EQ(At(*shot, c.pixel.X, c.pixel.Y), c.expected);
+        EXPECT_EQ(PixelAt(*shot, c.pixel.X, c.pixel.Y), c.expected);
     }
 }
 
@@ -177,7 +177,7 @@ TEST(ProgBarPaint, GridLinesOnlyAcrossTheBar) {
     bar.SetColorGrid(clLime);
     bar.SetGridDist(1);
     auto shot = Shot(bar);
-    for (int x = 4; x < 150; ++x) ASSERT_EQ(At(*shot, x, 10), clBlue) << x;
+    for (int x = 4; x < 150; ++x) ASSERT_EQ(PixelAt(*shot, x, 10), clBlue) << x;
 
     // Lines at L, L + 10, ... up to the bar's end inclusive: 150 columns end at x_e = 154.
     bar.SetPBarMax(292);
@@ -186,8 +186,8 @@ TEST(ProgBarPaint, GridLinesOnlyAcrossTheBar) {
     shot = Shot(bar);
     for (int x = 4; x < 296; ++x) {
         const TColor want = x <= 154 && (x - 4) % 10 == 0 ? clLime : (x < 154 ? clBlue : kBack);
-        ASSERT_EQ(At(*shot, x, 10), want) << x;
-        ASSERT_EQ(At(*shot, x, 23), want) << x;
+        ASSERT_EQ(PixelAt(*shot, x, 10), want) << x;
+        ASSERT_EQ(PixelAt(*shot, x, 23), want) << x;
     }
 
     // Upward the lines run from the bottom row while they stay on the bar.
@@ -198,7 +198,7 @@ TEST(ProgBarPaint, GridLinesOnlyAcrossTheBar) {
     shot = Shot(bar);
     for (int y = 4; y < 24; ++y) {
         const TColor want = y == 23 || y == 18 ? clLime : (y >= 14 ? clBlue : kBack);
-        EXPECT_EQ(At(*shot, 50, y), want) << y;
+        EXPECT_EQ(PixelAt(*shot, 50, y), want) << y;
     }
 }
 
@@ -229,8 +229,8 @@ TEST(ProgBarPaint, ExtremeValuesAndGeometry) {
             bar.SetPBarValue(c.value);
             auto shot = Shot(bar);
             if (!gradient) {
-                EXPECT_EQ(At(*shot, 10, 10), c.at10);
-                EXPECT_EQ(At(*shot, 290, 10), c.at290);
+                EXPECT_EQ(PixelAt(*shot, 10, 10), c.at10);
+                EXPECT_EQ(PixelAt(*shot, 290, 10), c.at290);
             }
         }
 
@@ -238,9 +238,9 @@ TEST(ProgBarPaint, ExtremeValuesAndGeometry) {
     PlainBar below;
     below.SetPBarValue(-1);  // Round(-2.92) = -3 columns: 1..3
     auto shot = Shot(below);
-    EXPECT_EQ(At(*shot, 1, 10), clBlue);
-    EXPECT_EQ(At(*shot, 0, 10), kMargin);
-    EXPECT_EQ(At(*shot, 4, 10), kBack);
+    EXPECT_EQ(PixelAt(*shot, 1, 10), clBlue);
+    EXPECT_EQ(PixelAt(*shot, 0, 10), kMargin);
+    EXPECT_EQ(PixelAt(*shot, 4, 10), kBack);
 
     for (auto [w, h, margin] : {std::tuple{0, 0, 4}, {1, 1, 4}, {10, 5, -20}, {300, 28, 500}}) {
         TProgBar bar(nullptr);
@@ -287,7 +287,7 @@ TEST(ProgBarPaint, FrameStyles) {
         for (int y = 0; y < 6; ++y) {
             std::string row;
             for (int x = 0; x < 8; ++x) {
-                const TColor p = At(*shot, x, y);
+                const TColor p = PixelAt(*shot, x, y);
                 row += p == clYellow  ? '.'
                        : p == clBlack ? 'D'
                        : p == clGray  ? 'S'
@@ -304,14 +304,14 @@ TEST(ProgBarPaint, ColorSchemeAndInnerFrame) {
     bar.SetPBarValue(0);
     bar.SetInnerFrameStyle(Qelbase::fsSimple);
     auto shot = Shot(bar);
-    EXPECT_EQ(At(*shot, 4, 10), clGray);    // left edge of the inner area
-    EXPECT_EQ(At(*shot, 295, 23), clGray);  // its last pixel
-    EXPECT_EQ(At(*shot, 296, 10), kMargin);
+    EXPECT_EQ(PixelAt(*shot, 4, 10), clGray);    // left edge of the inner area
+    EXPECT_EQ(PixelAt(*shot, 295, 23), clGray);  // its last pixel
+    EXPECT_EQ(PixelAt(*shot, 296, 10), kMargin);
     bar.SetColorScheme(Qelbase::csSystem);
     EXPECT_EQ(bar.GetShadowColor(), clBtnShadow);
     EXPECT_EQ(bar.GetHighlightColor(), clBtnHighlight);
     shot = Shot(bar);
-    EXPECT_EQ(At(*shot, 4, 10), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(PixelAt(*shot, 4, 10), ColorToRGB(clBtnShadow));
     bar.SetColorScheme(Qelbase::csGrayWhite);
     EXPECT_EQ(bar.GetShadowColor(), clGray);
     EXPECT_EQ(bar.GetHighlightColor(), clWhite);
@@ -345,7 +345,7 @@ TRect InkBox(TBitmap& b, const TRect& region) {
     TRect box{region.Right, region.Bottom, region.Left, region.Top};
     for (int32_t y = region.Top; y < region.Bottom; ++y)
         for (int32_t x = region.Left; x < region.Right; ++x) {
-            const TColor p = At(b, x, y);
+            const TColor p = PixelAt(b, x, y);
             if (GetRValue(p) + GetGValue(p) + GetBValue(p) > 300) continue;
             box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
                    std::max(box.Bottom, y + 1)};
@@ -492,17 +492,17 @@ TEST(ProgBarBackground, PictureFallbackAndMissingFile) {
     bar.SetBakGndFile(file);
     EXPECT_EQ(bar.GetBackGroundImg(), file);
     auto shot = Shot(bar);
-    EXPECT_EQ(At(*shot, 200, 10), clFuchsia);
-    EXPECT_EQ(At(*shot, 10, 10), clBlue);  // the bar lies on the picture
-    EXPECT_EQ(At(*shot, 2, 10), kMargin);
+    EXPECT_EQ(PixelAt(*shot, 200, 10), clFuchsia);
+    EXPECT_EQ(PixelAt(*shot, 10, 10), clBlue);  // the bar lies on the picture
+    EXPECT_EQ(PixelAt(*shot, 2, 10), kMargin);
 
     bar.SetBakGndFile(OutputPath("no such picture.bmp"));
     EXPECT_EQ(bar.GetBackGroundImg(), file);
-    EXPECT_EQ(At(*Shot(bar), 200, 10), clFuchsia);
+    EXPECT_EQ(PixelAt(*Shot(bar), 200, 10), clFuchsia);
 
     bar.SetBakGndFile("");
     EXPECT_EQ(bar.GetBackGroundImg(), "");
-    EXPECT_EQ(At(*Shot(bar), 200, 10), kBack);
+    EXPECT_EQ(PixelAt(*Shot(bar), 200, 10), kBack);
 }
 
 TEST(ProgBarCopy, AssignCopiesEverySettingAndAnIndependentPicture) {
@@ -631,20 +631,35 @@ TEST(ProgBarForm, PublishedPropertiesRoundTrip) {
     EXPECT_NE(std::find(classes.begin(), classes.end(), ClassOf<TProgBar>()), classes.end());
 }
 
+// Each picture is kept for a look; the pixels its state fixes are checked: where the bar ends
+// and which colour of the table the bar's lines there take.
 TEST(ProgBarPictures, WriteStates) {
+    const TProgBar table(nullptr);  // the default colour table, blue to red
+    struct Pixel {
+        TPoint at;
+        TColor color;
+    };
     struct State {
         const char* name;
         void (*setup)(TProgBar&);
+        std::vector<Pixel> pixels;
     };
     const State states[] = {
-        {"progbar_default.png", [](TProgBar&) {}},
+        // 10 % of 292 columns: the bar ends before column 33.
+        {"progbar_default.png", [](TProgBar&) {}, {{{32, 8}, clBlue}, {{33, 8}, kBack}}},
+        // 70 %: 204 lines, columns 4..207; line i takes entry Round(1023 i / 204).
         {"progbar_stretch.png",
          [](TProgBar& b) {
              b.SetColorGrad(true);
              b.SetPBarValue(70);
              b.SetGridDist(10);
              b.SetTextPosX(150);
-         }},
+         },
+         {{{6, 8}, table.GetBarColorElem(10)},
+          {{207, 8}, table.GetBarColorElem(1018)},
+          {{208, 8}, kBack}}},
+        // 40 % to the left: 117 lines from column 295 down to 179; moving with the bar, its
+        // last line takes the last entry.
         {"progbar_move_left.png",
          [](TProgBar& b) {
              b.SetColorGrad(true);
@@ -653,7 +668,10 @@ TEST(ProgBarPictures, WriteStates) {
              b.SetPBarValue(40);
              b.SetOuterFrameStyle(Qelbase::fsEmbossed);
              b.SetTextPosX(280);
-         }},
+         },
+         {{{179, 8}, clRed}, {{178, 8}, kBack}}},
+        // 60 % of 152 rows upwards: 91 lines from row 155 up to row 65, which covers the map
+        // only up to entry Round(1023 * 90 / 152).
         {"progbar_up_rotated.png",
          [](TProgBar& b) {
              b.SetBounds(0, 0, 40, 160);
@@ -665,14 +683,17 @@ TEST(ProgBarPictures, WriteStates) {
              b.SetTextPosX(20);
              b.SetTextPosY(80);
              b.SetTextDecPl(1);
-         }},
+         },
+         {{{8, 65}, table.GetBarColorElem(606)}, {{8, 64}, kBack}}},
     };
     for (const State& s : states) {
+        SCOPED_TRACE(s.name);
         TProgBar bar(nullptr);
         s.setup(bar);
-        const std::string path = OutputPath(s.name);
-        Shot(bar)->SaveToFile(path);
-        EXPECT_TRUE(FileExists(path)) << path;
+        auto shot = Shot(bar);
+        shot->SaveToFile(OutputPath(s.name));
+        for (const Pixel& p : s.pixels)
+            EXPECT_EQ(PixelAt(*shot, p.at.X, p.at.Y), p.color) << p.at.X << "," << p.at.Y;
     }
 }
 

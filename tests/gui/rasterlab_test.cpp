@@ -9,21 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/headless/headless.h"
 #include "platform/controls/forms.h"
 #include "platform/core/formfile.h"
 #include "platform/core/typinfo.h"
+#include "platform/testing/headless.h"
 #include "tests/support/form_text.h"
+#include "tests/support/output_path.h"
 #include "tests/support/pixmap.h"
 
 namespace qel::Rasterlab {
 namespace {
 
-TColor PixelAt(TBitmap& b, int32_t x, int32_t y) { return b.GetCanvas()->GetPixels(x, y); }
+using test::PixelAt;
 
-std::string OutputPath(const std::string& name) {
-    return std::string(QEL_TEST_OUTPUT_DIR) + "/" + name;
-}
+using test::OutputPath;
 
 // Counts the paints, to tell a setter's immediate repaint from a later one.
 class CountingLab : public TRasterLab {

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "gui/replist.h"
-#include "platform/backend/headless/headless.h"
 #include "platform/controls/clipbrd.h"
 #include "platform/core/rtl.h"
+#include "platform/testing/headless.h"
+#include "tests/support/pixmap.h"
 
 namespace qel::Replist {
 namespace {
@@ -59,7 +60,7 @@ class ReplistView : public ::testing::Test {
     int selectionEvents = 0;
 };
 
-TColor At(TBitmap& b, int32_t x, int32_t y) { return b.GetCanvas()->GetPixels(x, y); }
+using test::PixelAt;
 
 int32_t TextWidthIn(TReportListView& list, const std::string& text) {
     TBitmap b(4, 4);
@@ -75,7 +76,7 @@ TEST_F(ReplistView, RowBlocksAlternateStartingShaded) {
     const TColor expected[] = {shaded, shaded, normal, normal, shaded, shaded};
     auto b = Shot();
     for (int32_t r = 1; r <= 6; ++r)
-        EXPECT_EQ(At(*b, 60, (r + 1) * kPitchY - 3), expected[r - 1]) << r;
+        EXPECT_EQ(PixelAt(*b, 60, (r + 1) * kPitchY - 3), expected[r - 1]) << r;
     list.SetColPattern(0);
     for (int32_t r = 1; r <= 6; ++r) EXPECT_EQ(CellFill(1, r), normal) << r;
 }
@@ -148,12 +149,12 @@ TEST_F(ReplistView, CheckMarkUsesTheSelectionTextColourEvenWhenHighlighted) {
     list.SetHighLightRow(2);
     auto b = Shot();
     const int32_t left = 0, top = 2 * kPitchY;
-    EXPECT_EQ(At(*b, left + 4, top + 4), ColorToRGB(clBtnShadow));  // box corner
-    EXPECT_EQ(At(*b, left + 5, top + 5), list.GetColorHigh());      // box inside
-    EXPECT_EQ(At(*b, left + 7, top + 9), clBlue);                   // first stroke
-    EXPECT_EQ(At(*b, left + 11, top + 7), clBlue);                  // second stroke
+    EXPECT_EQ(PixelAt(*b, left + 4, top + 4), ColorToRGB(clBtnShadow));  // box corner
+    EXPECT_EQ(PixelAt(*b, left + 5, top + 5), list.GetColorHigh());      // box inside
+    EXPECT_EQ(PixelAt(*b, left + 7, top + 9), clBlue);                   // first stroke
+    EXPECT_EQ(PixelAt(*b, left + 11, top + 7), clBlue);                  // second stroke
     // An unchecked box has no stroke.
-    EXPECT_EQ(At(*b, left + 7, top + kPitchY + 9), list.GetColorBkgdShaded());
+    EXPECT_EQ(PixelAt(*b, left + 7, top + kPitchY + 9), list.GetColorBkgdShaded());
 }
 
 // The pixels of a data cell.
@@ -161,7 +162,7 @@ std::vector<TColor> CellPixels(TBitmap& b, int32_t col, int32_t row) {
     std::vector<TColor> px;
     for (int32_t y = row * kPitchY; y < row * kPitchY + 24; ++y)
         for (int32_t x = (col - 1) * kPitchX; x < (col - 1) * kPitchX + 64; ++x)
-            px.push_back(At(b, x, y));
+            px.push_back(PixelAt(b, x, y));
     return px;
 }
 
@@ -207,17 +208,17 @@ TEST_F(ReplistView, InterRowLineLiesOnTheBorderBeforeItsRow) {
     list.SetInterRowIndi(2);
     auto b = Shot();
     const int32_t y = 2 * kPitchY + 1;  // (k - TopRow + 1) * (row height + 1) + 1
-    EXPECT_EQ(At(*b, 30, y), clRed);
-    EXPECT_EQ(At(*b, 150, y), clRed);
-    EXPECT_NE(At(*b, 30, y + 4), clRed);
+    EXPECT_EQ(PixelAt(*b, 30, y), clRed);
+    EXPECT_EQ(PixelAt(*b, 150, y), clRed);
+    EXPECT_NE(PixelAt(*b, 30, y + 4), clRed);
     list.SetInterRowIndi(0);
-    EXPECT_NE(At(*Shot(), 30, y), clRed);
+    EXPECT_NE(PixelAt(*Shot(), 30, y), clRed);
     list.SetInterRowIndi(4);
     list.SetTopRow(3);  // the line moves up with the rows
-    EXPECT_EQ(At(*Shot(), 30, y), clRed);
+    EXPECT_EQ(PixelAt(*Shot(), 30, y), clRed);
     list.SetTopRow(5);  // its row scrolled out of view: no line
     b = Shot();
-    for (int32_t yy = 0; yy < 200; ++yy) EXPECT_NE(At(*b, 30, yy), clRed) << yy;
+    for (int32_t yy = 0; yy < 200; ++yy) EXPECT_NE(PixelAt(*b, 30, yy), clRed) << yy;
 }
 
 TEST_F(ReplistView, PaintLockKeepsTheOldPicture) {
@@ -226,9 +227,9 @@ TEST_F(ReplistView, PaintLockKeepsTheOldPicture) {
     list.SetSuppressPaint(true);
     list.SetRColorNormal(clYellow);
     list.Paint();
-    EXPECT_EQ(At(*CaptureControl(list), 30, 40), clWhite);
+    EXPECT_EQ(PixelAt(*CaptureControl(list), 30, 40), clWhite);
     list.SetSuppressPaint(false);
-    EXPECT_EQ(At(*CaptureControl(list), 60, 45), clYellow);
+    EXPECT_EQ(PixelAt(*CaptureControl(list), 60, 45), clYellow);
 }
 
 // ---- header clicks and sorting ----
@@ -251,9 +252,9 @@ TEST_F(ReplistView, HeaderClicksSortAlternatelyAndDrawTheArrow) {
     EXPECT_EQ(list.GetElem(2, 1), "pear");  // descending
     const TPoint p = ArrowAt(list, 2);
     auto b = Shot();
-    EXPECT_EQ(At(*b, p.X, p.Y - 3), clGray);  // downward: the top edge is grey
-    EXPECT_EQ(At(*b, p.X, p.Y + 3), clGray);  // the tip
-    Headless::Click(list, 30, 12);            // another column: the next direction
+    EXPECT_EQ(PixelAt(*b, p.X, p.Y - 3), clGray);  // downward: the top edge is grey
+    EXPECT_EQ(PixelAt(*b, p.X, p.Y + 3), clGray);  // the tip
+    Headless::Click(list, 30, 12);                 // another column: the next direction
     EXPECT_EQ(list.GetSortedColumn(), 1);
     EXPECT_TRUE(list.GetSortFlag());
     Headless::Click(list, kPitchX + 30, 12);
@@ -262,8 +263,8 @@ TEST_F(ReplistView, HeaderClicksSortAlternatelyAndDrawTheArrow) {
     EXPECT_TRUE(list.GetSortFlag());
     EXPECT_EQ(list.GetElem(2, 1), "apple");
     b = Shot();
-    EXPECT_EQ(At(*b, p.X, p.Y - 3), clWhite);  // upward: the tip at the top is white
-    EXPECT_EQ(At(*b, p.X, p.Y + 3), clWhite);  // and so is the base
+    EXPECT_EQ(PixelAt(*b, p.X, p.Y - 3), clWhite);  // upward: the tip at the top is white
+    EXPECT_EQ(PixelAt(*b, p.X, p.Y + 3), clWhite);  // and so is the base
 }
 
 TEST_F(ReplistView, CurrentRowFollowsItsDataThroughASort) {

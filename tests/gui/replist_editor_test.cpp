@@ -7,10 +7,10 @@
 #include "gui/numio.h"
 #include "gui/replist.h"
 #include "maker/math1.h"
-#include "platform/backend/headless/headless.h"
 #include "platform/controls/buttons.h"
 #include "platform/controls/comctrls.h"
 #include "platform/controls/stdctrls.h"
+#include "platform/testing/headless.h"
 
 namespace qel::Replist {
 namespace {

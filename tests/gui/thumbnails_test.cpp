@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/headless/headless.h"
 #include "platform/core/formfile.h"
 #include "platform/core/typinfo.h"
+#include "platform/testing/headless.h"
 #include "tests/support/form_text.h"
+#include "tests/support/output_path.h"
+#include "tests/support/pixmap.h"
 
 namespace qel::Thumbnails {
 namespace {
 
-TColor PixelAt(TBitmap& b, int32_t x, int32_t y) { return b.GetCanvas()->GetPixels(x, y); }
+using test::PixelAt;
 
-std::string OutputPath(const std::string& name) {
-    return std::string(QEL_TEST_OUTPUT_DIR) + "/" + name;
-}
+using test::OutputPath;
 
 // 300 pixels wide: two columns of cells with the default pitch of 136 (120 + 2 + 2 * 7). The
 // cell of the slide in column c and row r of an unscrolled strip spans x 10 + 136 (c - 1) .. +134

@@ -101,4 +101,36 @@ std::unique_ptr<Cstruct::TCTab> MakeCTab(const std::string& text) {
     return tab;
 }
 
+void BuildCTab(Cstruct::TCTab& tab, const std::vector<int>& atoms, const std::vector<Bond>& bonds) {
+    tab.Clear();
+    for (int z : atoms) {
+        Cstruct::CTElem e;
+        Cstruct::ClearCTElem(e);
+        e.AtNum = static_cast<uint8_t>(z);
+        tab.AddAtom(e);
+    }
+    for (const Bond& b : bonds) tab.MakeConnection(b.a, b.b, static_cast<uint8_t>(b.type));
+}
+
+void BuildCycle(Cstruct::TCTab& tab, int size, int bondType) {
+    std::vector<Bond> bonds;
+    for (int i = 1; i <= size; ++i) bonds.push_back({i, i % size + 1, bondType});
+    BuildCTab(tab, std::vector<int>(size, 6), bonds);
+}
+
+void BuildNaphthalene(Cstruct::TCTab& tab) {
+    BuildCTab(tab, std::vector<int>(10, 6),
+              {{1, 2, 1},
+               {2, 3, 1},
+               {3, 4, 1},
+               {4, 5, 1},
+               {5, 6, 1},
+               {6, 1, 1},
+               {5, 7, 1},
+               {7, 8, 1},
+               {8, 9, 1},
+               {9, 10, 1},
+               {10, 6, 1}});
+}
+
 }  // namespace qel::testsupport

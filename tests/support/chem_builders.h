@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chem/cstruct.h"
 
@@ -18,5 +19,16 @@ namespace qel::testsupport {
 
 void BuildCTab(Cstruct::TCTab& tab, const std::string& text);
 std::unique_ptr<Cstruct::TCTab> MakeCTab(const std::string& text);
+
+// Atom by atom: atomic numbers with mass number 0 (as a table edited by hand has them), and
+// bonds as atom, atom, bond type.
+struct Bond {
+    int a, b, type;
+};
+void BuildCTab(Cstruct::TCTab& tab, const std::vector<int>& atoms, const std::vector<Bond>& bonds);
+// A ring of size carbons numbered around it, all bonds of one type.
+void BuildCycle(Cstruct::TCTab& tab, int size, int bondType = 1);
+// Naphthalene: ring 1-2-3-4-5-6 and ring 5-6-7-8-9-10 fused at 5 and 6 (single bonds).
+void BuildNaphthalene(Cstruct::TCTab& tab);
 
 }  // namespace qel::testsupport

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/graphics/graphics_internal.h"
 #include "platform/raster/raster.h"
 
 namespace qel::test {
@@ -26,7 +27,7 @@ bool blank(const std::string& s) {
 
 std::string RenderPixelMap(TBitmap& bitmap, const TRect& region, const Legend& legend) {
     // Read the surface itself: a canvas's clip rectangle must not hide pixels.
-    const raster::Surface& s = bitmap.ReadSurface();
+    const raster::Surface& s = GraphicsAccess::ReadSurface(bitmap);
     std::string out;
     for (int y = region.Top; y < region.Bottom; ++y) {
         if (y > region.Top) out += '\n';

@@ -15,6 +15,9 @@ namespace qel::test {
 // the bitmap as '~'.
 using Legend = std::map<TColor, char>;
 
+// The colour of one pixel, read through the canvas as a component would.
+inline TColor PixelAt(TBitmap& b, int32_t x, int32_t y) { return b.GetCanvas()->GetPixels(x, y); }
+
 // Rows of the region separated by '\n' (no trailing newline).
 std::string RenderPixelMap(TBitmap& bitmap, const TRect& region, const Legend& legend);
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "gui/replist.h"
-#include "platform/backend/headless/headless.h"
 #include "platform/graphics/graphics.h"
+#include "platform/testing/headless.h"
 #include "tests/support/temp_dir.h"
 #include "tools/qelgallery/gallery.h"
 

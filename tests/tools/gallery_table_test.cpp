@@ -5,8 +5,8 @@
 #include <string>
 
 #include "gui/ntabed.h"
-#include "platform/backend/headless/headless.h"
 #include "platform/core/formfile.h"
+#include "platform/testing/headless.h"
 #include "tools/qelgallery/gallery.h"
 #include "tools/qelgallery/menu_picture.h"
 #include "tools/qelgallery/table_contents.h"

@@ -505,10 +505,8 @@ TEST(QelchemConvert, CoordinatesKeepTheInputsUnits) {
                                     {{1, 2, 1}, {2, 3, 1}}) +
                            chainRecord("flat", 3);
     writeFile(dir.Path("in.sdf"), sd);
-    std::vector<std::string> inputs = {dir.Path("in.sdf")};
-    const std::string cdk2 = std::string(QEL_SHARED_DATA_DIR) + "/cdk2.sdf";
-    if (std::filesystem::exists(cdk2)) inputs.push_back(cdk2);
-    for (const std::string& input : inputs) {
+    const std::string cdk2 = std::string(QEL_TEST_DATA_DIR) + "/sdf/cdk2.sdf";
+    for (const std::string& input : {dir.Path("in.sdf"), cdk2}) {
         SCOPED_TRACE(input);
         const std::string once = dir.Path("once.sdf"), twice = dir.Path("twice.sdf");
         EXPECT_EQ(qelchem("convert " + input + " -o " + once).code, 0);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/backend/headless/headless.h"
 #include "platform/core/formfile.h"
 #include "platform/graphics/graphics.h"
+#include "platform/testing/headless.h"
 #include "tools/qelgallery/report_list_file.h"
 
 namespace fs = std::filesystem;

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/backend/headless/headless.h"
 #include "platform/core/typinfo.h"
+#include "platform/testing/headless.h"
 
 namespace qelgallery {
 

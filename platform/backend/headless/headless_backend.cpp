@@ -81,4 +81,19 @@ bool HeadlessBackend::StepTime(uint64_t until) {
     return true;
 }
 
+std::optional<int32_t> HeadlessBackend::RunModal(TCustomForm& form) {
+    if (!ModalResponder) return std::nullopt;
+    return ModalResponder(form);
+}
+
+// No responder: the menu is dismissed.
+std::optional<TMenuItem*> HeadlessBackend::TrackPopup(TPopupMenu& menu, int32_t x, int32_t y) {
+    return PopupResponder ? PopupResponder(menu, x, y) : nullptr;
+}
+
+// No responder: the dialog is cancelled.
+std::optional<bool> HeadlessBackend::ExecuteDialog(TCommonDialog& dialog) {
+    return DialogResponder ? DialogResponder(dialog) : false;
+}
+
 }  // namespace qel::backend

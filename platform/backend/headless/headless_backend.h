@@ -1,7 +1,8 @@
 #pragma once
 // The headless backend: windows are bookkeeping, surfaces stay with the forms, events come from
-// the injection calls of headless.h, time is virtual and only moves when a caller advances it,
-// and modal forms, popup menus and dialogs are answered by installed responders (none: Cancel).
+// the injection calls of the test driver (platform/testing/headless.h), time is virtual and only
+// moves when a caller advances it, and modal forms, popup menus and dialogs are answered by
+// installed responders (none: Cancel).
 
 #include <deque>
 #include <functional>
@@ -38,8 +39,8 @@ class HeadlessBackend : public Backend {
     std::optional<std::string> GetClipboardText() override { return Clipboard; }
     void ClearClipboard() override { Clipboard.reset(); }
     void Beep(uint32_t type) override { BeepLog.push_back(type); }
-    void SetCursor(int16_t cursor) override { CursorShape = cursor; }
-    void SetWindowCursor(WindowId window, int16_t cursor) override {
+    void SetCursor(TCursor cursor) override { CursorShape = cursor; }
+    void SetWindowCursor(WindowId window, TCursor cursor) override {
         WindowCursors[window] = cursor;
     }
     void ScreenSize(int32_t& width, int32_t& height) override;
@@ -53,13 +54,15 @@ class HeadlessBackend : public Backend {
     // Moves the clock to the next due timer not later than until and queues its message; false
     // (clock at until) when none is due by then.
     bool StepTime(uint64_t until);
-    std::function<void(TCustomForm&)> ModalResponder;
+    // The modal result the user gives; without it the platform cancels the form, as no one can
+    // answer on a backend that is not interactive.
+    std::function<int32_t(TCustomForm&)> ModalResponder;
     std::function<TMenuItem*(TPopupMenu&, int32_t, int32_t)> PopupResponder;
     std::function<bool(TCommonDialog&)> DialogResponder;
     bool RefuseTimers = false;
     std::vector<uint32_t> BeepLog;
-    int16_t CursorShape = 0;
-    std::map<WindowId, int16_t> WindowCursors;
+    TCursor CursorShape = crDefault;
+    std::map<WindowId, TCursor> WindowCursors;
     std::optional<std::string> Clipboard;
     size_t PresentCount = 0;
     size_t TimerCount() const { return timers_.Count(); }

@@ -1,7 +1,5 @@
 // The platform's headers before Xlib's, whose macros (KeyPress, None, ...) would clash.
 #include "platform/backend/x11/x11.h"
-#include "platform/controls/controls.h"
-#include "platform/controls/messages.h"
 // Then Xlib.
 #include <X11/Xatom.h>
 #include <X11/cursorfont.h>
@@ -89,7 +87,7 @@ uint16_t virtualKey(KeySym sym) {
     }
 }
 
-unsigned cursorShape(int16_t cursor) {
+unsigned cursorShape(TCursor cursor) {
     switch (cursor) {
         case crHourGlass:
             return XC_watch;
@@ -424,7 +422,7 @@ void X11Backend::Beep(uint32_t) {
     XFlush(display_);
 }
 
-Cursor X11Backend::XCursorFor(int16_t cursor) {
+Cursor X11Backend::XCursorFor(TCursor cursor) {
     if (cursor == crDefault) return 0;
     auto it = cursors_.find(cursor);
     if (it == cursors_.end())
@@ -442,13 +440,13 @@ void X11Backend::ApplyCursor(const Win& w) {
         XUndefineCursor(display_, w.xwin);
 }
 
-void X11Backend::SetCursor(int16_t cursor) {
+void X11Backend::SetCursor(TCursor cursor) {
     screenCursor_ = cursor;
     for (const auto& [id, w] : windows_) ApplyCursor(w);
     XFlush(display_);
 }
 
-void X11Backend::SetWindowCursor(WindowId window, int16_t cursor) {
+void X11Backend::SetWindowCursor(WindowId window, TCursor cursor) {
     auto it = windows_.find(window);
     if (it == windows_.end()) return;
     it->second.cursor = cursor;

@@ -47,8 +47,8 @@ class X11Backend : public Backend {
     std::optional<std::string> GetClipboardText() override;
     void ClearClipboard() override;
     void Beep(uint32_t type) override;
-    void SetCursor(int16_t cursor) override;
-    void SetWindowCursor(WindowId window, int16_t cursor) override;
+    void SetCursor(TCursor cursor) override;
+    void SetWindowCursor(WindowId window, TCursor cursor) override;
     void ScreenSize(int32_t& width, int32_t& height) override;
 
     Display* GetDisplay() const { return display_; }
@@ -61,14 +61,14 @@ class X11Backend : public Backend {
         bool popup = false;
         bool mapped = false;
         int32_t width = 0, height = 0;
-        int16_t cursor = 0;
+        TCursor cursor = crDefault;
     };
     bool Translate(const XEvent& x, Event& e);
     void TranslateKey(const XKeyEvent& x, bool press);
     bool TranslateButton(const XButtonEvent& x, Event& e);
     void AnswerSelection(const XSelectionRequestEvent& request);
     WindowId IdOf(Window xwin) const;
-    Cursor XCursorFor(int16_t cursor);
+    Cursor XCursorFor(TCursor cursor);
     void ApplyCursor(const Win& w);
     void PutPixels(Win& w, const uint32_t* pixels, int32_t width, int32_t height, int32_t stride);
 
@@ -82,8 +82,8 @@ class X11Backend : public Backend {
     TimerQueue timers_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::optional<std::string> clipboardText_;  // what this process put on the clipboard
-    int16_t screenCursor_ = 0;
-    std::map<int16_t, Cursor> cursors_;  // made on first use
+    TCursor screenCursor_ = crDefault;
+    std::map<TCursor, Cursor> cursors_;  // made on first use
     // The last press, for telling double clicks.
     Time lastPressTime_ = 0;
     unsigned lastPressButton_ = 0;

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/backend/headless/headless.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/services.h"
+#include "platform/testing/headless.h"
 
 namespace qel {
 namespace {

@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/backend/headless/headless.h"
 #include "platform/controls/services.h"
 #include "platform/controls/stdctrls.h"
+#include "platform/testing/headless.h"
 #ifdef QEL_HAVE_X11
 #include "platform/backend/x11/x11.h"
 // Xlib last: its macros must not meet the platform's headers.

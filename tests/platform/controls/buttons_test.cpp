@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/backend/headless/headless.h"
 #include "platform/controls/comctrls.h"
+#include "platform/testing/headless.h"
 
 namespace qel {
 namespace {

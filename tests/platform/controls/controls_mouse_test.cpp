@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/backend/headless/headless.h"
 #include "platform/controls/menus.h"
 #include "platform/controls/menus_internal.h"
+#include "platform/testing/headless.h"
 #include "tests/platform/controls/probes.h"
 
 namespace qel {

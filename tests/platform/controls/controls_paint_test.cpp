@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/backend/headless/headless.h"
+#include "platform/testing/headless.h"
 #include "tests/platform/controls/probes.h"
 
 namespace qel {
@@ -39,62 +39,63 @@ TEST_F(Painting, SiblingsPaintInZOrderClippedToTheirBounds) {
         {45, 5, clLime},   {50, 10, clYellow}, {59, 19, clYellow}, {50, 25, clWhite},
         {9, 9, clWhite},
     };
-    for (const auto& e : expected) EXPECT_EQ(pixel(*shot, e.x, e.y), e.color) << e.x << "," << e.y;
+    for (const auto& e : expected)
+        EXPECT_EQ(PixelAt(*shot, e.x, e.y), e.color) << e.x << "," << e.y;
     EXPECT_EQ(log, (Log{"A paint", "B paint", "P paint", "C paint"}));
 
     log.clear();
     a->BringToFront();
     shot = CaptureControl(form);
-    EXPECT_EQ(pixel(*shot, 25, 25), clRed);
-    EXPECT_EQ(pixel(*shot, 35, 25), clBlue);
+    EXPECT_EQ(PixelAt(*shot, 25, 25), clRed);
+    EXPECT_EQ(PixelAt(*shot, 35, 25), clBlue);
 }
 
 TEST_F(Painting, InvalidateWaitsWhilePaintAndRepaintActAtOnce) {
     auto shot = CaptureControl(form);
-    ASSERT_EQ(pixel(*form.GetSurface(), 15, 15), clRed);
+    ASSERT_EQ(PixelAt(*form.GetSurface(), 15, 15), clRed);
     log.clear();
 
     a->Fill = clBlack;
     a->Invalidate();
-    EXPECT_EQ(pixel(*form.GetSurface(), 15, 15), clRed) << "Invalidate paints later";
+    EXPECT_EQ(PixelAt(*form.GetSurface(), 15, 15), clRed) << "Invalidate paints later";
     EXPECT_TRUE(log.empty());
     Application->ProcessMessages();
-    EXPECT_EQ(pixel(*form.GetSurface(), 15, 15), clBlack);
+    EXPECT_EQ(PixelAt(*form.GetSurface(), 15, 15), clBlack);
     // Only what lies in the invalidated area is painted again, bottom to top.
     EXPECT_EQ(log, (Log{"A paint", "B paint"}));
 
     log.clear();
     a->Fill = clGreen;
     a->Paint();
-    EXPECT_EQ(pixel(*form.GetSurface(), 15, 15), clGreen) << "Paint draws at once";
-    EXPECT_EQ(pixel(*form.GetSurface(), 35, 25), clBlue) << "and only inside its bounds";
+    EXPECT_EQ(PixelAt(*form.GetSurface(), 15, 15), clGreen) << "Paint draws at once";
+    EXPECT_EQ(PixelAt(*form.GetSurface(), 35, 25), clBlue) << "and only inside its bounds";
 
     a->Fill = clNavy;
     a->Repaint();
-    EXPECT_EQ(pixel(*form.GetSurface(), 15, 15), clNavy);
+    EXPECT_EQ(PixelAt(*form.GetSurface(), 15, 15), clNavy);
     a->Fill = clMaroon;
     a->Invalidate();
     a->Update();
-    EXPECT_EQ(pixel(*form.GetSurface(), 15, 15), clMaroon);
+    EXPECT_EQ(PixelAt(*form.GetSurface(), 15, 15), clMaroon);
 }
 
 TEST_F(Painting, HiddenAndMovedControlsUncoverWhatLiesBelow) {
     CaptureControl(form);
     b->Hide();
     auto shot = CaptureControl(form);
-    EXPECT_EQ(pixel(*shot, 25, 25), clRed);
-    EXPECT_EQ(pixel(*shot, 35, 25), clWhite);
+    EXPECT_EQ(PixelAt(*shot, 25, 25), clRed);
+    EXPECT_EQ(PixelAt(*shot, 35, 25), clWhite);
     a->SetLeft(0);
     shot = CaptureControl(form);
-    EXPECT_EQ(pixel(*shot, 25, 15), clWhite);
-    EXPECT_EQ(pixel(*shot, 5, 15), clRed);
+    EXPECT_EQ(PixelAt(*shot, 25, 15), clWhite);
+    EXPECT_EQ(PixelAt(*shot, 5, 15), clRed);
 }
 
 TEST_F(Painting, CaptureOfAControlIsItsPartOfTheSurface) {
     auto shot = CaptureControl(*c);
     ASSERT_EQ(shot->GetWidth(), 30);
-    EXPECT_EQ(pixel(*shot, 0, 0), clYellow);
-    EXPECT_EQ(pixel(*shot, 9, 9), clYellow);
+    EXPECT_EQ(PixelAt(*shot, 0, 0), clYellow);
+    EXPECT_EQ(PixelAt(*shot, 9, 9), clYellow);
 }
 
 TEST(PaintingAlone, ControlWithoutParentPaintsOnItsOwnSurface) {
@@ -103,18 +104,18 @@ TEST(PaintingAlone, ControlWithoutParentPaintsOnItsOwnSurface) {
     TBitmap* surface = alone.GetSurface();
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->GetWidth(), 12);
-    EXPECT_EQ(pixel(*surface, 11, 7), clRed);
+    EXPECT_EQ(PixelAt(*surface, 11, 7), clRed);
 
     const std::string file = std::string(QEL_TEST_OUTPUT_DIR) + "/capture_alone.png";
     CaptureControl(alone)->SaveToFile(file);
     TBitmap back;
     back.LoadFromFile(file);
     EXPECT_EQ(back.GetWidth(), 12);
-    EXPECT_EQ(pixel(back, 5, 5), clRed);
+    EXPECT_EQ(PixelAt(back, 5, 5), clRed);
 
     alone.SetWidth(20);  // the surface follows the size
     alone.Paint();
-    EXPECT_EQ(pixel(*alone.GetSurface(), 19, 7), clRed);
+    EXPECT_EQ(PixelAt(*alone.GetSurface(), 19, 7), clRed);
 }
 
 TEST(PaintingAlone, ParentFontAndColourFollowTheParent) {

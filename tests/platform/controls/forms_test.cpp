@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/backend/headless/headless.h"
 #include "platform/controls/menus.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/core/formfile.h"
+#include "platform/testing/headless.h"
 
 namespace qel {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/backend/headless/headless.h"
+#include "platform/testing/headless.h"
 
 namespace qel {
 namespace {

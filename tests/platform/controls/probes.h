@@ -6,6 +6,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
+#include "tests/support/pixmap.h"
 
 namespace qel::probes {
 
@@ -70,6 +71,6 @@ class Probe : public Base {
 using GraphicProbe = Probe<TGraphicControl>;
 using CustomProbe = Probe<TCustomControl>;
 
-inline TColor pixel(TBitmap& b, int32_t x, int32_t y) { return b.GetCanvas()->GetPixels(x, y); }
+using qel::test::PixelAt;
 
 }  // namespace qel::probes

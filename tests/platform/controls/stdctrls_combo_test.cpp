@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/backend/headless/headless.h"
 #include "platform/controls/stdctrls.h"
+#include "platform/testing/headless.h"
 
 namespace qel {
 namespace {

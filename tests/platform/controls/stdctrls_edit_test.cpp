@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/backend/headless/headless.h"
 #include "platform/controls/clipbrd.h"
 #include "platform/controls/stdctrls.h"
+#include "platform/testing/headless.h"
 
 namespace qel {
 namespace {

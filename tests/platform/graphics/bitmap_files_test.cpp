@@ -8,14 +8,11 @@
 #include <vector>
 
 #include "platform/graphics/graphics.h"
+#include "tests/support/output_path.h"
 #include "tests/support/pixmap.h"
 
 namespace qel {
 namespace {
-
-std::string outPath(const std::string& name) {
-    return std::string(QEL_TEST_OUTPUT_DIR) + "/" + name;
-}
 
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -47,9 +44,9 @@ TEST(BitmapFiles, TrueColourRoundTripsKeepPixelsAndOrientation) {
         TBitmap b(5, 3);
         b.SetPixelFormat(std::string(name).find("32") != std::string::npos ? pf32bit : pf24bit);
         paintCorners(b);
-        b.SaveToFile(outPath(name));
+        b.SaveToFile(test::OutputPath(name));
         TBitmap back;
-        back.LoadFromFile(outPath(name));
+        back.LoadFromFile(test::OutputPath(name));
         EXPECT_EQ(back.GetWidth(), 5) << name;
         EXPECT_EQ(back.GetHeight(), 3) << name;
         EXPECT_TRUE(test::MatchesPixelMap(back, R"(
@@ -79,9 +76,9 @@ TEST(BitmapFiles, EightBitScanLineGivesPaletteIndicesAndSurvivesFiles) {
     EXPECT_EQ(b.GetCanvas()->GetPixels(1, 0), clRed);
     EXPECT_EQ(b.GetCanvas()->GetPixels(2, 0), clBlue);
     for (const char* name : {"indexed8.bmp", "indexed8.png"}) {
-        b.SaveToFile(outPath(name));
+        b.SaveToFile(test::OutputPath(name));
         TBitmap back;
-        back.LoadFromFile(outPath(name));
+        back.LoadFromFile(test::OutputPath(name));
         ASSERT_EQ(back.GetPixelFormat(), pf8bit) << name;
         EXPECT_EQ(std::vector<uint8_t>(back.ScanLine(0), back.ScanLine(0) + 6),
                   std::vector<uint8_t>(row0, row0 + 6))
@@ -120,9 +117,9 @@ TEST(BitmapFiles, SmallIndexedFormatsRoundTripThroughBmp) {
         c.FillRect(Rect(0, 0, 9, 2));
         c.SetPixel(0, 0, clWhite);
         c.SetPixel(8, 1, clWhite);
-        b.SaveToFile(outPath("small.bmp"));
+        b.SaveToFile(test::OutputPath("small.bmp"));
         TBitmap back;
-        back.LoadFromFile(outPath("small.bmp"));
+        back.LoadFromFile(test::OutputPath("small.bmp"));
         EXPECT_EQ(back.GetPixelFormat(), f);
         EXPECT_TRUE(test::MatchesPixelMap(back, R"(
             #........
@@ -166,9 +163,9 @@ TEST(BitmapFiles, ReadsTopDownAndRunLengthPictures) {
     std::vector<uint8_t> top = bmpHeader(2, -2, 24, 0, 0);
     const uint8_t rows[] = {0, 0, 255, 255, 255, 255, 0, 0, 0, 0, 0, 255, 0, 0, 0, 0};
     top.insert(top.end(), rows, rows + sizeof rows);
-    writeBytes(outPath("topdown.bmp"), top);
+    writeBytes(test::OutputPath("topdown.bmp"), top);
     TBitmap t;
-    t.LoadFromFile(outPath("topdown.bmp"));
+    t.LoadFromFile(test::OutputPath("topdown.bmp"));
     EXPECT_TRUE(test::MatchesPixelMap(
         t, "r.\n#b", {{clRed, 'r'}, {clWhite, '.'}, {clBlack, '#'}, {clBlue, 'b'}}));
 
@@ -183,9 +180,9 @@ TEST(BitmapFiles, ReadsTopDownAndRunLengthPictures) {
     }
     const uint8_t codes[] = {3, 1, 0, 0, 0, 3, 1, 0, 1, 0, 0, 1};
     rle.insert(rle.end(), codes, codes + sizeof codes);
-    writeBytes(outPath("rle8.bmp"), rle);
+    writeBytes(test::OutputPath("rle8.bmp"), rle);
     TBitmap r;
-    r.LoadFromFile(outPath("rle8.bmp"));
+    r.LoadFromFile(test::OutputPath("rle8.bmp"));
     EXPECT_EQ(r.GetPixelFormat(), pf8bit);
     EXPECT_EQ(std::vector<uint8_t>(r.ScanLine(0), r.ScanLine(0) + 4),
               (std::vector<uint8_t>{1, 0, 1, 0}));
@@ -195,8 +192,8 @@ TEST(BitmapFiles, ReadsTopDownAndRunLengthPictures) {
 
 TEST(BitmapFiles, MalformedFilesRaiseNamingTheFile) {
     TBitmap good(3, 3);
-    good.SaveToFile(outPath("good.png"));
-    const std::vector<uint8_t> png = readBytes(outPath("good.png"));
+    good.SaveToFile(test::OutputPath("good.png"));
+    const std::vector<uint8_t> png = readBytes(test::OutputPath("good.png"));
     std::vector<uint8_t> hugePng = png;
     // IHDR width and height: 100000 x 100000.
     for (int i : {16, 20}) {
@@ -222,27 +219,27 @@ TEST(BitmapFiles, MalformedFilesRaiseNamingTheFile) {
         {"huge.png", hugePng},
     };
     for (const auto& c : cases) {
-        writeBytes(outPath(c.name), c.bytes);
+        writeBytes(test::OutputPath(c.name), c.bytes);
         TBitmap b(2, 2);
         try {
-            b.LoadFromFile(outPath(c.name));
+            b.LoadFromFile(test::OutputPath(c.name));
             ADD_FAILURE() << c.name << " was accepted";
         } catch (const EInvalidGraphic& e) {
             EXPECT_NE(e.Message.find(c.name), std::string::npos) << e.Message;
         }
         EXPECT_EQ(b.GetWidth(), 2) << "a failed load leaves the bitmap as it was";
     }
-    EXPECT_THROW(TBitmap().LoadFromFile(outPath("does-not-exist.bmp")), EFOpenError);
+    EXPECT_THROW(TBitmap().LoadFromFile(test::OutputPath("does-not-exist.bmp")), EFOpenError);
 }
 
 TEST(BitmapFiles, SavingReplacesTheFileOnlyWhenComplete) {
     TBitmap b(4, 4);
-    b.SaveToFile(outPath("atomic.bmp"));
-    const std::vector<uint8_t> before = readBytes(outPath("atomic.bmp"));
+    b.SaveToFile(test::OutputPath("atomic.bmp"));
+    const std::vector<uint8_t> before = readBytes(test::OutputPath("atomic.bmp"));
     TBitmap empty;
-    EXPECT_THROW(empty.SaveToFile(outPath("atomic.bmp")), EInvalidGraphicOperation);
-    EXPECT_EQ(readBytes(outPath("atomic.bmp")), before);
-    EXPECT_THROW(b.SaveToFile(outPath("no-such-dir/x.bmp")), Exception);
+    EXPECT_THROW(empty.SaveToFile(test::OutputPath("atomic.bmp")), EInvalidGraphicOperation);
+    EXPECT_EQ(readBytes(test::OutputPath("atomic.bmp")), before);
+    EXPECT_THROW(b.SaveToFile(test::OutputPath("no-such-dir/x.bmp")), Exception);
 }
 
 // Drawings of at most 256 colours are stored with a palette; every pixel keeps its colour
@@ -252,9 +249,9 @@ TEST(BitmapFiles, PngKeepsEveryColourWithOrWithoutPalette) {
         TBitmap b(40, 10);
         for (int i = 0; i < 400; ++i)
             b.GetCanvas()->SetPixel(i % 40, i / 40, RGB(i % colours, (i % colours) / 2, 7));
-        b.SaveToPngFile(outPath("colours.png"));
+        b.SaveToPngFile(test::OutputPath("colours.png"));
         TBitmap back;
-        back.LoadFromFile(outPath("colours.png"));
+        back.LoadFromFile(test::OutputPath("colours.png"));
         EXPECT_EQ(back.GetPixelFormat(), colours <= 256 ? pf8bit : pf24bit) << colours;
         for (int i = 0; i < 400; ++i)
             ASSERT_EQ(back.GetCanvas()->GetPixels(i % 40, i / 40),
@@ -266,9 +263,9 @@ TEST(BitmapFiles, PngKeepsEveryColourWithOrWithoutPalette) {
 TEST(BitmapFiles, PictureLoadsByContentNotByName) {
     TBitmap b(3, 2);
     paintCorners(b);
-    b.SaveToPngFile(outPath("really-png.bmp"));
+    b.SaveToPngFile(test::OutputPath("really-png.bmp"));
     TPicture p;
-    p.LoadFromFile(outPath("really-png.bmp"));
+    p.LoadFromFile(test::OutputPath("really-png.bmp"));
     EXPECT_EQ(p.GetWidth(), 3);
     EXPECT_EQ(p.GetHeight(), 2);
     EXPECT_EQ(p.GetBitmap()->GetCanvas()->GetPixels(0, 0), clRed);

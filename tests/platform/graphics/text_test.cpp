@@ -7,6 +7,8 @@
 
 #include "platform/fonts/fonts.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_internal.h"
+#include "platform/testing/fontpin.h"
 
 namespace qel {
 namespace {
@@ -153,7 +155,7 @@ TEST(FontLookup, WindowsFamiliesMapToTheirMetricTwins) {
     for (const auto& k : cases) {
         TFont f;
         f.SetName(k.name);
-        const std::string file = f.Realized().fileName();
+        const std::string file = GraphicsAccess::Realized(f).fileName();
         if (file.find("Liberation") == std::string::npos)
             GTEST_SKIP() << "Liberation fonts not installed";
         EXPECT_NE(file.find(k.file), std::string::npos) << k.name << " -> " << file;

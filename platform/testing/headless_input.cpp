@@ -1,6 +1,6 @@
-#include "platform/backend/headless/headless.h"
-#include "platform/backend/headless/headless_backend.h"
 #include "platform/controls/controls_internal.h"
+#include "platform/testing/headless.h"
+#include "platform/testing/headless_internal.h"
 
 namespace qel::Headless {
 
@@ -8,12 +8,6 @@ namespace {
 
 using backend::Event;
 using backend::EventKind;
-
-backend::HeadlessBackend& headless() {
-    auto* b = dynamic_cast<backend::HeadlessBackend*>(&backend::Current());
-    if (!b) throw Exception("The headless backend is not running");
-    return *b;
-}
 
 uint32_t buttonKey(TMouseButton b) {
     return b == mbRight ? MK_RBUTTON : b == mbMiddle ? MK_MBUTTON : MK_LBUTTON;
@@ -24,7 +18,7 @@ void deliver(TControl& top, Event e) {
     auto* form = dynamic_cast<TCustomForm*>(&top);
     if (form && form->GetHandle()) {
         e.Window = form->GetHandle();
-        headless().Post(e);
+        RunningBackend().Post(e);
     } else if (form) {
         form->HandleEvent(e);
     } else if (e.Kind == EventKind::KeyDown || e.Kind == EventKind::KeyUp ||
@@ -38,7 +32,7 @@ void deliver(TControl& top, Event e) {
 
 void mouse(TControl& target, EventKind kind, TMouseButton button, int32_t x, int32_t y,
            TShiftState shift) {
-    headless();
+    RunningBackend();
     const TPoint o = ControlAccess::OriginOf(target);
     Event e;
     e.Kind = kind;
@@ -52,7 +46,7 @@ void mouse(TControl& target, EventKind kind, TMouseButton button, int32_t x, int
 
 // Keys go to the focused control; the target takes the focus first unless it is a form.
 void focus(TControl& target) {
-    headless();
+    RunningBackend();
     auto* w = dynamic_cast<TWinControl*>(&target);
     if (w && !dynamic_cast<TCustomForm*>(&target) && !w->Focused()) w->SetFocus();
 }
@@ -170,18 +164,6 @@ void TypeText(TControl& target, const std::string& text) {
         key(target, EventKind::Char, 0, c, shift);
         if (vk) key(target, EventKind::KeyUp, vk, 0, shift);
     }
-}
-
-void SetModalResponder(std::function<void(TCustomForm&)> responder) {
-    headless().ModalResponder = std::move(responder);
-}
-
-void SetPopupResponder(std::function<TMenuItem*(TPopupMenu&, int32_t, int32_t)> responder) {
-    headless().PopupResponder = std::move(responder);
-}
-
-void SetDialogResponder(std::function<bool(TCommonDialog&)> responder) {
-    headless().DialogResponder = std::move(responder);
 }
 
 }  // namespace qel::Headless

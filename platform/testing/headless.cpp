@@ -1,47 +1,45 @@
-#include "platform/backend/headless/headless.h"
+#include "platform/testing/headless.h"
 
-#include "platform/backend/headless/headless_backend.h"
 #include "platform/controls/forms.h"
+#include "platform/testing/headless_internal.h"
 
 namespace qel::Headless {
 
-namespace {
-backend::HeadlessBackend& headless() {
+backend::HeadlessBackend& RunningBackend() {
     auto* b = dynamic_cast<backend::HeadlessBackend*>(&backend::Current());
     if (!b) throw Exception("The headless backend is not running");
     return *b;
 }
-}  // namespace
 
 void UseHeadlessBackend() { backend::Install(std::make_unique<backend::HeadlessBackend>()); }
 
 void AdvanceTime(uint32_t ms) {
-    backend::HeadlessBackend& b = headless();
+    backend::HeadlessBackend& b = RunningBackend();
     const uint64_t until = b.Now() + ms;
     Application->ProcessMessages();
     while (b.StepTime(until)) Application->ProcessMessages();
 }
 
-uint64_t Now() { return headless().Now(); }
+uint64_t Now() { return RunningBackend().Now(); }
 
-void RefuseTimers(bool refuse) { headless().RefuseTimers = refuse; }
+void RefuseTimers(bool refuse) { RunningBackend().RefuseTimers = refuse; }
 
-size_t ActiveTimers() { return headless().TimerCount(); }
+size_t ActiveTimers() { return RunningBackend().TimerCount(); }
 
-std::vector<uint32_t> Beeps() { return headless().BeepLog; }
+std::vector<uint32_t> Beeps() { return RunningBackend().BeepLog; }
 
-void ClearBeeps() { headless().BeepLog.clear(); }
+void ClearBeeps() { RunningBackend().BeepLog.clear(); }
 
-int16_t Cursor() { return headless().CursorShape; }
+int16_t Cursor() { return RunningBackend().CursorShape; }
 
 int16_t WindowCursor(const TCustomForm& form) {
-    const auto& cursors = headless().WindowCursors;
+    const auto& cursors = RunningBackend().WindowCursors;
     auto it = cursors.find(form.GetHandle());
     return it == cursors.end() ? crDefault : it->second;
 }
 
 void Reset() {
-    backend::HeadlessBackend& b = headless();
+    backend::HeadlessBackend& b = RunningBackend();
     b.ModalResponder = nullptr;
     b.PopupResponder = nullptr;
     b.DialogResponder = nullptr;
