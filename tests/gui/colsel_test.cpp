@@ -206,7 +206,9 @@ TEST(ColSelInput, SwatchClickEditsAnEditableEntry) {
         EXPECT_EQ(c.GetPointerOverSwatch(), k.x < 30);
         Headless::Click(c, k.x, 10);
         EXPECT_EQ(presets.size(), k.dialogShown ? 1u : 0u);
-        if (!presets.empty()) EXPECT_EQ(presets[0], old);
+        if (!presets.empty()) {
+            EXPECT_EQ(presets[0], old);
+        }
         EXPECT_EQ(dropDowns, 1);  // the inherited drop-down handling follows in every case
         EXPECT_EQ(c.GetArrayColor(3), k.result);
         EXPECT_EQ(c.GetArrayColorName(3), ColorToString(k.result));

@@ -116,7 +116,9 @@ TEST(GradFillDraw, AnyBitmapSize) {
         TBitmap small(c.w, c.h);
         g.SetNrColors(255);
         g.DrawGradient(small);
-        if (c.w > 0 && c.h > 0) EXPECT_EQ(PixelAt(small, 0, c.h - 1), c.column0) << c.w;
+        if (c.w > 0 && c.h > 0) {
+            EXPECT_EQ(PixelAt(small, 0, c.h - 1), c.column0) << c.w;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/core/streams.h"
+#include "platform/graphics/graphics_internal.h"
 #include "platform/imagefiles/imagefiles.h"
 #include "platform/raster/raster.h"
 #include "tests/support/chem_builders.h"
@@ -103,7 +104,7 @@ TEST(StructurePicture, KeepsTheAuthorsLayoutAndLeavesTheTableAlone) {
 // Equal when both pictures have the same size and pixels.
 bool samePixels(qel::TBitmap& a, qel::TBitmap& b) {
     return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
-           a.ReadSurface().pixels == b.ReadSurface().pixels;
+           qel::GraphicsAccess::ReadSurface(a).pixels == qel::GraphicsAccess::ReadSurface(b).pixels;
 }
 
 TEST(StructurePicture, OnePicturerDrawsEachPictureAsAFreshOneWould) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/graphics/graphics_internal.h"
 #include "platform/imagefiles/imagefiles.h"
 #include "platform/raster/raster_reduce.h"
 #include "tools/common/file_layout.h"
@@ -43,7 +44,8 @@ std::unique_ptr<qel::TBitmap> smoothPicture(TChemGraph& graph, const PictureOpti
     graph.DrawMolRaw(o.mode, graph.GetDrawScale() * k, graph.GetDrawXOffset() * k + centre,
                      graph.GetDrawYOffset() * k + centre, false, c);
     auto bitmap = std::make_unique<qel::TBitmap>(o.width, o.height);
-    bitmap->GetSurface() = qel::raster::boxReduce(large->ReadSurface(), k);
+    qel::GraphicsAccess::Surface(*bitmap) =
+        qel::raster::boxReduce(qel::GraphicsAccess::ReadSurface(*large), k);
     return bitmap;
 }
 
@@ -79,7 +81,7 @@ std::unique_ptr<qel::TBitmap> StructurePicturer::Draw(const qel::Cstruct::TCTab&
 std::vector<uint8_t> StructurePicturer::Png(const qel::Cstruct::TCTab& tab,
                                             const PictureOptions& options) {
     const std::unique_ptr<qel::TBitmap> bitmap = Draw(tab, options);
-    const qel::raster::Surface& s = bitmap->ReadSurface();
+    const qel::raster::Surface& s = qel::GraphicsAccess::ReadSurface(*bitmap);
     qel::imagefiles::Image image;
     image.width = s.width;
     image.height = s.height;
