@@ -254,13 +254,15 @@ void BM_ReadSDFileFormulaRingSet(benchmark::State& state) {
 BENCHMARK(BM_ReadSDFileFormulaRingSet)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // The shared SD files (real records written by other programs: 2D and 3D, explicit hydrogens,
-// some too large for the table) repeated into a file of at least 64 MiB; empty when absent.
+// some too large for the table) repeated into a file of at least 64 MiB; empty when absent. The
+// folder may be given in QEL_SHARED_DATA_DIR when the checkout has no ../shared beside it.
 const std::string& sharedFile() {
     static const std::string path = [] {
         namespace fs = std::filesystem;
+        const char* dir = std::getenv("QEL_SHARED_DATA_DIR");
         std::string all;
         for (const char* name : {"bzr.sdf", "cdk2.sdf", "egfr.sdf"}) {
-            std::ifstream in(fs::path(QEL_SHARED_DATA_DIR) / name, std::ios::binary);
+            std::ifstream in(fs::path(dir ? dir : QEL_SHARED_DATA_DIR) / name, std::ios::binary);
             if (!in) return std::string();
             all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
