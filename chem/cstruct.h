@@ -353,6 +353,8 @@ class TCTab : public TComponent {
     bool readClearTextAtom(scan::TextCursor& in, int32_t number, int slots, bool contab);
     bool setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode);
     bool enterReadBond(int a, int b, int bondType);
+    bool enterReadBonds(const int32_t (*bonds)[3], int count, bool complete);
+    bool enterSoundBonds(const int32_t (*bonds)[3], int count);
     void placeCoordinates(const double (*raw)[3]);
     bool finishConnections();
     bool refuse(std::string reason);

@@ -22,6 +22,9 @@ using scan::TextCursor;
 
 namespace {
 
+// The bond count of a counts line has three columns.
+constexpr int kMaxBondLines = 999;
+
 // The element whose symbol equals s exactly, as Cdata::AtomicNumber, through a table of the
 // one- and two-letter symbols built once.
 int atomicNumber(std::string_view s) {
@@ -66,7 +69,7 @@ double roundHalfEven(double v) {
     return shifted - kShift;
 }
 
-bool isRecordEnd(std::string_view line) { return scan::TrimBlanks(line) == "$$$$"; }
+bool isRecordEnd(std::string_view line) { return TrimBlanks(line) == "$$$$"; }
 
 // Lines that can never be atom or bond lines: the property block and the record end.
 bool endsBlock(std::string_view line) {
@@ -75,12 +78,12 @@ bool endsBlock(std::string_view line) {
 
 // The counts line of a molfile header, recognised by its two counts and its version mark.
 bool isCountsLine(std::string_view line) {
-    const std::string_view t = scan::TrimBlanks(line);
+    const std::string_view t = TrimBlanks(line);
     if (!t.ends_with("V2000") && !t.ends_with("V3000")) return false;
     for (const int column : {1, 4}) {
-        const std::string_view field = scan::TrimBlanks(scan::Columns(line, column, 3));
+        const std::string_view field = TrimBlanks(scan::Columns(line, column, 3));
         int32_t count = 0;
-        if (field.empty() || scan::ParseInt(field, count) != field.size()) return false;
+        if (field.empty() || ScanIntPrefix(field, count) != field.size()) return false;
     }
     return true;
 }
@@ -88,7 +91,7 @@ bool isCountsLine(std::string_view line) {
 std::string atomCountError(int n, std::string_view countsLine) {
     if (n > MaxAtoms)
         return std::to_string(n) + " atoms; at most " + std::to_string(MaxAtoms) + " are supported";
-    const std::string_view field = scan::TrimBlanks(scan::Columns(countsLine, 1, 3));
+    const std::string_view field = TrimBlanks(scan::Columns(countsLine, 1, 3));
     if (field == "0") return "no atoms";
     // Anything else is not a count: show what stands there.
     return "no atom count in the counts line " + scan::Quote(countsLine);
@@ -194,6 +197,48 @@ bool TCTab::enterReadBond(int a, int b, int bondType) {
     return ok;
 }
 
+// Enters the bonds of a block once it has been read. A sound block (bonds between atoms of the
+// table, types 1 to 4, no pair twice, at most MaxConn per atom) takes both directions of each
+// bond at once: first every bond at its first atom in line order, then at its second atom in
+// the order of the first, which is the order the one-sided entries and the symmetric pass give.
+// Anything else takes that path, with its reasons; a block that ended early keeps the one-sided
+// entries.
+bool TCTab::enterReadBonds(const int32_t (*bonds)[3], int count, bool complete) {
+    if (complete && enterSoundBonds(bonds, count)) return true;
+    bool ok = true;
+    for (int k = 0; k < count; ++k) ok &= enterReadBond(bonds[k][0], bonds[k][1], bonds[k][2]);
+    if (!complete) return ok;
+    MakeSymmetricConnections();
+    return finishConnections() && ok;
+}
+
+bool TCTab::enterSoundBonds(const int32_t (*bonds)[3], int count) {
+    uint64_t bonded[MaxAtoms + 1] = {};
+    int degree[MaxAtoms + 1] = {};
+    for (int k = 0; k < count; ++k) {
+        const int32_t a = bonds[k][0], b = bonds[k][1], t = bonds[k][2];
+        if (a < 1 || a > FNAtoms || b < 1 || b > FNAtoms || a == b || t < btSingle ||
+            t > btAromatic || (bonded[a] >> b & 1) || ++degree[a] > MaxConn ||
+            ++degree[b] > MaxConn)
+            return false;
+        bonded[a] |= uint64_t{1} << b;
+        bonded[b] |= uint64_t{1} << a;
+    }
+    int used[MaxAtoms + 1] = {};
+    const auto append = [&](int atom, int neighbour, int32_t type) {
+        const int slot = ++used[atom];
+        FAtoms[atom].ConnTo[slot] = static_cast<uint8_t>(neighbour);
+        FAtoms[atom].TypConn[slot] = static_cast<uint8_t>(type);
+    };
+    for (int k = 0; k < count; ++k) append(bonds[k][0], bonds[k][1], bonds[k][2]);
+    int firstSide[MaxAtoms + 1];
+    for (int i = 1; i <= FNAtoms; ++i) firstSide[i] = used[i];
+    for (int i = 1; i <= FNAtoms; ++i)
+        for (int k = 1; k <= firstSide[i]; ++k)
+            append(FAtoms[i].ConnTo[k], i, FAtoms[i].TypConn[k]);
+    return true;
+}
+
 // Moves the lower corner of the bounding box to 0 and scales to whole numbers of at most 32767,
 // the same scale on every axis.
 void TCTab::placeCoordinates(const double (*raw)[3]) {
@@ -265,24 +310,26 @@ bool TCTab::readCTabBlock(TextCursor& in) {
         raw[i][0] = scan::RealField(line, 1, 10);
         raw[i][1] = scan::RealField(line, 11, 10);
         raw[i][2] = scan::RealField(line, 21, 10);
-        ok &= setReadAtom(i, scan::TrimBlanks(scan::Columns(line, 32, 3)),
-                          scan::IntField(line, 35, 2), scan::IntField(line, 37, 3));
+        ok &= setReadAtom(i, TrimBlanks(scan::Columns(line, 32, 3)), scan::IntField(line, 35, 2),
+                          scan::IntField(line, 37, 3));
     }
     if (i <= n)
         return refuse("atom block ends after " + std::to_string(i - 1) + " of " +
                       std::to_string(n) + " atoms");
+    int32_t bonds[kMaxBondLines][3];
     int j = 0;
     for (; j < m && blockLine(line); ++j) {
         in.SkipLine();
-        ok &= enterReadBond(scan::IntField(line, 1, 3), scan::IntField(line, 4, 3),
-                            scan::IntField(line, 7, 3));
+        bonds[j][0] = scan::IntField(line, 1, 3);
+        bonds[j][1] = scan::IntField(line, 4, 3);
+        bonds[j][2] = scan::IntField(line, 7, 3);
     }
+    ok &= enterReadBonds(bonds, j, j == m);
     if (j < m)
         return refuse("bond block ends after " + std::to_string(j) + " of " + std::to_string(m) +
                       " bonds");
-    MakeSymmetricConnections();
     placeCoordinates(raw);
-    return finishConnections() && ok;
+    return ok;
 }
 
 // "M  CHG" lines of an SD record supersede the atom block's charges, as the format defines: the
@@ -361,7 +408,7 @@ bool TCTab::readSDRecord(TextCursor& in, TPropRec* dataItems) {
             continue;
         }
         double v = 0;
-        if (!dataItems || scan::ParseReal(scan::TrimBlanks(value), v) == 0) continue;
+        if (!dataItems || ScanRealPrefix(TrimBlanks(value), v) == 0) continue;
         TPropRec* free = std::find_if(dataItems, dataItems + NumPropRecs,
                                       [](const TPropRec& p) { return p.Name.empty(); });
         if (free != dataItems + NumPropRecs) {
@@ -386,28 +433,33 @@ bool TCTab::readSDBlocks(TextCursor& in, int bonds) {
     double raw[MaxAtoms + 1][3] = {};
     int i = 1;
     for (; i <= FNAtoms && nextLine(line); ++i) {
-        scan::LineFields fields(line);
-        for (double& c : raw[i]) c = fields.Real();
+        // The usual columns are read in place; the blank-separated reading gives the same.
+        scan::LineFields fields(line, 30);
+        if (!scan::FixedCoordinates(line, raw[i])) {
+            fields = scan::LineFields(line);
+            for (double& c : raw[i]) c = fields.Real();
+        }
         // The blank before the symbol and two characters of it: longer symbols are cut.
-        const std::string_view symbol = scan::TrimBlanks(fields.Chars(3));
+        const std::string_view symbol = TrimBlanks(fields.Chars(3));
         const int32_t massDiff = fields.Int();
         ok &= setReadAtom(i, symbol, massDiff, fields.Int());
     }
     if (i <= FNAtoms)
         return refuse("atom block ends after " + std::to_string(i - 1) + " of " +
                       std::to_string(FNAtoms) + " atoms");
+    int32_t bondLines[kMaxBondLines][3];
     int j = 0;
     for (; j < bonds && nextLine(line); ++j) {
+        if (scan::FixedBond(line, bondLines[j])) continue;
         scan::LineFields fields(line);
-        const int32_t a = fields.Int(), b = fields.Int();
-        ok &= enterReadBond(a, b, fields.Int());
+        for (int32_t& v : bondLines[j]) v = fields.Int();
     }
+    ok &= enterReadBonds(bondLines, j, j == bonds);
     if (j < bonds)
         return refuse("bond block ends after " + std::to_string(j) + " of " +
                       std::to_string(bonds) + " bonds");
-    MakeSymmetricConnections();
     placeCoordinates(raw);
-    return finishConnections() && ok;
+    return ok;
 }
 
 // One atom record of a clear-text layout, appended to the table. /CONTAB lists the number of
@@ -503,50 +555,47 @@ bool TCTab::readCTABGBody(TextCursor& in) {
 
 bool TCTab::ReadFromMDLCTabFile(TTextReader& f) {
     FReadError.clear();
-    scan::TextFileLines src(f);
-    TextCursor in(src);
+    TextCursor in(f);
     return finishRead(in, readCTabBlock(in));
 }
 
 bool TCTab::ReadFromMDLCTabStream(TStream& stream) {
-    FReadError.clear();
-    scan::StreamLines src(stream);
-    TextCursor in(src);
-    return finishRead(in, readCTabBlock(in));
+    TTextReader f;
+    f.Attach(stream);
+    const bool ok = ReadFromMDLCTabFile(f);
+    f.Detach();
+    return ok;
 }
 
 bool TCTab::ReadFromMDLMolFile(TTextReader& f) {
     FReadError.clear();
-    scan::TextFileLines src(f);
-    TextCursor in(src);
+    TextCursor in(f);
     return finishRead(in, readMolfile(in));
 }
 
 bool TCTab::ReadFromMDLMolStream(TStream& stream) {
-    FReadError.clear();
-    scan::StreamLines src(stream);
-    TextCursor in(src);
-    return finishRead(in, readMolfile(in));
+    TTextReader f;
+    f.Attach(stream);
+    const bool ok = ReadFromMDLMolFile(f);
+    f.Detach();
+    return ok;
 }
 
 bool TCTab::ReadFromMDLSDFile(TTextReader& f, TPropRec* dataItems) {
     FReadError.clear();
-    scan::TextFileLines src(f);
-    TextCursor in(src);
+    TextCursor in(f);
     return finishRead(in, readSDRecord(in, dataItems));
 }
 
 bool TCTab::ReadConnTabBody(TTextReader& f) {
     FReadError.clear();
-    scan::TextFileLines src(f);
-    TextCursor in(src);
+    TextCursor in(f);
     return finishRead(in, readConnTabBody(in));
 }
 
 bool TCTab::ReadFromClearTextFile(TTextReader& f) {
     FReadError.clear();
-    scan::TextFileLines src(f);
-    TextCursor in(src);
+    TextCursor in(f);
     findMarker(in, "CONTAB");
     const bool ok = readConnTabBody(in);
     Changed();
@@ -555,8 +604,7 @@ bool TCTab::ReadFromClearTextFile(TTextReader& f) {
 
 bool TCTab::ReadFromClearTextFileCTABG(TTextReader& f) {
     FReadError.clear();
-    scan::TextFileLines src(f);
-    TextCursor in(src);
+    TextCursor in(f);
     findMarker(in, "CTABG");
     return finishRead(in, readCTABGBody(in));
 }
