@@ -18,9 +18,6 @@
 namespace qel::Cform {
 struct TFormulaRec;
 }
-namespace qel::Cstruct::scan {
-class TextCursor;
-}
 
 namespace qel::Cstruct {
 
@@ -342,23 +339,7 @@ class TCTab : public TComponent {
   private:
     bool validAtom(int atom) const { return atom >= 1 && atom <= FNAtoms; }
 
-    // Reader internals (cstruct_readers.cpp).
-    bool readCTabBlock(scan::TextCursor& in);
-    bool readMolfile(scan::TextCursor& in);
-    bool readSDRecord(scan::TextCursor& in, TPropRec* dataItems);
-    bool readSDBlocks(scan::TextCursor& in, int bonds);
-    void readChargeLine(std::string_view line, bool& first);
-    bool readConnTabBody(scan::TextCursor& in);
-    bool readCTABGBody(scan::TextCursor& in);
-    bool readClearTextAtom(scan::TextCursor& in, int32_t number, int slots, bool contab);
-    bool setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode);
-    bool enterReadBond(int a, int b, int bondType);
-    bool enterReadBonds(const int32_t (*bonds)[3], int count, bool complete);
-    bool enterSoundBonds(const int32_t (*bonds)[3], int count);
-    void placeCoordinates(const double (*raw)[3]);
-    bool finishConnections();
-    bool refuse(std::string reason);
-    bool finishRead(const scan::TextCursor& in, bool ok);
+    friend class TableReader;  // the readers (cstruct_readers.cpp)
 
     int32_t FNAtoms = 0;
     std::string FStrucName;
