@@ -7,6 +7,7 @@
 // numbers count from 1; 0 means none.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -136,6 +137,9 @@ enum FrgType : uint8_t {
 // The text form of a fragment code, such as "C2O1O1C"; "ERROR" for a negative code.
 std::string FragmentStr(int32_t code);
 // --- end of substructure search, fragments, editing: types ---------------------------------
+
+class TSubStrucQuery;
+struct PreparedQuery;
 
 class TCTab : public TComponent {
   public:
@@ -301,6 +305,8 @@ class TCTab : public TComponent {
     // A query of several parts needs all of them. map (63 bytes, may be nullptr) receives 1 for
     // exactly the atoms of the embedding found, 0 elsewhere. An empty query is not found.
     bool SearchSubStruc(const TCTab& query, uint8_t* map, bool compareBondTypes) const;
+    // The same with a query prepared once, for screening many hosts.
+    bool SearchSubStruc(const TSubStrucQuery& query, uint8_t* map, bool compareBondTypes) const;
     // Lists the atoms fitting the template in ascending order (entry 0 the count). Atomic number
     // and bond count: > 0 requires, < 0 excludes, 0 ignores. Bond types: an atom fits when it
     // has at least as many bonds of each listed type as the type is listed (0 entries ignored).
@@ -347,6 +353,21 @@ class TCTab : public TComponent {
     int32_t FCASNr = 0;
     CoordUnitType FCoordUnit = cuUnknown;
     PArray<CTElem, 1, MaxAtoms> FAtoms;
+};
+
+// A query table prepared for SearchSubStruc: its atoms, bonds, ring count and search order are
+// taken once, so screening many hosts does not repeat that work for each. Later changes to the
+// query table are not seen.
+class TSubStrucQuery {
+  public:
+    explicit TSubStrucQuery(const TCTab& query);
+    ~TSubStrucQuery();
+    TSubStrucQuery(const TSubStrucQuery&) = delete;
+    TSubStrucQuery& operator=(const TSubStrucQuery&) = delete;
+
+  private:
+    friend class TCTab;
+    std::unique_ptr<PreparedQuery> p_;
 };
 
 // Puts TCTab on the palette page "QEL-Chem".

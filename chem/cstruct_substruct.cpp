@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #include "chem/cstruct.h"
 #include "platform/core/rtl.h"
@@ -306,19 +307,63 @@ bool TCTab::SumForContained(const TCTab& query) const {
     return true;
 }
 
-bool TCTab::SearchSubStruc(const TCTab& query, uint8_t* map, bool compareBondTypes) const {
-    if (map != nullptr) std::memset(map, 0, MaxAtoms);
-    if (query.GetNAtoms() == 0 || !SumForContained(query)) return false;
-    MolGraph host, q;
-    loadGraph(*this, host);
-    loadGraph(query, q);
-    if (independentRings(host) < independentRings(q)) return false;
+// What a search needs of the query, taken once: the query may then be searched in any number of
+// hosts without preparing it again.
+struct PreparedQuery {
+    MolGraph graph;
     QueryPlan plan;
-    PlanBuilder(q, plan).Build();
-    Matcher matcher(host, q, plan, compareBondTypes);
+    int rings = 0;
+    int elementCounts[256] = {};
+};
+
+namespace {
+
+void prepare(const TCTab& query, PreparedQuery& p) {
+    loadGraph(query, p.graph);
+    p.rings = independentRings(p.graph);
+    PlanBuilder(p.graph, p.plan).Build();
+    for (int a = 1; a <= p.graph.n; ++a) ++p.elementCounts[p.graph.atNum[a]];
+}
+
+// Every element of the query occurs at least as often in the host (SumForContained).
+bool hostHasElements(const TCTab& host, const PreparedQuery& q) {
+    if (q.graph.n > host.GetNAtoms()) return false;
+    int counts[256] = {};
+    for (int a = 1; a <= host.GetNAtoms(); ++a) ++counts[host.GetAtNum(a)];
+    for (int z = 0; z < 256; ++z)
+        if (counts[z] < q.elementCounts[z]) return false;
+    return true;
+}
+
+bool searchPrepared(const TCTab& host, const PreparedQuery& q, uint8_t* map,
+                    bool compareBondTypes) {
+    if (map != nullptr) std::memset(map, 0, MaxAtoms);
+    if (q.graph.n == 0 || !hostHasElements(host, q)) return false;
+    MolGraph h;
+    loadGraph(host, h);
+    if (independentRings(h) < q.rings) return false;
+    Matcher matcher(h, q.graph, q.plan, compareBondTypes);
     if (!matcher.Run()) return false;
     if (map != nullptr) matcher.FillMap(map);
     return true;
+}
+
+}  // namespace
+
+TSubStrucQuery::TSubStrucQuery(const TCTab& query) : p_(std::make_unique<PreparedQuery>()) {
+    prepare(query, *p_);
+}
+
+TSubStrucQuery::~TSubStrucQuery() = default;
+
+bool TCTab::SearchSubStruc(const TCTab& query, uint8_t* map, bool compareBondTypes) const {
+    PreparedQuery q;
+    prepare(query, q);
+    return searchPrepared(*this, q, map, compareBondTypes);
+}
+
+bool TCTab::SearchSubStruc(const TSubStrucQuery& query, uint8_t* map, bool compareBondTypes) const {
+    return searchPrepared(*this, *query.p_, map, compareBondTypes);
 }
 
 namespace {
