@@ -3,6 +3,7 @@
 
 #include "chem/cdata.h"
 #include "chem/cform.h"
+#include "platform/core/rtl.h"
 
 namespace qel::Cform {
 
@@ -98,9 +99,7 @@ bool TMolForm::FindFormulaIntern(bool Nominal, bool ValenceTest) {
     const int32_t n = validParts(FMaxFormula);
     const ValenceParts valence(FMaxFormula);
     // -1 can never be met: nominal masses are not negative.
-    const int64_t target = std::fabs(FTargetMass) < kMaxNominalTarget
-                               ? int64_t(std::nearbyint(FTargetMass))  // halves to even
-                               : -1;
+    const int64_t target = std::fabs(FTargetMass) < kMaxNominalTarget ? Round(FTargetMass) : -1;
     double exact[MaxFormParts + 1] = {};
     for (int32_t i = 1; i <= n; ++i) exact[i] = Cdata::ExactAtWeight(FMaxFormula.AtNum[i]);
 

@@ -16,6 +16,7 @@
 #include "chem/cstruct_entries.h"
 #include "chem/cstruct_readers_internal.h"
 #include "chem/cstruct_scan.h"
+#include "platform/core/rtl.h"
 
 namespace qel::Cstruct {
 
@@ -60,14 +61,6 @@ std::string_view dataFieldName(std::string_view line) {
     const size_t close = line.find('>', open + 1);
     if (close == std::string_view::npos) return {};
     return line.substr(open + 1, close - open - 1);
-}
-
-// Nearest integer, halves to even, for 0 <= v < 2^51: adding 2^52 leaves no fraction bits, so
-// the addition itself rounds in the default rounding mode.
-double roundHalfEven(double v) {
-    constexpr double kShift = 4503599627370496.0;  // 2^52
-    volatile double shifted = v + kShift;
-    return shifted - kShift;
 }
 
 bool isRecordEnd(std::string_view line) { return TrimBlanks(line) == "$$$$"; }
@@ -258,8 +251,7 @@ void TableReader::placeCoordinates(const double (*raw)[3]) {
             if ((raw[i][a] - lo[a]) * scale > 32767) scale = 32767 / (raw[i][a] - lo[a]);
     for (int i = 1; i <= t_.FNAtoms; ++i)
         for (int a = 0; a < 3; ++a)
-            t_.FAtoms[i].Coords[a + 1] =
-                static_cast<float>(roundHalfEven((raw[i][a] - lo[a]) * scale));
+            t_.FAtoms[i].Coords[a + 1] = static_cast<float>(Round((raw[i][a] - lo[a]) * scale));
 }
 
 // Drops neighbours outside the table, then checks that every bond is listed at both of its

@@ -126,6 +126,12 @@ int64_t Round(double x) {
     return saturate(whole);
 }
 
+int32_t PixelRound(double x, int32_t limit) {
+    if (std::isnan(x)) return 0;
+    const double bound = limit;
+    return static_cast<int32_t>(Round(std::clamp(x, -bound, bound)));
+}
+
 int64_t Trunc(double x) { return saturate(std::trunc(x)); }
 
 double Frac(double x) { return x - std::trunc(x); }
