@@ -11,7 +11,7 @@
 
 namespace qel::Cstruct {
 
-class TableReader {
+class __attribute__((visibility("hidden"))) TableReader {
   public:
     explicit TableReader(TCTab& table) : t_(table) {}
 

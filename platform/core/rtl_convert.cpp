@@ -119,11 +119,12 @@ void Val(const std::string& s, int32_t& value, int& code) {
 }
 
 int64_t Round(double x) {
-    if (!std::isfinite(x)) return saturate(x);
-    double whole = std::floor(x);
-    const double rest = x - whole;  // exact whenever it is close to one half
-    if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
-    return saturate(whole);
+    // From 2^52 on every double is whole; NaN and infinities saturate.
+    if (!(std::fabs(x) < 4503599627370496.0)) return saturate(x);
+    // Adding 2^52 leaves no fraction bits, so the addition itself rounds to nearest, halves to
+    // even; without a branch on the fraction, which values with random fractions mispredict.
+    const double shift = std::copysign(4503599627370496.0, x);
+    return static_cast<int64_t>((x + shift) - shift);
 }
 
 int32_t PixelRound(double x, int32_t limit) {
