@@ -34,7 +34,8 @@ size_t ScanRealPrefix(std::string_view s, double& value);
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// s without leading and trailing blanks and tabs.
+// s without leading and trailing blanks and tabs. (Trim in rtl.h also drops control characters,
+// as Pascal's Trim does; fields of records keep them.)
 inline std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
