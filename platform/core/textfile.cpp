@@ -180,8 +180,8 @@ struct TTextReader::Impl {
     void TakeChars(size_t n, std::string& text) {
         while (n > 0 && (pos < end || Fill())) {
             const size_t want = std::min(n, end - pos);
-            size_t k = 0;
-            while (k < want && buf[pos + k] != '\r' && buf[pos + k] != '\n') ++k;
+            const char* const stop = findLineEnd(buf.data() + pos, want);
+            const size_t k = stop ? static_cast<size_t>(stop - (buf.data() + pos)) : want;
             text.append(buf.data() + pos, k);
             pos += k;
             n -= k;
