@@ -1,14 +1,19 @@
 // Reading a large SD file (records per second): reading alone, and reading followed by the
-// molecular formula and the ring set of every record. The file is generated once into
+// molecular formula and the ring set of every record; then the shared real-world SD files
+// repeated into one large file, read by the library and by a plain pass that only finds each
+// line, the floor any reader of that file stands on. The generated file is made once into
 // QEL_BENCH_DATA_DIR: drug-sized random structures (18 to 45 heavy atoms, fused and pendant rings,
 // chains, heteroatoms, charges, aromatic and double bonds), 2D coordinates and two data items,
 // in the layout other toolkits write. The "allocs/record" counter shows that reading allocates
 // nothing per atom or bond.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -247,5 +252,83 @@ void BM_ReadSDFileFormulaRingSet(benchmark::State& state) {
     benchmark::DoNotOptimize(ringCount);
 }
 BENCHMARK(BM_ReadSDFileFormulaRingSet)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The shared SD files (real records written by other programs: 2D and 3D, explicit hydrogens,
+// some too large for the table) repeated into a file of at least 64 MiB; empty when absent. The
+// folder may be given in QEL_SHARED_DATA_DIR when the checkout has no ../shared beside it.
+const std::string& sharedFile() {
+    static const std::string path = [] {
+        namespace fs = std::filesystem;
+        const char* dir = std::getenv("QEL_SHARED_DATA_DIR");
+        std::string all;
+        for (const char* name : {"bzr.sdf", "cdk2.sdf", "egfr.sdf"}) {
+            std::ifstream in(fs::path(dir ? dir : QEL_SHARED_DATA_DIR) / name, std::ios::binary);
+            if (!in) return std::string();
+            all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        fs::create_directories(QEL_BENCH_DATA_DIR);
+        const std::string p = std::string(QEL_BENCH_DATA_DIR) + "/shared64.sdf";
+        if (fs::exists(p)) return p;
+        const std::string tmp = p + ".tmp";
+        {
+            std::ofstream out(tmp, std::ios::binary);
+            for (size_t written = 0; written < (size_t{64} << 20); written += all.size())
+                out << all;
+        }
+        fs::rename(tmp, p);
+        return p;
+    }();
+    return path;
+}
+
+void setBytes(benchmark::State& state, const std::string& path) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(std::filesystem::file_size(path)));
+}
+
+void BM_ReadSharedSDFile(benchmark::State& state) {
+    const std::string& path = sharedFile();
+    if (path.empty()) return state.SkipWithError("shared SD files not found");
+    TCTab tab(nullptr);
+    TPropRec items[NumPropRecs];
+    int64_t records = 0;
+    for (auto _ : state) {
+        qel::TTextReader f;
+        f.Open(path);
+        while (!f.Eof()) {
+            benchmark::DoNotOptimize(tab.ReadFromMDLSDFile(f, items));
+            ++records;
+        }
+    }
+    setBytes(state, path);
+    state.counters["records/s"] = benchmark::Counter(double(records), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReadSharedSDFile)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// read() in 64 KiB chunks and one memchr per line: no reader of the file can be faster.
+void BM_PlainLines(benchmark::State& state) {
+    const std::string& path = sharedFile();
+    if (path.empty()) return state.SkipWithError("shared SD files not found");
+    std::vector<char> buf(64 * 1024);
+    int64_t lines = 0;
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        size_t kept = 0;
+        for (ssize_t r; (r = ::read(fd, buf.data() + kept, buf.size() - kept)) > 0;) {
+            const char* p = buf.data();
+            const char* const end = p + kept + static_cast<size_t>(r);
+            while (const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p))) {
+                p = static_cast<const char*>(lf) + 1;
+                ++lines;
+            }
+            kept = static_cast<size_t>(end - p);
+            std::memmove(buf.data(), p, kept);
+        }
+        ::close(fd);
+    }
+    benchmark::DoNotOptimize(lines);
+    setBytes(state, path);
+}
+BENCHMARK(BM_PlainLines)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace

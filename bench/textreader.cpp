@@ -1,7 +1,8 @@
-// Reading a generated multi-megabyte text with the text reader: whole lines, and the typed reads
-// of structure-file atom lines.
+// Reading a generated multi-megabyte text with the text reader: whole lines copied, lines as
+// views into the reader's buffer, and the typed reads of structure-file atom lines.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -43,6 +44,24 @@ void BM_ReadLn(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReadLn)->Unit(benchmark::kMillisecond);
+
+void BM_ReadLineViews(benchmark::State& state) {
+    const std::string& path = benchFile();
+    std::string_view line;
+    int64_t bytes = 0, lines = 0;
+    for (auto _ : state) {
+        qel::TTextReader r;
+        r.Open(path);
+        while (const size_t used = r.ReadLine(line, 4096, SIZE_MAX)) {
+            bytes += static_cast<int64_t>(used) + 1;  // used counts the CR LF as one
+            ++lines;
+        }
+    }
+    state.SetBytesProcessed(bytes);
+    state.counters["lines/s"] =
+        benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReadLineViews)->Unit(benchmark::kMillisecond);
 
 void BM_TypedReads(benchmark::State& state) {
     const std::string& path = benchFile();

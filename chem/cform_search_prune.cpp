@@ -4,6 +4,7 @@
 
 #include "chem/cdata.h"
 #include "chem/cform_search_internal.h"
+#include "platform/core/rtl.h"
 
 namespace qel::Cform {
 
@@ -115,9 +116,7 @@ TMolForm::SearchPlan::SearchPlan(const SearchQuery& query) : query_(query) {
             valenceMin_[k + 1] + std::min(valenceCoef_[k] * lo_[k], valenceCoef_[k] * hi_[k]);
     }
     if (query.nominal) {
-        nominalTarget_ = std::fabs(query.target) < kMaxNominalTarget
-                             ? int64_t(std::nearbyint(query.target))  // halves to even
-                             : -1;
+        nominalTarget_ = std::fabs(query.target) < kMaxNominalTarget ? Round(query.target) : -1;
         possible_ = nominalTarget_ >= 0 && nominalTarget_ <= unitMax;
         if (possible_) buildReach(nominalTarget_);
     } else {

@@ -12,12 +12,10 @@ namespace qel::Chemgrph {
 
 namespace {
 
-constexpr double kPixelLimit = 16777216.0;  // 2^24: keeps every product of pixels in range
+// 2^24, tighter than the Integer range: every product of two pixels stays within 64 bits.
+constexpr int32_t kPixelLimit = 1 << 24;
 
-int32_t toPixel(double v) {
-    if (std::isnan(v)) return 0;
-    return static_cast<int32_t>(Round(std::clamp(v, -kPixelLimit, kPixelLimit)));
-}
+int32_t toPixel(double v) { return PixelRound(v, kPixelLimit); }
 
 struct Segment {
     int32_t x1, y1, x2, y2;

@@ -7,6 +7,7 @@
 // numbers count from 1; 0 means none.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,9 +18,6 @@
 
 namespace qel::Cform {
 struct TFormulaRec;
-}
-namespace qel::Cstruct::scan {
-class TextCursor;
 }
 
 namespace qel::Cstruct {
@@ -139,6 +137,9 @@ enum FrgType : uint8_t {
 // The text form of a fragment code, such as "C2O1O1C"; "ERROR" for a negative code.
 std::string FragmentStr(int32_t code);
 // --- end of substructure search, fragments, editing: types ---------------------------------
+
+class TSubStrucQuery;
+struct PreparedQuery;
 
 class TCTab : public TComponent {
   public:
@@ -304,6 +305,8 @@ class TCTab : public TComponent {
     // A query of several parts needs all of them. map (63 bytes, may be nullptr) receives 1 for
     // exactly the atoms of the embedding found, 0 elsewhere. An empty query is not found.
     bool SearchSubStruc(const TCTab& query, uint8_t* map, bool compareBondTypes) const;
+    // The same with a query prepared once, for screening many hosts.
+    bool SearchSubStruc(const TSubStrucQuery& query, uint8_t* map, bool compareBondTypes) const;
     // Lists the atoms fitting the template in ascending order (entry 0 the count). Atomic number
     // and bond count: > 0 requires, < 0 excludes, 0 ignores. Bond types: an atom fits when it
     // has at least as many bonds of each listed type as the type is listed (0 entries ignored).
@@ -342,21 +345,7 @@ class TCTab : public TComponent {
   private:
     bool validAtom(int atom) const { return atom >= 1 && atom <= FNAtoms; }
 
-    // Reader internals (cstruct_readers.cpp).
-    bool readCTabBlock(scan::TextCursor& in);
-    bool readMolfile(scan::TextCursor& in);
-    bool readSDRecord(scan::TextCursor& in, TPropRec* dataItems);
-    bool readSDBlocks(scan::TextCursor& in, int bonds);
-    void readChargeLine(std::string_view line, bool& first);
-    bool readConnTabBody(scan::TextCursor& in);
-    bool readCTABGBody(scan::TextCursor& in);
-    bool readClearTextAtom(scan::TextCursor& in, int32_t number, int slots, bool contab);
-    bool setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode);
-    bool enterReadBond(int a, int b, int bondType);
-    void placeCoordinates(const double (*raw)[3]);
-    bool finishConnections();
-    bool refuse(std::string reason);
-    bool finishRead(const scan::TextCursor& in, bool ok);
+    friend class TableReader;  // the readers (cstruct_readers.cpp)
 
     int32_t FNAtoms = 0;
     std::string FStrucName;
@@ -364,6 +353,21 @@ class TCTab : public TComponent {
     int32_t FCASNr = 0;
     CoordUnitType FCoordUnit = cuUnknown;
     PArray<CTElem, 1, MaxAtoms> FAtoms;
+};
+
+// A query table prepared for SearchSubStruc: its atoms, bonds, ring count and search order are
+// taken once, so screening many hosts does not repeat that work for each. Later changes to the
+// query table are not seen.
+class TSubStrucQuery {
+  public:
+    explicit TSubStrucQuery(const TCTab& query);
+    ~TSubStrucQuery();
+    TSubStrucQuery(const TSubStrucQuery&) = delete;
+    TSubStrucQuery& operator=(const TSubStrucQuery&) = delete;
+
+  private:
+    friend class TCTab;
+    std::unique_ptr<PreparedQuery> p_;
 };
 
 // Puts TCTab on the palette page "QEL-Chem".

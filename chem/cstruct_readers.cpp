@@ -14,13 +14,18 @@
 #include "chem/cdata.h"
 #include "chem/cstruct.h"
 #include "chem/cstruct_entries.h"
+#include "chem/cstruct_readers_internal.h"
 #include "chem/cstruct_scan.h"
+#include "platform/core/rtl.h"
 
 namespace qel::Cstruct {
 
 using scan::TextCursor;
 
 namespace {
+
+// The bond count of a counts line has three columns.
+constexpr int kMaxBondLines = 999;
 
 // The element whose symbol equals s exactly, as Cdata::AtomicNumber, through a table of the
 // one- and two-letter symbols built once.
@@ -58,15 +63,7 @@ std::string_view dataFieldName(std::string_view line) {
     return line.substr(open + 1, close - open - 1);
 }
 
-// Nearest integer, halves to even, for 0 <= v < 2^51: adding 2^52 leaves no fraction bits, so
-// the addition itself rounds in the default rounding mode.
-double roundHalfEven(double v) {
-    constexpr double kShift = 4503599627370496.0;  // 2^52
-    volatile double shifted = v + kShift;
-    return shifted - kShift;
-}
-
-bool isRecordEnd(std::string_view line) { return scan::TrimBlanks(line) == "$$$$"; }
+bool isRecordEnd(std::string_view line) { return TrimBlanks(line) == "$$$$"; }
 
 // Lines that can never be atom or bond lines: the property block and the record end.
 bool endsBlock(std::string_view line) {
@@ -75,12 +72,12 @@ bool endsBlock(std::string_view line) {
 
 // The counts line of a molfile header, recognised by its two counts and its version mark.
 bool isCountsLine(std::string_view line) {
-    const std::string_view t = scan::TrimBlanks(line);
+    const std::string_view t = TrimBlanks(line);
     if (!t.ends_with("V2000") && !t.ends_with("V3000")) return false;
     for (const int column : {1, 4}) {
-        const std::string_view field = scan::TrimBlanks(scan::Columns(line, column, 3));
+        const std::string_view field = TrimBlanks(scan::Columns(line, column, 3));
         int32_t count = 0;
-        if (field.empty() || scan::ParseInt(field, count) != field.size()) return false;
+        if (field.empty() || ScanIntPrefix(field, count) != field.size()) return false;
     }
     return true;
 }
@@ -88,7 +85,7 @@ bool isCountsLine(std::string_view line) {
 std::string atomCountError(int n, std::string_view countsLine) {
     if (n > MaxAtoms)
         return std::to_string(n) + " atoms; at most " + std::to_string(MaxAtoms) + " are supported";
-    const std::string_view field = scan::TrimBlanks(scan::Columns(countsLine, 1, 3));
+    const std::string_view field = TrimBlanks(scan::Columns(countsLine, 1, 3));
     if (field == "0") return "no atoms";
     // Anything else is not a count: show what stands there.
     return "no atom count in the counts line " + scan::Quote(countsLine);
@@ -148,24 +145,24 @@ bool readReals(TextCursor& in, std::initializer_list<double*> values) {
 
 }  // namespace
 
-bool TCTab::refuse(std::string reason) {
-    if (FReadError.empty()) FReadError = std::move(reason);
+bool TableReader::refuse(std::string reason) {
+    if (t_.FReadError.empty()) t_.FReadError = std::move(reason);
     return false;
 }
 
 // A reader's result: a source that had to stop short refuses the record too, and that is the
 // reason to give (whatever else went wrong followed from it).
-bool TCTab::finishRead(const TextCursor& in, bool ok) {
+bool TableReader::finishRead(const TextCursor& in, bool ok) {
     if (!in.Overflow().empty()) {
-        FReadError = in.Overflow();
+        t_.FReadError = in.Overflow();
         return false;
     }
-    if (ok) FReadError.clear();
+    if (ok) t_.FReadError.clear();
     return ok;
 }
 
-bool TCTab::setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode) {
-    CTElem& e = FAtoms[atom];
+bool TableReader::setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode) {
+    CTElem& e = t_.FAtoms[atom];
     e.AtNum = static_cast<uint8_t>(atomicNumber(symbol));
     // Kept to the low 8 bits, also for a mass difference far out of range.
     e.AtWeight = static_cast<uint8_t>(static_cast<uint32_t>(Cdata::IntAtWeight(e.AtNum)) +
@@ -179,26 +176,68 @@ bool TCTab::setReadAtom(int atom, std::string_view symbol, int massDiff, int cha
     return true;
 }
 
-bool TCTab::enterReadBond(int a, int b, int bondType) {
+bool TableReader::enterReadBond(int a, int b, int bondType) {
     bool ok = true;
     if (bondType < btSingle || bondType > btAromatic) {
         ok =
             refuse(bondText(a, b) + " has type " + std::to_string(bondType) + "; types are 1 to 4");
         bondType = btSingle;
     }
-    if (a < 1 || a > FNAtoms || b < 1 || b > FNAtoms || a == b)
-        return refuse(bondText(a, b) + " names no other atom of the " + std::to_string(FNAtoms) +
+    if (a < 1 || a > t_.FNAtoms || b < 1 || b > t_.FNAtoms || a == b)
+        return refuse(bondText(a, b) + " names no other atom of the " + std::to_string(t_.FNAtoms) +
                       " atoms");
-    if (!entries::EnterConn(FAtoms[a], b, bondType))
+    if (!entries::EnterConn(t_.FAtoms[a], b, bondType))
         return refuse(atomText(a) + " has more than " + std::to_string(MaxConn) + " bonds");
     return ok;
 }
 
+// Enters the bonds of a block once it has been read. A sound block (bonds between atoms of the
+// table, types 1 to 4, no pair twice, at most MaxConn per atom) takes both directions of each
+// bond at once: first every bond at its first atom in line order, then at its second atom in
+// the order of the first, which is the order the one-sided entries and the symmetric pass give.
+// Anything else takes that path, with its reasons; a block that ended early keeps the one-sided
+// entries.
+bool TableReader::enterReadBonds(const int32_t (*bonds)[3], int count, bool complete) {
+    if (complete && enterSoundBonds(bonds, count)) return true;
+    bool ok = true;
+    for (int k = 0; k < count; ++k) ok &= enterReadBond(bonds[k][0], bonds[k][1], bonds[k][2]);
+    if (!complete) return ok;
+    t_.MakeSymmetricConnections();
+    return finishConnections() && ok;
+}
+
+bool TableReader::enterSoundBonds(const int32_t (*bonds)[3], int count) {
+    uint64_t bonded[MaxAtoms + 1] = {};
+    int degree[MaxAtoms + 1] = {};
+    for (int k = 0; k < count; ++k) {
+        const int32_t a = bonds[k][0], b = bonds[k][1], t = bonds[k][2];
+        if (a < 1 || a > t_.FNAtoms || b < 1 || b > t_.FNAtoms || a == b || t < btSingle ||
+            t > btAromatic || (bonded[a] >> b & 1) || ++degree[a] > MaxConn ||
+            ++degree[b] > MaxConn)
+            return false;
+        bonded[a] |= uint64_t{1} << b;
+        bonded[b] |= uint64_t{1} << a;
+    }
+    int used[MaxAtoms + 1] = {};
+    const auto append = [&](int atom, int neighbour, int32_t type) {
+        const int slot = ++used[atom];
+        t_.FAtoms[atom].ConnTo[slot] = static_cast<uint8_t>(neighbour);
+        t_.FAtoms[atom].TypConn[slot] = static_cast<uint8_t>(type);
+    };
+    for (int k = 0; k < count; ++k) append(bonds[k][0], bonds[k][1], bonds[k][2]);
+    int firstSide[MaxAtoms + 1];
+    for (int i = 1; i <= t_.FNAtoms; ++i) firstSide[i] = used[i];
+    for (int i = 1; i <= t_.FNAtoms; ++i)
+        for (int k = 1; k <= firstSide[i]; ++k)
+            append(t_.FAtoms[i].ConnTo[k], i, t_.FAtoms[i].TypConn[k]);
+    return true;
+}
+
 // Moves the lower corner of the bounding box to 0 and scales to whole numbers of at most 32767,
 // the same scale on every axis.
-void TCTab::placeCoordinates(const double (*raw)[3]) {
+void TableReader::placeCoordinates(const double (*raw)[3]) {
     double lo[3] = {1e10, 1e10, 1e10}, hi[3] = {-1e10, -1e10, -1e10};
-    for (int i = 1; i <= FNAtoms; ++i)
+    for (int i = 1; i <= t_.FNAtoms; ++i)
         for (int a = 0; a < 3; ++a) {
             lo[a] = std::min(lo[a], raw[i][a]);
             hi[a] = std::max(hi[a], raw[i][a]);
@@ -207,28 +246,27 @@ void TCTab::placeCoordinates(const double (*raw)[3]) {
         return hi[a] - lo[a] > 1e-6 ? extent / (hi[a] - lo[a]) : 0.0;
     };
     double scale = std::max(fit(0, 800), fit(1, 600));
-    for (int i = 1; i <= FNAtoms; ++i)
+    for (int i = 1; i <= t_.FNAtoms; ++i)
         for (int a = 0; a < 3; ++a)
             if ((raw[i][a] - lo[a]) * scale > 32767) scale = 32767 / (raw[i][a] - lo[a]);
-    for (int i = 1; i <= FNAtoms; ++i)
+    for (int i = 1; i <= t_.FNAtoms; ++i)
         for (int a = 0; a < 3; ++a)
-            FAtoms[i].Coords[a + 1] =
-                static_cast<float>(roundHalfEven((raw[i][a] - lo[a]) * scale));
+            t_.FAtoms[i].Coords[a + 1] = static_cast<float>(Round((raw[i][a] - lo[a]) * scale));
 }
 
 // Drops neighbours outside the table, then checks that every bond is listed at both of its
 // atoms with one type (a list that was full refused the partner side of a bond).
-bool TCTab::finishConnections() {
+bool TableReader::finishConnections() {
     bool ok = true;
-    for (int i = 1; i <= FNAtoms; ++i) {
-        CTElem& e = FAtoms[i];
+    for (int i = 1; i <= t_.FNAtoms; ++i) {
+        CTElem& e = t_.FAtoms[i];
         int to = 1;
         for (int k = 1; k <= MaxConn; ++k) {
             const uint8_t b = e.ConnTo[k];
             if (b == 0) continue;
-            if (b > FNAtoms || b == i) {
+            if (b > t_.FNAtoms || b == i) {
                 ok = refuse(bondText(i, b) + " names no other atom of the " +
-                            std::to_string(FNAtoms) + " atoms");
+                            std::to_string(t_.FNAtoms) + " atoms");
                 continue;
             }
             e.ConnTo[to] = b;
@@ -236,26 +274,26 @@ bool TCTab::finishConnections() {
         }
         for (; to <= MaxConn; ++to) e.ConnTo[to] = e.TypConn[to] = 0;
     }
-    for (int i = 1; i <= FNAtoms; ++i)
-        for (int k = 1; k <= MaxConn && FAtoms[i].ConnTo[k] != 0; ++k) {
-            const int j = FAtoms[i].ConnTo[k];
-            if (CheckConnect(j, i) == FAtoms[i].TypConn[k]) continue;
-            return refuse(entries::UsedSlots(FAtoms[j]) == MaxConn
+    for (int i = 1; i <= t_.FNAtoms; ++i)
+        for (int k = 1; k <= MaxConn && t_.FAtoms[i].ConnTo[k] != 0; ++k) {
+            const int j = t_.FAtoms[i].ConnTo[k];
+            if (t_.CheckConnect(j, i) == t_.FAtoms[i].TypConn[k]) continue;
+            return refuse(entries::UsedSlots(t_.FAtoms[j]) == MaxConn
                               ? atomText(j) + " has more than " + std::to_string(MaxConn) + " bonds"
                               : bondText(i, j) + " is listed at one atom only or with two types");
         }
     return ok;
 }
 
-bool TCTab::readCTabBlock(TextCursor& in) {
+bool TableReader::readCTabBlock(TextCursor& in) {
     std::string_view line;
     if (!in.ReadLine(line)) return refuse("no counts line");
     const int n = scan::IntField(line, 1, 3);
     const int m = scan::IntField(line, 4, 3);
     if (n < 1 || n > MaxAtoms) return refuse(atomCountError(n, line));
     bool ok = true;
-    Clear();
-    FNAtoms = n;
+    t_.Clear();
+    t_.FNAtoms = n;
     // The next line of a block, unless the block has ended.
     auto blockLine = [&in](std::string_view& l) { return in.PeekLine(l) && !endsBlock(l); };
     double raw[MaxAtoms + 1][3] = {};
@@ -265,44 +303,46 @@ bool TCTab::readCTabBlock(TextCursor& in) {
         raw[i][0] = scan::RealField(line, 1, 10);
         raw[i][1] = scan::RealField(line, 11, 10);
         raw[i][2] = scan::RealField(line, 21, 10);
-        ok &= setReadAtom(i, scan::TrimBlanks(scan::Columns(line, 32, 3)),
-                          scan::IntField(line, 35, 2), scan::IntField(line, 37, 3));
+        ok &= setReadAtom(i, TrimBlanks(scan::Columns(line, 32, 3)), scan::IntField(line, 35, 2),
+                          scan::IntField(line, 37, 3));
     }
     if (i <= n)
         return refuse("atom block ends after " + std::to_string(i - 1) + " of " +
                       std::to_string(n) + " atoms");
+    int32_t bonds[kMaxBondLines][3];
     int j = 0;
     for (; j < m && blockLine(line); ++j) {
         in.SkipLine();
-        ok &= enterReadBond(scan::IntField(line, 1, 3), scan::IntField(line, 4, 3),
-                            scan::IntField(line, 7, 3));
+        bonds[j][0] = scan::IntField(line, 1, 3);
+        bonds[j][1] = scan::IntField(line, 4, 3);
+        bonds[j][2] = scan::IntField(line, 7, 3);
     }
+    ok &= enterReadBonds(bonds, j, j == m);
     if (j < m)
         return refuse("bond block ends after " + std::to_string(j) + " of " + std::to_string(m) +
                       " bonds");
-    MakeSymmetricConnections();
     placeCoordinates(raw);
-    return finishConnections() && ok;
+    return ok;
 }
 
 // "M  CHG" lines of an SD record supersede the atom block's charges, as the format defines: the
 // first one clears them all. Writers that keep charges only there would otherwise lose them. (A
 // molfile reader stops after the bond block, so it leaves these lines to its caller.)
-void TCTab::readChargeLine(std::string_view line, bool& first) {
+void TableReader::readChargeLine(std::string_view line, bool& first) {
     if (!line.starts_with("M  CHG")) return;
     if (first)
-        for (int i = 1; i <= FNAtoms; ++i) FAtoms[i].Charge = 0;
+        for (int i = 1; i <= t_.FNAtoms; ++i) t_.FAtoms[i].Charge = 0;
     first = false;
     scan::LineFields fields(line.substr(6));
     const int32_t pairs = std::clamp(fields.Int(), 0, 8);
     for (int k = 0; k < pairs; ++k) {
         const int32_t atom = fields.Int(), charge = fields.Int();
-        if (atom >= 1 && atom <= FNAtoms && charge >= MinCharge && charge <= MaxCharge)
-            FAtoms[atom].Charge = static_cast<int8_t>(charge);
+        if (atom >= 1 && atom <= t_.FNAtoms && charge >= MinCharge && charge <= MaxCharge)
+            t_.FAtoms[atom].Charge = static_cast<int8_t>(charge);
     }
 }
 
-bool TCTab::readMolfile(TextCursor& in) {
+bool TableReader::readMolfile(TextCursor& in) {
     std::string_view line;
     in.ReadLine(line);
     const std::string name(line);
@@ -310,11 +350,11 @@ bool TCTab::readMolfile(TextCursor& in) {
     in.SkipLine();
     const bool ok = readCTabBlock(in);
     // Also after a refused block: the name then labels the table the caller reports as refused.
-    FStrucName = name;
+    t_.FStrucName = name;
     return ok;
 }
 
-bool TCTab::readSDRecord(TextCursor& in, TPropRec* dataItems) {
+bool TableReader::readSDRecord(TextCursor& in, TPropRec* dataItems) {
     // Name, two header lines and the counts line; a "$$$$" among them ends a broken record.
     std::string name;
     std::string_view line;
@@ -332,9 +372,9 @@ bool TCTab::readSDRecord(TextCursor& in, TPropRec* dataItems) {
     else if (!accepted)
         refuse(atomCountError(n, line));
     if (accepted) {
-        Clear();
-        FStrucName = name;
-        FNAtoms = n;
+        t_.Clear();
+        t_.FStrucName = name;
+        t_.FNAtoms = n;
         ok = readSDBlocks(in, m);
     }
     if (dataItems)
@@ -357,11 +397,11 @@ bool TCTab::readSDRecord(TextCursor& in, TPropRec* dataItems) {
         if (!in.ReadLine(value) || isRecordEnd(value)) break;
         // The CAS number of a refused record must not land on the structure left in the table.
         if (cas) {
-            if (accepted) SetCASNr(std::string(value));
+            if (accepted) t_.SetCASNr(std::string(value));
             continue;
         }
         double v = 0;
-        if (!dataItems || scan::ParseReal(scan::TrimBlanks(value), v) == 0) continue;
+        if (!dataItems || ScanRealPrefix(TrimBlanks(value), v) == 0) continue;
         TPropRec* free = std::find_if(dataItems, dataItems + NumPropRecs,
                                       [](const TPropRec& p) { return p.Name.empty(); });
         if (free != dataItems + NumPropRecs) {
@@ -369,13 +409,13 @@ bool TCTab::readSDRecord(TextCursor& in, TPropRec* dataItems) {
             free->Value = v;
         }
     }
-    Changed();
+    t_.Changed();
     return ok;
 }
 
 // Atom and bond lines of an SD record, read as blank-separated fields. Both blocks end early at
 // an "M  " or "$$$$" line, which is left for the data-item scan.
-bool TCTab::readSDBlocks(TextCursor& in, int bonds) {
+bool TableReader::readSDBlocks(TextCursor& in, int bonds) {
     auto nextLine = [&in](std::string_view& line) {
         if (!in.PeekLine(line) || endsBlock(line)) return false;
         in.SkipLine();
@@ -385,34 +425,39 @@ bool TCTab::readSDBlocks(TextCursor& in, int bonds) {
     std::string_view line;
     double raw[MaxAtoms + 1][3] = {};
     int i = 1;
-    for (; i <= FNAtoms && nextLine(line); ++i) {
-        scan::LineFields fields(line);
-        for (double& c : raw[i]) c = fields.Real();
+    for (; i <= t_.FNAtoms && nextLine(line); ++i) {
+        // The usual columns are read in place; the blank-separated reading gives the same.
+        scan::LineFields fields(line, 30);
+        if (!scan::FixedCoordinates(line, raw[i])) {
+            fields = scan::LineFields(line);
+            for (double& c : raw[i]) c = fields.Real();
+        }
         // The blank before the symbol and two characters of it: longer symbols are cut.
-        const std::string_view symbol = scan::TrimBlanks(fields.Chars(3));
+        const std::string_view symbol = TrimBlanks(fields.Chars(3));
         const int32_t massDiff = fields.Int();
         ok &= setReadAtom(i, symbol, massDiff, fields.Int());
     }
-    if (i <= FNAtoms)
+    if (i <= t_.FNAtoms)
         return refuse("atom block ends after " + std::to_string(i - 1) + " of " +
-                      std::to_string(FNAtoms) + " atoms");
+                      std::to_string(t_.FNAtoms) + " atoms");
+    int32_t bondLines[kMaxBondLines][3];
     int j = 0;
     for (; j < bonds && nextLine(line); ++j) {
+        if (scan::FixedBond(line, bondLines[j])) continue;
         scan::LineFields fields(line);
-        const int32_t a = fields.Int(), b = fields.Int();
-        ok &= enterReadBond(a, b, fields.Int());
+        for (int32_t& v : bondLines[j]) v = fields.Int();
     }
+    ok &= enterReadBonds(bondLines, j, j == bonds);
     if (j < bonds)
         return refuse("bond block ends after " + std::to_string(j) + " of " +
                       std::to_string(bonds) + " bonds");
-    MakeSymmetricConnections();
     placeCoordinates(raw);
-    return finishConnections() && ok;
+    return ok;
 }
 
 // One atom record of a clear-text layout, appended to the table. /CONTAB lists the number of
 // connections and its Z coordinate; /CTABG has no Z and always `slots` connections.
-bool TCTab::readClearTextAtom(TextCursor& in, int32_t number, int slots, bool contab) {
+bool TableReader::readClearTextAtom(TextCursor& in, int32_t number, int slots, bool contab) {
     int32_t index = 0, atNum = 0, mass = 0, attrib = 0, charge = 0, k = slots;
     double x = 0, y = 0, z = 0;
     const std::string atom = atomText(number);
@@ -455,110 +500,114 @@ bool TCTab::readClearTextAtom(TextCursor& in, int32_t number, int slots, bool co
     e.Coords[1] = static_cast<float>(x);
     e.Coords[2] = static_cast<float>(y);
     e.Coords[3] = static_cast<float>(z);
-    if (!AddAtom(e))
+    if (!t_.AddAtom(e))
         return refuse("more than " + std::to_string(MaxAtoms) + " atoms; at most " +
                       std::to_string(MaxAtoms) + " are supported");
     return true;
 }
 
-bool TCTab::readConnTabBody(TextCursor& in) {
+bool TableReader::readConnTabBody(TextCursor& in) {
     int32_t lines = 0, n = 0;
     if (std::string why = readCounts(in, lines, n); !why.empty()) {
-        Changed();
+        t_.Changed();
         return refuse(std::move(why));
     }
     bool ok = true;
-    Clear();
-    readNameLines(in, int64_t{lines} - 2 * int64_t{n}, FStrucName);
+    t_.Clear();
+    readNameLines(in, int64_t{lines} - 2 * int64_t{n}, t_.FStrucName);
     // Too many atoms is the reason given, though the atoms that fit are still read.
     if (n > MaxAtoms) refuse(atomCountError(n, {}));
     for (int32_t i = 1; i <= std::min(n, MaxAtoms) && ok && !in.Eof(); ++i)
         ok = readClearTextAtom(in, i, 0, true);
     ok = ok && n <= MaxAtoms;
-    if (FNAtoms < n && ok) ok = refuse("fewer atoms than the " + std::to_string(n) + " announced");
+    if (t_.FNAtoms < n && ok)
+        ok = refuse("fewer atoms than the " + std::to_string(n) + " announced");
     if (!finishConnections()) ok = false;
-    Changed();
+    t_.Changed();
     return ok;
 }
 
-bool TCTab::readCTABGBody(TextCursor& in) {
+bool TableReader::readCTABGBody(TextCursor& in) {
     int32_t lines = 0, n = 0;
     if (std::string why = readCounts(in, lines, n); !why.empty()) {
-        Changed();
+        t_.Changed();
         return refuse(std::move(why));
     }
     bool ok = true;
-    Clear();
-    readNameLines(in, int64_t{lines} - int64_t{n}, FStrucName);
+    t_.Clear();
+    readNameLines(in, int64_t{lines} - int64_t{n}, t_.FStrucName);
     // Too many atoms is the reason given, though the atoms that fit are still read.
     if (n > MaxAtoms) refuse(atomCountError(n, {}));
     for (int32_t i = 1; i <= std::min(n, MaxAtoms) && ok && !in.Eof(); ++i)
         ok = readClearTextAtom(in, i, 8, false);
     ok = ok && n <= MaxAtoms;
-    if (FNAtoms < n && ok) ok = refuse("fewer atoms than the " + std::to_string(n) + " announced");
+    if (t_.FNAtoms < n && ok)
+        ok = refuse("fewer atoms than the " + std::to_string(n) + " announced");
     if (!finishConnections()) ok = false;
-    Changed();
+    t_.Changed();
     return ok;
 }
 
 bool TCTab::ReadFromMDLCTabFile(TTextReader& f) {
     FReadError.clear();
-    scan::TextFileLines src(f);
-    TextCursor in(src);
-    return finishRead(in, readCTabBlock(in));
+    TextCursor in(f);
+    TableReader r(*this);
+    return r.finishRead(in, r.readCTabBlock(in));
 }
 
 bool TCTab::ReadFromMDLCTabStream(TStream& stream) {
-    FReadError.clear();
-    scan::StreamLines src(stream);
-    TextCursor in(src);
-    return finishRead(in, readCTabBlock(in));
+    TTextReader f;
+    f.Attach(stream);
+    const bool ok = ReadFromMDLCTabFile(f);
+    f.Detach();
+    return ok;
 }
 
 bool TCTab::ReadFromMDLMolFile(TTextReader& f) {
     FReadError.clear();
-    scan::TextFileLines src(f);
-    TextCursor in(src);
-    return finishRead(in, readMolfile(in));
+    TextCursor in(f);
+    TableReader r(*this);
+    return r.finishRead(in, r.readMolfile(in));
 }
 
 bool TCTab::ReadFromMDLMolStream(TStream& stream) {
-    FReadError.clear();
-    scan::StreamLines src(stream);
-    TextCursor in(src);
-    return finishRead(in, readMolfile(in));
+    TTextReader f;
+    f.Attach(stream);
+    const bool ok = ReadFromMDLMolFile(f);
+    f.Detach();
+    return ok;
 }
 
 bool TCTab::ReadFromMDLSDFile(TTextReader& f, TPropRec* dataItems) {
     FReadError.clear();
-    scan::TextFileLines src(f);
-    TextCursor in(src);
-    return finishRead(in, readSDRecord(in, dataItems));
+    TextCursor in(f);
+    TableReader r(*this);
+    return r.finishRead(in, r.readSDRecord(in, dataItems));
 }
 
 bool TCTab::ReadConnTabBody(TTextReader& f) {
     FReadError.clear();
-    scan::TextFileLines src(f);
-    TextCursor in(src);
-    return finishRead(in, readConnTabBody(in));
+    TextCursor in(f);
+    TableReader r(*this);
+    return r.finishRead(in, r.readConnTabBody(in));
 }
 
 bool TCTab::ReadFromClearTextFile(TTextReader& f) {
     FReadError.clear();
-    scan::TextFileLines src(f);
-    TextCursor in(src);
+    TextCursor in(f);
     findMarker(in, "CONTAB");
-    const bool ok = readConnTabBody(in);
+    TableReader r(*this);
+    const bool ok = r.readConnTabBody(in);
     Changed();
-    return finishRead(in, ok);
+    return r.finishRead(in, ok);
 }
 
 bool TCTab::ReadFromClearTextFileCTABG(TTextReader& f) {
     FReadError.clear();
-    scan::TextFileLines src(f);
-    TextCursor in(src);
+    TextCursor in(f);
     findMarker(in, "CTABG");
-    return finishRead(in, readCTABGBody(in));
+    TableReader r(*this);
+    return r.finishRead(in, r.readCTABGBody(in));
 }
 
 }  // namespace qel::Cstruct

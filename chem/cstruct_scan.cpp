@@ -2,148 +2,50 @@
 #include "chem/cstruct_scan.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-
-#include "maker/streams.h"
 
 namespace qel::Cstruct::scan {
 
 namespace {
 
-constexpr double kMaxCoord = 1e30;
+bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+// Exact powers of ten: a mantissa below 2^53 divided by one of them is correctly rounded, as
+// ScanRealPrefix divides.
+constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 
-}  // namespace
-
-bool LineSource::consume(int64_t bytes) {
-    consumed_ += bytes;
-    if (consumed_ < MaxRecordBytes) return true;
-    if (overflow_.empty())
-        overflow_ = "record longer than " + std::to_string(MaxRecordBytes) + " bytes";
-    return false;
-}
-
-void LineSource::lineTooLong(std::string_view start) {
-    if (overflow_.empty())
-        overflow_ =
-            "line longer than " + std::to_string(MaxLineLength) + " characters: " + Quote(start);
-}
-
-bool TextFileLines::Next(std::string_view& line) {
-    if (exhausted() || f_.Eof()) return false;
-    const auto upTo = [this](int64_t n) { return static_cast<int>(std::min(n, left())); };
-    f_.ReadChars(upTo(MaxLineLength + 1), buf_);
-    bool within = consume(static_cast<int64_t>(buf_.size()));
-    if (buf_.size() > MaxLineLength) {
-        buf_.resize(MaxLineLength);
-        lineTooLong(buf_);
-        // The rest is passed over in pieces, so a line without end costs no memory.
-        constexpr int64_t kPiece = 64 * 1024;
-        while (within && !f_.Eoln()) {
-            f_.ReadChars(upTo(kPiece), skipped_);
-            within = consume(static_cast<int64_t>(skipped_.size()));
-        }
-    }
-    if (within && f_.Eoln()) {
-        f_.SkipLine();
-        consume(1);
-    }
-    line = buf_;
-    return true;
-}
-
-bool StreamLines::Next(std::string_view& line) {
-    if (eos_ || exhausted()) return false;
-    const int64_t before = s_.GetPosition();
-    buf_ = Streams::ReadLnStream(s_, eos_, MaxLineLength + 1);
-    if (eos_ && buf_.empty() && s_.GetPosition() == before) return false;
-    if (buf_.size() > MaxLineLength) {
-        buf_.resize(MaxLineLength);
-        lineTooLong(buf_);
-    }
-    consume(s_.GetPosition() - before);
-    line = buf_;
-    return true;
-}
-
-bool StreamLines::AtEnd() { return eos_ || exhausted() || s_.GetPosition() >= s_.GetSize(); }
-
-namespace {
-
-// Reads the digits at p into m (wrapping, the callers bound the count); returns their end.
-inline const char* digitsInto(const char* p, const char* end, uint64_t& m) {
-    for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p)
-        m = m * 10 + static_cast<unsigned>(*p - '0');
-    return p;
-}
-
-}  // namespace
-
-size_t ParseInt(std::string_view s, int32_t& value) {
-    value = 0;
-    const char* const begin = s.data();
-    const char* const end = begin + s.size();
-    const char* p = begin;
-    const bool negative = p != end && *p == '-';
-    if (p != end && (*p == '-' || *p == '+')) ++p;
-    const char* const digits = p;
-    uint64_t v = 0;
-    // Beyond 18 digits the value only saturates, so the rest is skipped, not accumulated.
-    p = digitsInto(p, end - p > 18 ? p + 18 : end, v);
-    if (p == digits) return 0;
-    if (p - digits == 18)
-        for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p) v = UINT64_MAX;
-    const uint64_t limit = negative ? uint64_t{1} << 31 : INT32_MAX;
-    v = std::min(v, limit);
-    value = negative ? static_cast<int32_t>(-static_cast<int64_t>(v)) : static_cast<int32_t>(v);
-    return static_cast<size_t>(p - begin);
-}
-
-size_t ParseReal(std::string_view s, double& value) {
-    // Exact powers of ten: a mantissa below 2^53 divided by one of them is correctly rounded.
-    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    value = 0;
-    const char* const begin = s.data();
-    const char* const end = begin + s.size();
-    const char* p = begin;
-    if (p != end && *p == '+') ++p;
-    const char* const number = p;
-    const bool negative = p != end && *p == '-';
-    if (negative) ++p;
+// One coordinate field of 10 columns: blanks, an optional minus, digits, a point and digits up
+// to the field's end.
+bool fixedReal(const char* f, double& value) {
+    const char* const end = f + 10;
+    while (f != end && *f == ' ') ++f;
+    const bool negative = f != end && *f == '-';
+    f += negative;
     uint64_t mantissa = 0;
-    const char* const intEnd = digitsInto(p, end, mantissa);
-    const long intDigits = intEnd - p;
-    long fraction = 0;
-    p = intEnd;
-    if (p != end && *p == '.') {
-        const char* const fracEnd = digitsInto(p + 1, end, mantissa);
-        fraction = fracEnd - (p + 1);
-        p = fracEnd;
-    }
-    // Only decimal notation: no "inf", "nan" or hexadecimal forms.
-    if (intDigits + fraction == 0) return 0;
-    if (intDigits + fraction <= 15 && !(p != end && (*p == 'e' || *p == 'E'))) {
-        const double v = static_cast<double>(mantissa) / kPow10[fraction];
-        value = negative ? -v : v;
-        return static_cast<size_t>(p - begin);
-    }
-    double v = 0;
-    const auto r = std::from_chars(number, end, v);
-    if (r.ptr == number) return 0;
-    if (r.ec == std::errc::result_out_of_range) v = std::signbit(v) ? -kMaxCoord : kMaxCoord;
-    value = std::fmax(-kMaxCoord, std::fmin(kMaxCoord, v));
-    return static_cast<size_t>(r.ptr - begin);
+    const char* const digits = f;
+    for (; f != end && isDigit(*f); ++f) mantissa = mantissa * 10 + static_cast<unsigned>(*f - '0');
+    if (f == digits || f == end || *f != '.') return false;
+    const char* const point = f++;
+    for (; f != end && isDigit(*f); ++f) mantissa = mantissa * 10 + static_cast<unsigned>(*f - '0');
+    if (f != end) return false;
+    const double v = static_cast<double>(mantissa) / kPow10[end - point - 1];
+    value = negative ? -v : v;
+    return true;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
+// One three-column integer field: blanks, then digits up to the field's end.
+bool fixedCount(const char* f, int32_t& value) {
+    int k = 0;
+    while (k < 3 && f[k] == ' ') ++k;
+    if (k == 3) return false;
+    value = 0;
+    for (; k < 3; ++k) {
+        if (!isDigit(f[k])) return false;
+        value = value * 10 + (f[k] - '0');
+    }
+    return true;
 }
+
+}  // namespace
 
 std::string Quote(std::string_view line) {
     constexpr size_t kShown = 60;
@@ -164,18 +66,46 @@ std::string_view Columns(std::string_view line, int firstCol, int width) {
 int32_t IntField(std::string_view line, int firstCol, int width) {
     const std::string_view f = TrimBlanks(Columns(line, firstCol, width));
     int32_t v = 0;
-    return ParseInt(f, v) == f.size() ? v : 0;
+    return ScanIntPrefix(f, v) == f.size() ? v : 0;
 }
 
 double RealField(std::string_view line, int firstCol, int width) {
     const std::string_view f = TrimBlanks(Columns(line, firstCol, width));
     double v = 0;
-    return ParseReal(f, v) == f.size() ? v : 0;
+    return ScanRealPrefix(f, v) == f.size() ? v : 0;
+}
+
+bool FixedCoordinates(std::string_view line, double (&xyz)[3]) {
+    // The blank after each field keeps a number from running on into the next columns.
+    if (line.size() < 31) return false;
+    for (int a = 0; a < 3; ++a)
+        if (line[10 * a + 10] != ' ' || !fixedReal(line.data() + 10 * a, xyz[a])) return false;
+    return true;
+}
+
+bool FixedBond(std::string_view line, int32_t (&abt)[3]) {
+    if (line.size() < 9 || (line.size() > 9 && isDigit(line[9]))) return false;
+    for (int k = 0; k < 3; ++k)
+        if (!fixedCount(line.data() + 3 * k, abt[k])) return false;
+    // A field that ends in a digit and a next field that starts with one would be one number.
+    return line[3] == ' ' && line[6] == ' ';
 }
 
 bool TextCursor::ensureLine() {
     if (have_) return true;
-    if (!src_.Next(line_)) return false;
+    if (consumed_ >= MaxRecordBytes) return false;
+    const size_t used =
+        f_.ReadLine(line_, MaxLineLength + 1, static_cast<size_t>(MaxRecordBytes - consumed_));
+    if (used == 0) return false;
+    if (line_.size() > MaxLineLength) {
+        line_ = line_.substr(0, MaxLineLength);
+        if (overflow_.empty())
+            overflow_ = "line longer than " + std::to_string(MaxLineLength) +
+                        " characters: " + Quote(line_);
+    }
+    consumed_ += static_cast<int64_t>(used);
+    if (consumed_ >= MaxRecordBytes && overflow_.empty())
+        overflow_ = "record longer than " + std::to_string(MaxRecordBytes) + " bytes";
     pos_ = 0;
     have_ = true;
     return true;
@@ -197,7 +127,7 @@ void TextCursor::SkipLine() {
 bool TextCursor::skipSpace() {
     for (;;) {
         if (!ensureLine()) return false;
-        while (pos_ < line_.size() && isBlank(line_[pos_])) ++pos_;
+        while (pos_ < line_.size() && IsBlank(line_[pos_])) ++pos_;
         if (pos_ < line_.size()) return true;
         have_ = false;
     }
@@ -206,7 +136,7 @@ bool TextCursor::skipSpace() {
 bool TextCursor::ReadInt(int32_t& value) {
     value = 0;
     if (!skipSpace()) return false;
-    const size_t used = ParseInt(line_.substr(pos_), value);
+    const size_t used = ScanIntPrefix(line_.substr(pos_), value);
     pos_ += used;
     return used > 0;
 }
@@ -214,16 +144,9 @@ bool TextCursor::ReadInt(int32_t& value) {
 bool TextCursor::ReadReal(double& value) {
     value = 0;
     if (!skipSpace()) return false;
-    const size_t used = ParseReal(line_.substr(pos_), value);
+    const size_t used = ScanRealPrefix(line_.substr(pos_), value);
     pos_ += used;
     return used > 0;
-}
-
-std::string_view TextCursor::ReadChars(int n) {
-    if (!ensureLine() || n <= 0) return {};
-    const std::string_view s = line_.substr(pos_, static_cast<size_t>(n));
-    pos_ += s.size();
-    return s;
 }
 
 bool TextCursor::ReadChar(char& c) {
@@ -237,7 +160,9 @@ bool TextCursor::ReadChar(char& c) {
     return true;
 }
 
-bool TextCursor::Eof() { return (!have_ || pos_ >= line_.size()) && src_.AtEnd(); }
+bool TextCursor::Eof() {
+    return (!have_ || pos_ >= line_.size()) && (consumed_ >= MaxRecordBytes || f_.Eof());
+}
 
 bool TextCursor::PeekLine(std::string_view& line) {
     if (!ensureLine()) return false;

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "chem/cstruct.h"
@@ -527,33 +528,54 @@ bool TCTab::SumForContained(const TCTab& query) const {
     return true;
 }
 
+// What a search needs of the query, taken once: the query may then be searched in any number of
+// hosts without preparing it again.
+struct PreparedQuery {
+    MolGraph graph;
+    QueryPlan plan;
+    int rings = 0;
+    int elementCounts[256] = {};
+};
+
 namespace {
 
 // Pairings tried before the search narrows its candidates and starts again.
 constexpr int64_t kPlainSteps = 2000;
 
-}  // namespace
+void prepare(const TCTab& query, PreparedQuery& p) {
+    loadGraph(query, p.graph);
+    p.rings = independentRings(p.graph);
+    PlanBuilder(p.graph, p.plan).Build();
+    for (int a = 1; a <= p.graph.n; ++a) ++p.elementCounts[p.graph.atNum[a]];
+}
 
-bool SearchSubStrucStaged(const TCTab& hostTab, const TCTab& query, uint8_t* map, bool bondTypes,
-                          int64_t plainSteps) {
+// Every element of the query occurs at least as often in the host (SumForContained).
+bool hostHasElements(const TCTab& host, const PreparedQuery& q) {
+    if (q.graph.n > host.GetNAtoms()) return false;
+    int counts[256] = {};
+    for (int a = 1; a <= host.GetNAtoms(); ++a) ++counts[host.GetAtNum(a)];
+    for (int z = 0; z < 256; ++z)
+        if (counts[z] < q.elementCounts[z]) return false;
+    return true;
+}
+
+bool searchPrepared(const TCTab& hostTab, const PreparedQuery& q, uint8_t* map, bool bondTypes,
+                    int64_t plainSteps) {
     if (map != nullptr) std::memset(map, 0, MaxAtoms);
-    if (query.GetNAtoms() == 0 || !hostTab.SumForContained(query)) return false;
-    MolGraph host, q;
+    if (q.graph.n == 0 || !hostHasElements(hostTab, q)) return false;
+    MolGraph host;
     loadGraph(hostTab, host);
-    loadGraph(query, q);
-    if (independentRings(host) < independentRings(q)) return false;
-    QueryPlan plan;
-    PlanBuilder(q, plan).Build();
+    if (independentRings(host) < q.rings) return false;
     // Most searches end within a few pairings; narrowing the candidates pays only for the rest.
     using Outcome = Matcher::Outcome;
-    Matcher plain(host, q, plan, bondTypes, nullptr);
+    Matcher plain(host, q.graph, q.plan, bondTypes, nullptr);
     Outcome outcome = plain.Run(plainSteps);
     const Matcher* matcher = &plain;
-    Candidates candidates(host, q, plan, bondTypes);
+    Candidates candidates(host, q.graph, q.plan, bondTypes);
     std::optional<Matcher> narrowed;
     if (outcome == Outcome::undecided) {
         if (!candidates.Narrow()) return false;
-        matcher = &narrowed.emplace(host, q, plan, bondTypes, &candidates);
+        matcher = &narrowed.emplace(host, q.graph, q.plan, bondTypes, &candidates);
         outcome = narrowed->Run(-1);
     }
     if (outcome != Outcome::found) return false;
@@ -561,8 +583,27 @@ bool SearchSubStrucStaged(const TCTab& hostTab, const TCTab& query, uint8_t* map
     return true;
 }
 
+}  // namespace
+
+bool SearchSubStrucStaged(const TCTab& hostTab, const TCTab& query, uint8_t* map, bool bondTypes,
+                          int64_t plainSteps) {
+    PreparedQuery q;
+    prepare(query, q);
+    return searchPrepared(hostTab, q, map, bondTypes, plainSteps);
+}
+
+TSubStrucQuery::TSubStrucQuery(const TCTab& query) : p_(std::make_unique<PreparedQuery>()) {
+    prepare(query, *p_);
+}
+
+TSubStrucQuery::~TSubStrucQuery() = default;
+
 bool TCTab::SearchSubStruc(const TCTab& query, uint8_t* map, bool compareBondTypes) const {
     return SearchSubStrucStaged(*this, query, map, compareBondTypes, kPlainSteps);
+}
+
+bool TCTab::SearchSubStruc(const TSubStrucQuery& query, uint8_t* map, bool compareBondTypes) const {
+    return searchPrepared(*this, *query.p_, map, compareBondTypes, kPlainSteps);
 }
 
 namespace {

@@ -39,14 +39,6 @@ void InitNeedleLayout(TNeedleLayout& n) {
 
 }  // namespace
 
-int32_t PixelRound(double x) {
-    constexpr double lim = std::numeric_limits<int32_t>::max();
-    if (std::isnan(x)) return 0;
-    if (x >= lim) return std::numeric_limits<int32_t>::max();
-    if (x <= -lim) return -std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(Round(x));
-}
-
 // ---- TNeedleLayout ----
 
 void TNeedleLayout::SetColorFill(TColor value) {

@@ -66,7 +66,7 @@ class TNeedleLayout : public TPersistent {
 
 // Rounds half to even into a pixel coordinate; NaN gives 0, and values beyond the Integer range
 // stay at its limits.
-int32_t PixelRound(double x);
+using qel::PixelRound;
 
 // Decimals of the scale labels: status unless it is -2, which asks for a guess from the span.
 int32_t CalcM(int32_t status, double a, double b);

@@ -4,13 +4,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/numbers.h"
+
 namespace qel::Stringl {
 
 namespace {
 
 constexpr int32_t kMaxField = 255;
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
@@ -24,12 +24,7 @@ bool matchesAt(const std::string& sub, const std::string& s, size_t at, bool mat
 
 }  // namespace
 
-std::string StripLTBlanks(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && isBlank(s[b])) ++b;
-    while (e > b && isBlank(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
+std::string StripLTBlanks(const std::string& s) { return std::string(TrimBlanks(s)); }
 
 int32_t NumberedPos(const std::string& sub, const std::string& s, int32_t start, int32_t n,
                     bool MatchCase) {

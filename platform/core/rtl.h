@@ -106,6 +106,8 @@ void Val(const std::string& s, int32_t& value, int& code);
 
 // Round and Trunc saturate: NaN gives 0, values beyond the int64 range its ends.
 int64_t Round(double x);  // to nearest, halves to even
+// Round into a pixel coordinate: NaN gives 0, values beyond +-limit stay at +-limit.
+int32_t PixelRound(double x, int32_t limit = INT32_MAX);
 int64_t Trunc(double x);
 double Frac(double x);  // x - Trunc(x); NaN for NaN and infinities
 // number * numerator / denominator with a 64-bit product, rounded half away from zero; -1 when

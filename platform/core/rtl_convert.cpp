@@ -4,19 +4,13 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/core/numbers.h"
 #include "platform/core/rtl.h"
 #include "platform/core/rtl_float.h"
-#include "platform/core/rtl_parse.h"
 
 namespace qel {
 
 namespace {
-
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && rtl::isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && rtl::isBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 std::string rightAligned(std::string s, int width) {
     if (width > static_cast<int>(s.size())) s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
@@ -52,7 +46,7 @@ std::string IntToHex(int64_t value, int digits) {
 
 bool TryStrToInt(const std::string& s, int32_t& value) {
     size_t bad = 0;
-    return rtl::parseInt(trimBlanks(s), value, bad);
+    return ParseWholeInt(TrimBlanks(s), value, bad);
 }
 
 int32_t StrToInt(const std::string& s) {
@@ -68,7 +62,7 @@ int32_t StrToIntDef(const std::string& s, int32_t def) {
 
 bool TryStrToFloat(const std::string& s, double& value) {
     size_t bad = 0;
-    return rtl::parseReal(trimBlanks(s), DecimalSeparator, value, bad);
+    return ParseWholeReal(TrimBlanks(s), DecimalSeparator, value, bad);
 }
 
 double StrToFloat(const std::string& s) {
@@ -100,7 +94,7 @@ namespace {
 
 size_t leadingBlanks(const std::string& s) {
     size_t i = 0;
-    while (i < s.size() && rtl::isBlank(s[i])) ++i;
+    while (i < s.size() && IsBlank(s[i])) ++i;
     return i;
 }
 
@@ -110,7 +104,7 @@ void Val(const std::string& s, double& value, int& code) {
     const size_t start = leadingBlanks(s);
     size_t bad = 0;
     double v = 0;
-    const bool ok = rtl::parseReal(std::string_view(s).substr(start), '.', v, bad);
+    const bool ok = ParseWholeReal(std::string_view(s).substr(start), '.', v, bad);
     value = ok ? v : 0;
     code = ok ? 0 : static_cast<int>(start + bad + 1);
 }
@@ -119,17 +113,24 @@ void Val(const std::string& s, int32_t& value, int& code) {
     const size_t start = leadingBlanks(s);
     size_t bad = 0;
     int32_t v = 0;
-    const bool ok = rtl::parseInt(std::string_view(s).substr(start), v, bad);
+    const bool ok = ParseWholeInt(std::string_view(s).substr(start), v, bad);
     value = ok ? v : 0;
     code = ok ? 0 : static_cast<int>(start + bad + 1);
 }
 
 int64_t Round(double x) {
-    if (!std::isfinite(x)) return saturate(x);
-    double whole = std::floor(x);
-    const double rest = x - whole;  // exact whenever it is close to one half
-    if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
-    return saturate(whole);
+    // From 2^52 on every double is whole; NaN and infinities saturate.
+    if (!(std::fabs(x) < 4503599627370496.0)) return saturate(x);
+    // Adding 2^52 leaves no fraction bits, so the addition itself rounds to nearest, halves to
+    // even; without a branch on the fraction, which values with random fractions mispredict.
+    const double shift = std::copysign(4503599627370496.0, x);
+    return static_cast<int64_t>((x + shift) - shift);
+}
+
+int32_t PixelRound(double x, int32_t limit) {
+    if (std::isnan(x)) return 0;
+    const double bound = limit;
+    return static_cast<int32_t>(Round(std::clamp(x, -bound, bound)));
 }
 
 int64_t Trunc(double x) { return saturate(std::trunc(x)); }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/atomic_file.h"
-#include "platform/core/rtl_parse.h"
+#include "platform/core/numbers.h"
 
 namespace qel {
 
@@ -23,6 +23,22 @@ constexpr size_t kMaxToken = 4096;
 
 bool isSpace(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// The first CR or LF of the n bytes at p, or nullptr: one pass that tests eight bytes at a time
+// (a byte equal to the line-end character leaves a zero byte after the exclusive or).
+const char* findLineEnd(const char* p, size_t n) {
+    constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    const char* const end = p + n;
+    for (; end - p >= 8; p += 8) {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        const uint64_t lf = w ^ (kOnes * '\n'), cr = w ^ (kOnes * '\r');
+        if ((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHigh) break;
+    }
+    for (; p != end; ++p)
+        if (*p == '\n' || *p == '\r') return p;
+    return nullptr;
+}
+
 }  // namespace
 
 struct TTextReader::Impl {
@@ -32,7 +48,10 @@ struct TTextReader::Impl {
     size_t pos = 0;
     size_t end = 0;
     bool exhausted = false;
+    // A CR was the last character read: an LF that starts the next chunk belongs to it.
+    bool lfPending = false;
     int64_t line = 1;
+    std::string longLine;  // a line that does not fit the buffer, as far as it is kept
 
     size_t ReadSource(char* dst, size_t n) {
         if (fd >= 0) {
@@ -48,12 +67,26 @@ struct TTextReader::Impl {
         return 0;
     }
 
+    // Reads into buf from `from` on; false at the end of the text.
+    bool ReadInto(size_t from) {
+        const size_t r = ReadSource(buf.data() + from, buf.size() - from);
+        exhausted = r == 0;
+        end = from + r;
+        if (lfPending && r > 0) {
+            lfPending = false;
+            if (buf[from] == '\n') {
+                std::memmove(buf.data() + from, buf.data() + from + 1, r - 1);
+                --end;
+                if (end == from) return ReadInto(from);
+            }
+        }
+        return r > 0;
+    }
+
     bool Fill() {
         if (exhausted) return false;
         pos = 0;
-        end = ReadSource(buf.data(), buf.size());
-        exhausted = end == 0;
-        return end > 0;
+        return ReadInto(0);
     }
 
     // Makes at least n characters available from pos, unless the text ends sooner.
@@ -62,11 +95,7 @@ struct TTextReader::Impl {
         std::memmove(buf.data(), buf.data() + pos, end - pos);
         end -= pos;
         pos = 0;
-        while (end < n && !exhausted) {
-            const size_t r = ReadSource(buf.data() + end, buf.size() - end);
-            exhausted = r == 0;
-            end += r;
-        }
+        while (end < n && !exhausted) ReadInto(end);
     }
 
     int Peek() {
@@ -74,32 +103,75 @@ struct TTextReader::Impl {
         return -1;
     }
 
+    // Passes over the line end at pos, never reading ahead: a CR last in the buffer leaves its
+    // LF to the next read, so views into the buffer stay valid.
     void ConsumeLineEnd() {
-        const int c = Peek();
+        if (pos == end) return;
+        const char c = buf[pos];
         if (c != '\r' && c != '\n') return;
         ++pos;
         ++line;
-        if (c == '\r' && Peek() == '\n') ++pos;
+        if (c != '\r') return;
+        if (pos < end)
+            pos += buf[pos] == '\n';
+        else
+            lfPending = !exhausted;
     }
 
-    // Moves to the next line end, handing each stretch of the line to take.
+    // The next line as a view: in place when it fits the buffer, else the kept part of it.
+    size_t LineView(std::string_view& view, size_t maxLength, size_t budget) {
+        if (Peek() < 0) return 0;
+        const char* stop = findLineEnd(buf.data() + pos, end - pos);
+        if (!stop && !exhausted) {
+            Ensure(buf.size());
+            stop = findLineEnd(buf.data() + pos, end - pos);
+        }
+        if (!stop && !exhausted) return LongLineView(view, maxLength, budget);
+        const size_t n = stop ? static_cast<size_t>(stop - (buf.data() + pos)) : end - pos;
+        const size_t taken = std::min(n, budget);
+        view = std::string_view(buf.data() + pos, std::min(taken, maxLength));
+        pos += taken;
+        if (taken < n) return taken;
+        ConsumeLineEnd();
+        return taken + (stop ? 1 : 0);
+    }
+
+    size_t LongLineView(std::string_view& view, size_t maxLength, size_t budget) {
+        longLine.clear();
+        size_t taken = 0;
+        bool ended = false;
+        ToLineEnd(
+            [&](const char* p, size_t n) {
+                const size_t use = std::min(n, budget - taken);
+                if (longLine.size() < maxLength)
+                    longLine.append(p, std::min(use, maxLength - longLine.size()));
+                taken += use;
+                return use;
+            },
+            ended);
+        view = longLine;
+        return taken + (ended ? 1 : 0);
+    }
+
+    // Moves to the next line end, handing each stretch of the line to take, which answers how
+    // much of it to pass over; fewer characters than it was handed stop the line there.
     template <typename Take>
-    bool ToLineEnd(Take take) {
+    bool ToLineEnd(Take take, bool& ended) {
+        ended = false;
         if (Peek() < 0) return false;
         while (pos < end || Fill()) {
             const char* start = buf.data() + pos;
             const size_t n = end - pos;
-            const char* lf = static_cast<const char*>(std::memchr(start, '\n', n));
-            const char* cr = static_cast<const char*>(
-                std::memchr(start, '\r', lf ? static_cast<size_t>(lf - start) : n));
-            const char* stop = cr ? cr : lf;
-            take(start, stop ? static_cast<size_t>(stop - start) : n);
+            const char* stop = findLineEnd(start, n);
+            const size_t length = stop ? static_cast<size_t>(stop - start) : n;
+            const size_t used = take(start, length);
+            pos += used;
+            if (used < length) return true;
             if (stop) {
-                pos += static_cast<size_t>(stop - start);
                 ConsumeLineEnd();
+                ended = true;
                 return true;
             }
-            pos = end;
         }
         return true;
     }
@@ -108,8 +180,8 @@ struct TTextReader::Impl {
     void TakeChars(size_t n, std::string& text) {
         while (n > 0 && (pos < end || Fill())) {
             const size_t want = std::min(n, end - pos);
-            size_t k = 0;
-            while (k < want && buf[pos + k] != '\r' && buf[pos + k] != '\n') ++k;
+            const char* const stop = findLineEnd(buf.data() + pos, want);
+            const size_t k = stop ? static_cast<size_t>(stop - (buf.data() + pos)) : want;
             text.append(buf.data() + pos, k);
             pos += k;
             n -= k;
@@ -168,12 +240,25 @@ void TTextReader::Attach(TStream& stream) {
     impl_->stream = &stream;
 }
 
+void TTextReader::Detach() {
+    if (impl_->stream) {
+        // The LF of a CR LF that ended the last line is consumed too.
+        if (impl_->lfPending) {
+            char c = 0;
+            if (impl_->stream->Read(&c, 1) == 1 && c != '\n') impl_->stream->Seek(-1, soCurrent);
+        }
+        impl_->stream->Seek(-static_cast<int64_t>(impl_->end - impl_->pos), soCurrent);
+    }
+    Close();
+}
+
 void TTextReader::Close() {
     if (impl_->fd >= 0) ::close(impl_->fd);
     impl_->fd = -1;
     impl_->stream = nullptr;
     impl_->pos = impl_->end = 0;
     impl_->exhausted = false;
+    impl_->lfPending = false;
     impl_->line = 1;
 }
 
@@ -188,21 +273,33 @@ bool TTextReader::Eoln() {
 
 bool TTextReader::ReadLn(std::string& line) {
     line.clear();
-    return impl_->ToLineEnd([&](const char* p, size_t n) { line.append(p, n); });
+    bool ended = false;
+    return impl_->ToLineEnd(
+        [&](const char* p, size_t n) {
+            line.append(p, n);
+            return n;
+        },
+        ended);
+}
+
+size_t TTextReader::ReadLine(std::string_view& line, size_t maxLength, size_t budget) {
+    line = {};
+    return impl_->LineView(line, maxLength, budget);
 }
 
 void TTextReader::SkipLine() {
-    impl_->ToLineEnd([](const char*, size_t) {});
+    bool ended = false;
+    impl_->ToLineEnd([](const char*, size_t n) { return n; }, ended);
 }
 
 bool TTextReader::ReadInt(int32_t& value) {
     return impl_->ReadNumber(
-        [&](std::string_view t, size_t& bad) { return rtl::parseInt(t, value, bad); });
+        [&](std::string_view t, size_t& bad) { return ParseWholeInt(t, value, bad); });
 }
 
 bool TTextReader::ReadReal(double& value) {
     return impl_->ReadNumber(
-        [&](std::string_view t, size_t& bad) { return rtl::parseReal(t, '.', value, bad); });
+        [&](std::string_view t, size_t& bad) { return ParseWholeReal(t, '.', value, bad); });
 }
 
 bool TTextReader::ReadChars(int n, std::string& text) {

@@ -1,10 +1,12 @@
 #pragma once
-// Pascal-style text files: a buffered reader with the typed reads the structure readers use,
-// over a file or a stream, and a writer that replaces its file only when closed successfully.
+// Pascal-style text files: a buffered reader over a file or a stream (the one line reader of the
+// library: the structure readers take their lines from it), and a writer that replaces its file
+// only when closed successfully.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/core/streams.h"
 
@@ -18,6 +20,8 @@ class TTextReader {
     // Reads from the stream's current position; the stream is read ahead in 64 KiB chunks, so its
     // position afterwards is not where reading stopped.
     void Attach(TStream& stream);
+    // Lets an attached stream go, its position just after the last character read.
+    void Detach();
     void Close();
     bool IsOpen() const;
 
@@ -27,9 +31,15 @@ class TTextReader {
     // Reads the rest of the current line without its line end and moves to the next line; false
     // at the end.
     bool ReadLn(std::string& line);
+    // The same without copying: line shows at most maxLength characters of the next line, as a
+    // view valid until the next call on the reader; a longer line is passed over to its end
+    // without being held. At most budget characters are taken (the line then stops there).
+    // Returns the characters consumed, a line end counting as one; 0 at the end of the text.
+    size_t ReadLine(std::string_view& line, size_t maxLength, size_t budget);
     void SkipLine();
     // Skip blanks, tabs and line ends, then read a number: the characters up to the next blank,
-    // tab or line end must form it (Val syntax, "." as decimal point). False, with nothing
+    // tab or line end must form it (Val syntax, "." as decimal point: the whole-token rule of
+    // numbers.h). False, with nothing
     // consumed beyond the skipped blanks, when they do not or at the end.
     bool ReadInt(int32_t& value);
     bool ReadReal(double& value);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -480,6 +482,105 @@ TEST(SDReader, NumbersThatTouchAreStillSeparated) {
     EXPECT_EQ(tab.CheckConnect(1, 2), 2);
     EXPECT_EQ(tab.GetCoords(1, 2), 600);
     EXPECT_EQ(tab.GetCoords(2, 2), 0);
+}
+
+// Atom and bond lines in the usual columns are read in place; the values must be those of the
+// blank-separated reading, also where the columns hold something else.
+TEST(SDReader, UsualColumnsReadAsBlankSeparatedFields) {
+    struct Case {
+        const char* atomLine;
+        double x, y, z;
+        int atNum, charge;
+    };
+    const Case atoms[] = {
+        {"    1.5000   -2.2500    0.0000 N   0  3  0", 1.5, -2.25, 0, 7, 1},
+        {"-1234.5678 1234.5678    0.1000 O   0  5", -1234.5678, 1234.5678, 0.1, 8, -1},
+        {"   12345.6789012.5000    0.0000 C   0  0", 12345.6789012, 0.5, 0, 6, 0},
+        {"    1.0000    2.0000    3.00001C   0  0", 1, 2, 3.00001, 6, 0},
+        {"    1.0000    2.0000    3.0000Cl   0  0", 1, 2, 3, 17, 0},
+        {"\t1.0\t2.0\t3.0 Br  0  0", 1, 2, 3, 35, 0},
+        {"    +1.000    2.0e1       .50 S   0  0", 1, 20, 0.5, 16, 0},
+        {"    1.0000    2.0000    3.0000 C  ", 1, 2, 3, 6, 0},
+    };
+    for (const Case& c : atoms) {
+        SCOPED_TRACE(c.atomLine);
+        // A second atom at the origin fixes the scale: the larger extent maps to 800 or 600.
+        const std::string record = Header("a") + Counts(2, 0) + c.atomLine + "\n" +
+                                   AtomLine(0, 0, 0, "C") + "M  END\n$$$$\n";
+        TCTab tab(nullptr);
+        ASSERT_TRUE(ReadSD(tab, record, nullptr)) << tab.GetReadError();
+        EXPECT_EQ(tab.GetAtNum(1), c.atNum);
+        EXPECT_EQ(tab.GetCharge(1), c.charge);
+        const double lo[3] = {std::min(c.x, 0.0), std::min(c.y, 0.0), std::min(c.z, 0.0)};
+        const double dx = std::abs(c.x), dy = std::abs(c.y);
+        double scale = std::max(dx > 1e-6 ? 800 / dx : 0.0, dy > 1e-6 ? 600 / dy : 0.0);
+        for (const double d : {dx, dy, std::abs(c.z)})
+            if (d * scale > 32767) scale = 32767 / d;
+        const double want[3] = {c.x, c.y, c.z};
+        for (int a = 0; a < 3; ++a)
+            EXPECT_EQ(tab.GetCoords(1, a + 1), std::nearbyint((want[a] - lo[a]) * scale)) << a;
+    }
+    struct Bond {
+        const char* bondLine;
+        int a, b, type;  // a 0 when the bond names no atom of the table
+    };
+    const Bond bonds[] = {
+        {"  1  2  2  0", 1, 2, 2}, {"  2  1  1", 2, 1, 1},
+        {"1 2 3", 1, 2, 3},        {"  1  2  10", 0, 0, 0},  // type 10: refused
+        {"  1 12  1", 0, 0, 0},                              // atom 12: refused
+        {"  1  2  4  0", 1, 2, 4}, {"\t1\t2\t1", 1, 2, 1},
+    };
+    for (const Bond& c : bonds) {
+        SCOPED_TRACE(c.bondLine);
+        const std::string record =
+            Header("b") + Counts(2, 1) + Atoms(2) + c.bondLine + "\nM  END\n$$$$\n";
+        TCTab tab(nullptr);
+        EXPECT_EQ(ReadSD(tab, record, nullptr), c.a != 0) << tab.GetReadError();
+        if (c.a != 0) {
+            EXPECT_EQ(tab.CheckConnect(c.a, c.b), c.type);
+            EXPECT_EQ(tab.CheckConnect(c.b, c.a), c.type);
+        }
+    }
+}
+
+// Both directions of a bond are entered once the bond block has been read; the neighbour lists
+// must come out slot for slot as one-sided entries and the symmetric pass make them, whatever
+// the block holds (repeats, reversed repeats, crowded atoms, atoms outside the table).
+TEST(SDReader, BondBlocksGiveTheListsOfTheSymmetricPass) {
+    uint32_t seed = 2024;
+    const auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
+    };
+    for (int round = 0; round < 300; ++round) {
+        const int n = 2 + next(12);
+        const int m = next(3 * n);
+        const bool odd = round % 3 == 0;  // repeats, bad types and numbers now and then
+        std::string text = Header("r") + Counts(n, m) + Atoms(n);
+        TCTab want(nullptr);
+        for (int i = 0; i < n; ++i) {
+            CTElem e;
+            ClearCTElem(e);
+            want.AddAtom(e);
+        }
+        for (int k = 0; k < m; ++k) {
+            int a = 1 + next(n), b = 1 + next(n);
+            const int t = odd && next(8) == 0 ? 5 : 1 + next(4);
+            if (odd && next(10) == 0) b = n + 1;
+            if (!odd && a == b) b = a % n + 1;
+            text += BondLine(a, b, t);
+            if (a != b && b <= n) want.EnterConn(a, b, t <= 4 ? t : 1);
+        }
+        want.MakeSymmetricConnections();
+        TCTab got(nullptr);
+        ReadSD(got, text + "M  END\n$$$$\n", nullptr);
+        SCOPED_TRACE(text);
+        for (int i = 1; i <= n; ++i)
+            for (int k = 1; k <= MaxConn; ++k) {
+                ASSERT_EQ(got.GetConnTo(i, k), want.GetConnTo(i, k)) << i << " slot " << k;
+                ASSERT_EQ(got.GetTypConn(i, k), want.GetTypConn(i, k)) << i << " slot " << k;
+            }
+    }
 }
 
 TEST(SDReader, HugeMassDifferenceKeepsLowEightBits) {

@@ -47,6 +47,17 @@ TEST_P(SearchSubStrucCases, ResultAndMap) {
     std::fill(std::begin(map), std::end(map), 0xAA);
     EXPECT_EQ(host->SearchSubStruc(*query, map, c.bondTypes), c.found);
     EXPECT_EQ(Marked(map), c.map);
+    // A query prepared once answers alike, host after host.
+    const TSubStrucQuery prepared(*query);
+    const auto other = MakeCTab("O");
+    for (const TCTab* h : {host.get(), other.get(), host.get()}) {
+        std::fill(std::begin(map), std::end(map), 0xAA);
+        EXPECT_EQ(h->SearchSubStruc(prepared, map, c.bondTypes),
+                  h->SearchSubStruc(*query, nullptr, c.bondTypes));
+        if (h == host.get()) {
+            EXPECT_EQ(Marked(map), c.map);
+        }
+    }
 }
 
 const char* const kBenzene = "C C C C C C; 1:2:3:4:5:6:1";
@@ -337,6 +348,8 @@ TEST(SearchSubStrucProperty, AgreesWithBruteForceOnRandomGraphs) {
         const bool expected = BruteForce(*host, *query, bondTypes, all).Found();
         uint8_t map[MaxAtoms];
         ASSERT_EQ(host->SearchSubStruc(*query, map, bondTypes), expected) << "round " << round;
+        ASSERT_EQ(host->SearchSubStruc(TSubStrucQuery(*query), nullptr, bondTypes), expected)
+            << "round " << round;
         const std::set<int> marked = Marked(map);
         if (!expected) {
             ASSERT_TRUE(marked.empty()) << "round " << round;

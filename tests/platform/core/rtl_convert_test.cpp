@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "platform/core/rtl.h"
 
@@ -89,6 +90,16 @@ TEST(Round, HalvesGoToEven) {
         {4503599627370497.0, 4503599627370497},
     };
     for (const auto& [x, r] : cases) EXPECT_EQ(Round(x), r) << x;
+}
+
+TEST(Round, PixelRoundStaysWithinItsLimit) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const std::tuple<double, int32_t, int32_t> cases[] = {
+        {2.5, kMax, 2},     {-3.5, kMax, -4},     {kNaN, kMax, 0},
+        {kInf, kMax, kMax}, {-1e20, kMax, -kMax}, {2147483646.6, kMax, kMax},
+        {100.4, 16, 16},    {-100.0, 16, -16},    {15.5, 16, 16},
+    };
+    for (const auto& [x, limit, want] : cases) EXPECT_EQ(PixelRound(x, limit), want) << x;
 }
 
 TEST(Round, TruncAndFracSaturateInsteadOfOverflowing) {

@@ -164,6 +164,50 @@ TEST(TextReader, GarbageKeepsEveryByte) {
     EXPECT_GE(lines.size(), ends);
 }
 
+// Lines as views: a line end split between chunks, lines cut at maxLength and passed over to
+// their end, and a budget that stops a line short.
+TEST(TextReader, LineViews) {
+    const std::string first(65535, 'a'), longLine(200000, 'b');
+    TStringStream s(first + "\r\n" + longLine + "\nxy\rlast");
+    TTextReader r;
+    r.Attach(s);
+    std::string_view line;
+    EXPECT_EQ(r.ReadLine(line, 70000, 1000000), first.size() + 1);
+    EXPECT_EQ(line, first);
+    EXPECT_EQ(r.ReadLine(line, 10, 1000000), longLine.size() + 1);
+    EXPECT_EQ(line, longLine.substr(0, 10));
+    EXPECT_EQ(r.LineNumber(), 3);
+    EXPECT_EQ(r.ReadLine(line, 10, 1), 1u);  // the budget stops it after one character
+    EXPECT_EQ(line, "x");
+    EXPECT_EQ(r.ReadLine(line, 10, 100), 2u);
+    EXPECT_EQ(line, "y");
+    EXPECT_EQ(r.ReadLine(line, 10, 100), 4u);
+    EXPECT_EQ(line, "last");
+    EXPECT_EQ(r.ReadLine(line, 10, 100), 0u);
+    EXPECT_TRUE(r.Eof());
+}
+
+// A detached stream stands just after the last line read, also when its CR LF was split between
+// two chunks, so the next reader of the stream goes on from there.
+TEST(TextReader, DetachLeavesTheStreamAfterTheLastLineRead) {
+    for (const size_t length : {size_t{3}, size_t{65535}}) {
+        SCOPED_TRACE(length);
+        const std::string first(length, 'a');
+        TStringStream s(first + "\r\nnext\r\nrest");
+        TTextReader r;
+        r.Attach(s);
+        std::string_view line;
+        ASSERT_GT(r.ReadLine(line, 100000, 100000), 0u);
+        EXPECT_EQ(line, first);
+        r.Detach();
+        EXPECT_EQ(s.GetPosition(), static_cast<int64_t>(length + 2));
+        r.Attach(s);
+        std::string text;
+        ASSERT_TRUE(r.ReadLn(text));
+        EXPECT_EQ(text, "next");
+    }
+}
+
 TEST(TextReader, FilesAndClosedReaders) {
     test::TempDir dir;
     TTextReader r;

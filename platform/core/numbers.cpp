@@ -1,13 +1,14 @@
-#include "platform/core/rtl_parse.h"
+#include "platform/core/numbers.h"
 
 #include <locale.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
-namespace qel::rtl {
+namespace qel {
 
 namespace {
 
@@ -75,7 +76,7 @@ double slowValue(std::string_view text, size_t intEnd, char separator) {
 
 }  // namespace
 
-bool parseInt(std::string_view text, int32_t& value, size_t& bad) {
+bool ParseWholeInt(std::string_view text, int32_t& value, size_t& bad) {
     size_t i = 0;
     const bool negative = i < text.size() && text[i] == '-';
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
@@ -109,7 +110,7 @@ bool parseInt(std::string_view text, int32_t& value, size_t& bad) {
     return true;
 }
 
-bool parseReal(std::string_view text, char separator, double& value, size_t& bad) {
+bool ParseWholeReal(std::string_view text, char separator, double& value, size_t& bad) {
     size_t i = 0;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
     RealParts parts;
@@ -154,4 +155,81 @@ bool parseReal(std::string_view text, char separator, double& value, size_t& bad
     return true;
 }
 
-}  // namespace qel::rtl
+namespace {
+
+constexpr double kMaxScanned = 1e30;
+
+// Reads the digits at p into m (wrapping, the callers bound the count); returns their end.
+inline const char* digitsInto(const char* p, const char* end, uint64_t& m) {
+    for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p)
+        m = m * 10 + static_cast<unsigned>(*p - '0');
+    return p;
+}
+
+}  // namespace
+
+size_t ScanIntPrefix(std::string_view s, int32_t& value) {
+    value = 0;
+    const char* const begin = s.data();
+    const char* const end = begin + s.size();
+    const char* p = begin;
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+')) ++p;
+    const char* const digits = p;
+    uint64_t v = 0;
+    // Beyond 18 digits the value only saturates, so the rest is skipped, not accumulated.
+    p = digitsInto(p, end - p > 18 ? p + 18 : end, v);
+    if (p == digits) return 0;
+    if (p - digits == 18)
+        for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p) v = UINT64_MAX;
+    const uint64_t limit = negative ? uint64_t{1} << 31 : INT32_MAX;
+    v = std::min(v, limit);
+    value = negative ? static_cast<int32_t>(-static_cast<int64_t>(v)) : static_cast<int32_t>(v);
+    return static_cast<size_t>(p - begin);
+}
+
+size_t ScanRealPrefix(std::string_view s, double& value) {
+    // Exact powers of ten: a mantissa below 2^53 divided by one of them is correctly rounded.
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    value = 0;
+    const char* const begin = s.data();
+    const char* const end = begin + s.size();
+    const char* p = begin;
+    if (p != end && *p == '+') ++p;
+    const char* const number = p;
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    uint64_t mantissa = 0;
+    const char* const intEnd = digitsInto(p, end, mantissa);
+    const long intDigits = intEnd - p;
+    long fraction = 0;
+    p = intEnd;
+    if (p != end && *p == '.') {
+        const char* const fracEnd = digitsInto(p + 1, end, mantissa);
+        fraction = fracEnd - (p + 1);
+        p = fracEnd;
+    }
+    // Only decimal notation: no "inf", "nan" or hexadecimal forms.
+    if (intDigits + fraction == 0) return 0;
+    if (intDigits + fraction <= 15 && !(p != end && (*p == 'e' || *p == 'E'))) {
+        const double v = static_cast<double>(mantissa) / kPow10[fraction];
+        value = negative ? -v : v;
+        return static_cast<size_t>(p - begin);
+    }
+    double v = 0;
+    const auto r = std::from_chars(number, end, v);
+    if (r.ptr == number) return 0;
+    if (r.ec == std::errc::result_out_of_range) {
+        // from_chars leaves v alone then: the text tells a tiny value from a huge one.
+        const bool tiny = std::string_view(number, r.ptr).find("e-") != std::string_view::npos ||
+                          std::string_view(number, r.ptr).find("E-") != std::string_view::npos;
+        v = tiny ? 0.0 : kMaxScanned;
+        if (negative) v = -v;
+    }
+    value = std::fmax(-kMaxScanned, std::fmin(kMaxScanned, v));
+    return static_cast<size_t>(r.ptr - begin);
+}
+
+}  // namespace qel

@@ -1,0 +1,70 @@
+#include "platform/core/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qel {
+namespace {
+
+// The same texts under both rules: the longest prefix takes what it can, the whole token takes
+// all or nothing.
+TEST(Numbers, PrefixAndWholeTokenRules) {
+    struct Case {
+        const char* text;
+        size_t prefixUsed;  // characters the longest-prefix rule takes
+        double prefixValue;
+        bool whole;  // the whole-token rule accepts the text
+    };
+    const Case reals[] = {
+        {"1.25", 4, 1.25, true},
+        {"-1.2345-2.3456", 7, -1.2345, false},
+        {"12abc", 2, 12, false},
+        {"1e3", 3, 1000, true},
+        {"1e", 1, 1, false},
+        {".5", 2, 0.5, true},
+        {"+2.5", 4, 2.5, true},
+        {"nan", 0, 0, false},
+        {"inf", 0, 0, false},
+        {"1e400", 5, 1e30, false},  // the prefix rule saturates, the whole rule fails
+        {"-1e400", 6, -1e30, false},
+        {"1e-400", 6, 0, true},
+        {"", 0, 0, false},
+        {"1234567890.123456789", 20, 1234567890.123456789, true},
+    };
+    for (const Case& c : reals) {
+        SCOPED_TRACE(c.text);
+        double v = -1;
+        EXPECT_EQ(ScanRealPrefix(c.text, v), c.prefixUsed);
+        EXPECT_DOUBLE_EQ(v, c.prefixValue);
+        size_t bad = 0;
+        EXPECT_EQ(ParseWholeReal(c.text, '.', v, bad), c.whole);
+    }
+    const Case ints[] = {
+        {"42", 2, 42, true},
+        {"-7x", 2, -7, false},
+        {"99999999999", 11, 2147483647, false},
+        {"-99999999999", 12, -2147483648.0, false},
+        {"$1F", 0, 0, true},
+        {"1.5", 1, 1, false},
+        {"+3", 2, 3, true},
+        {"-", 0, 0, false},
+    };
+    for (const Case& c : ints) {
+        SCOPED_TRACE(c.text);
+        int32_t v = -1;
+        EXPECT_EQ(ScanIntPrefix(c.text, v), c.prefixUsed);
+        EXPECT_EQ(v, static_cast<int32_t>(c.prefixValue));
+        size_t bad = 0;
+        EXPECT_EQ(ParseWholeInt(c.text, v, bad), c.whole);
+    }
+}
+
+TEST(Numbers, TrimBlanksTakesBlanksAndTabsOnly) {
+    EXPECT_EQ(TrimBlanks(" \t a b\t "), "a b");
+    EXPECT_EQ(TrimBlanks("\na\r"), "\na\r");
+    EXPECT_EQ(TrimBlanks("  "), "");
+}
+
+}  // namespace
+}  // namespace qel
