@@ -164,13 +164,15 @@ class Query {
   public:
     Query(const Record& structure, bool bondTypes) : tab_(nullptr), bondTypes_(bondTypes) {
         tab_.CopyFrom(structure.Tab());
+        // Prepared once, then searched in every record.
+        prepared_ = std::make_shared<const qel::Cstruct::TSubStrucQuery>(tab_);
     }
     py::object Search(const Record& record) const {
         uint8_t map[qel::Cstruct::MaxAtoms] = {};
         bool found;
         {
             py::gil_scoped_release release;
-            found = record.Tab().SearchSubStruc(tab_, map, bondTypes_);
+            found = record.Tab().SearchSubStruc(*prepared_, map, bondTypes_);
         }
         if (!found) return py::none();
         py::list atoms;
@@ -182,6 +184,7 @@ class Query {
 
   private:
     TCTab tab_;
+    std::shared_ptr<const qel::Cstruct::TSubStrucQuery> prepared_;
     bool bondTypes_;
 };
 

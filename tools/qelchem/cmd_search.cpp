@@ -16,6 +16,8 @@ int RunSearch(const Args& args) {
     if (ops.size() < 2) throw UsageError{"need a query file and at least one file to search"};
     TCTab query(nullptr);
     if (!ReadFirstStructure(ops[0], query)) return kExitFailure;
+    // Prepared once for the whole run; every thread reads it without changing it.
+    const qel::Cstruct::TSubStrucQuery prepared(query);
     const bool bondTypes = args.Has("--bond-types");
     const bool countOnly = args.Has("--count");
     RecordWalker walker(ReadOptionsFrom(args));
@@ -23,7 +25,7 @@ int RunSearch(const Args& args) {
         std::atomic<int64_t> hits = 0;
         walker.Walk(ops[i], [&](const Record& r, Output& out) {
             uint8_t map[MaxAtoms] = {};
-            if (!r.tab.SearchSubStruc(query, map, bondTypes)) return;
+            if (!r.tab.SearchSubStruc(prepared, map, bondTypes)) return;
             ++hits;
             if (countOnly) return;
             std::string atoms;
