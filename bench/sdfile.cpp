@@ -254,8 +254,8 @@ void BM_ReadSDFileFormulaRingSet(benchmark::State& state) {
 BENCHMARK(BM_ReadSDFileFormulaRingSet)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // The shared SD files (real records written by other programs: 2D and 3D, explicit hydrogens,
-// some too large for the table) repeated into a file of at least 64 MiB; empty when absent. The
-// folder may be given in QEL_SHARED_DATA_DIR when the checkout has no ../shared beside it.
+// some too large for the table, copied into the tests' data) repeated into a file of at least
+// 64 MiB; empty when absent. QEL_SHARED_DATA_DIR in the environment names another folder.
 const std::string& sharedFile() {
     static const std::string path = [] {
         namespace fs = std::filesystem;

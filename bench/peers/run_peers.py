@@ -85,7 +85,7 @@ def main():
     ap.add_argument("--records", type=int, default=20000)
     ap.add_argument("--draw-records", type=int, default=200)
     ap.add_argument("--runs", type=int, default=5)
-    ap.add_argument("--shared", default=os.path.join(HERE, "..", "..", "..", "shared", "data"))
+    ap.add_argument("--shared", default=os.path.join(HERE, "..", "..", "tests", "data", "sdf"))
     args = ap.parse_args()
     peers_dir = os.path.join(args.build, "bench", "peers")
     data = os.path.join(args.build, "bench-data", "peers")
