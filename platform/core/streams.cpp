@@ -211,4 +211,27 @@ void WriteFileAtomically(const std::string& fileName, const void* data, size_t s
         throw EWriteError("Cannot write file \"" + fileName + "\". " + std::strerror(errno));
 }
 
+void TViewStream::Reset(std::string_view text) {
+    FText = text;
+    FPosition = 0;
+}
+
+int64_t TViewStream::Read(void* buffer, int64_t count) {
+    const size_t n =
+        std::min(static_cast<size_t>(std::max<int64_t>(count, 0)), FText.size() - FPosition);
+    std::memcpy(buffer, FText.data() + FPosition, n);
+    FPosition += n;
+    return static_cast<int64_t>(n);
+}
+
+int64_t TViewStream::Seek(int64_t offset, TSeekOrigin origin) {
+    const int64_t base = origin == soBeginning ? 0
+                         : origin == soCurrent ? static_cast<int64_t>(FPosition)
+                                               : static_cast<int64_t>(FText.size());
+    const int64_t target = base + offset;
+    if (target < 0) return -1;
+    FPosition = std::min(static_cast<size_t>(target), FText.size());
+    return static_cast<int64_t>(FPosition);
+}
+
 }  // namespace qel

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/classes.h"
@@ -77,6 +78,21 @@ class TFileStream : public TStream {
     std::string FFileName;
     std::FILE* FFile = nullptr;
     bool FWriting = false;  // C streams need a seek between writing and reading
+};
+
+// A read-only stream over text held elsewhere, which must outlive it: records read in place
+// without a copy.
+class TViewStream : public TStream {
+  public:
+    explicit TViewStream(std::string_view text = {}) : FText(text) {}
+    void Reset(std::string_view text);  // a new text, read from its start
+    int64_t Read(void* buffer, int64_t count) override;
+    int64_t Write(const void*, int64_t) override { return 0; }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+
+  private:
+    std::string_view FText;
+    size_t FPosition = 0;
 };
 
 class TMemoryStream : public TStream {

@@ -64,39 +64,9 @@ Format detectIn(std::string_view text) {
 
 }  // namespace
 
-// The record's text as a stream, without a copy of it.
-class RecordSource::TextStream : public qel::TStream {
-  public:
-    void Reset(std::string_view text) {
-        text_ = text;
-        pos_ = 0;
-    }
-    int64_t Read(void* buffer, int64_t count) override {
-        const size_t n =
-            std::min(static_cast<size_t>(std::max<int64_t>(count, 0)), text_.size() - pos_);
-        std::memcpy(buffer, text_.data() + pos_, n);
-        pos_ += n;
-        return static_cast<int64_t>(n);
-    }
-    int64_t Write(const void*, int64_t) override { return 0; }
-    int64_t Seek(int64_t offset, qel::TSeekOrigin origin) override {
-        const int64_t base = origin == qel::soBeginning ? 0
-                             : origin == qel::soCurrent ? static_cast<int64_t>(pos_)
-                                                        : static_cast<int64_t>(text_.size());
-        const int64_t target = base + offset;
-        if (target < 0) return -1;
-        pos_ = std::min(static_cast<size_t>(target), text_.size());
-        return static_cast<int64_t>(pos_);
-    }
-
-  private:
-    std::string_view text_;
-    size_t pos_ = 0;
-};
-
 RecordSource::RecordSource(Format format)
     : format_(format),
-      stream_(std::make_unique<TextStream>()),
+      stream_(std::make_unique<qel::TViewStream>()),
       reader_(std::make_unique<qel::TTextReader>()) {}
 
 RecordSource::~RecordSource() = default;

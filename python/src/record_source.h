@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "chem/cstruct.h"
+#include "platform/core/streams.h"
 #include "platform/core/textfile.h"
 
 namespace qelpy {
@@ -70,8 +71,7 @@ class RecordSource {
     std::string_view record() const;
 
     Format format_;
-    class TextStream;
-    std::unique_ptr<TextStream> stream_;
+    std::unique_ptr<qel::TViewStream> stream_;  // the record's text, without a copy
     std::unique_ptr<qel::TTextReader> reader_;
     // Text not yet given out: the record being collected is pending_[start_, taken_), the
     // lines from taken_ on are not looked at yet.

@@ -44,33 +44,6 @@ std::string binaryKind(std::string_view head) {
     return control * 16 > head.size() ? "binary data, not a structure file" : "";
 }
 
-// A read-only stream over text held elsewhere.
-class ViewStream : public qel::TStream {
-  public:
-    explicit ViewStream(std::string_view text) : text_(text) {}
-    int64_t Read(void* buffer, int64_t count) override {
-        const size_t n =
-            std::min(static_cast<size_t>(std::max<int64_t>(count, 0)), text_.size() - pos_);
-        std::memcpy(buffer, text_.data() + pos_, n);
-        pos_ += n;
-        return static_cast<int64_t>(n);
-    }
-    int64_t Write(const void*, int64_t) override { return 0; }
-    int64_t Seek(int64_t offset, qel::TSeekOrigin origin) override {
-        const int64_t base = origin == qel::soBeginning ? 0
-                             : origin == qel::soCurrent ? static_cast<int64_t>(pos_)
-                                                        : static_cast<int64_t>(text_.size());
-        const int64_t target = base + offset;
-        if (target < 0) return -1;
-        pos_ = std::min(static_cast<size_t>(target), text_.size());
-        return static_cast<int64_t>(pos_);
-    }
-
-  private:
-    std::string_view text_;
-    size_t pos_ = 0;
-};
-
 }  // namespace
 
 std::string_view Record::Text() const { return lines->Lines(firstLine, endLine); }
@@ -311,7 +284,7 @@ class Pipeline {
             return 0;
         }
         if (b.piece.kind != Piece::Records) return 0;
-        ViewStream stream(b.piece.text);
+        qel::TViewStream stream(b.piece.text);
         reader.Attach(stream);
         lines.Reset(b.piece.text);
         size_t used = 0;

@@ -38,6 +38,26 @@ TEST(MemoryStream, ReadWriteSeekAndSize) {
     EXPECT_THROW(m.ReadBuffer(buf, 3), EReadError);
 }
 
+// Reads in place, clamps seeks to the text, refuses writes, and starts over on a new text.
+TEST(ViewStream, ReadsSeeksAndResetsWithinTheText) {
+    const std::string text = "abcdef";
+    TViewStream s(text);
+    char buf[8] = {};
+    EXPECT_EQ(s.Read(buf, 4), 4);
+    EXPECT_EQ(std::string(buf, 4), "abcd");
+    EXPECT_EQ(s.Read(buf, 8), 2) << "only what is left";
+    EXPECT_EQ(s.Read(buf, -1), 0);
+    EXPECT_EQ(s.Seek(-1, soBeginning), -1);
+    EXPECT_EQ(s.Seek(10, soBeginning), 6) << "clamped to the end";
+    EXPECT_EQ(s.Seek(-2, soEnd), 4);
+    EXPECT_EQ(s.Seek(1, soCurrent), 5);
+    EXPECT_EQ(s.Write("x", 1), 0);
+    EXPECT_EQ(s.GetSize(), 6);
+    s.Reset("xy");
+    EXPECT_EQ(s.Read(buf, 8), 2);
+    EXPECT_EQ(std::string(buf, 2), "xy");
+}
+
 TEST(StringStream, CopyFromTakesAllOrCount) {
     TStringStream src(std::string("ab\0cd", 5));
     src.SetPosition(3);
