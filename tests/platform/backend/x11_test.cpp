@@ -93,18 +93,31 @@ class RedBox : public TGraphicControl {
     }
 };
 
-TEST(X11Backend, ShowsAFormTakesInputAndTimersAndReadsTheWindowBack) {
+// Each test runs on its own Xvfb server with the X11 backend, and the headless backend back after.
+class X11Backend : public ::testing::Test {
+  protected:
+    void SetUp() override {
 #ifndef QEL_HAVE_X11
-    GTEST_SKIP() << "the platform was built without Xlib";
+        GTEST_SKIP() << "the platform was built without Xlib";
 #else
-    const std::string program = findProgram("Xvfb");
-    if (program.empty()) GTEST_SKIP() << "Xvfb is not installed";
-    Xvfb server;
-    if (!server.Start(program)) GTEST_SKIP() << "Xvfb did not start";
-    ASSERT_TRUE(X11::UseX11Backend(server.Display()));
-    struct Restore {
-        ~Restore() { Headless::UseHeadlessBackend(); }
-    } restore;
+        const std::string program = findProgram("Xvfb");
+        if (program.empty()) GTEST_SKIP() << "Xvfb is not installed";
+        if (!server_.Start(program)) GTEST_SKIP() << "Xvfb did not start";
+        ASSERT_TRUE(X11::UseX11Backend(server_.Display()));
+        switched_ = true;
+#endif
+    }
+    void TearDown() override {
+        if (switched_) Headless::UseHeadlessBackend();
+    }
+
+  private:
+    Xvfb server_;
+    bool switched_ = false;
+};
+
+TEST_F(X11Backend, ShowsAFormTakesInputAndTimersAndReadsTheWindowBack) {
+#ifdef QEL_HAVE_X11
 
     TForm form(nullptr);
     form.SetBounds(40, 30, 220, 130);
@@ -148,18 +161,8 @@ TEST(X11Backend, ShowsAFormTakesInputAndTimersAndReadsTheWindowBack) {
 
 // A window reaching past the screen's edge is read as far as it shows, and an X protocol error
 // is kept for the program instead of ending the process.
-TEST(X11Backend, ReadsTheVisiblePartAndKeepsProtocolErrors) {
-#ifndef QEL_HAVE_X11
-    GTEST_SKIP() << "the platform was built without Xlib";
-#else
-    const std::string program = findProgram("Xvfb");
-    if (program.empty()) GTEST_SKIP() << "Xvfb is not installed";
-    Xvfb server;
-    if (!server.Start(program)) GTEST_SKIP() << "Xvfb did not start";
-    ASSERT_TRUE(X11::UseX11Backend(server.Display()));
-    struct Restore {
-        ~Restore() { Headless::UseHeadlessBackend(); }
-    } restore;
+TEST_F(X11Backend, ReadsTheVisiblePartAndKeepsProtocolErrors) {
+#ifdef QEL_HAVE_X11
 
     TForm form(nullptr);
     form.SetBounds(600, 420, 100, 90);  // on a 640 x 480 screen: 40 x 60 pixels show
