@@ -1,8 +1,10 @@
 // The X11 backend against a real X server: Xvfb, started for the test.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -38,27 +40,32 @@ std::string findProgram(const std::string& name) {
     return {};
 }
 
-// An Xvfb server on a free display number, stopped again by the destructor.
+// An Xvfb server on a display number it chooses itself (tests run in parallel would race for a
+// free one), stopped again by the destructor.
 class Xvfb {
   public:
     bool Start(const std::string& program) {
-        for (int n = 91; n < 140; ++n) {
-            if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-                std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                continue;
-            display_ = ":" + std::to_string(n);
-            std::vector<std::string> args = {program,      display_,    "-screen", "0",
-                                             "640x480x24", "-nolisten", "tcp"};
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-                return false;
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) usleep(50000);
-            return std::filesystem::exists(socket);
-        }
-        return false;
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        std::vector<std::string> args = {program,     "-displayfd", std::to_string(fds[1]),
+                                         "-screen",   "0",          "640x480x24",
+                                         "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const bool spawned =
+            posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
+        close(fds[1]);
+        // The server writes its display number and a line end once it accepts connections.
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        while (spawned && poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (c != '\n' || number.empty()) return false;
+        display_ = ":" + number;
+        return true;
     }
     ~Xvfb() {
         if (pid_ > 0) {
