@@ -23,8 +23,8 @@ namespace {
 
 using qel::Cstruct::TCTab;
 
-// Calls visit for every record the SD reader accepts; returns the number of records read or
-// refused.
+// Calls visit for every record the SD reader accepts until it answers false; returns the number
+// of records read or refused.
 template <class F>
 long walk(const std::string& file, long& refused, F visit) {
     qel::TTextReader reader;
@@ -39,7 +39,7 @@ long walk(const std::string& file, long& refused, F visit) {
             ++refused;
             continue;
         }
-        visit(tab);
+        if (!visit(tab)) break;
     }
     return records;
 }
@@ -57,6 +57,7 @@ int read(const std::string& task, const std::string& file, bool list) {
         }
         if (task == "rings") rings += tab.FindSSSR(ringList);
         if (list) std::printf("%d\n", tab.GetNAtoms());
+        return true;
     });
     if (n < 0) return 1;
     std::printf("records %ld refused %ld atoms %ld weight %.3f formula %ld rings %ld\n", n, refused,
@@ -76,6 +77,7 @@ int screen(const std::string& file, const std::string& queryFile, bool list) {
         const bool hit = tab.SearchSubStruc(query, nullptr, false);
         hits += hit;
         if (list) std::printf("%d\n", hit ? 1 : 0);
+        return true;
     });
     if (n < 0) return 1;
     std::printf("records %ld refused %ld hits %ld\n", n, refused, hits);
@@ -88,7 +90,6 @@ int draw(const std::string& file, const std::string& dir, long count) {
     qel::Chemgrph::TChemGraph graph(nullptr);
     long refused = 0, written = 0;
     walk(file, refused, [&](TCTab& tab) {
-        if (written >= count) return;
         graph.GetStructure()->CopyFrom(tab);
         qel::TBitmap bitmap(w, h);
         qel::TCanvas* c = bitmap.GetCanvas();
@@ -97,6 +98,7 @@ int draw(const std::string& file, const std::string& dir, long count) {
         graph.ShowMoleculeInABox(c, qel::Chemgrph::dmHeteroOnly, margin, margin, w - margin,
                                  h - margin, 40);
         bitmap.SaveToPngFile(dir + "/" + std::to_string(++written) + ".png");
+        return written < count;
     });
     std::printf("records %ld refused %ld pictures %ld\n", written, refused, written);
     return 0;
@@ -114,7 +116,8 @@ int main(int argc, char** argv) {
     if (left == 2 && (task == "read" || task == "formula" || task == "rings"))
         return read(task, argv[a + 1], list);
     if (left == 3 && task == "screen") return screen(argv[a + 1], argv[a + 2], list);
-    if (left == 4 && task == "draw") return draw(argv[a + 1], argv[a + 2], std::atol(argv[a + 3]));
+    if (left == 4 && task == "draw" && std::atol(argv[a + 3]) > 0)
+        return draw(argv[a + 1], argv[a + 2], std::atol(argv[a + 3]));
     std::fprintf(stderr,
                  "usage: qelpeer [--list] read|formula|rings FILE | "
                  "screen FILE QUERY.mol | draw FILE DIR COUNT\n");

@@ -29,7 +29,8 @@ struct Options {
     bool list = false;
 };
 
-// Calls visit for every record RDKit accepts; returns the number of records read or refused.
+// Calls visit for every record RDKit accepts until it answers false; returns the number of
+// records read or refused.
 template <class F>
 long walk(const std::string& file, const Options& o, long& refused, F visit) {
     RDKit::SDMolSupplier supplier(file, o.sanitize, /*removeHs=*/false);
@@ -41,7 +42,7 @@ long walk(const std::string& file, const Options& o, long& refused, F visit) {
             ++refused;
             continue;
         }
-        visit(*mol);
+        if (!visit(*mol)) break;
     }
     return n;
 }
@@ -63,6 +64,7 @@ int read(const std::string& task, const std::string& file, const Options& o) {
             rings += RDKit::MolOps::findSSSR(mol, sssr);
         }
         if (o.list) std::printf("%u\n", mol.getNumAtoms());
+        return true;
     });
     std::printf("records %ld refused %ld atoms %ld weight %.3f formula %zu rings %ld\n", n, refused,
                 atoms, weight, formulaChars, rings);
@@ -78,6 +80,7 @@ int screen(const std::string& file, const std::string& smarts, const Options& o)
         const bool hit = RDKit::SubstructMatch(mol, *query, match);
         hits += hit;
         if (o.list) std::printf("%d\n", hit ? 1 : 0);
+        return true;
     });
     std::printf("records %ld refused %ld hits %ld\n", n, refused, hits);
     return 0;
@@ -86,11 +89,11 @@ int screen(const std::string& file, const std::string& smarts, const Options& o)
 int draw(const std::string& file, const std::string& dir, long count, const Options& o) {
     long refused = 0, written = 0;
     walk(file, o, refused, [&](RDKit::ROMol& mol) {
-        if (written >= count) return;
         RDKit::MolDraw2DCairo d(300, 200);
         d.drawMolecule(mol);
         d.finishDrawing();
         d.writeDrawingText(dir + "/" + std::to_string(++written) + ".png");
+        return written < count;
     });
     std::printf("records %ld refused %ld pictures %ld\n", written, refused, written);
     return 0;
@@ -112,7 +115,7 @@ int main(int argc, char** argv) {
     if (left == 2 && (task == "read" || task == "formula" || task == "rings"))
         return read(task, argv[a + 1], o);
     if (left == 3 && task == "screen") return screen(argv[a + 1], argv[a + 2], o);
-    if (left == 4 && task == "draw")
+    if (left == 4 && task == "draw" && std::atol(argv[a + 3]) > 0)
         return draw(argv[a + 1], argv[a + 2], std::atol(argv[a + 3]), o);
     std::fprintf(stderr,
                  "usage: rdkit_peer [--sanitize] [--list] read|formula|rings FILE | "

@@ -17,6 +17,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -48,16 +49,24 @@ def make_input(shared, records, out):
     return copies * len(kept)
 
 
-def run(cmd):
+def run(cmd, ok=(0,)):
     """CPU microseconds (user + system) of one whole process, and its output."""
+    cpu, _, text = run_timed(cmd, ok)
+    return cpu, text
+
+
+def run_timed(cmd, ok=(0,)):
+    """CPU and wall-clock microseconds of one whole process, and its output."""
     with tempfile.TemporaryFile() as out:
+        start = time.perf_counter()
         proc = subprocess.Popen(cmd, stdout=out, stderr=subprocess.DEVNULL)
         _, status, usage = os.wait4(proc.pid, 0)
+        wall = time.perf_counter() - start
         out.seek(0)
         text = out.read().decode()
-    if os.waitstatus_to_exitcode(status) != 0:
+    if os.waitstatus_to_exitcode(status) not in ok:
         sys.exit(f"peers: {' '.join(cmd)} failed ({status})")
-    return round((usage.ru_utime + usage.ru_stime) * 1e6), text
+    return round((usage.ru_utime + usage.ru_stime) * 1e6), round(wall * 1e6), text
 
 
 def version(package):
@@ -115,7 +124,7 @@ def main():
     tasks = [
         ("read", records, lambda t: ["read", sdf]),
         ("read + formula + weight", records, lambda t: ["formula", sdf]),
-        ("read + ring set", records, lambda t: ["rings", sdf]),
+        ("read + formula + weight + ring set", records, lambda t: ["rings", sdf]),
         ("screening one query", records,
          lambda t: ["screen", sdf, query if t.startswith("qel") else RING_SMARTS]),
         (f"drawing {args.draw_records} to 300x200 PNG", args.draw_records,
@@ -136,9 +145,88 @@ def main():
             rows.append((title, count, rates, notes))
             print(f"  {title}: " + ", ".join(f"{n} {statistics.median(t)} us"
                                              for n, t in timings.items()), flush=True)
+        cli = command_line(args, sdf, query, scratch, rows)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     print_table(rows, names, records, args)
+    print_command_line(cli)
+
+
+def command_line(args, sdf, query, scratch, rows):
+    """qelchem doing the tasks users run it for, with one job and with one per core, beside
+    the library loop and RDKit doing the same work. A run's records and hits must equal the
+    library loop's before it is timed; times are wall-clock (the point of jobs) and CPU."""
+    qelchem = os.path.join(args.build, "tools", "qelchem")
+    if not os.access(qelchem, os.X_OK):
+        return []
+    summary = {}
+    for task in ("rings", "screen"):
+        text = run([os.path.join(args.build, "bench", "peers", "qelpeer"), task, sdf]
+                   + ([query] if task == "screen" else []))[1]
+        fields = text.split()
+        summary[task] = dict(zip(fields[::2], (int(float(v)) for v in fields[1::2])))
+    accepted = summary["rings"]["records"] - summary["rings"]["refused"]
+    draw_sdf = os.path.join(scratch, "draw.sdf")
+    with open(sdf) as f:
+        first = f.read().split("$$$$\n")[:args.draw_records]
+    with open(draw_sdf, "w") as out:
+        out.writelines(record + "$$$$\n" for record in first)
+    cores = os.cpu_count()
+    peer_rates = {title: rates for title, _, rates, _ in rows}
+    tasks = [
+        ("info: formula, weights, ring set", accepted,
+         "read + formula + weight + ring set", ["info", "--tsv", sdf],
+         lambda out: len(out.splitlines()) - 1),
+        ("search one query", summary["screen"]["hits"], "screening one query",
+         ["search", "--count", query, sdf], lambda out: int(out.split()[-1])),
+        (f"draw {args.draw_records} to 300x200 PNG", args.draw_records,
+         f"drawing {args.draw_records} to 300x200 PNG",
+         ["draw", draw_sdf, "-o", os.path.join(scratch, "cli"), "--size", "300x200"],
+         lambda out: len(png_sizes(os.path.join(scratch, "cli")))),
+    ]
+    result = []
+    for title, expected, peer_task, argv, produced in tasks:
+        jobs = (1,) if argv[0] == "draw" else (1, cores)
+        timings = {j: [] for j in jobs}
+        for r in range(args.runs + 1):
+            for j in jobs:
+                shutil.rmtree(os.path.join(scratch, "cli"), ignore_errors=True)
+                cpu, wall, out = run_timed([qelchem] + argv + ["--jobs", str(j)], ok=(0, 2))
+                if r == 0 and produced(out) != expected:
+                    sys.exit(f"peers: qelchem {argv[0]} gave {produced(out)} results, "
+                             f"the library loop {expected}")
+                if r > 0:
+                    timings[j].append((cpu, wall))
+        count = args.draw_records if argv[0] == "draw" else summary["rings"]["records"]
+        result.append((title, count, jobs, timings, peer_rates.get(peer_task, {})))
+        print(f"  qelchem {argv[0]}: " + ", ".join(
+            f"{j} jobs {statistics.median(w for _, w in t)} us wall"
+            for j, t in timings.items()), flush=True)
+    return result
+
+
+def print_command_line(result):
+    if not result:
+        return
+    cores = os.cpu_count()
+    print()
+    print(f"The command line (qelchem, median of the runs): records/s by wall-clock time with one "
+          f"job and with {cores} (one per core); \"CPU\" is the one-job run's CPU time against the "
+          f"library loop doing the same work; RDKit is the unsanitising peer of the table above.")
+    print()
+    print(f"| command | records | 1 job rec/s | {cores} jobs rec/s | {cores} jobs / 1 job | "
+          f"CPU: qelchem / library loop | {cores} jobs / RDKit |")
+    print("|---|---:|---:|---:|---:|---:|---:|")
+    for title, count, jobs, timings, peers in result:
+        wall = {j: count / (statistics.median(w for _, w in t) / 1e6) for j, t in timings.items()}
+        cpu1 = count / (statistics.median(c for c, _ in timings[1]) / 1e6)
+        many = wall.get(cores)
+        best = many or wall[1]
+        cells = [f"{wall[1]:,.0f}", f"{many:,.0f}" if many else "-",
+                 f"{many / wall[1]:.2f}x" if many else "-",
+                 f"{peers['qel'] / cpu1:.2f}x" if "qel" in peers else "-",
+                 f"{best / peers['RDKit']:.1f}x" if "RDKit" in peers else "-"]
+        print(f"| {title} | {count:,} | " + " | ".join(cells) + " |")
 
 
 def agreement(tools, argv, drawing, scratch):
