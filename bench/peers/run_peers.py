@@ -118,6 +118,10 @@ def main():
         os.environ["PYTHONPATH"] = os.path.abspath(package)
         tools.insert(1, ("qel Python", ["/usr/bin/python3",
                                         os.path.join(HERE, "qel_python_peer.py")]))
+    # RDKit's Python module, the peer of the Python column only.
+    if subprocess.run(["/usr/bin/python3", "-c", "import rdkit"], capture_output=True).returncode == 0:
+        tools.append(("RDKit Python", ["/usr/bin/python3",
+                                       os.path.join(HERE, "rdkit_python_peer.py")]))
     names = [name for name, _ in tools]
 
     scratch = tempfile.mkdtemp(prefix="qel-peers-")
@@ -275,16 +279,19 @@ def print_table(rows, names, records, args):
           f"{records:,} records; "
           f"median CPU time of {args.runs} runs, tools alternating.")
     print()
-    peers = [n for n in names if n != "qel"]
+    # The library against C++ peers; the Python package against RDKit's Python module.
+    pairs = [("qel", n) for n in names if n not in ("qel", "RDKit Python")]
+    if "qel Python" in names and "RDKit Python" in names:
+        pairs.append(("qel Python", "RDKit Python"))
     print("| task | records | " + " | ".join(f"{n} rec/s" for n in names) + " | "
-          + " | ".join(f"qel / {n}" for n in peers) + " |")
-    print("|---|---:|" + "---:|" * (len(names) + len(peers)))
+          + " | ".join(f"{a} / {b}" for a, b in pairs) + " |")
+    print("|---|---:|" + "---:|" * (len(names) + len(pairs)))
     for title, count, rates, notes in rows:
         cells = [f"{rates[n]:,.0f}" if n in rates else (notes.get(n, "-") and "disagrees"
                                                            if n in notes else "-")
                  for n in names]
-        ratios = [f"{rates['qel'] / rates[p]:.1f}x" if "qel" in rates and p in rates else "-"
-                  for p in peers]
+        ratios = [f"{rates[a] / rates[b]:.1f}x" if a in rates and b in rates else "-"
+                  for a, b in pairs]
         print(f"| {title} | {count:,} | " + " | ".join(cells) + " | " + " | ".join(ratios) + " |")
     print()
     print("Ring sets: the library computes the symmetric set of smallest rings; RDKit's findSSSR "
