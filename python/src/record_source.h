@@ -1,8 +1,8 @@
 #pragma once
 // Structure records from text that arrives in pieces (a file object read in chunks, a gzip
-// stream): the pieces are cut into the text of single records and each is read into a table.
-// Records that cannot be read come out as refusals with their reason, so the caller decides
-// whether to skip them or stop.
+// stream): the library's cutter makes stretches of whole records of them, and one reader reads
+// each stretch record after record. Records that cannot be read come out as refusals with their
+// reason, so the caller decides whether to skip them or stop.
 
 #include <cstdint>
 #include <memory>
@@ -11,26 +11,22 @@
 #include <utility>
 #include <vector>
 
+#include "chem/crecords.h"
 #include "chem/cstruct.h"
 #include "platform/core/streams.h"
 #include "platform/core/textfile.h"
 
 namespace qelpy {
 
-enum class Format { Detect, Mol, Sd, Contab, Ctabg };
+using qel::Crecords::RecordFormat;
 
 // "auto", "mol", "sd" (or "sdf"), "contab", "ctabg"; throws std::invalid_argument otherwise.
-Format ParseFormat(const std::string& text);
-
-// A record longer than this is refused unread, so a file without record ends cannot exhaust
-// the memory; a line longer than kMaxLineBytes ends the reading with a refusal.
-constexpr size_t kMaxRecordBytes = size_t{16} << 20;
-constexpr size_t kMaxLineBytes = size_t{1} << 20;
+RecordFormat ParseFormat(const std::string& text);
 
 struct ParsedRecord {
     int64_t index = 0;  // 1-based within the source
     int64_t line = 0;   // first line of the record
-    std::unique_ptr<qel::Cstruct::TCTab> tab;
+    qel::Cstruct::TCTab tab{nullptr};
     std::vector<std::pair<std::string, double>> data;  // the SD data items that hold numbers
 };
 
@@ -49,43 +45,30 @@ struct Outcome {
 
 class RecordSource {
   public:
-    explicit RecordSource(Format format);
-    ~RecordSource();
-    RecordSource(const RecordSource&) = delete;
-    RecordSource& operator=(const RecordSource&) = delete;
+    explicit RecordSource(RecordFormat format) : cutter_(format) {}
 
     // Takes the next piece of the text; gives the records completed by it.
     std::vector<Outcome> Feed(std::string_view bytes);
     // The end of the text: gives the records still pending.
     std::vector<Outcome> Finish();
-    // The format in use: the one given, or the one detected once enough text has arrived.
-    Format GetFormat() const { return format_; }
 
   private:
-    void takeLines(bool atEnd, std::vector<Outcome>& out);
-    void takeLine(size_t begin, size_t end, size_t next, std::vector<Outcome>& out);
-    void finishRecord(std::vector<Outcome>& out);
-    bool readStructure(qel::Cstruct::TCTab& tab, std::string_view text,
-                       qel::Cstruct::TPropRec* items);
-    // The lines of the record being collected.
-    std::string_view record() const;
+    void takePieces(std::vector<Outcome>& out);
+    void readRecords(std::vector<Outcome>& out);
+    void refuse(std::vector<Outcome>& out, int64_t index, int64_t line, std::string_view name,
+                std::string reason);
+    // Past a line too long to be text there is no telling where records start.
+    void longLine(std::vector<Outcome>& out, int64_t line);
 
-    Format format_;
-    std::unique_ptr<qel::TViewStream> stream_;  // the record's text, without a copy
-    std::unique_ptr<qel::TTextReader> reader_;
-    // Text not yet given out: the record being collected is pending_[start_, taken_), the
-    // lines from taken_ on are not looked at yet.
-    std::string pending_;
-    size_t start_ = 0;
-    size_t taken_ = 0;
-    int64_t lineNumber_ = 0;
-    int64_t firstLine_ = 1;
+    qel::Crecords::Cutter cutter_;
+    qel::Crecords::Piece piece_;  // kept, so that its storage serves the next piece
+    qel::Crecords::LineCursor lines_{std::string_view()};
+    // One reader for all pieces: a reader's read-ahead buffer is large.
+    qel::TViewStream stream_;
+    qel::TTextReader reader_;
+    qel::Cstruct::TPropRec items_[qel::Cstruct::NumPropRecs] = {};
     int64_t index_ = 0;
-    bool markerSeen_ = false;
-    bool oversized_ = false;
-    std::string oversizedName_;
-    // No more records: a molfile holds one structure, and past an overlong line there is no
-    // telling where records start.
+    int64_t linesBefore_ = 0;  // lines of the pieces before the current one
     bool ended_ = false;
 };
 

@@ -32,7 +32,7 @@ class Record {
     Record(std::shared_ptr<const std::string> source, std::unique_ptr<ParsedRecord> parsed)
         : source_(std::move(source)), parsed_(std::move(parsed)) {}
 
-    const TCTab& Tab() const { return *parsed_->tab; }
+    const TCTab& Tab() const { return parsed_->tab; }
     const std::string& Source() const { return *source_; }
     int64_t Index() const { return parsed_->index; }
     int64_t Line() const { return parsed_->line; }
