@@ -15,6 +15,36 @@ RecordFormat ParseFormat(const std::string& text) {
     return format;
 }
 
+namespace {
+
+constexpr size_t kPooledRecords = 256;  // about the records of two pieces
+
+}  // namespace
+
+void ReturnToPool::operator()(ParsedRecord* record) const { pool->give(record); }
+
+PooledRecord RecordPool::Take() {
+    std::unique_ptr<ParsedRecord> record;
+    {
+        std::lock_guard lock(m_);
+        if (!free_.empty()) {
+            record = std::move(free_.back());
+            free_.pop_back();
+        }
+    }
+    if (record)
+        record->data.clear();
+    else
+        record = std::make_unique<ParsedRecord>();
+    return PooledRecord(record.release(), ReturnToPool{shared_from_this()});
+}
+
+void RecordPool::give(ParsedRecord* record) {
+    std::unique_ptr<ParsedRecord> owned(record);
+    std::lock_guard lock(m_);
+    if (free_.size() < kPooledRecords) free_.push_back(std::move(owned));
+}
+
 std::vector<Outcome> RecordSource::Feed(std::string_view bytes) {
     std::vector<Outcome> out;
     if (ended_) return out;
@@ -61,7 +91,7 @@ void RecordSource::readRecords(std::vector<Outcome>& out) {
     lines_.Reset(piece_.text);
     while (!reader_.Eof()) {
         const int64_t first = reader_.LineNumber();
-        auto record = std::make_unique<ParsedRecord>();
+        PooledRecord record = pool_->Take();
         const bool ok = qel::Crecords::ReadRecord(record->tab, format, reader_, items_);
         if (ok) {
             record->index = ++index_;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,30 @@ struct ParsedRecord {
     std::vector<std::pair<std::string, double>> data;  // the SD data items that hold numbers
 };
 
+class RecordPool;
+
+// Gives a record back to its pool when Python lets it go.
+struct ReturnToPool {
+    std::shared_ptr<RecordPool> pool;
+    void operator()(ParsedRecord* record) const;
+};
+using PooledRecord = std::unique_ptr<ParsedRecord, ReturnToPool>;
+
+// Records let go, kept for the records read next: a new table is cleared twice over before the
+// reader clears it once more, a used one only by the reader. Shared by a source and its records,
+// which may outlive it; records are let go under the GIL and taken without it, hence the lock.
+class RecordPool : public std::enable_shared_from_this<RecordPool> {
+  public:
+    PooledRecord Take();
+
+  private:
+    friend struct ReturnToPool;
+    void give(ParsedRecord* record);
+
+    std::mutex m_;
+    std::vector<std::unique_ptr<ParsedRecord>> free_;
+};
+
 struct Refusal {
     int64_t index = 0;
     int64_t line = 0;
@@ -39,7 +64,7 @@ struct Refusal {
 
 // One record or the reason it could not be read, in the order of the source.
 struct Outcome {
-    std::unique_ptr<ParsedRecord> record;  // null for a refusal
+    PooledRecord record;  // null for a refusal
     Refusal refusal;
 };
 
@@ -61,6 +86,7 @@ class RecordSource {
     void longLine(std::vector<Outcome>& out, int64_t line);
 
     qel::Crecords::Cutter cutter_;
+    std::shared_ptr<RecordPool> pool_ = std::make_shared<RecordPool>();
     qel::Crecords::Piece piece_;  // kept, so that its storage serves the next piece
     qel::Crecords::LineCursor lines_{std::string_view()};
     // One reader for all pieces: a reader's read-ahead buffer is large.

@@ -29,7 +29,7 @@ static_assert(std::size(kFragmentKinds) == qel::Cstruct::NNH2 + 1);
 // One structure record; its facts are worked out on first use, without the GIL.
 class Record {
   public:
-    Record(std::shared_ptr<const std::string> source, std::unique_ptr<ParsedRecord> parsed)
+    Record(std::shared_ptr<const std::string> source, PooledRecord parsed)
         : source_(std::move(source)), parsed_(std::move(parsed)) {}
 
     const TCTab& Tab() const { return parsed_->tab; }
@@ -95,7 +95,7 @@ class Record {
     }
 
     std::shared_ptr<const std::string> source_;  // shared by the records of one source
-    std::unique_ptr<ParsedRecord> parsed_;
+    PooledRecord parsed_;
     mutable std::optional<qelchem::FormulaFacts> formula_;
     mutable std::optional<int> rings_;
 
