@@ -36,9 +36,15 @@ class Record {
     const std::string& Source() const { return *source_; }
     int64_t Index() const { return parsed_->index; }
     int64_t Line() const { return parsed_->line; }
+    // The item names come from a short fixed list: interned, the dicts of all records share
+    // one string per name.
     py::dict Data() const {
         py::dict d;
-        for (const auto& [name, value] : parsed_->data) d[ToPython(name)] = value;
+        for (const auto& [name, value] : parsed_->data) {
+            PyObject* key = ToPython(name).release().ptr();
+            PyUnicode_InternInPlace(&key);
+            d[py::reinterpret_steal<py::str>(key)] = value;
+        }
         return d;
     }
     // The formula's facts; text empty beyond 20 formula parts.
