@@ -19,6 +19,16 @@ namespace {
 
 constexpr size_t kPooledRecords = 256;  // about the records of two pieces
 
+int64_t blankLinesAtStart(std::string_view text) {
+    int64_t lines = 0;
+    for (size_t p = 0; p < text.size(); ++lines) {
+        const size_t e = qel::Crecords::LineEnd(text, p);
+        if (!qel::Crecords::IsBlank(text.substr(p, e - p))) return lines;
+        p = qel::Crecords::PastLineEnd(text, e);
+    }
+    return 0;
+}
+
 }  // namespace
 
 void ReturnToPool::operator()(ParsedRecord* record) const { pool->give(record); }
@@ -93,22 +103,27 @@ void RecordSource::readRecords(std::vector<Outcome>& out) {
         const int64_t first = reader_.LineNumber();
         PooledRecord record = pool_->Take();
         const bool ok = qel::Crecords::ReadRecord(record->tab, format, reader_, items_);
+        const std::string why = ok ? std::string() : record->tab.GetReadError();
+        if (qel::Crecords::IsLongLineError(why)) {
+            longLine(out, linesBefore_ + lines_.LongLine(first, reader_.LineNumber(),
+                                                         qel::Crecords::kMaxLineBytes));
+            return;
+        }
+        const bool clearText = qel::Crecords::IsClearText(format);
+        const std::string_view text =
+            clearText || !ok ? lines_.Lines(first, reader_.LineNumber()) : std::string_view();
+        // A clear-text record begins at its first line that is not blank, the marker's line
+        // unless text stands before it.
+        const int64_t line = linesBefore_ + first + (clearText ? blankLinesAtStart(text) : 0);
         if (ok) {
             record->index = ++index_;
-            record->line = linesBefore_ + first;
+            record->line = line;
             for (TPropRec& item : items_)
                 if (!item.Name.empty()) record->data.emplace_back(item.Name, item.Value);
             out.push_back({std::move(record), {}});
         } else {
-            const std::string why = record->tab.GetReadError();
-            if (qel::Crecords::IsLongLineError(why)) {
-                longLine(out, linesBefore_ + lines_.LongLine(first, reader_.LineNumber(),
-                                                             qel::Crecords::kMaxLineBytes));
-                return;
-            }
-            const std::string_view text = lines_.Lines(first, reader_.LineNumber());
             if (reader_.Eof() && qel::Crecords::IsNoRecord(format, text)) break;
-            refuse(out, ++index_, linesBefore_ + first, qel::Crecords::NameIn(format, text),
+            refuse(out, ++index_, line, qel::Crecords::NameIn(format, text),
                    why.empty() ? "cannot be read" : why);
         }
         if (format == RecordFormat::Mol) break;
