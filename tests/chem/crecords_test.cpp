@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -93,6 +94,8 @@ const CutCase kCutCases[] = {
      {"mol\n\n\n  1  0\nM  END\r\n"},
      "$$$$\nnext\nM  END\n"},
 };
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.what; }
 
 class CutterCases : public ::testing::TestWithParam<CutCase> {};
 
