@@ -152,6 +152,7 @@ bool Cutter::Next(Piece& piece) {
     piece.kind = Piece::Records;
     piece.text.clear();
     piece.lines = 0;
+    piece.ends.clear();
     if (done_ || !detect()) return false;
     if (passing_) return passOver(piece);
     for (;;) {
@@ -163,6 +164,7 @@ bool Cutter::Next(Piece& piece) {
         }
         if (cut != std::string::npos) {
             recordStart_ = searched_ = cut;
+            ends_.push_back(cut);
             if (cut >= kBatchBytes || format_ == RecordFormat::Mol) return emit(piece, cut);
             continue;
         }
@@ -218,20 +220,27 @@ bool Cutter::emit(Piece& piece, size_t end) {
     piece.text.assign(buf_, end);
     buf_.swap(piece.text);
     piece.text.resize(end);
-    searched_ = recordStart_ = 0;
+    piece.ends.swap(ends_);
+    if (piece.ends.empty() || piece.ends.back() != end) piece.ends.push_back(end);
+    ends_.clear();
+    searched_ = recordStart_ = firstMarkerLine_ = 0;
     if (format_ == RecordFormat::Mol) done_ = true;
     return true;
 }
 
-size_t Cutter::boundary(size_t from, size_t& pending) const {
+size_t Cutter::boundary(size_t from, size_t& pending) {
     const std::string_view text(buf_);
     if (IsClearText(format_)) {
         const std::string_view marker = MarkerOf(format_);
         for (size_t h = from; (h = text.find(marker, h)) != std::string_view::npos; ++h) {
             size_t start = h;
             while (start > 0 && !isLineEnd(text[start - 1])) --start;
+            if (!markerSeen_) {
+                markerSeen_ = true;
+                firstMarkerLine_ = start;
+            }
             // The marker line of the record being gathered is not its end.
-            if (start > recordStart_) return start;
+            if (start > std::max(recordStart_, firstMarkerLine_)) return start;
         }
         pending = std::max(from, text.size() - std::min(text.size(), marker.size()));
         return std::string_view::npos;
@@ -314,6 +323,7 @@ bool Cutter::countAndDrop(size_t end) {
         }
     }
     buf_.erase(0, end);
+    firstMarkerLine_ = 0;
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "chem/cstruct.h"
 #include "platform/core/streams.h"
@@ -73,14 +74,18 @@ struct Piece {
     enum Kind { Records, Oversized, LongLine, ReadError } kind = Records;
     std::string text;   // Records: the records; Oversized: its start; ReadError: the reason
     int64_t lines = 0;  // Oversized: its lines; LongLine: the lines before the long one
+    // Records: where each record ends in the text, ascending, the last at its end. Text after
+    // the last record (blank lines) and before the first marker of a clear-text file stands
+    // with a record.
+    std::vector<size_t> ends;
 };
 
 // Cuts a text into pieces at record boundaries: after an SD "$$$$" line (the line that ends a
-// record wherever the SD reader stands), before a clear-text marker line, after a molfile's
-// "M  END" line (where its one record ends). The text is either read from a stream, in pieces
-// of at least kChunk bytes of records so that they can be handed between threads, or handed
-// over with Feed and End, each piece then holding the whole records at hand. A format left to
-// Detect is told from the first kChunk bytes.
+// record wherever the SD reader stands), before a clear-text marker line but the text's first,
+// after a molfile's "M  END" line (where its one record ends). The text is either read from a
+// stream, in pieces of at least kChunk bytes of records so that they can be handed between threads,
+// or handed over with Feed and End, each piece then holding the whole records at hand. A format
+// left to Detect is told from the first kChunk bytes.
 class Cutter {
   public:
     Cutter(TStream& in, RecordFormat format) : in_(&in), format_(format) {}
@@ -116,7 +121,7 @@ class Cutter {
     // The first boundary at or after from, or npos. When the text read so far cannot tell,
     // pending is where the undecided candidate starts; otherwise the position from which a
     // later search must start.
-    size_t boundary(size_t from, size_t& pending) const;
+    size_t boundary(size_t from, size_t& pending);
 
     // A record beyond kMaxRecordBytes from the start of the buffer: passed over to its end,
     // counting its lines, unless a line in it is too long to be text. False while handed-over
@@ -128,8 +133,13 @@ class Cutter {
     TStream* in_ = nullptr;  // null: the text is handed over
     RecordFormat format_;
     std::string buf_;
-    size_t searched_ = 0;     // no boundary lies before this position
-    size_t recordStart_ = 0;  // the last boundary found
+    size_t searched_ = 0;       // no boundary lies before this position
+    size_t recordStart_ = 0;    // the last boundary found
+    std::vector<size_t> ends_;  // the boundaries found since the last piece
+    // Clear text: the line of the text's first marker, which begins the first record with the
+    // text before it; 0 once the first record is under way.
+    size_t firstMarkerLine_ = 0;
+    bool markerSeen_ = false;
     bool eof_ = false;
     bool done_ = false;
     bool anyText_ = false;

@@ -1,7 +1,7 @@
 // Structure files from anywhere, cut into records: the first byte picks the format and how many
-// bytes are handed over at a time. Handed over in small or whole pieces, the text gives the same
-// records, without a byte added, lost or moved, as when the cutter reads it from a stream; only
-// where the stretches of records end may differ.
+// bytes are handed over at a time. Handed over a byte at a time, in small or in whole pieces, the
+// text gives the same records, without a byte added, lost or moved, as when the cutter reads it
+// from a stream; only how many records a piece holds differs.
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -19,7 +19,7 @@ using qel::Crecords::RecordFormat;
 
 struct Cut {
     std::string text;       // the records' text, and each other piece between markers
-    std::set<size_t> ends;  // where stretches of records end in it
+    std::set<size_t> ends;  // where records end in it
 };
 
 // step 0: read from the stream.
@@ -29,12 +29,15 @@ Cut cutPieces(Cutter& cutter, std::string_view text, size_t step) {
     auto take = [&] {
         while (cutter.Next(piece)) {
             if (piece.kind == Piece::Records && piece.text.empty()) std::abort();
-            if (piece.kind == Piece::Records)
+            if (piece.kind == Piece::Records) {
+                if (piece.ends.empty() || piece.ends.back() != piece.text.size()) std::abort();
+                for (const size_t end : piece.ends) cut.ends.insert(cut.text.size() + end);
                 cut.text += piece.text;
-            else
+            } else {
                 cut.text += "\x01" + std::to_string(piece.kind) + ":" +
                             std::to_string(piece.lines) + ":" + piece.text + "\x01";
-            cut.ends.insert(cut.text.size());
+                cut.ends.insert(cut.text.size());
+            }
         }
     };
     if (step == 0) {
@@ -50,12 +53,8 @@ Cut cutPieces(Cutter& cutter, std::string_view text, size_t step) {
     return cut;
 }
 
-// Handed over a byte at a time, the cutter gives every record as soon as it is whole: the
-// other ways may end stretches only where a record ends.
-void expectSame(const Cut& cut, const Cut& byBytes) {
-    if (cut.text != byBytes.text) std::abort();
-    for (const size_t end : cut.ends)
-        if (!byBytes.ends.count(end)) std::abort();
+void expectSame(const Cut& a, const Cut& b) {
+    if (a.text != b.text || a.ends != b.ends) std::abort();
 }
 
 }  // namespace

@@ -19,14 +19,23 @@ namespace {
 
 constexpr size_t kPooledRecords = 256;  // about the records of two pieces
 
-int64_t blankLinesAtStart(std::string_view text) {
-    int64_t lines = 0;
-    for (size_t p = 0; p < text.size(); ++lines) {
-        const size_t e = qel::Crecords::LineEnd(text, p);
-        if (!qel::Crecords::IsBlank(text.substr(p, e - p))) return lines;
-        p = qel::Crecords::PastLineEnd(text, e);
-    }
-    return 0;
+int64_t lineEndsIn(std::string_view text) {
+    int64_t ends = 0;
+    for (size_t p = qel::Crecords::LineEnd(text, 0); p < text.size();
+         p = qel::Crecords::LineEnd(text, qel::Crecords::PastLineEnd(text, p)))
+        ++ends;
+    return ends;
+}
+
+// Lines before a clear-text record's marker line when only blank lines stand before it: the
+// record begins at its marker's line, or at its first line when text stands before the marker.
+int64_t blankLinesBefore(RecordFormat format, std::string_view text) {
+    const size_t marker = text.find(qel::Crecords::MarkerOf(format));
+    if (marker == std::string_view::npos) return 0;
+    const size_t lineEnd = text.substr(0, marker).find_last_of("\r\n");
+    const std::string_view before =
+        text.substr(0, lineEnd == std::string_view::npos ? 0 : lineEnd + 1);
+    return qel::Crecords::IsBlank(before) ? lineEndsIn(before) : 0;
 }
 
 }  // namespace
@@ -74,7 +83,11 @@ void RecordSource::takePieces(std::vector<Outcome>& out) {
     while (!ended_ && cutter_.Next(piece_)) {
         switch (piece_.kind) {
             case Piece::Records:
-                readRecords(out);
+                format_ = cutter_.GetFormat();
+                if (qel::Crecords::IsClearText(format_))
+                    readEachRecord(out);
+                else
+                    readRecords(out);
                 break;
             case Piece::Oversized:
                 refuse(out, ++index_, linesBefore_ + 1,
@@ -95,41 +108,60 @@ void RecordSource::takePieces(std::vector<Outcome>& out) {
 }
 
 void RecordSource::readRecords(std::vector<Outcome>& out) {
-    const RecordFormat format = cutter_.GetFormat();
     stream_.Reset(piece_.text);
     reader_.Attach(stream_);
     lines_.Reset(piece_.text);
     while (!reader_.Eof()) {
         const int64_t first = reader_.LineNumber();
-        PooledRecord record = pool_->Take();
-        const bool ok = qel::Crecords::ReadRecord(record->tab, format, reader_, items_);
-        const std::string why = ok ? std::string() : record->tab.GetReadError();
-        if (qel::Crecords::IsLongLineError(why)) {
-            longLine(out, linesBefore_ + lines_.LongLine(first, reader_.LineNumber(),
-                                                         qel::Crecords::kMaxLineBytes));
+        if (!readRecord(out, first, [&] { return lines_.Lines(first, reader_.LineNumber()); }))
             return;
-        }
-        const bool clearText = qel::Crecords::IsClearText(format);
-        const std::string_view text =
-            clearText || !ok ? lines_.Lines(first, reader_.LineNumber()) : std::string_view();
-        // A clear-text record begins at its first line that is not blank, the marker's line
-        // unless text stands before it.
-        const int64_t line = linesBefore_ + first + (clearText ? blankLinesAtStart(text) : 0);
-        if (ok) {
-            record->index = ++index_;
-            record->line = line;
-            for (TPropRec& item : items_)
-                if (!item.Name.empty()) record->data.emplace_back(item.Name, item.Value);
-            out.push_back({std::move(record), {}});
-        } else {
-            if (reader_.Eof() && qel::Crecords::IsNoRecord(format, text)) break;
-            refuse(out, ++index_, line, qel::Crecords::NameIn(format, text),
-                   why.empty() ? "cannot be read" : why);
-        }
-        if (format == RecordFormat::Mol) break;
+        if (format_ == RecordFormat::Mol) break;
     }
     linesBefore_ += reader_.LineNumber() - 1;
     reader_.Close();
+}
+
+// Each clear-text record on its own, from its marker to the next: a record the reader stops
+// in the middle of does not take the next one with it.
+void RecordSource::readEachRecord(std::vector<Outcome>& out) {
+    const std::string_view all(piece_.text);
+    size_t begin = 0;
+    for (const size_t end : piece_.ends) {
+        const std::string_view text = all.substr(begin, end - begin);
+        stream_.Reset(text);
+        reader_.Attach(stream_);
+        lines_.Reset(text);
+        if (!readRecord(out, 1, [text] { return text; })) return;
+        linesBefore_ += lineEndsIn(text);
+        begin = end;
+    }
+    reader_.Close();
+}
+
+template <typename TextOf>
+bool RecordSource::readRecord(std::vector<Outcome>& out, int64_t first, TextOf textOf) {
+    PooledRecord record = pool_->Take();
+    const bool ok = qel::Crecords::ReadRecord(record->tab, format_, reader_, items_);
+    const std::string why = ok ? std::string() : record->tab.GetReadError();
+    if (qel::Crecords::IsLongLineError(why)) {
+        longLine(out, linesBefore_ + lines_.LongLine(first, reader_.LineNumber(),
+                                                     qel::Crecords::kMaxLineBytes));
+        return false;
+    }
+    const bool clearText = qel::Crecords::IsClearText(format_);
+    const std::string_view text = clearText || !ok ? textOf() : std::string_view();
+    const int64_t line = linesBefore_ + first + (clearText ? blankLinesBefore(format_, text) : 0);
+    if (ok) {
+        record->index = ++index_;
+        record->line = line;
+        for (TPropRec& item : items_)
+            if (!item.Name.empty()) record->data.emplace_back(item.Name, item.Value);
+        out.push_back({std::move(record), {}});
+    } else if (!((reader_.Eof() || clearText) && qel::Crecords::IsNoRecord(format_, text))) {
+        refuse(out, ++index_, line, qel::Crecords::NameIn(format_, text),
+               why.empty() ? "cannot be read" : why);
+    }
+    return true;
 }
 
 void RecordSource::refuse(std::vector<Outcome>& out, int64_t index, int64_t line,

@@ -79,13 +79,20 @@ class RecordSource {
 
   private:
     void takePieces(std::vector<Outcome>& out);
+    // The records of an SD or molfile piece, read in turn as from a whole file.
     void readRecords(std::vector<Outcome>& out);
+    void readEachRecord(std::vector<Outcome>& out);
+    // Reads the next record that starts at line first of the stretch attached; textOf gives
+    // the record's lines when asked. False when the reading ends there.
+    template <typename TextOf>
+    bool readRecord(std::vector<Outcome>& out, int64_t first, TextOf textOf);
     void refuse(std::vector<Outcome>& out, int64_t index, int64_t line, std::string_view name,
                 std::string reason);
     // Past a line too long to be text there is no telling where records start.
     void longLine(std::vector<Outcome>& out, int64_t line);
 
     qel::Crecords::Cutter cutter_;
+    RecordFormat format_ = RecordFormat::Detect;  // the cutter's, once it is known
     std::shared_ptr<RecordPool> pool_ = std::make_shared<RecordPool>();
     qel::Crecords::Piece piece_;  // kept, so that its storage serves the next piece
     qel::Crecords::LineCursor lines_{std::string_view()};

@@ -83,9 +83,9 @@ const CutCase kCutCases[] = {
     {"$$$$ inside a line or before other text ends nothing",
      RecordFormat::Sd,
      {"a $$$$\n$$$$x\n$$$$\n", "b\n$$$$"}},
-    {"clear-text records start at their marker line, text before the first is apart",
+    {"clear-text records start at their marker line, the first with the text before it",
      RecordFormat::Contab,
-     {"prologue\n", "/CONTAB 5 2\nxone\n1 6\n", "  /CONTAB 5 2\nxtwo\n", "/CONTAB 3 1\r\nx\r\n"}},
+     {"prologue\n/CONTAB 5 2\nxone\n1 6\n", "  /CONTAB 5 2\nxtwo\n", "/CONTAB 3 1\r\nx\r\n"}},
     {"the other marker is text in a /CTABG file",
      RecordFormat::Ctabg,
      {"/CTABG 1\n/CONTAB\n", "/CTABG 2\n"}},
@@ -114,14 +114,18 @@ TEST_P(CutterCases, PiecesAreWholeRecordsWhateverTheChunks) {
     }
     EXPECT_EQ(single, c.records) << c.what;
 
+    // Any other way, pieces hold whole records and tell where each ends.
     auto expectWholeRecords = [&](const std::vector<Piece>& pieces, const std::string& how) {
         std::string all;
+        std::set<size_t> ends;
         for (const Piece& p : pieces) {
             EXPECT_EQ(p.kind, Piece::Records) << c.what << how;
+            for (const size_t e : p.ends) ends.insert(all.size() + e);
             all += p.text;
-            EXPECT_TRUE(recordEnds.count(all.size())) << c.what << how << ": cut at " << all.size();
+            EXPECT_TRUE(!p.ends.empty() && p.ends.back() == p.text.size()) << c.what << how;
         }
         EXPECT_EQ(all, joined(c.records)) << c.what << how;
+        EXPECT_EQ(ends, recordEnds) << c.what << how;
     };
     for (const size_t step : {2, 3, 5, 64})
         expectWholeRecords(pushed(c.format, text, step), ", fed by " + std::to_string(step));
