@@ -83,6 +83,7 @@ void RecordSource::takePieces(std::vector<Outcome>& out) {
     while (!ended_ && cutter_.Next(piece_)) {
         switch (piece_.kind) {
             case Piece::Records:
+                out.reserve(out.size() + piece_.ends.size());
                 format_ = cutter_.GetFormat();
                 if (qel::Crecords::IsClearText(format_))
                     readEachRecord(out);
