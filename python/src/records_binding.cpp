@@ -149,14 +149,10 @@ PyObject* getFact(PyObject* self, void*) {
             return value.release().ptr();
         else
             return py::cast(std::move(value)).release().ptr();
-    } catch (py::error_already_set& e) {
-        e.restore();
-    } catch (const py::builtin_exception& e) {
-        e.set_error();
-    } catch (const std::exception& e) {
-        PyErr_SetString(PyExc_RuntimeError, e.what());
+    } catch (...) {
+        SetPythonError();
+        return nullptr;
     }
-    return nullptr;
 }
 
 PyGetSetDef kRecordFacts[] = {
