@@ -83,7 +83,7 @@ struct Piece {
 // Cuts a text into pieces at record boundaries: after an SD "$$$$" line (the line that ends a
 // record wherever the SD reader stands), before a clear-text marker line but the text's first,
 // after a molfile's "M  END" line (where its one record ends). The text is either read from a
-// stream, in pieces of at least kChunk bytes of records so that they can be handed between threads,
+// stream, in pieces of at least 256 KiB of records so that they can be handed between threads,
 // or handed over with Feed and End, each piece then holding the whole records at hand. A format
 // left to Detect is told from the first kChunk bytes.
 class Cutter {
