@@ -14,6 +14,10 @@ pybind11::str ToPython(const std::string& text);
 // And back: characters outside Windows-1252 raise ValueError.
 std::string FromPython(const pybind11::str& text);
 
+// For calls that come straight from Python's type slots, past pybind11: turns the exception
+// being handled into the Python error it stands for.
+void SetPythonError();
+
 // A qel.Formula of these parts.
 pybind11::object FormulaObject(const qel::Cform::TFormulaRec& parts);
 

@@ -130,17 +130,30 @@ std::vector<Formula> FormulasOfMass(double mass,
     return found;
 }
 
+// The number of parts, straight from the type's length slot: scripts ask len() and the truth of
+// every record's formula, and a pybind11 method costs a dispatch with type lookups each time.
+Py_ssize_t formulaLength(PyObject* self) {
+    try {
+        return static_cast<Py_ssize_t>(py::handle(self).cast<const Formula&>().Size());
+    } catch (...) {
+        SetPythonError();
+        return -1;
+    }
+}
+
 }  // namespace
 
 py::object FormulaObject(const TFormulaRec& parts) { return py::cast(Formula(parts)); }
 
 void BindFormulas(py::module_& m) {
-    py::class_<Formula>(m, "Formula", "A molecular formula.")
+    py::class_<Formula>(m, "Formula", "A molecular formula.",
+                        py::custom_type_setup([](PyHeapTypeObject* type) {
+                            type->as_sequence.sq_length = formulaLength;
+                        }))
         .def(py::init(&Formula::Parse), py::arg("text"))
         .def("__str__", &Formula::Text)
         .def("__repr__", [](const Formula& f) { return "Formula('" + f.Text() + "')"; })
         .def("__eq__", [](const Formula& a, const Formula& b) { return a.Parts() == b.Parts(); })
-        .def("__len__", &Formula::Size, "The number of parts.")
         .def_property_readonly("parts", &Formula::Parts,
                                "(symbol, mass number, count) of each part, in order.")
         .def_property_readonly("exact_mass", &Formula::ExactMass)

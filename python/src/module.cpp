@@ -20,6 +20,20 @@ std::string FromPython(const pybind11::str& text) {
     }
 }
 
+void SetPythonError() {
+    try {
+        throw;
+    } catch (pybind11::error_already_set& e) {
+        e.restore();
+    } catch (const pybind11::builtin_exception& e) {
+        e.set_error();
+    } catch (const std::exception& e) {
+        PyErr_SetString(PyExc_RuntimeError, e.what());
+    } catch (...) {
+        PyErr_SetString(PyExc_RuntimeError, "unknown C++ exception");
+    }
+}
+
 }  // namespace qelpy
 
 PYBIND11_MODULE(_qel, m) {

@@ -1,9 +1,11 @@
 // Records, the source that cuts text into them, and substructure queries.
 #include <pybind11/stl.h>
 
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "python/src/bindings.h"
 #include "python/src/record_source.h"
@@ -29,16 +31,25 @@ static_assert(std::size(kFragmentKinds) == qel::Cstruct::NNH2 + 1);
 // One structure record; its facts are worked out on first use, without the GIL.
 class Record {
   public:
-    Record(std::shared_ptr<const std::string> source, std::unique_ptr<ParsedRecord> parsed)
+    Record(std::shared_ptr<const std::string> source, PooledRecord parsed)
         : source_(std::move(source)), parsed_(std::move(parsed)) {}
 
-    const TCTab& Tab() const { return *parsed_->tab; }
+    const TCTab& Tab() const { return parsed_->tab; }
     const std::string& Source() const { return *source_; }
+    py::str Name() const { return ToPython(Tab().GetStrucName()); }
+    int Atoms() const { return Tab().GetNAtoms(); }
+    double Weight() const { return Tab().CalcChemMolWeight(); }
     int64_t Index() const { return parsed_->index; }
     int64_t Line() const { return parsed_->line; }
+    // The item names come from a short fixed list: interned, the dicts of all records share
+    // one string per name.
     py::dict Data() const {
         py::dict d;
-        for (const auto& [name, value] : parsed_->data) d[ToPython(name)] = value;
+        for (const auto& [name, value] : parsed_->data) {
+            PyObject* key = ToPython(name).release().ptr();
+            PyUnicode_InternInPlace(&key);
+            d[py::reinterpret_steal<py::str>(key)] = value;
+        }
         return d;
     }
     // The formula's facts; text empty beyond 20 formula parts.
@@ -57,6 +68,11 @@ class Record {
             copy.CopyFrom(Tab());
             return copy.FindSSSR(*rings);
         });
+    }
+    py::object FormulaParts() const {
+        qel::Cform::TFormulaRec parts;
+        if (!Tab().CalcMolecularFormula(parts)) return py::none();
+        return FormulaObject(parts);
     }
     int Bonds() const {
         int ends = 0;
@@ -95,7 +111,7 @@ class Record {
     }
 
     std::shared_ptr<const std::string> source_;  // shared by the records of one source
-    std::unique_ptr<ParsedRecord> parsed_;
+    PooledRecord parsed_;
     mutable std::optional<qelchem::FormulaFacts> formula_;
     mutable std::optional<int> rings_;
 
@@ -113,6 +129,57 @@ class Record {
         }
         return *slot;
     }
+};
+
+// Facts of the formula are None for a structure of more than 20 formula parts.
+template <auto Fact>
+py::object formulaFact(const Record& r) {
+    const qelchem::FormulaFacts& f = r.Formula();
+    return f.text.empty() ? py::object(py::none()) : py::cast(f.*Fact);
+}
+
+// The facts of a record as plain attribute descriptors: a pybind11 property costs a dispatch
+// with argument lists and type lookups on every access, more than most facts themselves, and
+// scripts ask them of every record.
+template <auto Fact>
+PyObject* getFact(PyObject* self, void*) {
+    try {
+        auto value = std::invoke(Fact, py::handle(self).cast<const Record&>());
+        if constexpr (std::is_base_of_v<py::object, decltype(value)>)
+            return value.release().ptr();
+        else
+            return py::cast(std::move(value)).release().ptr();
+    } catch (...) {
+        SetPythonError();
+        return nullptr;
+    }
+}
+
+PyGetSetDef kRecordFacts[] = {
+    {"source", getFact<&Record::Source>, nullptr,
+     "The path or stream name the record was read from.", nullptr},
+    {"index", getFact<&Record::Index>, nullptr, "The record's number, 1-based.", nullptr},
+    {"line", getFact<&Record::Line>, nullptr, "The record's first line in its source.", nullptr},
+    {"name", getFact<&Record::Name>, nullptr,
+     "The structure's name (the first line of its record).", nullptr},
+    {"cas", getFact<&Record::Cas>, nullptr, "The CAS number (n-nn-n), or None.", nullptr},
+    {"data", getFact<&Record::Data>, nullptr,
+     "The SD data items that hold numbers: a dict of name to float.", nullptr},
+    {"atoms", getFact<&Record::Atoms>, nullptr, "The number of atoms.", nullptr},
+    {"bonds", getFact<&Record::Bonds>, nullptr, "The number of bonds.", nullptr},
+    {"rings", getFact<&Record::Rings>, nullptr, "The size of the smallest set of smallest rings.",
+     nullptr},
+    {"weight", getFact<&Record::Weight>, nullptr, "The average molecular weight.", nullptr},
+    {"formula", getFact<&formulaFact<&qelchem::FormulaFacts::text>>, nullptr,
+     "The formula as qelchem info prints it, \"C2H6O\"; None beyond 20 parts.", nullptr},
+    {"formula_parts", getFact<&Record::FormulaParts>, nullptr,
+     "The formula as a qel.Formula (parts and masses); None beyond 20 parts.", nullptr},
+    {"exact_mass", getFact<&formulaFact<&qelchem::FormulaFacts::exactMass>>, nullptr,
+     "The monoisotopic mass; None beyond 20 formula parts.", nullptr},
+    {"nominal_mass", getFact<&formulaFact<&qelchem::FormulaFacts::nominalMass>>, nullptr,
+     "The nominal mass; None beyond 20 formula parts.", nullptr},
+    {"fragments", getFact<&Record::Fragments>, nullptr,
+     "The counts of the fragment kinds (NSglBnd ... NNH2) as a dict.", nullptr},
 };
 
 // The GIL is released while the text is cut and read; the records are wrapped after.
@@ -197,52 +264,14 @@ void BindRecords(py::module_& m) {
         .def_property_readonly("name", [](const Refusal& r) { return ToPython(r.name); })
         .def_property_readonly("reason", [](const Refusal& r) { return ToPython(r.reason); });
 
-    // Facts of the formula are None for a structure of more than 20 formula parts.
-    auto withFormula = [](auto value) {
-        return [value](const Record& r) -> py::object {
-            const qelchem::FormulaFacts& f = r.Formula();
-            return f.text.empty() ? py::object(py::none()) : py::cast(value(f));
-        };
-    };
-    py::class_<Record>(m, "Record", "One structure record of a file.")
-        .def_property_readonly("source", &Record::Source,
-                               "The path or stream name the record was read from.")
-        .def_property_readonly("index", &Record::Index, "The record's number, 1-based.")
-        .def_property_readonly("line", &Record::Line, "The record's first line in its source.")
-        .def_property_readonly(
-            "name", [](const Record& r) { return ToPython(r.Tab().GetStrucName()); },
-            "The structure's name (the first line of its record).")
-        .def_property_readonly("cas", &Record::Cas, "The CAS number (n-nn-n), or None.")
-        .def_property_readonly("data", &Record::Data,
-                               "The SD data items that hold numbers: a dict of name to float.")
-        .def_property_readonly(
-            "atoms", [](const Record& r) { return r.Tab().GetNAtoms(); }, "The number of atoms.")
-        .def_property_readonly("bonds", &Record::Bonds, "The number of bonds.")
-        .def_property_readonly("rings", &Record::Rings,
-                               "The size of the smallest set of smallest rings.")
-        .def_property_readonly(
-            "weight", [](const Record& r) { return r.Tab().CalcChemMolWeight(); },
-            "The average molecular weight.")
-        .def_property_readonly(
-            "formula", withFormula([](const qelchem::FormulaFacts& f) { return f.text; }),
-            "The formula as qelchem info prints it, \"C2H6O\"; None beyond 20 parts.")
-        .def_property_readonly(
-            "formula_parts",
-            [](const Record& r) -> py::object {
-                qel::Cform::TFormulaRec parts;
-                if (!r.Tab().CalcMolecularFormula(parts)) return py::none();
-                return FormulaObject(parts);
-            },
-            "The formula as a qel.Formula (parts and masses); None beyond 20 parts.")
-        .def_property_readonly(
-            "exact_mass", withFormula([](const qelchem::FormulaFacts& f) { return f.exactMass; }),
-            "The monoisotopic mass; None beyond 20 formula parts.")
-        .def_property_readonly("nominal_mass", withFormula([](const qelchem::FormulaFacts& f) {
-                                   return f.nominalMass;
-                               }),
-                               "The nominal mass; None beyond 20 formula parts.")
-        .def_property_readonly("fragments", &Record::Fragments,
-                               "The counts of the fragment kinds (NSglBnd ... NNH2) as a dict.")
+    py::class_<Record> record(m, "Record", "One structure record of a file.");
+    auto* type = reinterpret_cast<PyTypeObject*>(record.ptr());
+    for (PyGetSetDef& fact : kRecordFacts) {
+        PyObject* descriptor = PyDescr_NewGetSet(type, &fact);
+        if (!descriptor) throw py::error_already_set();
+        record.attr(fact.name) = py::reinterpret_steal<py::object>(descriptor);
+    }
+    record
         .def("to_png", &Record::ToPng, py::arg("width") = 300, py::arg("height") = 200,
              py::arg("smooth") = false, py::arg("mode") = "hetero",
              "The structure as the bytes of a PNG picture, drawn as qelchem draw draws it: in "
@@ -252,8 +281,7 @@ void BindRecords(py::module_& m) {
             "_repr_png_", [](const Record& r) { return r.ToPng(300, 200, true, "hetero"); },
             "The smooth picture a notebook shows.")
         .def("__repr__", [](const Record& r) {
-            return py::str("<qel.Record {} of {}: {}>")
-                .format(r.Index(), r.Source(), ToPython(r.Tab().GetStrucName()));
+            return py::str("<qel.Record {} of {}: {}>").format(r.Index(), r.Source(), r.Name());
         });
 
     py::class_<Source>(m, "RecordSource", "Cuts text that arrives in pieces into records.")

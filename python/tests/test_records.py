@@ -100,6 +100,20 @@ def test_a_bad_record_warns_is_ignored_or_raises():
         next(qel.read(io.BytesIO(BROKEN), errors="skip"))
 
 
+@pytest.mark.parametrize("line_end", [b"\r\n", b"\r"])
+def test_every_line_end_gives_the_same_records_and_lines(line_end):
+    with pytest.raises(qel.RecordError) as error:
+        names = []
+        for r in qel.read(io.BytesIO(BROKEN.replace(b"\n", line_end)), errors="raise"):
+            names.append((r.name, r.line))
+    assert names == [("good", 1)]
+    assert (error.value.index, error.value.line, error.value.name) == (2, 8, "broken")
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", qel.RecordWarning)
+        records = qel.read(io.BytesIO(BROKEN.replace(b"\n", line_end)))
+        assert [(r.name, r.line) for r in records] == [("good", 1), ("after", 14)]
+
+
 def test_garbage_never_crashes():
     cases = [b"", b"\x00\xff" * 5000, b"$$$$\n" * 100, b"x" * (3 << 20), b"\n> <A>\n1\n"]
     for raw in cases:

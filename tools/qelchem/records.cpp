@@ -15,18 +15,17 @@
 
 #include "platform/core/streams.h"
 #include "platform/core/textfile.h"
-#include "tools/qelchem/batches.h"
 #include "tools/qelchem/input.h"
 #include "tools/qelchem/output.h"
 #include "tools/qelchem/progress.h"
 
 namespace qelchem {
 
+using namespace qel::Crecords;
 using qel::Cstruct::TCTab;
 
 namespace {
 
-constexpr int kDetectLines = 400;
 constexpr size_t kQuoteLength = 60;
 constexpr size_t kSniffBytes = 4096;
 
@@ -69,25 +68,9 @@ std::string Quoted(const std::string& text) {
 const std::vector<std::string> kRecordOptions = {"--format", "--shard", "--jobs"};
 
 Format ParseFormat(const std::string& text) {
-    if (text == "auto") return Format::Detect;
-    if (text == "mol") return Format::Mol;
-    if (text == "sd" || text == "sdf") return Format::Sd;
-    if (text == "contab") return Format::Contab;
-    if (text == "ctabg") return Format::Ctabg;
+    Format format = Format::Detect;
+    if (qel::Crecords::ParseFormat(text, format)) return format;
     throw UsageError{"unknown format " + text + " (mol, sd, contab, ctabg, auto)"};
-}
-
-Format DetectFormat(std::string_view head) {
-    size_t p = 0;
-    for (int i = 0; i < kDetectLines && p < head.size(); ++i) {
-        const size_t e = LineEnd(head, p);
-        const std::string_view line = head.substr(p, e - p);
-        if (line.find(MarkerOf(Format::Ctabg)) != std::string_view::npos) return Format::Ctabg;
-        if (line.find(MarkerOf(Format::Contab)) != std::string_view::npos) return Format::Contab;
-        if (Trimmed(line) == "$$$$" || line.starts_with("> ")) return Format::Sd;
-        p = PastLineEnd(head, e);
-    }
-    return Format::Mol;
 }
 
 Shard ParseShard(const std::string& text) {
@@ -114,21 +97,6 @@ ReadOptions ReadOptionsFrom(const Args& args) {
 }
 
 namespace {
-
-bool readRecord(TCTab& tab, Format format, qel::TTextReader& reader) {
-    switch (format) {
-        case Format::Sd:
-            return tab.ReadFromMDLSDFile(reader, nullptr);
-        case Format::Contab:
-            return tab.ReadFromClearTextFile(reader);
-        case Format::Ctabg:
-            return tab.ReadFromClearTextFileCTABG(reader);
-        default:
-            return tab.ReadFromMDLMolFile(reader);
-    }
-}
-
-bool longLineError(const std::string& why) { return why.starts_with("line longer than"); }
 
 // A piece on its way through the threads, and what became of it.
 struct Batch {
@@ -292,22 +260,17 @@ class Pipeline {
             if (used == slots.size()) slots.push_back(std::make_unique<Slot>());
             Slot& s = *slots[used];
             s.first = reader.LineNumber();
-            s.ok = readRecord(s.tab, format_, reader);
+            s.ok = ReadRecord(s.tab, format_, reader);
             s.end = reader.LineNumber();
             s.why = s.ok ? std::string() : s.tab.GetReadError();
-            s.longLine = !s.ok && longLineError(s.why);
+            s.longLine = !s.ok && IsLongLineError(s.why);
             if (s.longLine) {
                 ++used;
                 break;
             }
             // Blank lines after the last record, or text before a first clear-text marker, are
             // no record.
-            if (!s.ok && reader.Eof()) {
-                const std::string_view text = lines.Lines(s.first, s.end);
-                if (IsClearText(format_) ? text.find(MarkerOf(format_)) == std::string_view::npos
-                                         : IsBlank(text))
-                    break;
-            }
+            if (!s.ok && reader.Eof() && IsNoRecord(format_, lines.Lines(s.first, s.end))) break;
             ++used;
             ++b.records;
             if (format_ == Format::Mol) break;
@@ -319,7 +282,7 @@ class Pipeline {
 
     void refuse(Batch& b, int64_t index, int64_t line, std::string_view name,
                 const std::string& why) {
-        const std::string shown(Trimmed(name));
+        const std::string shown(name);
         b.out.Warn(file_ + ":" + std::to_string(line) + ": record " + std::to_string(index) +
                    (shown.empty() ? "" : " (" + Quoted(shown) + ")") + why + ", skipped");
         ++b.out.skipped_;

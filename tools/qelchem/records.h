@@ -3,10 +3,9 @@
 // gzip-compressed, from a file or standard input ("-"). The input is cut into batches of whole
 // records; the library's readers read the records of each batch, on several threads at once, and
 // what the commands make of them comes out in record order. Malformed records are reported on
-// stderr with file, line and record number and skipped. Lines and records are bounded
-// (kMaxLineBytes, kMaxRecordBytes, far above any real record), so neither a file without line
-// ends nor one without record ends can exhaust the memory; binary files and other compressions
-// are refused whole.
+// stderr with file, line and record number and skipped. Lines and records are bounded as the
+// library's cutter bounds them, so neither a file without line ends nor one without record ends
+// can exhaust the memory; binary files and other compressions are refused whole.
 
 #include <cstdint>
 #include <functional>
@@ -14,23 +13,17 @@
 #include <string_view>
 #include <vector>
 
+#include "chem/crecords.h"
 #include "chem/cstruct.h"
 #include "tools/qelchem/cli.h"
 
 namespace qelchem {
 
-enum class Format { Detect, Mol, Sd, Contab, Ctabg };
-
-constexpr size_t kMaxLineBytes = size_t{1} << 20;
-constexpr size_t kMaxRecordBytes = size_t{16} << 20;
+using Format = qel::Crecords::RecordFormat;
+using qel::Crecords::LineCursor;
 
 // "mol", "sd", "contab", "ctabg" or "auto"; throws UsageError otherwise.
 Format ParseFormat(const std::string& text);
-// The format of a text from its first lines: a /CTABG or /CONTAB marker, an SD record end or
-// data header, else a molfile.
-Format DetectFormat(std::string_view head);
-
-class LineCursor;
 
 struct Record {
     const std::string& file;

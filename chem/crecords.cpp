@@ -1,0 +1,330 @@
+#include "chem/crecords.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/numbers.h"
+
+namespace qel::Crecords {
+
+namespace {
+
+// Bytes of records a piece read from a stream holds at least (unless the text ends): large
+// enough that handing pieces between threads costs nothing, small enough that a few per thread
+// stay in memory.
+constexpr size_t kBatchBytes = 256 * 1024;
+constexpr size_t kKeptNameBytes = 4096;  // of a record too large to hold
+constexpr int kDetectLines = 400;
+
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+std::string_view firstLineOf(std::string_view text) {
+    return TrimBlanks(text.substr(0, LineEnd(text, 0)));
+}
+
+}  // namespace
+
+bool ParseFormat(std::string_view name, RecordFormat& format) {
+    static constexpr std::pair<std::string_view, RecordFormat> kNames[] = {
+        {"auto", RecordFormat::Detect},   {"mol", RecordFormat::Mol},
+        {"sd", RecordFormat::Sd},         {"sdf", RecordFormat::Sd},
+        {"contab", RecordFormat::Contab}, {"ctabg", RecordFormat::Ctabg}};
+    for (const auto& [known, value] : kNames) {
+        if (name == known) {
+            format = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+RecordFormat DetectFormat(std::string_view head) {
+    size_t p = 0;
+    for (int i = 0; i < kDetectLines && p < head.size(); ++i) {
+        const size_t e = LineEnd(head, p);
+        const std::string_view line = head.substr(p, e - p);
+        if (line.find(MarkerOf(RecordFormat::Ctabg)) != std::string_view::npos)
+            return RecordFormat::Ctabg;
+        if (line.find(MarkerOf(RecordFormat::Contab)) != std::string_view::npos)
+            return RecordFormat::Contab;
+        if (TrimBlanks(line) == "$$$$" || line.starts_with("> ")) return RecordFormat::Sd;
+        p = PastLineEnd(head, e);
+    }
+    return RecordFormat::Mol;
+}
+
+const char* MarkerOf(RecordFormat format) {
+    return format == RecordFormat::Ctabg ? "/CTABG" : "/CONTAB";
+}
+
+bool IsClearText(RecordFormat format) {
+    return format == RecordFormat::Contab || format == RecordFormat::Ctabg;
+}
+
+bool IsBlank(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+size_t LineEnd(std::string_view text, size_t p) {
+    const void* lf = std::memchr(text.data() + p, '\n', text.size() - p);
+    const size_t stop = lf ? static_cast<const char*>(lf) - text.data() : text.size();
+    const void* cr = std::memchr(text.data() + p, '\r', stop - p);
+    return cr ? static_cast<const char*>(cr) - text.data() : stop;
+}
+
+size_t PastLineEnd(std::string_view text, size_t p) {
+    if (p >= text.size()) return p;
+    return text[p] == '\r' && p + 1 < text.size() && text[p + 1] == '\n' ? p + 2 : p + 1;
+}
+
+std::string_view NameIn(RecordFormat format, std::string_view text) {
+    if (!IsClearText(format)) return firstLineOf(text);
+    const size_t marker = text.find(MarkerOf(format));
+    if (marker == std::string_view::npos) return {};
+    const size_t next = PastLineEnd(text, LineEnd(text, marker));
+    return next >= text.size() ? std::string_view() : firstLineOf(text.substr(next));
+}
+
+bool ReadRecord(Cstruct::TCTab& tab, RecordFormat format, TTextReader& reader,
+                Cstruct::TPropRec* dataItems) {
+    switch (format) {
+        case RecordFormat::Sd:
+            return tab.ReadFromMDLSDFile(reader, dataItems);
+        case RecordFormat::Contab:
+            return tab.ReadFromClearTextFile(reader);
+        case RecordFormat::Ctabg:
+            return tab.ReadFromClearTextFileCTABG(reader);
+        default:
+            return tab.ReadFromMDLMolFile(reader);
+    }
+}
+
+bool IsNoRecord(RecordFormat format, std::string_view text) {
+    return IsClearText(format) ? text.find(MarkerOf(format)) == std::string_view::npos
+                               : IsBlank(text);
+}
+
+bool IsLongLineError(std::string_view readError) {
+    return readError.starts_with("line longer than");
+}
+
+void LineCursor::Reset(std::string_view text) {
+    text_ = text;
+    pos_ = 0;
+    line_ = 1;
+}
+
+std::string_view LineCursor::Lines(int64_t first, int64_t end) {
+    moveTo(first);
+    const size_t start = pos_;
+    moveTo(end);
+    return text_.substr(start, pos_ - start);
+}
+
+int64_t LineCursor::LongLine(int64_t first, int64_t end, size_t n) {
+    moveTo(first);
+    for (; line_ < end && pos_ < text_.size(); ++line_) {
+        const size_t e = LineEnd(text_, pos_);
+        if (e - pos_ > n) return line_;
+        pos_ = PastLineEnd(text_, e);
+    }
+    return end;
+}
+
+void LineCursor::moveTo(int64_t line) {
+    for (; line_ < line && pos_ < text_.size(); ++line_)
+        pos_ = PastLineEnd(text_, LineEnd(text_, pos_));
+}
+
+std::string_view Cutter::Head(size_t n) {
+    while (buf_.size() < n && fill()) {
+    }
+    return std::string_view(buf_).substr(0, n);
+}
+
+void Cutter::Feed(std::string_view bytes) {
+    if (done_ || eof_) return;
+    buf_.append(bytes);
+    if (!anyText_) anyText_ = !IsBlank(bytes);
+}
+
+bool Cutter::Next(Piece& piece) {
+    piece.kind = Piece::Records;
+    piece.text.clear();
+    piece.lines = 0;
+    piece.ends.clear();
+    if (done_ || !detect()) return false;
+    if (passing_) return passOver(piece);
+    for (;;) {
+        size_t pending = searched_;
+        const size_t cut = boundary(searched_, pending);
+        if (cut != std::string::npos && cut - recordStart_ > kMaxRecordBytes) {
+            if (recordStart_ > 0) return emit(piece, recordStart_);
+            return passOver(piece);
+        }
+        if (cut != std::string::npos) {
+            recordStart_ = searched_ = cut;
+            ends_.push_back(cut);
+            if (cut >= kBatchBytes || format_ == RecordFormat::Mol) return emit(piece, cut);
+            continue;
+        }
+        searched_ = std::max(pending, recordStart_);
+        if (buf_.size() - recordStart_ > kMaxRecordBytes) {
+            if (recordStart_ > 0) return emit(piece, recordStart_);
+            return passOver(piece);
+        }
+        if (eof_) {
+            if (!buf_.empty()) return emit(piece, buf_.size());
+            if (error_.empty()) return false;
+            piece.kind = Piece::ReadError;
+            piece.text = std::move(error_);
+            error_.clear();
+            done_ = true;
+            return true;
+        }
+        if (!fill() && !eof_) {
+            // The handed-over text ran out: the whole records at hand make the piece.
+            return recordStart_ > 0 && emit(piece, recordStart_);
+        }
+    }
+}
+
+bool Cutter::fill() {
+    if (eof_ || !in_) return false;
+    const size_t old = buf_.size();
+    buf_.resize(old + kChunk);
+    int64_t n = 0;
+    try {
+        n = in_->Read(buf_.data() + old, kChunk);
+    } catch (const Exception& e) {
+        error_ = e.what();
+    }
+    buf_.resize(old + static_cast<size_t>(std::max<int64_t>(n, 0)));
+    eof_ = n <= 0;
+    if (!anyText_) anyText_ = !IsBlank(std::string_view(buf_).substr(old));
+    return !eof_;
+}
+
+bool Cutter::detect() {
+    if (format_ != RecordFormat::Detect) return true;
+    Head(kChunk);
+    if (buf_.size() < kChunk && !eof_) return false;
+    format_ = DetectFormat(buf_);
+    return true;
+}
+
+bool Cutter::emit(Piece& piece, size_t end) {
+    piece.kind = Piece::Records;
+    // The buffer becomes the piece; only the bytes after the cut are copied, into the storage
+    // the piece had.
+    piece.text.assign(buf_, end);
+    buf_.swap(piece.text);
+    piece.text.resize(end);
+    piece.ends.swap(ends_);
+    if (piece.ends.empty() || piece.ends.back() != end) piece.ends.push_back(end);
+    ends_.clear();
+    searched_ = recordStart_ = firstMarkerLine_ = 0;
+    if (format_ == RecordFormat::Mol) done_ = true;
+    return true;
+}
+
+size_t Cutter::boundary(size_t from, size_t& pending) {
+    const std::string_view text(buf_);
+    if (IsClearText(format_)) {
+        const std::string_view marker = MarkerOf(format_);
+        for (size_t h = from; (h = text.find(marker, h)) != std::string_view::npos; ++h) {
+            size_t start = h;
+            while (start > 0 && !isLineEnd(text[start - 1])) --start;
+            if (!markerSeen_) {
+                markerSeen_ = true;
+                firstMarkerLine_ = start;
+            }
+            // The marker line of the record being gathered is not its end.
+            if (start > std::max(recordStart_, firstMarkerLine_)) return start;
+        }
+        pending = std::max(from, text.size() - std::min(text.size(), marker.size()));
+        return std::string_view::npos;
+    }
+    const std::string_view mark = format_ == RecordFormat::Sd ? "$$$$" : "M  END";
+    for (size_t h = from; (h = text.find(mark, h)) != std::string_view::npos; ++h) {
+        if (h > 0 && !isLineEnd(text[h - 1])) continue;
+        size_t e = h + mark.size();
+        if (format_ == RecordFormat::Sd) {
+            while (e < text.size() && qel::IsBlank(text[e])) ++e;
+        } else {
+            e = LineEnd(text, e);
+        }
+        if (e == text.size()) {
+            if (eof_) return e;
+            pending = h;
+            return std::string_view::npos;
+        }
+        if (!isLineEnd(text[e])) continue;
+        if (text[e] == '\r' && e + 1 == text.size() && !eof_) {
+            pending = h;
+            return std::string_view::npos;
+        }
+        return PastLineEnd(text, e);
+    }
+    pending = std::max(from, text.size() - std::min(text.size(), mark.size()));
+    return std::string_view::npos;
+}
+
+bool Cutter::passOver(Piece& piece) {
+    if (!passing_) {
+        passing_ = true;
+        passedStart_.assign(buf_, 0, std::min(buf_.size(), kKeptNameBytes));
+        passedLines_ = 0;
+        lineLength_ = 0;
+        afterCr_ = false;
+    }
+    for (;;) {
+        // The byte before a candidate is kept, to tell whether it starts a line.
+        const size_t from = std::min<size_t>(1, buf_.size());
+        size_t pending = from;
+        const size_t cut = boundary(from, pending);
+        const bool whole = cut != std::string::npos || eof_;
+        const size_t end = cut != std::string::npos ? cut
+                           : eof_                   ? buf_.size()
+                                                    : std::max<size_t>(pending, 1) - 1;
+        if (!countAndDrop(end)) {
+            piece.kind = Piece::LongLine;
+            piece.lines = passedLines_;
+            passing_ = false;
+            done_ = true;
+            return true;
+        }
+        if (whole) {
+            piece.kind = Piece::Oversized;
+            piece.text = std::move(passedStart_);
+            piece.lines = passedLines_;
+            passing_ = false;
+            searched_ = recordStart_ = 0;
+            if (format_ == RecordFormat::Mol) done_ = true;
+            return true;
+        }
+        if (!fill() && !eof_) return false;
+    }
+}
+
+bool Cutter::countAndDrop(size_t end) {
+    for (size_t i = 0; i < end; ++i) {
+        const char c = buf_[i];
+        if (c == '\n' && afterCr_) {
+            afterCr_ = false;
+            continue;
+        }
+        afterCr_ = c == '\r';
+        if (isLineEnd(c)) {
+            ++passedLines_;
+            lineLength_ = 0;
+        } else if (++lineLength_ > kMaxLineBytes) {
+            return false;
+        }
+    }
+    buf_.erase(0, end);
+    firstMarkerLine_ = 0;
+    return true;
+}
+
+}  // namespace qel::Crecords

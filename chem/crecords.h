@@ -1,0 +1,156 @@
+#pragma once
+// Unit Crecords: the text of structure files cut into whole records. A molfile, SD file or
+// clear-text file, read from a stream or handed over in pieces as it arrives, comes out as
+// stretches of whole records, which the structure readers of Cstruct then read as they read a
+// whole file. Lines and records are bounded (kMaxLineBytes, kMaxRecordBytes, far above any real
+// record), so neither a text without line ends nor one without record ends can exhaust the
+// memory. Beside the cutter: what callers tell from such a text (its format, a record's name,
+// the lines of a stretch by number).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chem/cstruct.h"
+#include "platform/core/streams.h"
+#include "platform/core/textfile.h"
+
+namespace qel::Crecords {
+
+enum class RecordFormat : uint8_t { Detect, Mol, Sd, Contab, Ctabg };
+
+constexpr size_t kMaxLineBytes = size_t{1} << 20;
+constexpr size_t kMaxRecordBytes = size_t{16} << 20;
+constexpr size_t kChunk = 256 * 1024;  // bytes read from a stream at a time
+
+// "auto" (Detect), "mol", "sd" or "sdf", "contab", "ctabg"; false for any other name.
+bool ParseFormat(std::string_view name, RecordFormat& format);
+// The format of a text from its first lines: a /CTABG or /CONTAB marker, an SD record end or
+// data header, else a molfile.
+RecordFormat DetectFormat(std::string_view head);
+const char* MarkerOf(RecordFormat format);  // "/CONTAB" or "/CTABG"
+bool IsClearText(RecordFormat format);
+bool IsBlank(std::string_view text);  // only blanks, tabs and line ends
+// The end of the line starting at p: the position of its line end, or the text's end.
+size_t LineEnd(std::string_view text, size_t p);
+// Past the line end at p: LF, CR LF or a lone CR, as the text reader takes them.
+size_t PastLineEnd(std::string_view text, size_t p);
+// The name of a record as the file has it, without blanks around it: the first line, or in a
+// clear-text record the line after the marker's.
+std::string_view NameIn(RecordFormat format, std::string_view text);
+// Reads the next record of a text in the format (not Detect) with the structure reader of
+// Cstruct for it; dataItems as ReadFromMDLSDFile takes them, used by SD records only.
+bool ReadRecord(Cstruct::TCTab& tab, RecordFormat format, TTextReader& reader,
+                Cstruct::TPropRec* dataItems = nullptr);
+// Whether the text a reader could not read at the end of a stretch is no record at all: blank
+// lines after the last record, or text before a first clear-text marker.
+bool IsNoRecord(RecordFormat format, std::string_view text);
+// Whether a structure reader stopped at a line too long to be text (its read error says so);
+// past such a line there is no telling where records start.
+bool IsLongLineError(std::string_view readError);
+
+// Lines of a stretch by number, for records asked about in the order they come.
+class LineCursor {
+  public:
+    explicit LineCursor(std::string_view text) : text_(text) {}
+    void Reset(std::string_view text);
+    // The text of lines first .. end - 1 (1-based); first must not go back.
+    std::string_view Lines(int64_t first, int64_t end);
+    // The number of the first line from first to end - 1 longer than n bytes, or end.
+    int64_t LongLine(int64_t first, int64_t end, size_t n);
+
+  private:
+    void moveTo(int64_t line);
+    std::string_view text_;
+    size_t pos_ = 0;
+    int64_t line_ = 1;
+};
+
+// A stretch of the text in record order: whole records, a record too large to hold (passed
+// over), the line too long that ends the cutting, or the read error that ends it.
+struct Piece {
+    enum Kind { Records, Oversized, LongLine, ReadError } kind = Records;
+    std::string text;   // Records: the records; Oversized: its start; ReadError: the reason
+    int64_t lines = 0;  // Oversized: its lines; LongLine: the lines before the long one
+    // Records: where each record ends in the text, ascending, the last at its end. Text after
+    // the last record (blank lines) and before the first marker of a clear-text file stands
+    // with a record.
+    std::vector<size_t> ends;
+};
+
+// Cuts a text into pieces at record boundaries: after an SD "$$$$" line (the line that ends a
+// record wherever the SD reader stands), before a clear-text marker line but the text's first,
+// after a molfile's "M  END" line (where its one record ends). The text is either read from a
+// stream, in pieces of at least 256 KiB of records so that they can be handed between threads,
+// or handed over with Feed and End, each piece then holding the whole records at hand. A format
+// left to Detect is told from the first kChunk bytes.
+class Cutter {
+  public:
+    Cutter(TStream& in, RecordFormat format) : in_(&in), format_(format) {}
+    explicit Cutter(RecordFormat format) : format_(format) {}
+
+    // Up to n bytes from the start (read from the stream as needed), for telling what the
+    // text is.
+    std::string_view Head(size_t n);
+    void SetFormat(RecordFormat format) { format_ = format; }
+    // The format in use: the one given, or the one told once enough text has come.
+    RecordFormat GetFormat() const { return format_; }
+    bool AnyText() const { return anyText_; }
+    // Why the stream could not be read to its end; empty when it could.
+    const std::string& Error() const { return error_; }
+
+    // Handed-over text: the next bytes, and the end.
+    void Feed(std::string_view bytes);
+    void End() { eof_ = true; }
+
+    // The next piece; false at the end of the text, or when the handed-over text runs out
+    // before the next piece is whole. A piece passed in again lends its storage.
+    bool Next(Piece& piece);
+
+  private:
+    // Reads the next chunk of the stream; false at its end and with handed-over text. Damaged
+    // input ends the text where the damage starts, and the reason comes as a piece of its own
+    // after the records before it.
+    bool fill();
+    // True once the format is known; false while handed-over text is too short to tell.
+    bool detect();
+    bool emit(Piece& piece, size_t end);
+
+    // The first boundary at or after from, or npos. When the text read so far cannot tell,
+    // pending is where the undecided candidate starts; otherwise the position from which a
+    // later search must start.
+    size_t boundary(size_t from, size_t& pending);
+
+    // A record beyond kMaxRecordBytes from the start of the buffer: passed over to its end,
+    // counting its lines, unless a line in it is too long to be text. False while handed-over
+    // text runs out on the way; the passing goes on with the next call.
+    bool passOver(Piece& piece);
+    // Counts the lines of buf_[0, end) and drops those bytes; false at a line too long.
+    bool countAndDrop(size_t end);
+
+    TStream* in_ = nullptr;  // null: the text is handed over
+    RecordFormat format_;
+    std::string buf_;
+    size_t searched_ = 0;       // no boundary lies before this position
+    size_t recordStart_ = 0;    // the last boundary found
+    std::vector<size_t> ends_;  // the boundaries found since the last piece
+    // Clear text: the line of the text's first marker, which begins the first record with the
+    // text before it; 0 once the first record is under way.
+    size_t firstMarkerLine_ = 0;
+    bool markerSeen_ = false;
+    bool eof_ = false;
+    bool done_ = false;
+    bool anyText_ = false;
+    std::string error_;
+
+    // A record being passed over.
+    bool passing_ = false;
+    std::string passedStart_;  // its first bytes, for its name
+    int64_t passedLines_ = 0;
+    size_t lineLength_ = 0;
+    bool afterCr_ = false;
+};
+
+}  // namespace qel::Crecords
