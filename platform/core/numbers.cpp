@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
+#include <system_error>
 
 namespace qel {
 
@@ -230,6 +232,81 @@ size_t ScanRealPrefix(std::string_view s, double& value) {
     }
     value = std::fmax(-kMaxScanned, std::fmin(kMaxScanned, v));
     return static_cast<size_t>(r.ptr - begin);
+}
+
+size_t SkipDigits(std::string_view s, size_t i) {
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    return i;
+}
+
+size_t SkipExponent(std::string_view s, size_t i) {
+    if (i >= s.size() || (s[i] != 'e' && s[i] != 'E')) return i;
+    size_t j = i + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    const size_t end = SkipDigits(s, j);
+    return end > j ? end : i;
+}
+
+size_t ScanDigits(std::string_view s, size_t i, uint64_t cap, uint64_t& value) {
+    for (; i < s.size() && IsDigit(s[i]); ++i) {
+        const uint64_t d = static_cast<uint64_t>(s[i] - '0');
+        value = d <= cap && value <= (cap - d) / 10 ? value * 10 + d : cap;
+    }
+    return i;
+}
+
+namespace {
+
+// The decimal order of magnitude of an unsigned literal with a non-zero digit: 0 for 1 to 9.99,
+// -1 for 0.1 to 0.999 and so on; far beyond the double range it saturates.
+int64_t decimalOrder(std::string_view literal) {
+    const size_t e = std::min(literal.find_first_of("eE"), literal.size());
+    const std::string_view mantissa = literal.substr(0, e);
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return 0;
+    int64_t order = first < point ? static_cast<int64_t>(point - first) - 1
+                                  : -static_cast<int64_t>(first - point);
+    if (e < literal.size()) {
+        size_t i = e + 1;
+        const bool negative = i < literal.size() && literal[i] == '-';
+        if (i < literal.size() && (literal[i] == '+' || literal[i] == '-')) ++i;
+        uint64_t x = 0;
+        ScanDigits(literal, i, 1'000'000, x);
+        order += negative ? -static_cast<int64_t>(x) : static_cast<int64_t>(x);
+    }
+    return order;
+}
+
+}  // namespace
+
+double ClampedDecimal(std::string_view literal) {
+    double v = 0;
+    const auto r = std::from_chars(literal.data(), literal.data() + literal.size(), v);
+    // from_chars leaves v alone when the value is beyond the double range either way.
+    if (r.ec == std::errc::result_out_of_range)
+        v = decimalOrder(literal) < 0 ? 0.0 : std::numeric_limits<double>::max();
+    return v;
+}
+
+bool ParseWholeInt64(std::string_view text, int64_t& value) {
+    const char* first = text.data();
+    const char* const last = first + text.size();
+    const bool negative = first != last && *first == '-';
+    if (first != last && (*first == '-' || *first == '+')) ++first;
+    const bool hex = first != last && *first == '$';
+    if (hex) ++first;
+    if (first == last) return false;
+    uint64_t magnitude = 0;
+    const auto [end, ec] = std::from_chars(first, last, magnitude, hex ? 16 : 10);
+    if (ec != std::errc() || end != last) return false;
+    if (hex && !negative) {
+        value = static_cast<int64_t>(magnitude);  // $FFFFFFFF style literals keep their bits
+        return true;
+    }
+    if (magnitude > static_cast<uint64_t>(INT64_MAX) + (negative ? 1 : 0)) return false;
+    value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+    return true;
 }
 
 }  // namespace qel

@@ -42,4 +42,40 @@ inline std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
+// The other number rules are built from the pieces below, each kept apart for what its callers
+// rely on:
+// - value texts of form descriptions and properties (ParseWholeInt64, and ParseWholeReal with
+//   "."): a whole token that never follows the locale; integers span 64 bits and "$" hex keeps
+//   its bit pattern, as properties hold 64-bit values and colours are written as such patterns;
+// - the table and math scanners (maker's scanNumber): the longest prefix like ScanRealPrefix,
+//   but a comma may be the decimal point (numbers typed where one is written), the caller may
+//   leave the exponent out, a lone sign or point is consumed, and a value beyond the double range
+//   clamps to the greatest double instead of 1e30;
+// - the numeric field (gui's ConvertNumText): the whole text under the field's separator
+//   setting, which also takes the texts met while one is typed ("-", ".", "1e-") and $, & and %
+//   digit patterns;
+// - the integer prefixes of the math package and the report list's column formats: one sign and
+//   digits clamped to 32 bits (ScanDigits), with any number of leading zeros.
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The index past the decimal digits from i on.
+size_t SkipDigits(std::string_view s, size_t i);
+
+// The index past a complete exponent at i ("e" or "E", an optional sign, at least one digit);
+// i itself when there is none, so "1e" and "1e+" end before the "e".
+size_t SkipExponent(std::string_view s, size_t i);
+
+// Reads the decimal digits from i on into value (which is not reset), which stops growing at cap,
+// so that no run of digits overflows; the index past them.
+size_t ScanDigits(std::string_view s, size_t i, uint64_t cap, uint64_t& value);
+
+// The value of an unsigned decimal literal with "." as point ("12", ".5", "5.", "1.5e-3"):
+// correctly rounded, the greatest finite double beyond the double range and 0 below it.
+double ClampedDecimal(std::string_view literal);
+
+// A whole token: a sign, then decimal digits or "$" and hex digits. The value must fit 64 signed
+// bits, except that unsigned hex text gives any 64-bit pattern.
+bool ParseWholeInt64(std::string_view text, int64_t& value);
+
 }  // namespace qel
