@@ -332,7 +332,9 @@ TEST(NumioConvert, TextsUnderEachFormatAndSeparatorRule) {
         double v = 7;
         EXPECT_EQ(ConvertNumText(c.text, c.format, c.separators, v), c.ok)
             << c.format << " " << c.separators << " '" << c.text << "'";
-        if (c.ok) EXPECT_EQ(v, c.value) << c.format << " '" << c.text << "'";
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.format << " '" << c.text << "'";
+        }
     }
 }
 

@@ -39,7 +39,9 @@ TEST(ValueText, IntegersAreWholeDecimalOrDollarHexTexts) {
     for (const auto& c : cases) {
         int64_t v = 0;
         EXPECT_EQ(parseInt(c.text, v), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
     }
 }
 
@@ -54,12 +56,15 @@ TEST(ValueText, RealsAreWholeTextsWithAPoint) {
         {"", false, 0},      {"+", false, 0},     {"-", false, 0},      {"1e", false, 0},
         {"1e+", false, 0},   {" 1", false, 0},    {"1 ", false, 0},     {"1,5", false, 0},
         {"0x1p3", false, 0}, {"inf", false, 0},   {"-inf", false, 0},   {"nan", false, 0},
-        {"1e400", false, 0},
+        {"1e400", false, 0}, {"1e-400", true, 0},  // as StrToFloat reads it
+        {"+-1", false, 0},
     };
     for (const auto& c : cases) {
         double v = 0;
         EXPECT_EQ(parseFloat(c.text, v), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
     }
 }
 
