@@ -470,10 +470,8 @@ TEST(ReplistModel, FormatIntegersSkipSpacesTakeOneSignAndClamp) {
         {"-99999999999", 1, -2147483647 - 1},
         {"0000000000000000000000000007", 1, 7},
     };
-    for (const auto& c : cases) {
-        int32_t pos = c.pos;
-        EXPECT_EQ(detail::ScanInteger(c.text, pos), c.value) << c.text << " at " << c.pos;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(detail::ScanInteger(c.text, c.pos), c.value) << c.text << " at " << c.pos;
 }
 
 TEST(ReplistModel, HeaderLineIsRecognisedByMarkerAndIdentifier) {
