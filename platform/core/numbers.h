@@ -42,8 +42,8 @@ inline std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
-// The other number rules are built from the pieces below, each kept apart for what its callers
-// rely on:
+// The other number rules of the system, each kept apart for what its callers rely on; the pieces
+// below are what they share:
 // - value texts of form descriptions and properties (ParseWholeInt64, and ParseWholeReal with
 //   "."): a whole token that never follows the locale; integers span 64 bits and "$" hex keeps
 //   its bit pattern, as properties hold 64-bit values and colours are written as such patterns;
@@ -55,7 +55,9 @@ inline std::string_view TrimBlanks(std::string_view s) {
 //   setting, which also takes the texts met while one is typed ("-", ".", "1e-") and $, & and %
 //   digit patterns;
 // - the integer prefixes of the math package and the report list's column formats: one sign and
-//   digits clamped to 32 bits (ScanDigits), with any number of leading zeros.
+//   digits clamped to 32 bits (ScanDigits), with any number of leading zeros;
+// - colour numbers (StringToColor): "$" or "0x" hex or decimal, from -2^31 to 2^32 - 1 either
+//   way, as a colour is a 32-bit pattern and system colours are written negative.
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
