@@ -234,19 +234,6 @@ size_t ScanRealPrefix(std::string_view s, double& value) {
     return static_cast<size_t>(r.ptr - begin);
 }
 
-size_t SkipDigits(std::string_view s, size_t i) {
-    while (i < s.size() && IsDigit(s[i])) ++i;
-    return i;
-}
-
-size_t SkipExponent(std::string_view s, size_t i) {
-    if (i >= s.size() || (s[i] != 'e' && s[i] != 'E')) return i;
-    size_t j = i + 1;
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-    const size_t end = SkipDigits(s, j);
-    return end > j ? end : i;
-}
-
 size_t ScanDigits(std::string_view s, size_t i, uint64_t cap, uint64_t& value) {
     for (; i < s.size() && IsDigit(s[i]); ++i) {
         const uint64_t d = static_cast<uint64_t>(s[i] - '0');

@@ -62,11 +62,20 @@ inline std::string_view TrimBlanks(std::string_view s) {
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The index past the decimal digits from i on.
-size_t SkipDigits(std::string_view s, size_t i);
+inline size_t SkipDigits(std::string_view s, size_t i) {
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    return i;
+}
 
 // The index past a complete exponent at i ("e" or "E", an optional sign, at least one digit);
 // i itself when there is none, so "1e" and "1e+" end before the "e".
-size_t SkipExponent(std::string_view s, size_t i);
+inline size_t SkipExponent(std::string_view s, size_t i) {
+    if (i >= s.size() || (s[i] != 'e' && s[i] != 'E')) return i;
+    size_t j = i + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    const size_t end = SkipDigits(s, j);
+    return end > j ? end : i;
+}
 
 // Reads the decimal digits from i on into value (which is not reset), which stops growing at cap,
 // so that no run of digits overflows; the index past them.
