@@ -1,10 +1,8 @@
 // The grammars of the numeric field's texts and the texts it writes for a value.
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <system_error>
 
 #include "gui/numio.h"
 #include "maker/univconst.h"
@@ -166,16 +164,14 @@ bool ScanInteger(const std::string& t, double& value) {
     return true;
 }
 
-// Digits of base 2^bits (lower case) after an optional prefix, forming a 32-bit pattern read as
-// Integer; no digit at all reads as 0.
-bool ScanPattern(const std::string& t, char prefix, int bits, double& value) {
-    const char* const first = t.data() + (!t.empty() && t[0] == prefix ? 1 : 0);
-    const char* const last = t.data() + t.size();
+// Digits of base 2^bits after an optional prefix, forming a 32-bit pattern read as Integer; no
+// digit at all reads as 0.
+bool ScanPattern(const std::string& t, char prefix, unsigned bits, double& value) {
+    const size_t first = !t.empty() && t[0] == prefix ? 1 : 0;
     uint64_t pattern = 0;
-    if (first != last) {
-        const auto [end, ec] = std::from_chars(first, last, pattern, 1 << bits);
-        if (ec != std::errc() || end != last || pattern > UINT32_MAX) return false;
-    }
+    if (ScanDigits(t, first, uint64_t{UINT32_MAX} + 1, pattern, 1u << bits) != t.size() ||
+        pattern > UINT32_MAX)
+        return false;
     value = static_cast<int32_t>(static_cast<uint32_t>(pattern));
     return true;
 }

@@ -234,10 +234,14 @@ size_t ScanRealPrefix(std::string_view s, double& value) {
     return static_cast<size_t>(r.ptr - begin);
 }
 
-size_t ScanDigits(std::string_view s, size_t i, uint64_t cap, uint64_t& value) {
-    for (; i < s.size() && IsDigit(s[i]); ++i) {
-        const uint64_t d = static_cast<uint64_t>(s[i] - '0');
-        value = d <= cap && value <= (cap - d) / 10 ? value * 10 + d : cap;
+size_t ScanDigits(std::string_view s, size_t i, uint64_t cap, uint64_t& value, unsigned base) {
+    // value * base + d stays within cap exactly when value < high, or value == high and d <= rest.
+    const uint64_t high = cap / base, rest = cap % base;
+    for (; i < s.size(); ++i) {
+        const int d = hexValue(s[i]);
+        if (d < 0 || static_cast<unsigned>(d) >= base) break;
+        const uint64_t digit = static_cast<uint64_t>(d);
+        value = value < high || (value == high && digit <= rest) ? value * base + digit : cap;
     }
     return i;
 }

@@ -77,9 +77,9 @@ inline size_t SkipExponent(std::string_view s, size_t i) {
     return end > j ? end : i;
 }
 
-// Reads the decimal digits from i on into value (which is not reset), which stops growing at cap,
-// so that no run of digits overflows; the index past them.
-size_t ScanDigits(std::string_view s, size_t i, uint64_t cap, uint64_t& value);
+// Reads the digits of base (2 to 16; letters in either case) from i on into value (which is not
+// reset), which stops growing at cap, so that no run of digits overflows; the index past them.
+size_t ScanDigits(std::string_view s, size_t i, uint64_t cap, uint64_t& value, unsigned base = 10);
 
 // The value of an unsigned decimal literal with "." as point ("12", ".5", "5.", "1.5e-3"):
 // correctly rounded, the greatest finite double beyond the double range and 0 below it.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/numbers.h"
 #include "platform/core/rtl.h"
 #include "platform/graphics/colors_table.h"
 
@@ -25,7 +26,7 @@ bool parseNumber(const std::string& s, TColor& value) {
     size_t i = 0;
     bool negative = false;
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-    int base = 10;
+    unsigned base = 10;
     if (i < s.size() && s[i] == '$') {
         base = 16;
         ++i;
@@ -34,19 +35,10 @@ bool parseNumber(const std::string& s, TColor& value) {
         i += 2;
     }
     if (i >= s.size()) return false;
+    const uint64_t limit = negative ? 0x80000000u : 0xFFFFFFFFu;
     uint64_t v = 0;
-    for (; i < s.size(); ++i) {
-        const char c = s[i];
-        int d = -1;
-        if (c >= '0' && c <= '9') d = c - '0';
-        if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        if (d < 0) return false;
-        v = v * base + d;
-        if (v > 0xFFFFFFFFull) return false;
-    }
-    if (negative && v > 0x80000000ull) return false;
-    value = static_cast<TColor>(negative ? (0 - v) : v);
+    if (ScanDigits(s, i, limit + 1, v, base) != s.size() || v > limit) return false;
+    value = static_cast<TColor>(negative ? 0 - v : v);
     return true;
 }
 
