@@ -54,8 +54,9 @@ inline std::string_view TrimBlanks(std::string_view s) {
 // - the numeric field (gui's ConvertNumText): the whole text under the field's separator
 //   setting, which also takes the texts met while one is typed ("-", ".", "1e-") and $, & and %
 //   digit patterns;
-// - the integer prefixes of the math package and the report list's column formats: one sign and
-//   digits clamped to 32 bits (ScanDigits), with any number of leading zeros;
+// - the integer prefixes of the math package and the report list's column formats: blanks
+//   first, then one sign and digits clamped to 32 bits, as in ScanIntPrefix, except that a long
+//   run of leading zeros does not saturate;
 // - colour numbers (StringToColor): "$" or "0x" hex or decimal, from -2^31 to 2^32 - 1 either
 //   way, as a colour is a 32-bit pattern and system colours are written negative.
 
