@@ -300,4 +300,25 @@ bool ParseWholeInt64(std::string_view text, int64_t& value) {
     return true;
 }
 
+bool ParseWholePattern32(std::string_view text, uint32_t& value) {
+    size_t i = 0;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    unsigned base = 10;
+    if (i < text.size() && text[i] == '$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < text.size() && text[i] == '0' &&
+               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= text.size()) return false;
+    const uint64_t limit = negative ? 0x80000000u : 0xFFFFFFFFu;
+    uint64_t v = 0;
+    if (ScanDigits(text, i, limit + 1, v, base) != text.size() || v > limit) return false;
+    value = static_cast<uint32_t>(negative ? 0 - v : v);
+    return true;
+}
+
 }  // namespace qel

@@ -57,8 +57,9 @@ inline std::string_view TrimBlanks(std::string_view s) {
 // - the integer prefixes of the math package and the report list's column formats: blanks
 //   first, then one sign and digits clamped to 32 bits, as in ScanIntPrefix, except that a long
 //   run of leading zeros does not saturate;
-// - colour numbers (StringToColor): "$" or "0x" hex or decimal, from -2^31 to 2^32 - 1 either
-//   way, as a colour is a 32-bit pattern and system colours are written negative.
+// - colour numbers (ParseWholePattern32): like ParseWholeInt, but from -2^31 to 2^32 - 1 in
+//   decimal and hex alike, as a colour is a 32-bit pattern and system colours are written
+//   negative.
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -89,5 +90,9 @@ double ClampedDecimal(std::string_view literal);
 // A whole token: a sign, then decimal digits or "$" and hex digits. The value must fit 64 signed
 // bits, except that unsigned hex text gives any 64-bit pattern.
 bool ParseWholeInt64(std::string_view text, int64_t& value);
+
+// A whole token: a sign, then decimal digits or "$"/"0x"/"0X" and hex digits, from -2^31 to
+// 2^32 - 1; a negative value gives its two's complement.
+bool ParseWholePattern32(std::string_view text, uint32_t& value);
 
 }  // namespace qel

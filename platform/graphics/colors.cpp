@@ -21,27 +21,6 @@ bool equalNoCase(const char* a, const std::string& b) {
     return a[i] == 0 && i == b.size();
 }
 
-// "$hex", "0xhex" or a signed decimal that fits 32 bits (negative values are system colours).
-bool parseNumber(const std::string& s, TColor& value) {
-    size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-    unsigned base = 10;
-    if (i < s.size() && s[i] == '$') {
-        base = 16;
-        ++i;
-    } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-        base = 16;
-        i += 2;
-    }
-    if (i >= s.size()) return false;
-    const uint64_t limit = negative ? 0x80000000u : 0xFFFFFFFFu;
-    uint64_t v = 0;
-    if (ScanDigits(s, i, limit + 1, v, base) != s.size() || v > limit) return false;
-    value = static_cast<TColor>(negative ? 0 - v : v);
-    return true;
-}
-
 }  // namespace
 
 TColor GetSysColor(int index) {
@@ -84,7 +63,7 @@ std::string ColorToString(TColor color) {
 
 TColor StringToColor(const std::string& s) {
     TColor c = 0;
-    if (IdentToColor(s, c) || parseNumber(s, c)) return c;
+    if (IdentToColor(s, c) || ParseWholePattern32(s, c)) return c;
     throw EConvertError("'" + s + "' is not a valid colour");
 }
 
