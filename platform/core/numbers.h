@@ -46,7 +46,7 @@ inline std::string_view TrimBlanks(std::string_view s) {
 // below are what they share:
 // - value texts of form descriptions and properties (ParseWholeInt64, and ParseWholeReal with
 //   "."): a whole token that never follows the locale; integers span 64 bits and "$" hex keeps
-//   its bit pattern, as properties hold 64-bit values and colours are written as such patterns;
+//   its bit pattern, as properties hold 64-bit values and hex texts write their bits;
 // - the table and math scanners (maker's scanNumber): the longest prefix like ScanRealPrefix,
 //   but a comma may be the decimal point (numbers typed where one is written), the caller may
 //   leave the exponent out, a lone sign or point is consumed, and a value beyond the double range
