@@ -1,13 +1,12 @@
 // The grammars of the numeric field's texts and the texts it writes for a value.
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <system_error>
 
 #include "gui/numio.h"
 #include "maker/univconst.h"
+#include "platform/core/numbers.h"
 #include "platform/core/rtl.h"
 
 namespace qel::Numio {
@@ -35,8 +34,6 @@ bool IsSeparator(char c, Rule rule) {
     if (rule == Rule::Both) return c == '.' || c == ',';
     return c == (rule == Rule::Comma ? ',' : '.');
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // ---- decimal scanner ----
 
@@ -119,20 +116,9 @@ void Collect(Literal& lit, State s, char c) {
 // Missing digits before or after the point count as zero; beyond the Double range the value is
 // clamped to +-uc_MaxDouble, below it it is 0.
 double LiteralValue(const Literal& lit) {
-    const std::string digits = lit.intDigits + lit.fracDigits;
-    const size_t first = digits.find_first_not_of('0');
-    if (first == std::string::npos) return lit.negative ? -0.0 : 0.0;
-    const std::string text = (lit.intDigits.empty() ? "0" : lit.intDigits) + "." +
-                             (lit.fracDigits.empty() ? "0" : lit.fracDigits) + "e" +
-                             (lit.expNegative ? "-" : "") + std::to_string(lit.exponent);
-    double v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec == std::errc::result_out_of_range) {
-        const long leading = static_cast<long>(lit.intDigits.size()) - static_cast<long>(first) -
-                             1 + (lit.expNegative ? -lit.exponent : lit.exponent);
-        v = leading > 0 ? uc_MaxDouble : 0.0;
-    }
-    v = std::fmin(v, uc_MaxDouble);
+    const double v = ClampedDecimal((lit.intDigits.empty() ? "0" : lit.intDigits) + "." +
+                                    (lit.fracDigits.empty() ? "0" : lit.fracDigits) + "e" +
+                                    (lit.expNegative ? "-" : "") + std::to_string(lit.exponent));
     return lit.negative ? -v : v;
 }
 
@@ -165,38 +151,28 @@ std::string CutOpenExponent(const std::string& t, Rule rule) {
 
 // ---- integer and digit-pattern scanners ----
 
+// A sign alone reads as 0, so that typing a negative number can begin.
 bool ScanInteger(const std::string& t, double& value) {
-    size_t i = 0;
     const bool negative = !t.empty() && t[0] == '-';
-    if (!t.empty() && (t[0] == '+' || t[0] == '-')) i = 1;
-    int64_t acc = 0;
-    for (; i < t.size(); ++i) {
-        if (!IsDigit(t[i])) return false;
-        acc = acc * 10 + (t[i] - '0');
-        if (acc > int64_t{INT32_MAX} + 1) return false;
-    }
-    if (negative) acc = -acc;
-    if (acc > INT32_MAX) return false;
-    value = static_cast<double>(acc);
+    const size_t first = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    constexpr uint64_t kLowest = uint64_t{1} << 31;  // the magnitude of the lowest Integer
+    uint64_t magnitude = 0;
+    if (ScanDigits(t, first, kLowest + 1, magnitude) != t.size()) return false;
+    if (magnitude > (negative ? kLowest : kLowest - 1)) return false;
+    const int64_t v = static_cast<int64_t>(magnitude);
+    value = static_cast<double>(negative ? -v : v);
     return true;
 }
 
-int DigitValue(char c) {
-    if (IsDigit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return 99;
-}
-
-// Digits of base 2^bits after an optional prefix, forming a 32-bit pattern read as Integer.
-bool ScanPattern(const std::string& t, char prefix, int bits, double& value) {
-    uint64_t acc = 0;
-    for (size_t i = !t.empty() && t[0] == prefix ? 1 : 0; i < t.size(); ++i) {
-        const int d = DigitValue(t[i]);
-        if (d >= (1 << bits)) return false;
-        acc = acc << bits | static_cast<uint64_t>(d);
-        if (acc > UINT32_MAX) return false;
-    }
-    value = static_cast<int32_t>(static_cast<uint32_t>(acc));
+// Digits of base 2^bits after an optional prefix, forming a 32-bit pattern read as Integer; no
+// digit at all reads as 0.
+bool ScanPattern(const std::string& t, char prefix, unsigned bits, double& value) {
+    const size_t first = !t.empty() && t[0] == prefix ? 1 : 0;
+    uint64_t pattern = 0;
+    if (ScanDigits(t, first, uint64_t{UINT32_MAX} + 1, pattern, 1u << bits) != t.size() ||
+        pattern > UINT32_MAX)
+        return false;
+    value = static_cast<int32_t>(static_cast<uint32_t>(pattern));
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include "gui/replist.h"
 
 #include <algorithm>
-#include <climits>
 #include <new>
 
 #include "gui/replist_internal.h"
@@ -17,22 +16,12 @@ namespace qel::Replist {
 
 namespace detail {
 
-int32_t ScanInteger(const std::string& text, int32_t& pos) {
+int32_t ScanInteger(const std::string& text, int32_t pos) {
     const int32_t len = static_cast<int32_t>(text.size());
-    if (len == 0 || pos < 1 || pos > len) return 0;
+    if (pos < 1 || pos > len) return 0;
     while (pos < len && text[pos - 1] == ' ') ++pos;
-    bool negative = false;
-    if (text[pos - 1] == '-' || text[pos - 1] == '+') {
-        negative = text[pos - 1] == '-';
-        ++pos;
-    }
-    int64_t value = 0;
-    while (pos <= len && text[pos - 1] >= '0' && text[pos - 1] <= '9') {
-        value = std::min<int64_t>(value * 10 + (text[pos - 1] - '0'), int64_t{INT32_MAX} + 1);
-        ++pos;
-    }
-    if (negative) value = -value;
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    // Unlike the math scanner, column formats do not take a tab for a blank.
+    return text[pos - 1] == '\t' ? 0 : Math1::ScanDecimal(text, pos);
 }
 
 bool ContainsNoCase(const std::string& text, const std::string& word) {
@@ -42,15 +31,13 @@ bool ContainsNoCase(const std::string& text, const std::string& word) {
 std::string ParameterValue(char kind, const std::string& parameter, int32_t row) {
     const bool number = kind == 'e' || kind == 'f' || kind == 'h' || kind == 'i';
     if (number && ContainsNoCase(parameter, "rix")) {
-        int32_t pos = 4;
-        const int32_t n = ScanInteger(parameter, pos);
+        const int32_t n = ScanInteger(parameter, 4);
         if (kind == 'h') return Math1::Hex(row, n);
         if (kind == 'i') return Math1::Decimal(row, n);
         return Stringl::strff(row, 1, n);
     }
     if (kind == 's' && ContainsNoCase(parameter, "$pwd$")) {
-        int32_t pos = 6;
-        return Filesys::InventPassword(ScanInteger(parameter, pos));
+        return Filesys::InventPassword(ScanInteger(parameter, 6));
     }
     return parameter;
 }

@@ -48,8 +48,7 @@ FieldFormat parseFormat(std::string f) {
     if (wOpen != std::string::npos && wClose != std::string::npos && wOpen < wClose)
         widthText = f.substr(wOpen + 1, wClose - wOpen - 1);
     if (wClose != std::string::npos) f.erase(0, wClose + 1);
-    int32_t pos = 1;
-    ff.width = detail::ScanInteger(widthText, pos);
+    ff.width = detail::ScanInteger(widthText, 1);
     if (ff.width < 1) ff.width = kDefaultWidth;
     ff.parameter = f;
     return ff;
@@ -202,8 +201,7 @@ void TReportListView::BuildEditorRow(TForm& form, int32_t col, int32_t row,
         fillChoices(*box, ff.parameter);
         const size_t colon = ff.kind.find(':');
         if (colon != std::string::npos) {
-            int32_t pos = static_cast<int32_t>(colon) + 2;
-            box->SetDropDownCount(detail::ScanInteger(ff.kind, pos));
+            box->SetDropDownCount(detail::ScanInteger(ff.kind, static_cast<int32_t>(colon) + 2));
         }
         if (kind == 'c')
             box->SetText(cell);

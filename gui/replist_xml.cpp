@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 
 #include "gui/replist.h"
 #include "gui/replist_internal.h"
 #include "maker/streams.h"
 #include "maker/stringl.h"
+#include "platform/core/numbers.h"
 
 namespace qel::Replist {
 
@@ -131,14 +133,10 @@ std::string trimLower(const std::string& s) { return LowerCase(Stringl::StripLTB
 
 // A whole decimal number of at most 12 digits (blanks around it allowed); -1 when it is none.
 int64_t parseCount(const std::string& text) {
-    const std::string t = Stringl::StripLTBlanks(text);
-    if (t.empty() || t.size() > 12) return -1;
-    int64_t v = 0;
-    for (const char c : t) {
-        if (c < '0' || c > '9') return -1;
-        v = v * 10 + (c - '0');
-    }
-    return v;
+    const std::string_view t = TrimBlanks(text);
+    uint64_t v = 0;
+    if (t.empty() || t.size() > 12 || ScanDigits(t, 0, UINT64_MAX, v) != t.size()) return -1;
+    return static_cast<int64_t>(v);
 }
 
 const char* alignmentName(TAlignment a) {

@@ -1,5 +1,6 @@
 #pragma once
-// The number grammar shared by the base and math packages' text scanners.
+// The number grammar shared by the base and math packages' text scanners; why it differs from
+// the platform's number rules is told in platform/core/numbers.h.
 
 #include <cstddef>
 #include <string>

@@ -7,14 +7,13 @@
 #include <numbers>
 
 #include "maker/dstruct_numscan.h"
+#include "platform/core/numbers.h"
 
 namespace qel::Math1 {
 
 namespace {
 
 constexpr int32_t kMaxDigits = 255;
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // 0-based index of the first non-blank at or after 1-based pos; npos when pos is outside.
 size_t firstNonBlank(const std::string& s, int32_t pos) {
@@ -39,13 +38,13 @@ int32_t ScanDecimal(const std::string& Instring, int32_t& ChPos) {
     if (i == std::string::npos) return 0;
     const bool negative = Instring[i] == '-';
     if (Instring[i] == '+' || Instring[i] == '-') ++i;
-    if (i >= Instring.size() || !isDigit(Instring[i])) return 0;
-    int64_t v = 0;
-    for (; i < Instring.size() && isDigit(Instring[i]); ++i)
-        v = std::min<int64_t>(v * 10 + (Instring[i] - '0'), int64_t{1} << 31);
-    ChPos = static_cast<int32_t>(i) + 1;
-    v = negative ? -v : v;
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+    uint64_t magnitude = 0;
+    const size_t end = ScanDigits(Instring, i, uint64_t{1} << 31, magnitude);
+    if (end == i) return 0;
+    ChPos = static_cast<int32_t>(end) + 1;
+    const int64_t v = static_cast<int64_t>(magnitude);
+    return static_cast<int32_t>(std::clamp<int64_t>(negative ? -v : v,
+                                                    std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
 }
 

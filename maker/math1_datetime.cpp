@@ -2,8 +2,10 @@
 #include <array>
 #include <cctype>
 #include <string>
+#include <string_view>
 
 #include "maker/math1.h"
+#include "platform/core/numbers.h"
 #include "platform/core/rtl.h"
 
 namespace qel::Math1 {
@@ -11,7 +13,6 @@ namespace qel::Math1 {
 namespace {
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool startsWithNoCase(const std::string& s, size_t i, const std::string& word) {
     if (word.empty() || i + word.size() > s.size()) return false;
@@ -153,11 +154,11 @@ bool DateReader::literal(char c) {
 
 bool DateReader::number(int& value, size_t maxDigits, size_t& at) {
     at = pos;
-    value = 0;
-    size_t k = 0;
-    for (; k < maxDigits && pos < s_.size() && isDigit(s_[pos]); ++k, ++pos)
-        value = value * 10 + (s_[pos] - '0');
-    return k > 0;
+    const std::string_view window = std::string_view(s_).substr(0, pos + maxDigits);
+    uint64_t digits = 0;
+    pos = ScanDigits(window, pos, UINT64_MAX, digits);
+    value = static_cast<int>(digits);
+    return pos > at;
 }
 
 bool DateReader::dateField(int& value, size_t maxDigits) {

@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
+#include <system_error>
 
 namespace qel {
 
@@ -230,6 +232,93 @@ size_t ScanRealPrefix(std::string_view s, double& value) {
     }
     value = std::fmax(-kMaxScanned, std::fmin(kMaxScanned, v));
     return static_cast<size_t>(r.ptr - begin);
+}
+
+size_t ScanDigits(std::string_view s, size_t i, uint64_t cap, uint64_t& value, unsigned base) {
+    // value * base + d stays within cap exactly when value < high, or value == high and d <= rest.
+    const uint64_t high = cap / base, rest = cap % base;
+    for (; i < s.size(); ++i) {
+        const int d = hexValue(s[i]);
+        if (d < 0 || static_cast<unsigned>(d) >= base) break;
+        const uint64_t digit = static_cast<uint64_t>(d);
+        value = value < high || (value == high && digit <= rest) ? value * base + digit : cap;
+    }
+    return i;
+}
+
+namespace {
+
+// The decimal order of magnitude of an unsigned literal with a non-zero digit: 0 for 1 to 9.99,
+// -1 for 0.1 to 0.999 and so on; far beyond the double range it saturates.
+int64_t decimalOrder(std::string_view literal) {
+    const size_t e = std::min(literal.find_first_of("eE"), literal.size());
+    const std::string_view mantissa = literal.substr(0, e);
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return 0;
+    int64_t order = first < point ? static_cast<int64_t>(point - first) - 1
+                                  : -static_cast<int64_t>(first - point);
+    if (e < literal.size()) {
+        size_t i = e + 1;
+        const bool negative = i < literal.size() && literal[i] == '-';
+        if (i < literal.size() && (literal[i] == '+' || literal[i] == '-')) ++i;
+        uint64_t x = 0;
+        ScanDigits(literal, i, 1'000'000, x);
+        order += negative ? -static_cast<int64_t>(x) : static_cast<int64_t>(x);
+    }
+    return order;
+}
+
+}  // namespace
+
+double ClampedDecimal(std::string_view literal) {
+    double v = 0;
+    const auto r = std::from_chars(literal.data(), literal.data() + literal.size(), v);
+    // from_chars leaves v alone when the value is beyond the double range either way.
+    if (r.ec == std::errc::result_out_of_range)
+        v = decimalOrder(literal) < 0 ? 0.0 : std::numeric_limits<double>::max();
+    return v;
+}
+
+bool ParseWholeInt64(std::string_view text, int64_t& value) {
+    const char* first = text.data();
+    const char* const last = first + text.size();
+    const bool negative = first != last && *first == '-';
+    if (first != last && (*first == '-' || *first == '+')) ++first;
+    const bool hex = first != last && *first == '$';
+    if (hex) ++first;
+    if (first == last) return false;
+    uint64_t magnitude = 0;
+    const auto [end, ec] = std::from_chars(first, last, magnitude, hex ? 16 : 10);
+    if (ec != std::errc() || end != last) return false;
+    if (hex && !negative) {
+        value = static_cast<int64_t>(magnitude);  // $FFFFFFFF style literals keep their bits
+        return true;
+    }
+    if (magnitude > static_cast<uint64_t>(INT64_MAX) + (negative ? 1 : 0)) return false;
+    value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+    return true;
+}
+
+bool ParseWholePattern32(std::string_view text, uint32_t& value) {
+    size_t i = 0;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    unsigned base = 10;
+    if (i < text.size() && text[i] == '$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < text.size() && text[i] == '0' &&
+               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= text.size()) return false;
+    const uint64_t limit = negative ? 0x80000000u : 0xFFFFFFFFu;
+    uint64_t v = 0;
+    if (ScanDigits(text, i, limit + 1, v, base) != text.size() || v > limit) return false;
+    value = static_cast<uint32_t>(negative ? 0 - v : v);
+    return true;
 }
 
 }  // namespace qel

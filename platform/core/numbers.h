@@ -42,4 +42,57 @@ inline std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
+// The other number rules of the system, each kept apart for what its callers rely on; the pieces
+// below are what they share:
+// - value texts of form descriptions and properties (ParseWholeInt64, and ParseWholeReal with
+//   "."): a whole token that never follows the locale; integers span 64 bits and "$" hex keeps
+//   its bit pattern, as properties hold 64-bit values and hex texts write their bits;
+// - the table and math scanners (maker's scanNumber): the longest prefix like ScanRealPrefix,
+//   but a comma may be the decimal point (numbers typed where one is written), the caller may
+//   leave the exponent out, a lone sign or point is consumed, and a value beyond the double range
+//   clamps to the greatest double instead of 1e30;
+// - the numeric field (gui's ConvertNumText): the whole text under the field's separator
+//   setting, which also takes the texts met while one is typed ("-", ".", "1e-") and $, & and %
+//   digit patterns;
+// - the integer prefixes of the math package and the report list's column formats: blanks
+//   first, then one sign and digits clamped to 32 bits, as in ScanIntPrefix, except that a long
+//   run of leading zeros does not saturate;
+// - colour numbers (ParseWholePattern32): like ParseWholeInt, but from -2^31 to 2^32 - 1 in
+//   decimal and hex alike, as a colour is a 32-bit pattern and system colours are written
+//   negative.
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The index past the decimal digits from i on.
+inline size_t SkipDigits(std::string_view s, size_t i) {
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    return i;
+}
+
+// The index past a complete exponent at i ("e" or "E", an optional sign, at least one digit);
+// i itself when there is none, so "1e" and "1e+" end before the "e".
+inline size_t SkipExponent(std::string_view s, size_t i) {
+    if (i >= s.size() || (s[i] != 'e' && s[i] != 'E')) return i;
+    size_t j = i + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    const size_t end = SkipDigits(s, j);
+    return end > j ? end : i;
+}
+
+// Reads the digits of base (2 to 16; letters in either case) from i on into value (which is not
+// reset), which stops growing at cap, so that no run of digits overflows; the index past them.
+size_t ScanDigits(std::string_view s, size_t i, uint64_t cap, uint64_t& value, unsigned base = 10);
+
+// The value of an unsigned decimal literal with "." as point ("12", ".5", "5.", "1.5e-3"):
+// correctly rounded, the greatest finite double beyond the double range and 0 below it.
+double ClampedDecimal(std::string_view literal);
+
+// A whole token: a sign, then decimal digits or "$" and hex digits. The value must fit 64 signed
+// bits, except that unsigned hex text gives any 64-bit pattern.
+bool ParseWholeInt64(std::string_view text, int64_t& value);
+
+// A whole token: a sign, then decimal digits or "$"/"0x"/"0X" and hex digits, from -2^31 to
+// 2^32 - 1; a negative value gives its two's complement.
+bool ParseWholePattern32(std::string_view text, uint32_t& value);
+
 }  // namespace qel

@@ -3,6 +3,7 @@
 #include <limits>
 #include <optional>
 
+#include "platform/core/numbers.h"
 #include "platform/core/rtl.h"
 
 namespace qel {
@@ -67,13 +68,12 @@ class Formatter {
             if (n < -kMaxWidth || n > kMaxWidth) Invalid();
             return n;
         }
-        if (pos_ >= fmt_.size() || fmt_[pos_] < '0' || fmt_[pos_] > '9') return std::nullopt;
-        int64_t n = 0;
-        while (pos_ < fmt_.size() && fmt_[pos_] >= '0' && fmt_[pos_] <= '9') {
-            n = n * 10 + (fmt_[pos_++] - '0');
-            if (n > kMaxWidth) Invalid();
-        }
-        return n;
+        if (pos_ >= fmt_.size() || !IsDigit(fmt_[pos_])) return std::nullopt;
+        constexpr uint64_t kMax = kMaxWidth;
+        uint64_t n = 0;
+        pos_ = ScanDigits(fmt_, pos_, kMax + 1, n);
+        if (n > kMax) Invalid();
+        return static_cast<int64_t>(n);
     }
 
     // [index:][-][width][.precision]type

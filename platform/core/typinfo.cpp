@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "platform/core/numbers.h"
 #include "platform/core/typinfo_text.h"
 
 namespace qel {
@@ -131,10 +132,7 @@ std::string ColorValueToText(uint32_t color) {
 bool ColorValueFromText(const std::string& text, uint32_t& color) {
     const auto& hooks = registry().colorHooks;
     if (hooks.FromText && hooks.FromText(text, color)) return true;
-    int64_t v = 0;
-    if (!parseInt(text, v) || v < INT32_MIN || v > UINT32_MAX) return false;
-    color = static_cast<uint32_t>(v);
-    return true;
+    return ParseWholePattern32(text, color);
 }
 
 TPropInfo& TPropInfo::Default(int64_t v) {

@@ -1,7 +1,8 @@
 #include "platform/core/typinfo_text.h"
 
 #include <charconv>
-#include <cmath>
+
+#include "platform/core/numbers.h"
 
 namespace qel::valuetext {
 
@@ -17,33 +18,11 @@ std::string hexText(uint64_t value, int digits) {
     return s;
 }
 
-bool parseInt(const std::string& text, int64_t& value) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    const bool negative = first != last && *first == '-';
-    if (first != last && (*first == '-' || *first == '+')) ++first;
-    int base = 10;
-    if (first != last && *first == '$') ++first, base = 16;
-    if (first == last) return false;
-    uint64_t magnitude = 0;
-    const auto [end, ec] = std::from_chars(first, last, magnitude, base);
-    if (ec != std::errc() || end != last) return false;
-    if (base == 16 && !negative && magnitude <= UINT64_MAX) {
-        value = static_cast<int64_t>(magnitude);  // $FFFFFFFF style literals keep their bits
-        return true;
-    }
-    if (magnitude > static_cast<uint64_t>(INT64_MAX) + (negative ? 1 : 0)) return false;
-    value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
-    return true;
-}
+bool parseInt(const std::string& text, int64_t& value) { return ParseWholeInt64(text, value); }
 
 bool parseFloat(const std::string& text, double& value) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (first != last && *first == '+') ++first;
-    if (first == last) return false;
-    const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
-    return ec == std::errc() && end == last && std::isfinite(value);
+    size_t bad = 0;
+    return ParseWholeReal(text, '.', value, bad);
 }
 
 std::string floatText(double value) {

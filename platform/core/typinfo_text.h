@@ -9,7 +9,7 @@
 namespace qel::valuetext {
 
 std::string hexText(uint64_t value, int digits);  // upper case, zero-padded
-// Decimal with optional sign, or $ followed by hexadecimal digits; the whole text must match.
+// The whole-token rules of numbers.h with "." as point: ParseWholeInt64 and ParseWholeReal.
 bool parseInt(const std::string& text, int64_t& value);
 bool parseFloat(const std::string& text, double& value);
 // The shortest text that reads back as the same double, always with a point or an exponent.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/numbers.h"
 #include "platform/core/rtl.h"
 #include "platform/graphics/colors_table.h"
 
@@ -18,36 +19,6 @@ bool equalNoCase(const char* a, const std::string& b) {
         if (x != y) return false;
     }
     return a[i] == 0 && i == b.size();
-}
-
-// "$hex", "0xhex" or a signed decimal that fits 32 bits (negative values are system colours).
-bool parseNumber(const std::string& s, TColor& value) {
-    size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-    int base = 10;
-    if (i < s.size() && s[i] == '$') {
-        base = 16;
-        ++i;
-    } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-        base = 16;
-        i += 2;
-    }
-    if (i >= s.size()) return false;
-    uint64_t v = 0;
-    for (; i < s.size(); ++i) {
-        const char c = s[i];
-        int d = -1;
-        if (c >= '0' && c <= '9') d = c - '0';
-        if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        if (d < 0) return false;
-        v = v * base + d;
-        if (v > 0xFFFFFFFFull) return false;
-    }
-    if (negative && v > 0x80000000ull) return false;
-    value = static_cast<TColor>(negative ? (0 - v) : v);
-    return true;
 }
 
 }  // namespace
@@ -92,7 +63,7 @@ std::string ColorToString(TColor color) {
 
 TColor StringToColor(const std::string& s) {
     TColor c = 0;
-    if (IdentToColor(s, c) || parseNumber(s, c)) return c;
+    if (IdentToColor(s, c) || ParseWholePattern32(s, c)) return c;
     throw EConvertError("'" + s + "' is not a valid colour");
 }
 

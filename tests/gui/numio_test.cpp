@@ -246,6 +246,98 @@ TEST(NumioConvert, LongAndOddTexts) {
     EXPECT_FALSE(ConvertNumText("inf", itFloat, dsDot, v));
 }
 
+TEST(NumioConvert, TextsUnderEachFormatAndSeparatorRule) {
+    const std::string zeros(400, '0');
+    const struct {
+        std::string text;
+        TInFormat format;
+        TDecPSep separators;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"", itExp, dsDot, true, 0},
+        {" 5", itExp, dsDot, true, 5},
+        {"5 ", itExp, dsDot, false, 0},
+        {"\t5", itExp, dsDot, false, 0},
+        // what a text passes through while it is typed
+        {"-", itExp, dsDot, true, 0},
+        {"+", itFloat, dsDot, true, 0},
+        {".", itExp, dsDot, true, 0},
+        {"-.", itExp, dsDot, true, 0},
+        {"+,", itFloat, dsComma, true, 0},
+        {"1e", itExp, dsDot, true, 1},
+        {"1E+", itExp, dsDot, true, 1},
+        {"-2.e-", itExp, dsDot, true, -2},
+        {"-.e", itExp, dsDot, true, 0},
+        {".e5", itExp, dsDot, true, 0},
+        {"1e", itFloat, dsDot, false, 0},
+        {"-e", itExp, dsDot, false, 0},
+        {"e5", itExp, dsDot, false, 0},
+        {"1ee", itExp, dsDot, false, 0},
+        {"--1", itExp, dsDot, false, 0},
+        {"+-1", itExp, dsDot, false, 0},
+        // complete numbers
+        {".5", itFloat, dsDot, true, 0.5},
+        {"5.", itFixPoint, dsDot, true, 5},
+        {"1.5e2", itExp, dsDot, true, 150},
+        {"1.5E-2", itExp, dsDot, true, 0.015},
+        {"1.5e2", itFloat, dsDot, false, 0},
+        {"1e5.5", itExp, dsDot, false, 0},
+        {"1,5", itFloat, dsComma, true, 1.5},
+        {"1,5", itFloat, dsDot, false, 0},
+        {"1,5", itFloat, dsBoth, true, 1.5},
+        {"1.5", itFloat, dsBoth, true, 1.5},
+        {"1.5", itFloat, dsComma, false, 0},
+        {"1.2,3", itFloat, dsBoth, false, 0},
+        {"1.,", itFloat, dsBoth, false, 0},
+        {"0x10", itExp, dsDot, false, 0},
+        {"1e400", itExp, dsDot, true, uc_MaxDouble},
+        {"-1e400", itExp, dsDot, true, -uc_MaxDouble},
+        {"1e-400", itExp, dsDot, true, 0},
+        {"1e5000", itExp, dsDot, true, uc_MaxDouble},
+        {"1" + zeros + "e-300", itExp, dsDot, true, 1e100},
+        {"0." + zeros + "1e500", itExp, dsDot, true, 1e99},
+        // whole numbers
+        {"42", itInt, dsDot, true, 42},
+        {"+42", itInt, dsDot, true, 42},
+        {"-", itInt, dsDot, true, 0},
+        {"2147483647", itInt, dsDot, true, 2147483647},
+        {"-2147483648", itInt, dsDot, true, -2147483648.0},
+        {"2147483648", itInt, dsDot, false, 0},
+        {"-2147483649", itInt, dsDot, false, 0},
+        {"99999999999999999999", itInt, dsDot, false, 0},
+        {"1.5", itInt, dsDot, false, 0},
+        {"$10", itInt, dsDot, false, 0},
+        // digit patterns
+        {"$ff", itHex, dsDot, true, 255},
+        {"FF", itHex, dsDot, true, 255},
+        {"$", itHex, dsDot, true, 0},
+        {"$FFFFFFFF", itHex, dsDot, true, -1},
+        {"$100000000", itHex, dsDot, false, 0},
+        {"$g", itHex, dsDot, false, 0},
+        {"-1", itHex, dsDot, false, 0},
+        {"&777", itOct, dsDot, true, 511},
+        {"&37777777777", itOct, dsDot, true, -1},
+        {"&40000000000", itOct, dsDot, false, 0},
+        {"8", itOct, dsDot, false, 0},
+        {"%101", itBin, dsDot, true, 5},
+        {"2", itBin, dsDot, false, 0},
+        {"$10", itDynamic, dsDot, true, 16},
+        {"&10", itDynamic, dsDot, true, 8},
+        {"%10", itDynamic, dsDot, true, 2},
+        {"1e3", itDynamic, dsDot, true, 1000},
+        {"1e", itDynamic, dsDot, true, 1},
+    };
+    for (const auto& c : cases) {
+        double v = 7;
+        EXPECT_EQ(ConvertNumText(c.text, c.format, c.separators, v), c.ok)
+            << c.format << " " << c.separators << " '" << c.text << "'";
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.format << " '" << c.text << "'";
+        }
+    }
+}
+
 struct TextCase {
     TInFormat format;
     double value;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/replist_internal.h"
 #include "maker/math1.h"
 #include "maker/stringl.h"
 #include "platform/core/streams.h"
@@ -447,6 +448,31 @@ TEST(ReplistModel, RegistersOnTheGuiPage) {
 }
 
 // ---- recognising a report list ----
+
+TEST(ReplistModel, FormatIntegersSkipSpacesTakeOneSignAndClamp) {
+    const struct {
+        const char* text;
+        int32_t pos;
+        int32_t value;
+    } cases[] = {
+        {"", 1, 0},
+        {"12", 0, 0},
+        {"12", 3, 0},
+        {"  12x", 1, 12},
+        {"rix 12", 4, 12},
+        {"\t5", 1, 0},  // only spaces are skipped
+        {"-7", 1, -7},
+        {"+7", 1, 7},
+        {"+-7", 1, 0},
+        {"-", 1, 0},
+        {"- 7", 1, 0},
+        {"99999999999", 1, 2147483647},
+        {"-99999999999", 1, -2147483647 - 1},
+        {"0000000000000000000000000007", 1, 7},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(detail::ScanInteger(c.text, c.pos), c.value) << c.text << " at " << c.pos;
+}
 
 TEST(ReplistModel, HeaderLineIsRecognisedByMarkerAndIdentifier) {
     test::TempDir dir;

@@ -157,6 +157,28 @@ std::string List(const std::string& body, const char* id = "a") {
            id + "\">\n" + body + "</replist>\n";
 }
 
+TEST(ReplistXml, CountsAreWholeDecimalsOfAtMostTwelveDigits) {
+    const struct {
+        const char* text;
+        int32_t columns;  // 0: refused
+    } cases[] = {
+        {" 3 ", 3}, {"\t3\t", 3}, {"000000000003", 3}, {"0000000000003", 0},
+        {"+3", 0},  {"-3", 0},    {"3x", 0},           {"3 3", 0},
+        {"", 0},    {"3e0", 0},
+    };
+    for (const auto& c : cases) {
+        RawList list;
+        const std::string xml =
+            List(std::string("<numcols>") + c.text + "</numcols>\n<numrows>1</numrows>\n");
+        if (c.columns == 0) {
+            EXPECT_THROW(list.ReadFromXMLString(xml, "a"), EQELRepListError) << c.text;
+            continue;
+        }
+        EXPECT_NO_THROW(list.ReadFromXMLString(xml, "a")) << c.text;
+        EXPECT_EQ(list.GetNrOfColumns(), c.columns) << c.text;
+    }
+}
+
 TEST(ReplistXml, FaultsNameTheirPlaceAndLeaveTheListAsItWas) {
     const std::string counts = "<numcols>2</numcols>\n<numrows>3</numrows>\n";
     const BadCase cases[] = {

@@ -2,13 +2,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/backend/backend.h"
 #include "platform/core/formfile.h"
+#include "platform/core/numbers.h"
 #include "tools/qelgallery/gallery.h"
 #include "tools/qelgallery/live_layout.h"
 #ifdef QEL_HAVE_X11
@@ -44,9 +44,8 @@ struct Options {
 
 // Numbers of options: 0 to a billion, so that they fit the integers they become.
 bool parseNumber(const std::string& text, double& value) {
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0' && value >= 0 && value <= 1e9;
+    size_t bad = 0;
+    return qel::ParseWholeReal(text, '.', value, bad) && value >= 0 && value <= 1e9;
 }
 
 bool parseArgs(int argc, char** argv, Options& o) {

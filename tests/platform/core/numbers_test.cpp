@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace qel {
 namespace {
@@ -58,6 +60,48 @@ TEST(Numbers, PrefixAndWholeTokenRules) {
         size_t bad = 0;
         EXPECT_EQ(ParseWholeInt(c.text, v, bad), c.whole);
     }
+}
+
+TEST(Numbers, DigitRunsStopAtTheirCapWithoutOverflow) {
+    const struct {
+        const char* text;
+        uint64_t cap;
+        uint64_t value;
+        size_t end;
+        unsigned base = 10;
+    } cases[] = {
+        {"18446744073709551615x", UINT64_MAX, UINT64_MAX, 20},
+        {"18446744073709551616", UINT64_MAX, UINT64_MAX, 20},
+        {"99999999999999999999999", UINT64_MAX, UINT64_MAX, 23},
+        {"2147483648", 2147483648, 2147483648, 10},
+        {"2147483649", 2147483648, 2147483648, 10},
+        {"7", 5, 5, 1},
+        {"7", 0, 0, 1},
+        {"x1", 9, 0, 0},
+        {"fFg", UINT64_MAX, 255, 2, 16},
+        {"FFFFFFFFFFFFFFFF", UINT64_MAX, UINT64_MAX, 16, 16},
+        {"10000000000000000", UINT64_MAX, UINT64_MAX, 17, 16},
+        {"100000000", 0xFFFFFFFF, 0xFFFFFFFF, 9, 16},
+        {"778", UINT64_MAX, 63, 2, 8},
+        {"1012", UINT64_MAX, 5, 3, 2},
+        {"a", UINT64_MAX, 0, 0, 10},
+    };
+    for (const auto& c : cases) {
+        uint64_t v = 0;
+        EXPECT_EQ(ScanDigits(c.text, 0, c.cap, v, c.base), c.end) << c.text;
+        EXPECT_EQ(v, c.value) << c.text << " capped at " << c.cap;
+    }
+}
+
+TEST(Numbers, AnExponentNeedsADigit) {
+    for (const auto& [text, end] : {std::pair{"1e5", 3},
+                                    {"1E-05x", 5},
+                                    {"1e", 1},
+                                    {"1e+", 1},
+                                    {"1e+-5", 1},
+                                    {"1x", 1},
+                                    {"1", 1}})
+        EXPECT_EQ(SkipExponent(text, 1), static_cast<size_t>(end)) << text;
 }
 
 TEST(Numbers, TrimBlanksTakesBlanksAndTabsOnly) {

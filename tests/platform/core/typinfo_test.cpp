@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "tests/platform/core/stream_fixture.h"
 
 namespace qel {
@@ -121,6 +123,16 @@ TEST(TypInfo, ColourLiteralsReadWithoutNameHooks) {
     uint32_t c = 0;
     ASSERT_TRUE(ColorValueFromText(ColorValueToText(0x00123456), c));
     EXPECT_EQ(c, 0x00123456u);
+    // The numbers StringToColor takes, and nothing beyond 32 bits.
+    for (const auto& [text, colour] : {std::pair{"0x10", 0x10u},
+                                       {"-1", 0xFFFFFFFFu},
+                                       {"4294967295", 0xFFFFFFFFu},
+                                       {"-$80000000", 0x80000000u}}) {
+        EXPECT_TRUE(ColorValueFromText(text, c)) << text;
+        EXPECT_EQ(c, colour) << text;
+    }
+    for (const char* text : {"$FFFFFFFFFFFFFFFF", "4294967296", "-2147483649", "$", "1.0"})
+        EXPECT_FALSE(ColorValueFromText(text, c)) << text;
 }
 
 TEST(TypInfo, StoredRuleAndDefaults) {

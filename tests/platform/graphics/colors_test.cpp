@@ -33,12 +33,26 @@ TEST(Colors, FromStringReadsNamesAndNumbers) {
         const char* text;
         TColor color;
     } cases[] = {
-        {"clRed", clRed},         {"CLRED", clRed},           {"clLtGray", clLtGray},
-        {"clInfoBk", clInfoBk},   {"$00FF00", clLime},        {"65280", clLime},
-        {"-16777201", clBtnFace}, {"$FF000010", clBtnShadow}, {"0x0000ff", clRed},
+        {"clRed", clRed},
+        {"CLRED", clRed},
+        {"clLtGray", clLtGray},
+        {"clInfoBk", clInfoBk},
+        {"$00FF00", clLime},
+        {"65280", clLime},
+        {"-16777201", clBtnFace},
+        {"$FF000010", clBtnShadow},
+        {"0x0000ff", clRed},
+        {"4294967295", 0xFFFFFFFF},
+        {"-2147483648", 0x80000000},
+        {"-$80000000", 0x80000000},
+        {"+$10", 0x10},
+        {"-0X10", 0xFFFFFFF0},
+        {"00000000000000000000255", 255},
     };
     for (const auto& c : cases) EXPECT_EQ(StringToColor(c.text), c.color) << c.text;
-    for (const char* bad : {"", "red", "$", "$12G", "12 ", "-", "99999999999", "clRedd"})
+    for (const char* bad :
+         {"", "red", "$", "$12G", "12 ", "-", "99999999999", "clRedd", "4294967296", "-2147483649",
+          "-$80000001", "$100000000", "0x", "+-1", "$FFFFFFFFFFFFFFFF", "1e3", "$-1"})
         EXPECT_THROW(StringToColor(bad), EConvertError) << bad;
 }
 
