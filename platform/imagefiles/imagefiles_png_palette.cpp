@@ -1,43 +1,14 @@
 #include <zlib.h>
 
-#include <algorithm>
 #include <cstring>
 
 #include "platform/core/rtl.h"
+#include "platform/imagefiles/imagefiles_deflate_internal.h"
 #include "platform/imagefiles/imagefiles_png_internal.h"
 
 namespace qel::imagefiles {
 
 namespace {
-
-// Runs of one index are what drawings are made of: zlib's run-length strategy at its fastest
-// level finds them, and filters would only break them up.
-class Deflater {
-  public:
-    Deflater() { ok_ = deflateInit2(&z_, 1, Z_DEFLATED, 15, 8, Z_RLE) == Z_OK; }
-    ~Deflater() {
-        if (ok_) deflateEnd(&z_);
-    }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
-
-    // Appends the zlib stream of `raw` to out.
-    void Compress(const std::vector<uint8_t>& raw, std::vector<uint8_t>& out) {
-        if (!ok_ || deflateReset(&z_) != Z_OK) throw Exception("cannot start compression");
-        const size_t start = out.size();
-        out.resize(start + deflateBound(&z_, raw.size()));
-        z_.next_in = const_cast<Bytef*>(raw.data());
-        z_.avail_in = static_cast<uInt>(raw.size());
-        z_.next_out = out.data() + start;
-        z_.avail_out = static_cast<uInt>(out.size() - start);
-        if (deflate(&z_, Z_FINISH) != Z_STREAM_END) throw Exception("cannot compress");
-        out.resize(out.size() - z_.avail_out);
-    }
-
-  private:
-    z_stream z_{};
-    bool ok_ = false;
-};
 
 void put32(std::vector<uint8_t>& out, uint32_t v) {
     const uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
@@ -122,8 +93,8 @@ std::vector<uint8_t> writePalettePng(const Image& img, int entries) {
     }
     closeChunk(out, chunk);
     chunk = openChunk(out, "IDAT");
-    thread_local Deflater deflater;
-    deflater.Compress(packRows(img, depth), out);
+    const std::vector<uint8_t> raw = packRows(img, depth);
+    deflateRows(raw.data(), raw.size(), raw.size() / static_cast<size_t>(img.height), out);
     closeChunk(out, chunk);
     closeChunk(out, openChunk(out, "IEND"));
     return out;
