@@ -10,57 +10,120 @@ namespace qel::imagefiles {
 namespace {
 
 constexpr size_t kMinMatch = 3, kMaxMatch = 258, kMaxDistance = 32768;
+constexpr int kLiteralSymbols = 286, kDistanceSymbols = 30, kLengthSymbols = 19;
+constexpr int kEndOfBlock = 256, kMaxBits = 15, kMaxLengthBits = 7;
 constexpr uint32_t kAdlerModulus = 65521;
 
-// A Huffman code with its extra bits, in the order deflate sends bits (first bit lowest).
+// A code or extra bits, in the order deflate sends bits (first bit lowest).
 struct Code {
     uint32_t bits = 0;
     int count = 0;
 };
 
+// The low `count` bits of code in reverse order (count <= 16).
 uint32_t reversed(uint32_t code, int count) {
-    uint32_t r = 0;
-    for (int i = 0; i < count; ++i, code >>= 1) r = r << 1 | (code & 1);
-    return r;
+    static const std::array<uint8_t, 256> bytes = [] {
+        std::array<uint8_t, 256> r{};
+        for (int b = 0; b < 256; ++b)
+            for (int i = 0; i < 8; ++i)
+                if (b >> i & 1) r[b] |= static_cast<uint8_t>(0x80 >> i);
+        return r;
+    }();
+    return (uint32_t{bytes[code & 0xFF]} << 8 | bytes[code >> 8 & 0xFF]) >> (16 - count);
 }
 
-// The fixed codes: one table read per literal or length, never a table built per picture.
-struct FixedCodes {
-    std::array<Code, 256> literal;
-    std::array<Code, kMaxMatch + 1> length;  // symbol and extra bits of each length from 3
-    Code end;
+// The canonical codes of a set of code lengths.
+template <size_t N>
+std::array<Code, N> canonicalCodes(const std::array<uint8_t, N>& lengths) {
+    int perLength[kMaxBits + 1] = {};
+    for (uint8_t l : lengths) ++perLength[l];
+    perLength[0] = 0;
+    uint32_t next[kMaxBits + 1] = {};
+    for (int l = 1, code = 0; l <= kMaxBits; ++l) next[l] = code = (code + perLength[l - 1]) << 1;
+    std::array<Code, N> codes{};
+    for (size_t s = 0; s < N; ++s)
+        if (lengths[s] != 0) codes[s] = {reversed(next[lengths[s]]++, lengths[s]), lengths[s]};
+    return codes;
+}
 
-    FixedCodes() {
-        for (uint32_t v = 0; v < 256; ++v)
-            literal[v] =
-                v < 144 ? Code{reversed(0x30 + v, 8), 8} : Code{reversed(0x190 + v - 144, 9), 9};
-        end = symbol(256);
+// Each length from 3 as its symbol (from 257) and extra bits.
+struct LengthSymbols {
+    std::array<uint16_t, kMaxMatch + 1> symbol{};
+    std::array<Code, kMaxMatch + 1> extra{};
+
+    LengthSymbols() {
         static const uint16_t base[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
                                           15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
                                           67, 83, 99, 115, 131, 163, 195, 227, 258};
         for (int s = 0; s < 29; ++s) {
-            const int extra = s < 8 || s == 28 ? 0 : (s - 4) / 4;
-            const Code code = symbol(257 + s);
-            const int last = s == 28 ? kMaxMatch : base[s] + (1 << extra) - 1;
-            for (int len = base[s]; len <= last; ++len)
-                length[len] = {code.bits | uint32_t(len - base[s]) << code.count,
-                               code.count + extra};
+            const int count = s < 8 || s == 28 ? 0 : (s - 4) / 4;
+            const int last = s == 28 ? kMaxMatch : base[s] + (1 << count) - 1;
+            for (int len = base[s]; len <= last; ++len) {
+                symbol[len] = static_cast<uint16_t>(257 + s);
+                extra[len] = {uint32_t(len - base[s]), count};
+            }
         }
-    }
-
-    static Code symbol(uint32_t s) {
-        return s < 280 ? Code{reversed(s - 256, 7), 7} : Code{reversed(0xC0 + s - 280, 8), 8};
     }
 };
 
-// A distance's five-bit code and its extra bits (distances 1 to 32768).
-Code distanceCode(size_t distance) {
+// A distance's symbol and extra bits (distances 1 to 32768).
+void distanceSymbol(size_t distance, int& symbol, Code& extra) {
     const uint32_t d = static_cast<uint32_t>(distance - 1);
-    if (d < 4) return {reversed(d, 5), 5};
+    if (d < 4) {
+        symbol = static_cast<int>(d);
+        extra = {};
+        return;
+    }
     const int top = std::bit_width(d) - 1;  // the highest bit; the one below picks half the range
-    const int extra = top - 1;
-    const uint32_t symbol = 2 * top + (d >> extra & 1);
-    return {reversed(symbol, 5) | (d & ((1u << extra) - 1)) << 5, 5 + extra};
+    const int count = top - 1;
+    symbol = 2 * top + static_cast<int>(d >> count & 1);
+    extra = {d & ((1u << count) - 1), count};
+}
+
+// Code lengths of at most `limit` bits for the symbol counts, by Huffman's method; counts are
+// halved until the longest code fits. Symbols never used get no code; at least two get one,
+// which keeps every code complete.
+template <size_t N>
+std::array<uint8_t, N> codeLengths(std::array<uint32_t, N> counts, int limit) {
+    size_t used = static_cast<size_t>(
+        std::count_if(counts.begin(), counts.end(), [](uint32_t c) { return c != 0; }));
+    for (size_t s = 0; s < N && used < 2; ++s)
+        if (counts[s] == 0) counts[s] = 1, ++used;
+    std::array<uint8_t, N> lengths{};
+    for (;;) {
+        // Leaves sorted by count, then the inner nodes made in order of their (rising) counts.
+        std::array<uint32_t, 2 * N> weight{};
+        std::array<uint16_t, 2 * N> parent{};
+        std::array<uint16_t, N> leaves{};
+        size_t n = 0;
+        for (size_t s = 0; s < N; ++s)
+            if (counts[s] != 0) leaves[n++] = static_cast<uint16_t>(s);
+        std::sort(leaves.begin(), leaves.begin() + n,
+                  [&](uint16_t a, uint16_t b) { return counts[a] < counts[b]; });
+        for (size_t i = 0; i < n; ++i) weight[i] = counts[leaves[i]];
+        size_t leaf = 0, inner = n, made = n;
+        const auto smallest = [&] {
+            if (leaf < n && (inner == made || weight[leaf] <= weight[inner])) return leaf++;
+            return inner++;
+        };
+        while (made < 2 * n - 1) {
+            const size_t a = smallest(), b = smallest();
+            weight[made] = weight[a] + weight[b];
+            parent[a] = parent[b] = static_cast<uint16_t>(made++);
+        }
+        std::array<uint8_t, 2 * N> depth{};
+        int longest = 0;
+        for (size_t i = made - 1; i-- > 0;) {
+            depth[i] = static_cast<uint8_t>(depth[parent[i]] + 1);
+            longest = std::max<int>(longest, depth[i]);
+        }
+        if (longest <= limit) {
+            for (size_t i = 0; i < n; ++i) lengths[leaves[i]] = depth[i];
+            return lengths;
+        }
+        for (uint32_t& c : counts)
+            if (c != 0) c = (c + 1) / 2;
+    }
 }
 
 class BitWriter {
@@ -78,6 +141,7 @@ class BitWriter {
             count_ -= 32;
         }
     }
+    void put(const Code& c) { put(c.bits, c.count); }
 
     // Pads the last byte with zero bits; returns the end of the data.
     uint8_t* finish() {
@@ -111,41 +175,180 @@ size_t agreeing(const uint8_t* a, const uint8_t* b, size_t limit) {
     return n;
 }
 
-// One fixed-code block: each byte either starts a match with the byte before it (a run), with
-// the byte a row above, or is sent as it is. The longer match wins; the run, being cheaper to
-// send, wins ties. Returns the end of the written data.
-uint8_t* fixedBlock(const uint8_t* data, size_t size, size_t stride, uint8_t* dst) {
-    static const FixedCodes codes;
-    const Code run = distanceCode(1);
+// The data as literals and matches, with the count of each symbol. A match is kMatch | length,
+// plus kFromAbove when it repeats the row above rather than the byte before.
+struct Tokens {
+    static constexpr uint32_t kMatch = 1u << 31, kFromAbove = 1u << 30, kLength = 0xFFFF;
+    std::vector<uint32_t> list;
+    std::array<uint32_t, kLiteralSymbols> literals{};
+    std::array<uint32_t, kDistanceSymbols> distances{};
+    uint64_t extraBits = 0;
+};
+
+// Each byte either starts a match with the byte before it (a run), with the byte a row above, or
+// is sent as it is. The longer match wins; the run, the cheaper to send, wins ties.
+void tokenize(const uint8_t* data, size_t size, size_t stride, const LengthSymbols& lengths,
+              Tokens& t) {
     const bool rowsReachable = stride >= 1 && stride <= kMaxDistance;
-    const Code above = rowsReachable ? distanceCode(stride) : Code{};
-    BitWriter bits(dst);
-    bits.put(0b011, 3);  // last block, fixed codes
+    int runSymbol, aboveSymbol = 0;
+    Code runExtra, aboveExtra;
+    distanceSymbol(1, runSymbol, runExtra);
+    if (rowsReachable) distanceSymbol(stride, aboveSymbol, aboveExtra);
+    t.list.clear();
     for (size_t i = 0; i < size;) {
         const size_t limit = std::min(kMaxMatch, size - i);
         const size_t runLength =
             i >= 1 && data[i] == data[i - 1] ? agreeing(data + i, data + i - 1, limit) : 0;
-        const size_t aboveLength = rowsReachable && i >= stride && data[i] == data[i - stride]
-                                       ? agreeing(data + i, data + i - stride, limit)
-                                       : 0;
+        const size_t aboveLength =
+            runLength < limit && rowsReachable && i >= stride && data[i] == data[i - stride]
+                ? agreeing(data + i, data + i - stride, limit)
+                : 0;
         const bool fromAbove = aboveLength > runLength;
         const size_t length = fromAbove ? aboveLength : runLength;
         if (length < kMinMatch) {
-            const Code& c = codes.literal[data[i++]];
-            bits.put(c.bits, c.count);
+            ++t.literals[data[i]];
+            t.list.push_back(data[i++]);
             continue;
         }
-        const Code& len = codes.length[length];
-        const Code& dist = fromAbove ? above : run;
-        bits.put(len.bits, len.count);
-        bits.put(dist.bits, dist.count);
+        ++t.literals[lengths.symbol[length]];
+        ++t.distances[fromAbove ? aboveSymbol : runSymbol];
+        t.extraBits += static_cast<uint64_t>(lengths.extra[length].count) +
+                       static_cast<uint64_t>((fromAbove ? aboveExtra : runExtra).count);
+        t.list.push_back(Tokens::kMatch | (fromAbove ? Tokens::kFromAbove : 0) |
+                         static_cast<uint32_t>(length));
         i += length;
     }
-    bits.put(codes.end.bits, codes.end.count);
-    return bits.finish();
+    ++t.literals[kEndOfBlock];
 }
 
-// Stored blocks, for data that the codes would make larger.
+// The codes of one block and what its header costs.
+struct BlockCodes {
+    std::array<Code, kLiteralSymbols> literal{};
+    std::array<Code, kDistanceSymbols> distance{};
+};
+
+template <size_t N>
+uint64_t codedBits(const std::array<uint32_t, N>& counts, const std::array<Code, N>& codes) {
+    uint64_t bits = 0;
+    for (size_t s = 0; s < N; ++s)
+        bits += uint64_t{counts[s]} * static_cast<uint64_t>(codes[s].count);
+    return bits;
+}
+
+const BlockCodes& fixedCodes() {
+    static const BlockCodes codes = [] {
+        // The two literal/length symbols never sent still take their place among the codes.
+        std::array<uint8_t, kLiteralSymbols + 2> literal{};
+        for (int s = 0; s < kLiteralSymbols + 2; ++s)
+            literal[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
+        std::array<uint8_t, kDistanceSymbols> distance{};
+        distance.fill(5);
+        BlockCodes fixed;
+        const auto literalCodes = canonicalCodes(literal);
+        std::copy_n(literalCodes.begin(), kLiteralSymbols, fixed.literal.begin());
+        fixed.distance = canonicalCodes(distance);
+        return fixed;
+    }();
+    return codes;
+}
+
+// The header of a block with its own codes: the code lengths, themselves run-length coded and
+// sent with a code of their own.
+class DynamicHeader {
+  public:
+    DynamicHeader(const std::array<uint8_t, kLiteralSymbols>& literal,
+                  const std::array<uint8_t, kDistanceSymbols>& distance) {
+        literals_ = kLiteralSymbols;
+        while (literal[literals_ - 1] == 0) --literals_;
+        distances_ = kDistanceSymbols;
+        while (distances_ > 1 && distance[distances_ - 1] == 0) --distances_;
+        std::vector<uint8_t> all(literal.begin(), literal.begin() + literals_);
+        all.insert(all.end(), distance.begin(), distance.begin() + distances_);
+        std::array<uint32_t, kLengthSymbols> counts{};
+        for (size_t i = 0; i < all.size();) {
+            const uint8_t l = all[i];
+            size_t same = 1;
+            while (i + same < all.size() && all[i + same] == l) ++same;
+            i += same;
+            if (l != 0) {  // a length is sent once before it can be repeated
+                add(counts, l, {});
+                for (--same; same >= 3; same -= std::min<size_t>(same, 6))
+                    add(counts, 16, {uint32_t(std::min<size_t>(same, 6) - 3), 2});
+            } else {
+                for (; same >= 11; same -= std::min<size_t>(same, 138))
+                    add(counts, 18, {uint32_t(std::min<size_t>(same, 138) - 11), 7});
+                if (same >= 3) add(counts, 17, {uint32_t(same - 3), 3}), same = 0;
+            }
+            for (; same > 0; --same) add(counts, l, {});
+        }
+        lengthCodes_ = canonicalCodes(lengthLengths_ = codeLengths(counts, kMaxLengthBits));
+        sent_ = kLengthSymbols;
+        while (sent_ > 4 && lengthLengths_[kOrder[sent_ - 1]] == 0) --sent_;
+        bits_ = 3 + 5 + 5 + 4 + 3 * static_cast<uint64_t>(sent_);
+        for (const Step& s : steps_)
+            bits_ += static_cast<uint64_t>(lengthCodes_[s.symbol].count + s.extra.count);
+    }
+
+    uint64_t bits() const { return bits_; }
+
+    void write(BitWriter& out) const {
+        out.put(0b101, 3);  // last block, own codes
+        out.put(static_cast<uint32_t>(literals_ - 257), 5);
+        out.put(static_cast<uint32_t>(distances_ - 1), 5);
+        out.put(static_cast<uint32_t>(sent_ - 4), 4);
+        for (int i = 0; i < sent_; ++i) out.put(lengthLengths_[kOrder[i]], 3);
+        for (const Step& s : steps_) {
+            out.put(lengthCodes_[s.symbol]);
+            out.put(s.extra);
+        }
+    }
+
+  private:
+    struct Step {
+        uint8_t symbol;
+        Code extra;
+    };
+    static constexpr uint8_t kOrder[kLengthSymbols] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                       11, 4,  12, 3, 13, 2, 14, 1, 15};
+
+    void add(std::array<uint32_t, kLengthSymbols>& counts, uint8_t symbol, Code extra) {
+        ++counts[symbol];
+        steps_.push_back({symbol, extra});
+    }
+
+    int literals_ = 0, distances_ = 0, sent_ = 0;
+    std::vector<Step> steps_;
+    std::array<uint8_t, kLengthSymbols> lengthLengths_{};
+    std::array<Code, kLengthSymbols> lengthCodes_{};
+    uint64_t bits_ = 0;
+};
+
+void writeTokens(const Tokens& t, const BlockCodes& codes, const LengthSymbols& lengths,
+                 size_t stride, BitWriter& out) {
+    int runSymbol, aboveSymbol = 0;
+    Code runExtra, aboveExtra;
+    distanceSymbol(1, runSymbol, runExtra);
+    if (stride >= 1 && stride <= kMaxDistance) distanceSymbol(stride, aboveSymbol, aboveExtra);
+    const Code run = {
+        codes.distance[runSymbol].bits | runExtra.bits << codes.distance[runSymbol].count,
+        codes.distance[runSymbol].count + runExtra.count};
+    const Code above = {
+        codes.distance[aboveSymbol].bits | aboveExtra.bits << codes.distance[aboveSymbol].count,
+        codes.distance[aboveSymbol].count + aboveExtra.count};
+    for (const uint32_t token : t.list) {
+        if (!(token & Tokens::kMatch)) {
+            out.put(codes.literal[token]);
+            continue;
+        }
+        const size_t length = token & Tokens::kLength;
+        out.put(codes.literal[lengths.symbol[length]]);
+        out.put(lengths.extra[length]);
+        out.put(token & Tokens::kFromAbove ? above : run);
+    }
+    out.put(codes.literal[kEndOfBlock]);
+}
+
+// Stored blocks, for data that codes would make larger.
 uint8_t* storedBlocks(const uint8_t* data, size_t size, uint8_t* dst) {
     constexpr size_t kMaxStored = 65535;
     do {
@@ -163,7 +366,7 @@ uint8_t* storedBlocks(const uint8_t* data, size_t size, uint8_t* dst) {
 size_t storedSize(size_t size) { return size + 5 * std::max<size_t>(1, (size + 65534) / 65535); }
 
 // Adler-32 as a + 65536 b with a = 1 + sum x[j] and b = n + sum (n - j) x[j] (mod 65521): eight
-// bytes at a time as one word, and words of zeros, the background of most drawings, skipped.
+// bytes at a time as one word, and runs of 32 zeros, the background of most drawings, skipped.
 uint32_t adler32(const uint8_t* data, size_t size) {
     constexpr size_t kChunk = size_t{1} << 20;  // keeps the 64-bit sums from overflowing
     constexpr uint64_t kLanes = 0x00FF00FF00FF00FF, kOnes = 0x0001000100010001;
@@ -174,16 +377,19 @@ uint32_t adler32(const uint8_t* data, size_t size) {
         const size_t n = std::min(kChunk, size);
         uint64_t sum = 0, weighted = 0;
         size_t j = 0;
-        for (; j + 8 <= n; j += 8) {
-            uint64_t w;
-            std::memcpy(&w, data + j, 8);
-            if (w == 0) continue;
-            if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-            const uint64_t even = w & kLanes, odd = w >> 8 & kLanes;
-            const uint64_t bytes = (even + odd) * kOnes >> 48;
-            const uint64_t placed = (even * kEvenPlaces >> 48) + (odd * kOddPlaces >> 48);
-            sum += bytes;
-            weighted += (n - j) * bytes - placed;
+        for (; j + 32 <= n; j += 32) {
+            uint64_t w[4];
+            std::memcpy(w, data + j, sizeof w);
+            if ((w[0] | w[1] | w[2] | w[3]) == 0) continue;
+            for (int k = 0; k < 4; ++k) {
+                if constexpr (std::endian::native == std::endian::big)
+                    w[k] = __builtin_bswap64(w[k]);
+                const uint64_t even = w[k] & kLanes, odd = w[k] >> 8 & kLanes;
+                const uint64_t bytes = (even + odd) * kOnes >> 48;
+                const uint64_t placed = (even * kEvenPlaces >> 48) + (odd * kOddPlaces >> 48);
+                sum += bytes;
+                weighted += (n - j - 8 * k) * bytes - placed;
+            }
         }
         for (; j < n; ++j) {
             sum += data[j];
@@ -200,14 +406,51 @@ uint32_t adler32(const uint8_t* data, size_t size) {
 }  // namespace
 
 void deflateRows(const uint8_t* data, size_t size, size_t stride, std::vector<uint8_t>& out) {
+    static const LengthSymbols lengths;
+    thread_local Tokens tokens;  // its list keeps its room from picture to picture
+    tokens.literals.fill(0);
+    tokens.distances.fill(0);
+    tokens.extraBits = 0;
+    tokenize(data, size, stride, lengths, tokens);
+
+    // The block costs with fixed codes and with codes made for this data, in bits.
+    const BlockCodes& fixed = fixedCodes();
+    const uint64_t fixedBits = 3 + tokens.extraBits + codedBits(tokens.literals, fixed.literal) +
+                               codedBits(tokens.distances, fixed.distance);
+    BlockCodes own;
+    const std::array<uint8_t, kLiteralSymbols> literalLengths =
+        codeLengths(tokens.literals, kMaxBits);
+    const std::array<uint8_t, kDistanceSymbols> distanceLengths =
+        codeLengths(tokens.distances, kMaxBits);
+    own.literal = canonicalCodes(literalLengths);
+    own.distance = canonicalCodes(distanceLengths);
+    const DynamicHeader header(literalLengths, distanceLengths);
+    const uint64_t ownBits = header.bits() + tokens.extraBits +
+                             codedBits(tokens.literals, own.literal) +
+                             codedBits(tokens.distances, own.distance);
+    const uint64_t codedBytes = (std::min(fixedBits, ownBits) + 7) / 8;
+
+    const bool stored = codedBytes > storedSize(size);
     const size_t start = out.size();
-    const size_t fixedBound = 8 + size / 8 * 9 + size % 8 * 2;  // nine bits a byte at most
-    out.resize(start + 2 + std::max(fixedBound, storedSize(size)) + 4);
+    // Two bytes of header, the blocks, four of Adler-32, and room for the writer's last word.
+    out.resize(start + 2 + (stored ? storedSize(size) : codedBytes + 4) + 4);
     uint8_t* dst = out.data() + start;
     *dst++ = 0x78;  // deflate with a 32 KiB window
     *dst++ = 0x01;  // fastest, no dictionary; the two bytes are a multiple of 31
-    uint8_t* end = fixedBlock(data, size, stride, dst);
-    if (static_cast<size_t>(end - dst) > storedSize(size)) end = storedBlocks(data, size, dst);
+    uint8_t* end;
+    if (stored) {
+        end = storedBlocks(data, size, dst);
+    } else {
+        BitWriter bits(dst);
+        if (ownBits < fixedBits) {
+            header.write(bits);
+            writeTokens(tokens, own, lengths, stride, bits);
+        } else {
+            bits.put(0b011, 3);  // last block, fixed codes
+            writeTokens(tokens, fixed, lengths, stride, bits);
+        }
+        end = bits.finish();
+    }
     const uint32_t check = adler32(data, size);
     for (int i = 3; i >= 0; --i) *end++ = static_cast<uint8_t>(check >> (8 * i));
     out.resize(static_cast<size_t>(end - out.data()));

@@ -63,6 +63,7 @@ TEST(DeflateRows, EveryKindOfDataInflatesBackExactly) {
         {"rows too far apart to match", drawing(32769, 3), 32769},
         {"noise, several stored blocks", noise(150000, 1), 301},
         {"noise, short", noise(10, 2), 3},
+        {"bytes of the longer fixed codes", {200, 201, 250, 144, 255}, 5},
         {"all 0xFF (Adler-32 sums wrap)", std::vector<uint8_t>(3 << 20, 0xFF), 1 << 20},
     };
     for (const auto& c : cases) {
