@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/imagefiles/imagefiles_deflate_internal.h"
 
 namespace qel::imagefiles {
@@ -365,33 +369,63 @@ uint8_t* storedBlocks(const uint8_t* data, size_t size, uint8_t* dst) {
 
 size_t storedSize(size_t size) { return size + 5 * std::max<size_t>(1, (size + 65534) / 65535); }
 
-// Adler-32 as a + 65536 b with a = 1 + sum x[j] and b = n + sum (n - j) x[j] (mod 65521): eight
-// bytes at a time as one word, and runs of 32 zeros, the background of most drawings, skipped.
-uint32_t adler32(const uint8_t* data, size_t size) {
-    constexpr size_t kChunk = size_t{1} << 20;  // keeps the 64-bit sums from overflowing
+// For the first `count` bytes (a multiple of 16) of a chunk of n: sum x[j] and sum (n - j) x[j].
+void adlerSums(const uint8_t* data, size_t count, size_t n, uint64_t& sum, uint64_t& weighted) {
+#if defined(__SSE2__)
+    // Per 16 bytes: their sum, and the sum of each times its place, in lanes added up at the end.
+    // The running total of the sums, added up block by block, weighs each block by the blocks
+    // that follow it.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lowPlaces = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m128i highPlaces = _mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i sums = zero, totals = zero, placed = zero;
+    for (size_t j = 0; j < count; j += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + j));
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(x, zero));
+        totals = _mm_add_epi64(totals, sums);
+        placed = _mm_add_epi32(
+            placed, _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(x, zero), lowPlaces),
+                                  _mm_madd_epi16(_mm_unpackhi_epi8(x, zero), highPlaces)));
+    }
+    uint64_t s[2], t[2];
+    uint32_t p[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(s), sums);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(t), totals);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), placed);
+    // Block b of m holds n - 16 b - i for its byte i; the totals count each block's sum m - b
+    // times.
+    const uint64_t m = count / 16;
+    sum = s[0] + s[1];
+    weighted = (n - 16 * m) * sum + 16 * (t[0] + t[1]) - (uint64_t{p[0]} + p[1] + p[2] + p[3]);
+#else
+    // Eight bytes to a word, and words of zeros, the background of most drawings, skipped.
     constexpr uint64_t kLanes = 0x00FF00FF00FF00FF, kOnes = 0x0001000100010001;
     // The top 16-bit lane of a product with these collects each lane times its byte's place.
     constexpr uint64_t kEvenPlaces = 0x0000000200040006, kOddPlaces = 0x0001000300050007;
+    sum = weighted = 0;
+    for (size_t j = 0; j < count; j += 8) {
+        uint64_t w;
+        std::memcpy(&w, data + j, 8);
+        if (w == 0) continue;
+        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+        const uint64_t even = w & kLanes, odd = w >> 8 & kLanes;
+        const uint64_t bytes = (even + odd) * kOnes >> 48;
+        sum += bytes;
+        weighted += (n - j) * bytes - (even * kEvenPlaces >> 48) - (odd * kOddPlaces >> 48);
+    }
+#endif
+}
+
+// Adler-32 as a + 65536 b with a = 1 + sum x[j] and b = n + sum (n - j) x[j] (mod 65521), which
+// lets the bytes be summed independently of each other.
+uint32_t adler32(const uint8_t* data, size_t size) {
+    constexpr size_t kChunk = size_t{1} << 20;  // keeps the sums from overflowing
     uint64_t a = 1, b = 0;
     while (size > 0) {
-        const size_t n = std::min(kChunk, size);
-        uint64_t sum = 0, weighted = 0;
-        size_t j = 0;
-        for (; j + 32 <= n; j += 32) {
-            uint64_t w[4];
-            std::memcpy(w, data + j, sizeof w);
-            if ((w[0] | w[1] | w[2] | w[3]) == 0) continue;
-            for (int k = 0; k < 4; ++k) {
-                if constexpr (std::endian::native == std::endian::big)
-                    w[k] = __builtin_bswap64(w[k]);
-                const uint64_t even = w[k] & kLanes, odd = w[k] >> 8 & kLanes;
-                const uint64_t bytes = (even + odd) * kOnes >> 48;
-                const uint64_t placed = (even * kEvenPlaces >> 48) + (odd * kOddPlaces >> 48);
-                sum += bytes;
-                weighted += (n - j - 8 * k) * bytes - placed;
-            }
-        }
-        for (; j < n; ++j) {
+        const size_t n = std::min(kChunk, size), blocks = n / 16 * 16;
+        uint64_t sum, weighted;
+        adlerSums(data, blocks, n, sum, weighted);
+        for (size_t j = blocks; j < n; ++j) {
             sum += data[j];
             weighted += (n - j) * data[j];
         }
@@ -407,10 +441,8 @@ uint32_t adler32(const uint8_t* data, size_t size) {
 
 void deflateRows(const uint8_t* data, size_t size, size_t stride, std::vector<uint8_t>& out) {
     static const LengthSymbols lengths;
-    thread_local Tokens tokens;  // its list keeps its room from picture to picture
-    tokens.literals.fill(0);
-    tokens.distances.fill(0);
-    tokens.extraBits = 0;
+    Tokens tokens;
+    tokens.list.reserve(size / 8 + 16);  // drawings need a token for every 20 to 30 bytes
     tokenize(data, size, stride, lengths, tokens);
 
     // The block costs with fixed codes and with codes made for this data, in bits.

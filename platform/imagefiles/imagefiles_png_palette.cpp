@@ -1,5 +1,6 @@
 #include <zlib.h>
 
+#include <bit>
 #include <cstring>
 
 #include "platform/core/rtl.h"
@@ -34,21 +35,39 @@ int depthFor(int entries, int sourceBits) {
     return entries <= 2 ? 1 : entries <= 4 ? 2 : entries <= 16 ? 4 : 8;
 }
 
+// Eight indices below 1 << depth, the first in the lowest byte, as `depth` bytes in the same
+// order: neighbours are merged, the first into the high bits, until each value fills a byte,
+// and the bytes are then gathered.
+template <int depth>
+uint64_t packEight(uint64_t w) {
+    w = (w & 0x00FF00FF00FF00FF) << depth | (w >> 8 & 0x00FF00FF00FF00FF);
+    if constexpr (depth <= 2)
+        w = (w & 0x0000FFFF0000FFFF) << (2 * depth) | (w >> 16 & 0x0000FFFF0000FFFF);
+    if constexpr (depth == 1) w = (w & 0xFFFFFFFF) << 4 | w >> 32;
+    if constexpr (depth == 4) {
+        w = (w | w >> 8) & 0x0000FFFF0000FFFF;
+        w = (w | w >> 16) & 0xFFFFFFFF;
+    }
+    if constexpr (depth == 2) w = (w | w >> 24) & 0xFFFF;
+    return w;
+}
+
 // Indices below 1 << depth, packed with the first pixel in the high bits.
 template <int depth>
 void packIndices(const uint8_t* src, int width, uint8_t* dst) {
-    constexpr int perByte = 8 / depth;
-    const int whole = width / perByte;
-    for (int i = 0; i < whole; ++i, src += perByte) {
-        uint32_t b = 0;
-        for (int k = 0; k < perByte; ++k) b = b << depth | src[k];
-        dst[i] = static_cast<uint8_t>(b);
+    for (; width >= 8; width -= 8, src += 8, dst += depth) {
+        uint64_t w;
+        std::memcpy(&w, src, 8);
+        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+        const uint64_t packed = packEight<depth>(w);
+        for (int k = 0; k < depth; ++k) dst[k] = static_cast<uint8_t>(packed >> (8 * k));
     }
-    const int rest = width - whole * perByte;
-    if (rest == 0) return;
-    uint32_t b = 0;
-    for (int k = 0; k < rest; ++k) b = b << depth | src[k];
-    dst[whole] = static_cast<uint8_t>(b << (depth * (perByte - rest)));
+    constexpr int perByte = 8 / depth;
+    for (int x = 0; x < width; x += perByte) {
+        uint32_t b = 0;
+        for (int k = 0; k < perByte; ++k) b = b << depth | (x + k < width ? src[x + k] : 0);
+        *dst++ = static_cast<uint8_t>(b);
+    }
 }
 
 // Each row as PNG wants it: filter byte 0, then the indices packed to `depth` bits.

@@ -27,7 +27,7 @@ TEST(PalettePng, IndicesArePackedToTheBitsTheColoursNeedAndReadBackExactly) {
         int colours, depth;
     } cases[] = {{1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 4}, {16, 4}, {17, 8}, {256, 8}};
     for (const auto& c : cases)
-        for (int width : {1, 3, 7, 8, 9, 13}) {
+        for (int width : {1, 3, 7, 8, 9, 13, 21, 64}) {
             const int height = 5 + c.colours / width;
             const std::vector<uint32_t> pixels = pattern(width, height, c.colours);
             Image indexed;
