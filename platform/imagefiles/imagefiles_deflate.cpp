@@ -2,6 +2,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -130,6 +131,11 @@ std::array<uint8_t, N> codeLengths(std::array<uint32_t, N> counts, int limit) {
     }
 }
 
+// Two codes sent one after the other, of 32 bits together at most.
+Code joined(const Code& first, const Code& second) {
+    return {first.bits | second.bits << first.count, first.count + second.count};
+}
+
 class BitWriter {
   public:
     explicit BitWriter(uint8_t* p) : p_(p) {}
@@ -139,13 +145,18 @@ class BitWriter {
         acc_ |= uint64_t{bits} << count_;
         count_ += count;
         if (count_ >= 32) {
-            for (int i = 0; i < 4; ++i) p_[i] = static_cast<uint8_t>(acc_ >> (8 * i));
+            if constexpr (std::endian::native == std::endian::little)
+                std::memcpy(p_, &acc_, 4);
+            else
+                for (int i = 0; i < 4; ++i) p_[i] = static_cast<uint8_t>(acc_ >> (8 * i));
             p_ += 4;
             acc_ >>= 32;
             count_ -= 32;
         }
     }
     void put(const Code& c) { put(c.bits, c.count); }
+    // Two codes of 32 bits together at most.
+    void put(const Code& first, const Code& second) { put(joined(first, second)); }
 
     // Pads the last byte with zero bits; returns the end of the data.
     uint8_t* finish() {
@@ -160,9 +171,18 @@ class BitWriter {
     int count_ = 0;
 };
 
-// How many of the first `limit` bytes of a and b agree, eight at a time.
+// How many of the first `limit` bytes of a and b agree, sixteen or eight at a time.
 size_t agreeing(const uint8_t* a, const uint8_t* b, size_t limit) {
     size_t n = 0;
+#if defined(__SSE2__)
+    for (; n + 16 <= limit; n += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + n));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n));
+        const unsigned differing =
+            ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFF;
+        if (differing != 0) return n + static_cast<size_t>(std::countr_zero(differing));
+    }
+#endif
     for (; n + 8 <= limit; n += 8) {
         uint64_t x, y;
         std::memcpy(&x, a + n, 8);
@@ -183,22 +203,22 @@ size_t agreeing(const uint8_t* a, const uint8_t* b, size_t limit) {
 // plus kFromAbove when it repeats the row above rather than the byte before.
 struct Tokens {
     static constexpr uint32_t kMatch = 1u << 31, kFromAbove = 1u << 30, kLength = 0xFFFF;
-    std::vector<uint32_t> list;
+    std::unique_ptr<uint32_t[]> list;
+    size_t count = 0;
     std::array<uint32_t, kLiteralSymbols> literals{};
     std::array<uint32_t, kDistanceSymbols> distances{};
-    uint64_t extraBits = 0;
 };
 
 // Each byte either starts a match with the byte before it (a run), with the byte a row above, or
-// is sent as it is. The longer match wins; the run, the cheaper to send, wins ties.
-void tokenize(const uint8_t* data, size_t size, size_t stride, const LengthSymbols& lengths,
-              Tokens& t) {
+// is sent as it is. The longer match wins; the run, the cheaper to send, wins ties. The counts
+// are kept in locals, which the stores of tokens cannot touch.
+Tokens tokenize(const uint8_t* data, size_t size, size_t stride, const LengthSymbols& lengths) {
     const bool rowsReachable = stride >= 1 && stride <= kMaxDistance;
-    int runSymbol, aboveSymbol = 0;
-    Code runExtra, aboveExtra;
-    distanceSymbol(1, runSymbol, runExtra);
-    if (rowsReachable) distanceSymbol(stride, aboveSymbol, aboveExtra);
-    t.list.clear();
+    Tokens t;
+    t.list = std::make_unique_for_overwrite<uint32_t[]>(size + 1);
+    uint32_t* next = t.list.get();
+    std::array<uint32_t, kLiteralSymbols> literals{};
+    uint32_t runs = 0, aboves = 0;
     for (size_t i = 0; i < size;) {
         const size_t limit = std::min(kMaxMatch, size - i);
         const size_t runLength =
@@ -210,19 +230,38 @@ void tokenize(const uint8_t* data, size_t size, size_t stride, const LengthSymbo
         const bool fromAbove = aboveLength > runLength;
         const size_t length = fromAbove ? aboveLength : runLength;
         if (length < kMinMatch) {
-            ++t.literals[data[i]];
-            t.list.push_back(data[i++]);
+            ++literals[data[i]];
+            *next++ = data[i++];
             continue;
         }
-        ++t.literals[lengths.symbol[length]];
-        ++t.distances[fromAbove ? aboveSymbol : runSymbol];
-        t.extraBits += static_cast<uint64_t>(lengths.extra[length].count) +
-                       static_cast<uint64_t>((fromAbove ? aboveExtra : runExtra).count);
-        t.list.push_back(Tokens::kMatch | (fromAbove ? Tokens::kFromAbove : 0) |
-                         static_cast<uint32_t>(length));
+        ++literals[lengths.symbol[length]];
+        ++(fromAbove ? aboves : runs);
+        *next++ =
+            Tokens::kMatch | (fromAbove ? Tokens::kFromAbove : 0) | static_cast<uint32_t>(length);
         i += length;
     }
-    ++t.literals[kEndOfBlock];
+    ++literals[kEndOfBlock];
+    t.count = static_cast<size_t>(next - t.list.get());
+    t.literals = literals;
+    Code extra;
+    int symbol;
+    distanceSymbol(1, symbol, extra);
+    t.distances[symbol] += runs;
+    if (rowsReachable) {
+        distanceSymbol(stride, symbol, extra);
+        t.distances[symbol] += aboves;
+    }
+    return t;
+}
+
+// The extra bits that follow the symbols, the same whichever codes are used.
+uint64_t extraBits(const Tokens& t) {
+    uint64_t bits = 0;
+    for (int s = 265; s < 285; ++s)
+        bits += uint64_t{t.literals[s]} * static_cast<uint64_t>((s - 261) / 4);
+    for (int s = 4; s < kDistanceSymbols; ++s)
+        bits += uint64_t{t.distances[s]} * static_cast<uint64_t>(s / 2 - 1);
+    return bits;
 }
 
 // The codes of one block and what its header costs.
@@ -327,29 +366,27 @@ class DynamicHeader {
     uint64_t bits_ = 0;
 };
 
-void writeTokens(const Tokens& t, const BlockCodes& codes, const LengthSymbols& lengths,
-                 size_t stride, BitWriter& out) {
+// Takes and gives back the writer by value: kept in registers, not reloaded after each store.
+BitWriter writeTokens(const Tokens& t, const BlockCodes& codes, const LengthSymbols& lengths,
+                      size_t stride, BitWriter out) {
     int runSymbol, aboveSymbol = 0;
     Code runExtra, aboveExtra;
     distanceSymbol(1, runSymbol, runExtra);
     if (stride >= 1 && stride <= kMaxDistance) distanceSymbol(stride, aboveSymbol, aboveExtra);
-    const Code run = {
-        codes.distance[runSymbol].bits | runExtra.bits << codes.distance[runSymbol].count,
-        codes.distance[runSymbol].count + runExtra.count};
-    const Code above = {
-        codes.distance[aboveSymbol].bits | aboveExtra.bits << codes.distance[aboveSymbol].count,
-        codes.distance[aboveSymbol].count + aboveExtra.count};
-    for (const uint32_t token : t.list) {
+    const Code run = joined(codes.distance[runSymbol], runExtra);
+    const Code above = joined(codes.distance[aboveSymbol], aboveExtra);
+    for (size_t i = 0; i < t.count; ++i) {
+        const uint32_t token = t.list[i];
         if (!(token & Tokens::kMatch)) {
             out.put(codes.literal[token]);
             continue;
         }
         const size_t length = token & Tokens::kLength;
-        out.put(codes.literal[lengths.symbol[length]]);
-        out.put(lengths.extra[length]);
+        out.put(codes.literal[lengths.symbol[length]], lengths.extra[length]);
         out.put(token & Tokens::kFromAbove ? above : run);
     }
     out.put(codes.literal[kEndOfBlock]);
+    return out;
 }
 
 // Stored blocks, for data that codes would make larger.
@@ -441,13 +478,12 @@ uint32_t adler32(const uint8_t* data, size_t size) {
 
 void deflateRows(const uint8_t* data, size_t size, size_t stride, std::vector<uint8_t>& out) {
     static const LengthSymbols lengths;
-    Tokens tokens;
-    tokens.list.reserve(size / 8 + 16);  // drawings need a token for every 20 to 30 bytes
-    tokenize(data, size, stride, lengths, tokens);
+    const Tokens tokens = tokenize(data, size, stride, lengths);
+    const uint64_t extra = extraBits(tokens);
 
     // The block costs with fixed codes and with codes made for this data, in bits.
     const BlockCodes& fixed = fixedCodes();
-    const uint64_t fixedBits = 3 + tokens.extraBits + codedBits(tokens.literals, fixed.literal) +
+    const uint64_t fixedBits = 3 + extra + codedBits(tokens.literals, fixed.literal) +
                                codedBits(tokens.distances, fixed.distance);
     BlockCodes own;
     const std::array<uint8_t, kLiteralSymbols> literalLengths =
@@ -457,8 +493,7 @@ void deflateRows(const uint8_t* data, size_t size, size_t stride, std::vector<ui
     own.literal = canonicalCodes(literalLengths);
     own.distance = canonicalCodes(distanceLengths);
     const DynamicHeader header(literalLengths, distanceLengths);
-    const uint64_t ownBits = header.bits() + tokens.extraBits +
-                             codedBits(tokens.literals, own.literal) +
+    const uint64_t ownBits = header.bits() + extra + codedBits(tokens.literals, own.literal) +
                              codedBits(tokens.distances, own.distance);
     const uint64_t codedBytes = (std::min(fixedBits, ownBits) + 7) / 8;
 
@@ -476,10 +511,10 @@ void deflateRows(const uint8_t* data, size_t size, size_t stride, std::vector<ui
         BitWriter bits(dst);
         if (ownBits < fixedBits) {
             header.write(bits);
-            writeTokens(tokens, own, lengths, stride, bits);
+            bits = writeTokens(tokens, own, lengths, stride, bits);
         } else {
             bits.put(0b011, 3);  // last block, fixed codes
-            writeTokens(tokens, fixed, lengths, stride, bits);
+            bits = writeTokens(tokens, fixed, lengths, stride, bits);
         }
         end = bits.finish();
     }
