@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/core/rtl.h"
 #include "platform/imagefiles/imagefiles_deflate_internal.h"
 #include "platform/imagefiles/imagefiles_png_internal.h"
@@ -55,6 +59,19 @@ uint64_t packEight(uint64_t w) {
 // Indices below 1 << depth, packed with the first pixel in the high bits.
 template <int depth>
 void packIndices(const uint8_t* src, int width, uint8_t* dst) {
+#if defined(__SSE2__)
+    if constexpr (depth == 4) {  // the depth of most drawings: 32 at a time
+        const __m128i evenBytes = _mm_set1_epi16(0x00FF);
+        const auto pairs = [&](const uint8_t* p) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(x, evenBytes), 4),
+                                _mm_srli_epi16(x, 8));
+        };
+        for (; width >= 32; width -= 32, src += 32, dst += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                             _mm_packus_epi16(pairs(src), pairs(src + 16)));
+    }
+#endif
     for (; width >= 8; width -= 8, src += 8, dst += depth) {
         uint64_t w;
         std::memcpy(&w, src, 8);
