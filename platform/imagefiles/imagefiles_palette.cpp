@@ -1,4 +1,5 @@
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "platform/imagefiles/imagefiles.h"
@@ -92,14 +93,21 @@ bool toPalette(const uint32_t* pixels, int width, int height, Image& indexed) {
         width, height, [&](int y) { return pixels + static_cast<size_t>(y) * width; },
         [](const uint32_t* row, int x) { return row[x] & 0xFFFFFF; },
         [](const uint32_t* row, int x, int width, uint32_t c) {
-            // Two pixels to a word, eight to a step, while the run lasts.
+            // Two pixels to a word, eight to a step, while the run lasts; the first word that
+            // differs tells which of its pixels ends it.
             constexpr uint64_t kColourBits = 0x00FFFFFF00FFFFFF;
+            constexpr uint64_t kFirstPixel =
+                std::endian::native == std::endian::little ? 0xFFFFFFFF : 0xFFFFFFFF00000000;
             const uint64_t pair = uint64_t{c} << 32 | c;
             for (; x + 8 <= width; x += 8) {
                 uint64_t w[4];
                 std::memcpy(w, row + x, sizeof w);
-                if (((w[0] ^ pair) | (w[1] ^ pair) | (w[2] ^ pair) | (w[3] ^ pair)) & kColourBits)
-                    break;
+                if ((((w[0] ^ pair) | (w[1] ^ pair) | (w[2] ^ pair) | (w[3] ^ pair)) &
+                     kColourBits) == 0)
+                    continue;
+                for (int k = 0;; ++k, x += 2)
+                    if (const uint64_t d = (w[k] ^ pair) & kColourBits; d != 0)
+                        return x + ((d & kFirstPixel) == 0 ? 1 : 0);
             }
             while (x < width && (row[x] & 0xFFFFFF) == c) ++x;
             return x;
