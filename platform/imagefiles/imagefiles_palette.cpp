@@ -53,16 +53,26 @@ bool reduce(int width, int height, Row rowOf, ColourAt colourAt, RunEnd runEnd, 
     indexed.height = height;
     indexed.bitsPerPixel = 8;
     indexed.data.assign(indexed.stride() * height, 0);
+    // The colour of this run and of the one before: a line's ink and the background around it
+    // alternate, and need no look-up.
+    uint32_t current = 0xFFFFFFFF, before = 0xFFFFFFFF;
+    uint8_t currentIndex = 0, beforeIndex = 0;
     for (int y = 0; y < height; ++y) {
         const auto row = rowOf(y);
         uint8_t* dst = indexed.row(y);
         for (int x = 0; x < width;) {
             // Runs of one colour are the rule in drawings.
             const uint32_t c = colourAt(row, x);
-            uint8_t index;
-            if (!colours.indexOf(c, index)) return false;
+            if (c != current) {
+                uint8_t index = beforeIndex;
+                if (c != before && !colours.indexOf(c, index)) return false;
+                before = current;
+                beforeIndex = currentIndex;
+                current = c;
+                currentIndex = index;
+            }
             const int end = runEnd(row, x + 1, width, c);
-            std::memset(dst + x, index, static_cast<size_t>(end - x));
+            std::memset(dst + x, currentIndex, static_cast<size_t>(end - x));
             x = end;
         }
     }
