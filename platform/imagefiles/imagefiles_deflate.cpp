@@ -264,7 +264,7 @@ uint64_t extraBits(const Tokens& t) {
     return bits;
 }
 
-// The codes of one block and what its header costs.
+// The codes of one block.
 struct BlockCodes {
     std::array<Code, kLiteralSymbols> literal{};
     std::array<Code, kDistanceSymbols> distance{};
@@ -499,7 +499,7 @@ void deflateRows(const uint8_t* data, size_t size, size_t stride, std::vector<ui
 
     const bool stored = codedBytes > storedSize(size);
     const size_t start = out.size();
-    // Two bytes of header, the blocks, four of Adler-32, and room for the writer's last word.
+    // Two bytes of header, the blocks, four of Adler-32, and four to spare.
     out.resize(start + 2 + (stored ? storedSize(size) : codedBytes + 4) + 4);
     uint8_t* dst = out.data() + start;
     *dst++ = 0x78;  // deflate with a 32 KiB window
