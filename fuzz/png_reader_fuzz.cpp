@@ -1,6 +1,7 @@
 // Any bytes given to the PNG reader give a picture or an exception, never a crash. The bytes
 // are tried as they are and again with every chunk's CRC made right, so that mutations reach
-// the decoder instead of stopping at the CRC check.
+// the decoder instead of stopping at the CRC check. Every picture read is written again and
+// must read back with the same colours.
 
 #include <array>
 #include <cstddef>
@@ -49,13 +50,28 @@ bool fixChunkCrcs(std::vector<uint8_t>& png) {
     return changed;
 }
 
+// 0x00RRGGBB; a read picture is either 8-bit indices or 24-bit B, G, R.
+uint32_t colourAt(const qel::imagefiles::Image& img, int x, int y) {
+    const uint8_t* p = img.row(y);
+    if (img.bitsPerPixel == 8) return p[x] < img.palette.size() ? img.palette[p[x]] : 0;
+    p += 3 * x;
+    return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+}
+
 void decode(const uint8_t* data, size_t size) {
+    qel::imagefiles::Image img;
     try {
-        const qel::imagefiles::Image img = qel::imagefiles::readPng(data, size);
-        if (img.data.size() < img.stride() * img.height) __builtin_trap();
-        (void)qel::imagefiles::writePng(img);
+        img = qel::imagefiles::readPng(data, size);
     } catch (const qel::Exception&) {
+        return;
     }
+    if (img.data.size() < img.stride() * img.height) __builtin_trap();
+    const std::vector<uint8_t> png = qel::imagefiles::writePng(img);
+    const qel::imagefiles::Image back = qel::imagefiles::readPng(png.data(), png.size());
+    if (back.width != img.width || back.height != img.height) __builtin_trap();
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (colourAt(back, x, y) != colourAt(img, x, y)) __builtin_trap();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// Palette PNGs written without libpng: the chunks are few and fixed, and one deflate stream per
-// thread, reset between pictures, spares the set-up that costs a small picture as much as its
+// Palette PNGs written without libpng: the chunks are few and fixed, and the rows go through the
+// drawing deflater, which needs no set-up that would cost a small picture as much as its
 // compression.
 
 #include <cstdint>

@@ -1,43 +1,19 @@
 #include <zlib.h>
 
-#include <algorithm>
+#include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/core/rtl.h"
+#include "platform/imagefiles/imagefiles_deflate_internal.h"
 #include "platform/imagefiles/imagefiles_png_internal.h"
 
 namespace qel::imagefiles {
 
 namespace {
-
-// Runs of one index are what drawings are made of: zlib's run-length strategy at its fastest
-// level finds them, and filters would only break them up.
-class Deflater {
-  public:
-    Deflater() { ok_ = deflateInit2(&z_, 1, Z_DEFLATED, 15, 8, Z_RLE) == Z_OK; }
-    ~Deflater() {
-        if (ok_) deflateEnd(&z_);
-    }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
-
-    // Appends the zlib stream of `raw` to out.
-    void Compress(const std::vector<uint8_t>& raw, std::vector<uint8_t>& out) {
-        if (!ok_ || deflateReset(&z_) != Z_OK) throw Exception("cannot start compression");
-        const size_t start = out.size();
-        out.resize(start + deflateBound(&z_, raw.size()));
-        z_.next_in = const_cast<Bytef*>(raw.data());
-        z_.avail_in = static_cast<uInt>(raw.size());
-        z_.next_out = out.data() + start;
-        z_.avail_out = static_cast<uInt>(out.size() - start);
-        if (deflate(&z_, Z_FINISH) != Z_STREAM_END) throw Exception("cannot compress");
-        out.resize(out.size() - z_.avail_out);
-    }
-
-  private:
-    z_stream z_{};
-    bool ok_ = false;
-};
 
 void put32(std::vector<uint8_t>& out, uint32_t v) {
     const uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
@@ -63,21 +39,52 @@ int depthFor(int entries, int sourceBits) {
     return entries <= 2 ? 1 : entries <= 4 ? 2 : entries <= 16 ? 4 : 8;
 }
 
+// Eight indices below 1 << depth, the first in the lowest byte, as `depth` bytes in the same
+// order: neighbours are merged, the first into the high bits, until each value fills a byte,
+// and the bytes are then gathered.
+template <int depth>
+uint64_t packEight(uint64_t w) {
+    w = (w & 0x00FF00FF00FF00FF) << depth | (w >> 8 & 0x00FF00FF00FF00FF);
+    if constexpr (depth <= 2)
+        w = (w & 0x0000FFFF0000FFFF) << (2 * depth) | (w >> 16 & 0x0000FFFF0000FFFF);
+    if constexpr (depth == 1) w = (w & 0xFFFFFFFF) << 4 | w >> 32;
+    if constexpr (depth == 4) {
+        w = (w | w >> 8) & 0x0000FFFF0000FFFF;
+        w = (w | w >> 16) & 0xFFFFFFFF;
+    }
+    if constexpr (depth == 2) w = (w | w >> 24) & 0xFFFF;
+    return w;
+}
+
 // Indices below 1 << depth, packed with the first pixel in the high bits.
 template <int depth>
 void packIndices(const uint8_t* src, int width, uint8_t* dst) {
-    constexpr int perByte = 8 / depth;
-    const int whole = width / perByte;
-    for (int i = 0; i < whole; ++i, src += perByte) {
-        uint32_t b = 0;
-        for (int k = 0; k < perByte; ++k) b = b << depth | src[k];
-        dst[i] = static_cast<uint8_t>(b);
+#if defined(__SSE2__)
+    if constexpr (depth == 4) {  // the depth of most drawings: 32 at a time
+        const __m128i evenBytes = _mm_set1_epi16(0x00FF);
+        const auto pairs = [&](const uint8_t* p) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(x, evenBytes), 4),
+                                _mm_srli_epi16(x, 8));
+        };
+        for (; width >= 32; width -= 32, src += 32, dst += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                             _mm_packus_epi16(pairs(src), pairs(src + 16)));
     }
-    const int rest = width - whole * perByte;
-    if (rest == 0) return;
-    uint32_t b = 0;
-    for (int k = 0; k < rest; ++k) b = b << depth | src[k];
-    dst[whole] = static_cast<uint8_t>(b << (depth * (perByte - rest)));
+#endif
+    for (; width >= 8; width -= 8, src += 8, dst += depth) {
+        uint64_t w;
+        std::memcpy(&w, src, 8);
+        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+        const uint64_t packed = packEight<depth>(w);
+        for (int k = 0; k < depth; ++k) dst[k] = static_cast<uint8_t>(packed >> (8 * k));
+    }
+    constexpr int perByte = 8 / depth;
+    for (int x = 0; x < width; x += perByte) {
+        uint32_t b = 0;
+        for (int k = 0; k < perByte; ++k) b = b << depth | (x + k < width ? src[x + k] : 0);
+        *dst++ = static_cast<uint8_t>(b);
+    }
 }
 
 // Each row as PNG wants it: filter byte 0, then the indices packed to `depth` bits.
@@ -122,8 +129,8 @@ std::vector<uint8_t> writePalettePng(const Image& img, int entries) {
     }
     closeChunk(out, chunk);
     chunk = openChunk(out, "IDAT");
-    thread_local Deflater deflater;
-    deflater.Compress(packRows(img, depth), out);
+    const std::vector<uint8_t> raw = packRows(img, depth);
+    deflateRows(raw.data(), raw.size(), raw.size() / static_cast<size_t>(img.height), out);
     closeChunk(out, chunk);
     closeChunk(out, openChunk(out, "IEND"));
     return out;

@@ -27,7 +27,7 @@ TEST(PalettePng, IndicesArePackedToTheBitsTheColoursNeedAndReadBackExactly) {
         int colours, depth;
     } cases[] = {{1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 4}, {16, 4}, {17, 8}, {256, 8}};
     for (const auto& c : cases)
-        for (int width : {1, 3, 7, 8, 9, 13}) {
+        for (int width : {1, 3, 7, 8, 9, 13, 21, 64}) {
             const int height = 5 + c.colours / width;
             const std::vector<uint32_t> pixels = pattern(width, height, c.colours);
             Image indexed;
@@ -41,6 +41,24 @@ TEST(PalettePng, IndicesArePackedToTheBitsTheColoursNeedAndReadBackExactly) {
                     ASSERT_EQ(colourAt(back, x, y), pixels[size_t(y) * width + x])
                         << c.colours << " colours, width " << width << ", pixel " << x << "," << y;
         }
+}
+
+// Runs of every length from 1 to 19, starting anywhere within the words the reduction compares
+// at once; the unused top byte of a pixel differs from run to run and is no colour of its own.
+TEST(PalettePng, ReductionKeepsEveryPixelOfRunsOfAnyLength) {
+    const int width = 61, height = 7;
+    std::vector<uint32_t> pixels;
+    for (int run = 0; pixels.size() < size_t(width) * height; ++run)
+        for (int k = 0; k < 1 + run % 19; ++k)
+            pixels.push_back(uint32_t(run % 3) * 0x403020u | uint32_t(run % 5) << 24);
+    pixels.resize(size_t(width) * height);
+    Image indexed;
+    ASSERT_TRUE(toPalette(pixels.data(), width, height, indexed));
+    EXPECT_EQ(indexed.palette.size(), 3u);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            ASSERT_EQ(colourAt(indexed, x, y), pixels[size_t(y) * width + x] & 0xFFFFFF)
+                << "pixel " << x << "," << y;
 }
 
 // Indices beyond the palette are kept; the entries they point at are written black.
