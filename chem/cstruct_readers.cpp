@@ -48,7 +48,7 @@ int atomicNumber(std::string_view s) {
     return table[key];
 }
 
-constexpr const char* kItemNames[NumPropRecs] = {
+constexpr std::string_view kItemNames[NumPropRecs] = {
     "MELTP", "BOILP", "DENSI", "REFRX", "LGKOC", "ACCOF", "WAALA", "WAALB", "WSOLU", "DHF0",
     "DFF0",  "LOGKF", "ENTR0", "LOGHY", "DIPOL", "HEATV", "MOLVL", "RETIX", "CRITT", "POLAR"};
 
@@ -207,18 +207,23 @@ bool TableReader::enterReadBonds(const int32_t (*bonds)[3], int count, bool comp
 }
 
 bool TableReader::enterSoundBonds(const int32_t (*bonds)[3], int count) {
-    uint64_t bonded[MaxAtoms + 1] = {};
-    int degree[MaxAtoms + 1] = {};
+    // Only the rows of the table's atoms are cleared and used: a bond naming another is refused
+    // before its row is looked at.
+    const int n = t_.FNAtoms;
+    uint64_t bonded[MaxAtoms + 1];
+    int degree[MaxAtoms + 1];
+    std::fill_n(bonded, n + 1, 0);
+    std::fill_n(degree, n + 1, 0);
     for (int k = 0; k < count; ++k) {
         const int32_t a = bonds[k][0], b = bonds[k][1], t = bonds[k][2];
-        if (a < 1 || a > t_.FNAtoms || b < 1 || b > t_.FNAtoms || a == b || t < btSingle ||
-            t > btAromatic || (bonded[a] >> b & 1) || ++degree[a] > MaxConn ||
-            ++degree[b] > MaxConn)
+        if (a < 1 || a > n || b < 1 || b > n || a == b || t < btSingle || t > btAromatic ||
+            (bonded[a] >> b & 1) || ++degree[a] > MaxConn || ++degree[b] > MaxConn)
             return false;
         bonded[a] |= uint64_t{1} << b;
         bonded[b] |= uint64_t{1} << a;
     }
-    int used[MaxAtoms + 1] = {};
+    int used[MaxAtoms + 1];
+    std::fill_n(used, n + 1, 0);
     const auto append = [&](int atom, int neighbour, int32_t type) {
         const int slot = ++used[atom];
         t_.FAtoms[atom].ConnTo[slot] = static_cast<uint8_t>(neighbour);
@@ -226,8 +231,8 @@ bool TableReader::enterSoundBonds(const int32_t (*bonds)[3], int count) {
     };
     for (int k = 0; k < count; ++k) append(bonds[k][0], bonds[k][1], bonds[k][2]);
     int firstSide[MaxAtoms + 1];
-    for (int i = 1; i <= t_.FNAtoms; ++i) firstSide[i] = used[i];
-    for (int i = 1; i <= t_.FNAtoms; ++i)
+    for (int i = 1; i <= n; ++i) firstSide[i] = used[i];
+    for (int i = 1; i <= n; ++i)
         for (int k = 1; k <= firstSide[i]; ++k)
             append(t_.FAtoms[i].ConnTo[k], i, t_.FAtoms[i].TypConn[k]);
     return true;
@@ -249,9 +254,14 @@ void TableReader::placeCoordinates(const double (*raw)[3]) {
     for (int i = 1; i <= t_.FNAtoms; ++i)
         for (int a = 0; a < 3; ++a)
             if ((raw[i][a] - lo[a]) * scale > 32767) scale = 32767 / (raw[i][a] - lo[a]);
+    // Round as the platform's Round does (to nearest, halves to even), inline: the values lie in
+    // 0..32767, where adding and taking away 2^52 leaves the nearest whole number.
+    constexpr double kWhole = 4503599627370496.0;
     for (int i = 1; i <= t_.FNAtoms; ++i)
-        for (int a = 0; a < 3; ++a)
-            t_.FAtoms[i].Coords[a + 1] = static_cast<float>(Round((raw[i][a] - lo[a]) * scale));
+        for (int a = 0; a < 3; ++a) {
+            const double shifted = (raw[i][a] - lo[a]) * scale + kWhole;
+            t_.FAtoms[i].Coords[a + 1] = static_cast<float>(shifted - kWhole);
+        }
 }
 
 // Drops neighbours outside the table, then checks that every bond is listed at both of its
@@ -423,19 +433,25 @@ bool TableReader::readSDBlocks(TextCursor& in, int bonds) {
     };
     bool ok = true;
     std::string_view line;
-    double raw[MaxAtoms + 1][3] = {};
+    double raw[MaxAtoms + 1][3];  // every atom's row is written before it is used
     int i = 1;
     for (; i <= t_.FNAtoms && nextLine(line); ++i) {
         // The usual columns are read in place; the blank-separated reading gives the same.
-        scan::LineFields fields(line, 30);
-        if (!scan::FixedCoordinates(line, raw[i])) {
-            fields = scan::LineFields(line);
-            for (double& c : raw[i]) c = fields.Real();
+        std::string_view symbol;
+        int32_t massDiff = 0, chargeCode = 0;
+        const bool fixed = scan::FixedCoordinates(line, raw[i]);
+        if (!fixed || !scan::FixedAtomFields(line, symbol, massDiff, chargeCode)) {
+            scan::LineFields fields(line, 30);
+            if (!fixed) {
+                fields = scan::LineFields(line);
+                for (double& c : raw[i]) c = fields.Real();
+            }
+            // The blank before the symbol and two characters of it: longer symbols are cut.
+            symbol = TrimBlanks(fields.Chars(3));
+            massDiff = fields.Int();
+            chargeCode = fields.Int();
         }
-        // The blank before the symbol and two characters of it: longer symbols are cut.
-        const std::string_view symbol = TrimBlanks(fields.Chars(3));
-        const int32_t massDiff = fields.Int();
-        ok &= setReadAtom(i, symbol, massDiff, fields.Int());
+        ok &= setReadAtom(i, symbol, massDiff, chargeCode);
     }
     if (i <= t_.FNAtoms)
         return refuse("atom block ends after " + std::to_string(i - 1) + " of " +

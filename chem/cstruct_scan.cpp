@@ -2,6 +2,8 @@
 #include "chem/cstruct_scan.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace qel::Cstruct::scan {
 
@@ -29,6 +31,63 @@ bool fixedReal(const char* f, double& value) {
     if (f != end) return false;
     const double v = static_cast<double>(mantissa) / kPow10[end - point - 1];
     value = negative ? -v : v;
+    return true;
+}
+
+// Eight bytes as one word, the first in the low byte.
+uint64_t load8(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return w;
+}
+
+constexpr uint64_t kBytes = 0x0101010101010101u;
+constexpr uint64_t kHigh = kBytes * 0x80;
+
+// The high bit of each byte of w that equals c, exactly (no borrow runs into the next byte).
+uint64_t bytesEqual(uint64_t w, char c) {
+    const uint64_t x = w ^ (kBytes * static_cast<unsigned char>(c));
+    return ~(((x & ~kHigh) + ~kHigh) | x) & kHigh;
+}
+
+// The high bit of each byte of w that is not a decimal digit.
+uint64_t nonDigits(uint64_t w) {
+    const uint64_t x = w ^ (kBytes * '0');  // digits become 0..9
+    return (((x & ~kHigh) + kBytes * 0x76) | x) & kHigh;
+}
+
+// A coordinate field as "%10.4f" writes it, read in one pass without a branch per character:
+// blanks, an optional minus, at least one digit, the point in the sixth column, four digits.
+// Exactly what fixedReal gives for such a field; false for any other.
+bool fixedReal4(const char* f, double& value) {
+    constexpr uint64_t kZeros = kBytes * '0';
+    constexpr uint64_t kHead = 0xFFFFFFFFFFu, kTail = 0xFFFFFFFFu;
+    // The five columns before the point and the four after it, each padded with zero digits.
+    const uint64_t head = (load8(f) & kHead) | (kZeros & ~kHead);
+    const uint64_t frac = load8(f + 2) >> 32;
+    const uint64_t other = nonDigits(head);
+    const uint64_t minus = bytesEqual(head, '-');
+    // Non-digits only before the digits (and at least one digit), blanks first, then a minus.
+    const uint64_t prefix = (other >> 7) * 0xFF;
+    const uint64_t minusAt = (minus >> 7) * 0xFF;
+    if (f[5] != '.' || nonDigits(frac | (kZeros & ~kTail)) != 0 || (prefix & (prefix + 1)) != 0 ||
+        prefix > kTail || (other & ~minus) != bytesEqual(head, ' ') ||
+        (minusAt != 0 && minusAt != (prefix ^ (prefix >> 8))))
+        return false;
+    // Nine digit values, the most significant in the low byte; the non-digits count as 0.
+    const uint64_t digits = (head & ~prefix) - (kZeros & ~prefix);
+    uint64_t eight = ((digits >> 8) & kTail) | ((frac - (kZeros & kTail)) << 32);
+    // Pairs of digits, then the four pairs weighted at once.
+    eight = eight * 10 + (eight >> 8);
+    eight = ((eight & 0x000000FF000000FFu) * (100 + (uint64_t{1000000} << 32)) +
+             ((eight >> 16) & 0x000000FF000000FFu) * (1 + (uint64_t{10000} << 32))) >>
+            32;
+    const uint64_t mantissa = (digits & 0xFF) * 100000000u + eight;
+    // The sign is set without a branch: half the coordinates of a file are negative, at random.
+    const uint64_t sign = static_cast<uint64_t>(minus != 0) << 63;
+    const double v = static_cast<double>(static_cast<int64_t>(mantissa)) / 1e4;
+    value = std::bit_cast<double>(std::bit_cast<uint64_t>(v) | sign);
     return true;
 }
 
@@ -78,8 +137,25 @@ double RealField(std::string_view line, int firstCol, int width) {
 bool FixedCoordinates(std::string_view line, double (&xyz)[3]) {
     // The blank after each field keeps a number from running on into the next columns.
     if (line.size() < 31) return false;
-    for (int a = 0; a < 3; ++a)
-        if (line[10 * a + 10] != ' ' || !fixedReal(line.data() + 10 * a, xyz[a])) return false;
+    for (int a = 0; a < 3; ++a) {
+        const char* const f = line.data() + 10 * a;
+        if (f[10] != ' ' || !(fixedReal4(f, xyz[a]) || fixedReal(f, xyz[a]))) return false;
+    }
+    return true;
+}
+
+bool FixedAtomFields(std::string_view line, std::string_view& symbol, int32_t& massDiff,
+                     int32_t& chargeCode) {
+    // "%-3s%2d%3d" from column 32 with one-digit numbers; a digit after the charge code would
+    // belong to it.
+    if (line.size() < 39 || (line.size() > 39 && isDigit(line[39]))) return false;
+    const char* const c = line.data() + 33;
+    if (c[0] != ' ' || c[1] != ' ' || !isDigit(c[2]) || c[3] != ' ' || c[4] != ' ' ||
+        !isDigit(c[5]))
+        return false;
+    symbol = TrimBlanks(line.substr(30, 3));
+    massDiff = c[2] - '0';
+    chargeCode = c[5] - '0';
     return true;
 }
 
@@ -91,8 +167,7 @@ bool FixedBond(std::string_view line, int32_t (&abt)[3]) {
     return line[3] == ' ' && line[6] == ' ';
 }
 
-bool TextCursor::ensureLine() {
-    if (have_) return true;
+bool TextCursor::nextLine() {
     if (consumed_ >= MaxRecordBytes) return false;
     const size_t used =
         f_.ReadLine(line_, MaxLineLength + 1, static_cast<size_t>(MaxRecordBytes - consumed_));
@@ -109,18 +184,6 @@ bool TextCursor::ensureLine() {
     pos_ = 0;
     have_ = true;
     return true;
-}
-
-bool TextCursor::ReadLine(std::string_view& line) {
-    line = {};
-    if (!ensureLine()) return false;
-    line = line_.substr(pos_);
-    have_ = false;
-    return true;
-}
-
-void TextCursor::SkipLine() {
-    if (ensureLine()) have_ = false;
 }
 
 // Moves to the next character that is not a blank or a line end; false at the end.
@@ -162,12 +225,6 @@ bool TextCursor::ReadChar(char& c) {
 
 bool TextCursor::Eof() {
     return (!have_ || pos_ >= line_.size()) && (consumed_ >= MaxRecordBytes || f_.Eof());
-}
-
-bool TextCursor::PeekLine(std::string_view& line) {
-    if (!ensureLine()) return false;
-    line = line_.substr(pos_);
-    return true;
 }
 
 }  // namespace qel::Cstruct::scan
