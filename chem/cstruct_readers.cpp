@@ -211,25 +211,29 @@ bool TableReader::enterSoundBonds(const int32_t (*bonds)[3], int count) {
     // before its row is looked at.
     const int n = t_.FNAtoms;
     uint64_t bonded[MaxAtoms + 1];
-    int degree[MaxAtoms + 1];
+    int degree[MaxAtoms + 1], used[MaxAtoms + 1];
     std::fill_n(bonded, n + 1, 0);
     std::fill_n(degree, n + 1, 0);
-    for (int k = 0; k < count; ++k) {
-        const int32_t a = bonds[k][0], b = bonds[k][1], t = bonds[k][2];
-        if (a < 1 || a > n || b < 1 || b > n || a == b || t < btSingle || t > btAromatic ||
-            (bonded[a] >> b & 1) || ++degree[a] > MaxConn || ++degree[b] > MaxConn)
-            return false;
-        bonded[a] |= uint64_t{1} << b;
-        bonded[b] |= uint64_t{1} << a;
-    }
-    int used[MaxAtoms + 1];
     std::fill_n(used, n + 1, 0);
     const auto append = [&](int atom, int neighbour, int32_t type) {
         const int slot = ++used[atom];
         t_.FAtoms[atom].ConnTo[slot] = static_cast<uint8_t>(neighbour);
         t_.FAtoms[atom].TypConn[slot] = static_cast<uint8_t>(type);
     };
-    for (int k = 0; k < count; ++k) append(bonds[k][0], bonds[k][1], bonds[k][2]);
+    for (int k = 0; k < count; ++k) {
+        const int32_t a = bonds[k][0], b = bonds[k][1], t = bonds[k][2];
+        if (a < 1 || a > n || b < 1 || b > n || a == b || t < btSingle || t > btAromatic ||
+            (bonded[a] >> b & 1) || ++degree[a] > MaxConn || ++degree[b] > MaxConn) {
+            // The lists were empty: the one-sided path starts from them as they were.
+            for (int i = 1; i <= n; ++i)
+                for (int s = 1; s <= used[i]; ++s)
+                    t_.FAtoms[i].ConnTo[s] = t_.FAtoms[i].TypConn[s] = 0;
+            return false;
+        }
+        bonded[a] |= uint64_t{1} << b;
+        bonded[b] |= uint64_t{1} << a;
+        append(a, b, t);
+    }
     int firstSide[MaxAtoms + 1];
     for (int i = 1; i <= n; ++i) firstSide[i] = used[i];
     for (int i = 1; i <= n; ++i)
@@ -251,7 +255,11 @@ void TableReader::placeCoordinates(const double (*raw)[3]) {
         return hi[a] - lo[a] > 1e-6 ? extent / (hi[a] - lo[a]) : 0.0;
     };
     double scale = std::max(fit(0, 800), fit(1, 600));
-    for (int i = 1; i <= t_.FNAtoms; ++i)
+    // An atom can only need a smaller scale when the whole extent of an axis does (every
+    // raw - lo is at most hi - lo); most structures are flat enough to skip the atoms.
+    bool beyond = false;
+    for (int a = 0; a < 3; ++a) beyond |= (hi[a] - lo[a]) * scale > 32767;
+    for (int i = 1; beyond && i <= t_.FNAtoms; ++i)
         for (int a = 0; a < 3; ++a)
             if ((raw[i][a] - lo[a]) * scale > 32767) scale = 32767 / (raw[i][a] - lo[a]);
     // Round as the platform's Round does (to nearest, halves to even), inline: the values lie in

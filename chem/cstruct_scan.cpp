@@ -5,6 +5,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qel::Cstruct::scan {
 
 namespace {
@@ -34,75 +38,95 @@ bool fixedReal(const char* f, double& value) {
     return true;
 }
 
-// Eight bytes as one word, the first in the low byte.
+#if defined(__SSE2__)
+// Bit k set where byte k of the 32 at p is c.
+uint32_t bytesEqual(__m128i lo, __m128i hi, char c) {
+    const __m128i v = _mm_set1_epi8(c);
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(lo, v))) |
+           static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(hi, v))) << 16;
+}
+
+uint32_t digitBytes(__m128i lo, __m128i hi) {
+    const __m128i below = _mm_set1_epi8('0' - 1), above = _mm_set1_epi8('9' + 1);
+    const auto digits = [&](__m128i v) {
+        return static_cast<uint32_t>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(v, below), _mm_cmplt_epi8(v, above))));
+    };
+    return digits(lo) | digits(hi) << 16;
+}
+
 uint64_t load8(const char* p) {
     uint64_t w;
     std::memcpy(&w, p, sizeof w);
-    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
     return w;
 }
 
-constexpr uint64_t kBytes = 0x0101010101010101u;
-constexpr uint64_t kHigh = kBytes * 0x80;
-
-// The high bit of each byte of w that equals c, exactly (no borrow runs into the next byte).
-uint64_t bytesEqual(uint64_t w, char c) {
-    const uint64_t x = w ^ (kBytes * static_cast<unsigned char>(c));
-    return ~(((x & ~kHigh) + ~kHigh) | x) & kHigh;
+uint32_t load4(const char* p) {
+    uint32_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
 }
 
-// The high bit of each byte of w that is not a decimal digit.
-uint64_t nonDigits(uint64_t w) {
-    const uint64_t x = w ^ (kBytes * '0');  // digits become 0..9
-    return (((x & ~kHigh) + kBytes * 0x76) | x) & kHigh;
-}
-
-// A coordinate field as "%10.4f" writes it, read in one pass without a branch per character:
-// blanks, an optional minus, at least one digit, the point in the sixth column, four digits.
-// Exactly what fixedReal gives for such a field; false for any other.
-bool fixedReal4(const char* f, double& value) {
-    constexpr uint64_t kZeros = kBytes * '0';
-    constexpr uint64_t kHead = 0xFFFFFFFFFFu, kTail = 0xFFFFFFFFu;
-    // The five columns before the point and the four after it, each padded with zero digits.
-    const uint64_t head = (load8(f) & kHead) | (kZeros & ~kHead);
-    const uint64_t frac = load8(f + 2) >> 32;
-    const uint64_t other = nonDigits(head);
-    const uint64_t minus = bytesEqual(head, '-');
-    // Non-digits only before the digits (and at least one digit), blanks first, then a minus.
-    const uint64_t prefix = (other >> 7) * 0xFF;
-    const uint64_t minusAt = (minus >> 7) * 0xFF;
-    if (f[5] != '.' || nonDigits(frac | (kZeros & ~kTail)) != 0 || (prefix & (prefix + 1)) != 0 ||
-        prefix > kTail || (other & ~minus) != bytesEqual(head, ' ') ||
-        (minusAt != 0 && minusAt != (prefix ^ (prefix >> 8))))
+// The three coordinates of a line as "%10.4f%10.4f%10.4f " writes them, every column classified
+// at once: each field is blanks, an optional minus, at least one digit, the point in its sixth
+// column and four digits, and a blank follows it. What fixedReal gives for such fields, without
+// a branch per character or per sign; false for anything else.
+bool coordinatesAtOnce(const char* line, double (&xyz)[3]) {
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16));
+    const uint32_t blank = bytesEqual(lo, hi, ' '), minus = bytesEqual(lo, hi, '-');
+    const uint32_t point = bytesEqual(lo, hi, '.') & 0x7FFFFFFF, digit = digitBytes(lo, hi);
+    constexpr uint32_t kAfter = 1u << 10 | 1u << 20 | 1u << 30;
+    constexpr uint32_t kPoints = kAfter >> 5;
+    // The units digit and the four decimals of each field.
+    constexpr uint32_t kDigits = 0x3D0u | 0x3D0u << 10 | 0x3D0u << 20;
+    if ((blank & kAfter) != kAfter || point != kPoints || (digit & kDigits) != kDigits)
         return false;
-    // Nine digit values, the most significant in the low byte; the non-digits count as 0.
-    const uint64_t digits = (head & ~prefix) - (kZeros & ~prefix);
-    uint64_t eight = ((digits >> 8) & kTail) | ((frac - (kZeros & kTail)) << 32);
-    // Pairs of digits, then the four pairs weighted at once.
-    eight = eight * 10 + (eight >> 8);
-    eight = ((eight & 0x000000FF000000FFu) * (100 + (uint64_t{1000000} << 32)) +
-             ((eight >> 16) & 0x000000FF000000FFu) * (1 + (uint64_t{10000} << 32))) >>
-            32;
-    const uint64_t mantissa = (digits & 0xFF) * 100000000u + eight;
-    // The sign is set without a branch: half the coordinates of a file are negative, at random.
-    const uint64_t sign = static_cast<uint64_t>(minus != 0) << 63;
-    const double v = static_cast<double>(static_cast<int64_t>(mantissa)) / 1e4;
-    value = std::bit_cast<double>(std::bit_cast<uint64_t>(v) | sign);
-    return true;
-}
-
-// One three-column integer field: blanks, then digits up to the field's end.
-bool fixedCount(const char* f, int32_t& value) {
-    int k = 0;
-    while (k < 3 && f[k] == ' ') ++k;
-    if (k == 3) return false;
-    value = 0;
-    for (; k < 3; ++k) {
-        if (!isDigit(f[k])) return false;
-        value = value * 10 + (f[k] - '0');
+    // The four columns before each units digit: non-digits first, all blanks but a minus last.
+    // Tested without a branch on the sign, which is random.
+    uint32_t bad = 0;
+    for (int a = 0; a < 3; ++a) {
+        const uint32_t other = ~(digit >> 10 * a) & 0xF;
+        const uint32_t sign = minus >> 10 * a & 0xF;
+        bad |= (other & (other + 1)) | (((blank >> 10 * a & 0xF) | sign) ^ other) |
+               (sign & ~(other ^ other >> 1));
+    }
+    if (bad != 0) return false;
+    constexpr uint64_t kZeros = 0x3030303030303030u;
+    for (int a = 0; a < 3; ++a) {
+        const char* const f = line + 10 * a;
+        const uint32_t other = ~(digit >> 10 * a) & 0xF;
+        // Digit values of the five columns before the point, the non-digits taken as 0, the
+        // first column in the low byte; then the four after it.
+        const uint64_t keep = ~((uint64_t{1} << 8 * __builtin_ctz(other + 1)) - 1) & 0xFFFFFFFFFFu;
+        const uint64_t units = (load8(f) & keep) - (kZeros & keep);
+        const uint64_t tenths = load4(f + 6) - 0x30303030u;
+        // Columns 2 to 5 and the four decimals as one eight-digit number: pairs, then the pairs
+        // weighted at once.
+        uint64_t eight = ((units >> 8) & 0xFFFFFFFFu) | tenths << 32;
+        eight = eight * 10 + (eight >> 8);
+        eight = ((eight & 0x000000FF000000FFu) * (100 + (uint64_t{1000000} << 32)) +
+                 ((eight >> 16) & 0x000000FF000000FFu) * (1 + (uint64_t{10000} << 32))) >>
+                32;
+        const auto mantissa = static_cast<int64_t>((units & 0xFF) * 100000000u + eight);
+        const double v = static_cast<double>(mantissa) / 1e4;
+        const uint64_t negative = static_cast<uint64_t>((minus >> 10 * a & 0xF) != 0) << 63;
+        xyz[a] = std::bit_cast<double>(std::bit_cast<uint64_t>(v) | negative);
     }
     return true;
 }
+#endif
+
+#if !defined(__SSE2__)
+// One three-column integer field: blanks, then at least one digit up to the field's end. Without
+// a branch on the characters: atom numbers below and above ten alternate in every bond block.
+bool fixedCount(const char* f, int32_t& value) {
+    const bool d0 = isDigit(f[0]), d1 = isDigit(f[1]), d2 = isDigit(f[2]);
+    const bool blanks = (f[0] == ' ') & ((f[1] == ' ') | d1);
+    value = d0 * (f[0] - '0') * 100 + d1 * (f[1] - '0') * 10 + (f[2] - '0');
+    return d2 & ((d0 & d1) | blanks);
+}
+#endif
 
 }  // namespace
 
@@ -135,11 +159,14 @@ double RealField(std::string_view line, int firstCol, int width) {
 }
 
 bool FixedCoordinates(std::string_view line, double (&xyz)[3]) {
+#if defined(__SSE2__)
+    if (line.size() >= 32 && coordinatesAtOnce(line.data(), xyz)) return true;
+#endif
     // The blank after each field keeps a number from running on into the next columns.
     if (line.size() < 31) return false;
     for (int a = 0; a < 3; ++a) {
         const char* const f = line.data() + 10 * a;
-        if (f[10] != ' ' || !(fixedReal4(f, xyz[a]) || fixedReal(f, xyz[a]))) return false;
+        if (f[10] != ' ' || !fixedReal(f, xyz[a])) return false;
     }
     return true;
 }
@@ -161,10 +188,34 @@ bool FixedAtomFields(std::string_view line, std::string_view& symbol, int32_t& m
 
 bool FixedBond(std::string_view line, int32_t (&abt)[3]) {
     if (line.size() < 9 || (line.size() > 9 && isDigit(line[9]))) return false;
-    for (int k = 0; k < 3; ++k)
-        if (!fixedCount(line.data() + 3 * k, abt[k])) return false;
+#if defined(__SSE2__)
+    // The first eight columns classified at once, then the ninth: the three fields are blanks
+    // and then digits, the second and third starting with a blank.
+    const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line.data()));
+    const __m128i digits = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
+                                         _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+    const unsigned digit = static_cast<unsigned>(_mm_movemask_epi8(digits)) & 0xFF;
+    const unsigned blank =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))) & 0xFF;
+    constexpr unsigned kBlanks = 1u << 3 | 1u << 6, kDigits = 1u << 2 | 1u << 5;
+    if ((digit | blank) != 0xFF || (blank & kBlanks) != kBlanks || (digit & kDigits) != kDigits ||
+        (digit & 3) == 1 || !isDigit(line[8]))
+        return false;
+    // Digit values, the blanks taken as 0.
+    uint64_t d;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&d),
+                     _mm_and_si128(_mm_sub_epi8(v, _mm_set1_epi8('0')), digits));
+    const auto at = [d](int k) { return static_cast<int32_t>(d >> 8 * k & 0xFF); };
+    abt[0] = at(0) * 100 + at(1) * 10 + at(2);
+    abt[1] = at(4) * 10 + at(5);
+    abt[2] = at(7) * 10 + (line[8] - '0');
+    return true;
+#else
+    bool ok = true;
+    for (int k = 0; k < 3; ++k) ok &= fixedCount(line.data() + 3 * k, abt[k]);
     // A field that ends in a digit and a next field that starts with one would be one number.
-    return line[3] == ' ' && line[6] == ' ';
+    return ok & (line[3] == ' ') & (line[6] == ' ');
+#endif
 }
 
 bool TextCursor::nextLine() {

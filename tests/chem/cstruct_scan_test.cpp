@@ -62,6 +62,8 @@ TEST(FixedColumns, WrittenCoordinatesReadAsTheGeneralRuleReadsThem) {
         const bool read = sameCoordinates(line);
         if (usual) {
             ASSERT_TRUE(read) << line;
+            // A line that ends after the coordinates' blank takes another way through.
+            ASSERT_TRUE(sameCoordinates(line.substr(0, 31))) << line;
         }
         taken += read;
     }
