@@ -46,25 +46,15 @@ uint32_t bytesEqual(__m128i lo, __m128i hi, char c) {
            static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(hi, v))) << 16;
 }
 
-uint32_t digitBytes(__m128i lo, __m128i hi) {
-    const __m128i below = _mm_set1_epi8('0' - 1), above = _mm_set1_epi8('9' + 1);
-    const auto digits = [&](__m128i v) {
-        return static_cast<uint32_t>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(v, below), _mm_cmplt_epi8(v, above))));
-    };
-    return digits(lo) | digits(hi) << 16;
+// The bytes that are decimal digits, as all ones.
+__m128i digitBytes(__m128i v) {
+    return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
+                         _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
 }
 
-uint64_t load8(const char* p) {
-    uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
-uint32_t load4(const char* p) {
-    uint32_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
+uint32_t bits(__m128i lo, __m128i hi) {
+    return static_cast<uint32_t>(_mm_movemask_epi8(lo)) |
+           static_cast<uint32_t>(_mm_movemask_epi8(hi)) << 16;
 }
 
 // The three coordinates of a line as "%10.4f%10.4f%10.4f " writes them, every column classified
@@ -74,8 +64,9 @@ uint32_t load4(const char* p) {
 bool coordinatesAtOnce(const char* line, double (&xyz)[3]) {
     const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
     const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16));
+    const __m128i digitsLo = digitBytes(lo), digitsHi = digitBytes(hi);
     const uint32_t blank = bytesEqual(lo, hi, ' '), minus = bytesEqual(lo, hi, '-');
-    const uint32_t point = bytesEqual(lo, hi, '.') & 0x7FFFFFFF, digit = digitBytes(lo, hi);
+    const uint32_t point = bytesEqual(lo, hi, '.') & 0x7FFFFFFF, digit = bits(digitsLo, digitsHi);
     constexpr uint32_t kAfter = 1u << 10 | 1u << 20 | 1u << 30;
     constexpr uint32_t kPoints = kAfter >> 5;
     // The units digit and the four decimals of each field.
@@ -92,23 +83,22 @@ bool coordinatesAtOnce(const char* line, double (&xyz)[3]) {
                (sign & ~(other ^ other >> 1));
     }
     if (bad != 0) return false;
-    constexpr uint64_t kZeros = 0x3030303030303030u;
+    // Digit values (the other columns 0) in pairs: every field is five pairs of columns starting
+    // at an even column, weighted 10 and 1, but the units digit and the point, weighted 1 and 0.
+    const __m128i zero = _mm_setzero_si128(), zeros = _mm_set1_epi8('0');
+    const __m128i valuesLo = _mm_and_si128(_mm_sub_epi8(lo, zeros), digitsLo);
+    const __m128i valuesHi = _mm_and_si128(_mm_sub_epi8(hi, zeros), digitsHi);
+    alignas(16) int32_t pairs[16];
+    const auto weigh = [&](int at, __m128i values, __m128i weights) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(pairs + at), _mm_madd_epi16(values, weights));
+    };
+    weigh(0, _mm_unpacklo_epi8(valuesLo, zero), _mm_setr_epi16(10, 1, 10, 1, 1, 0, 10, 1));
+    weigh(4, _mm_unpackhi_epi8(valuesLo, zero), _mm_setr_epi16(10, 1, 10, 1, 10, 1, 1, 0));
+    weigh(8, _mm_unpacklo_epi8(valuesHi, zero), _mm_setr_epi16(10, 1, 10, 1, 10, 1, 10, 1));
+    weigh(12, _mm_unpackhi_epi8(valuesHi, zero), _mm_setr_epi16(1, 0, 10, 1, 10, 1, 0, 0));
     for (int a = 0; a < 3; ++a) {
-        const char* const f = line + 10 * a;
-        const uint32_t other = ~(digit >> 10 * a) & 0xF;
-        // Digit values of the five columns before the point, the non-digits taken as 0, the
-        // first column in the low byte; then the four after it.
-        const uint64_t keep = ~((uint64_t{1} << 8 * __builtin_ctz(other + 1)) - 1) & 0xFFFFFFFFFFu;
-        const uint64_t units = (load8(f) & keep) - (kZeros & keep);
-        const uint64_t tenths = load4(f + 6) - 0x30303030u;
-        // Columns 2 to 5 and the four decimals as one eight-digit number: pairs, then the pairs
-        // weighted at once.
-        uint64_t eight = ((units >> 8) & 0xFFFFFFFFu) | tenths << 32;
-        eight = eight * 10 + (eight >> 8);
-        eight = ((eight & 0x000000FF000000FFu) * (100 + (uint64_t{1000000} << 32)) +
-                 ((eight >> 16) & 0x000000FF000000FFu) * (1 + (uint64_t{10000} << 32))) >>
-                32;
-        const auto mantissa = static_cast<int64_t>((units & 0xFF) * 100000000u + eight);
+        const int32_t* const p = pairs + 5 * a;
+        const int32_t mantissa = p[0] * 10000000 + p[1] * 100000 + p[2] * 10000 + p[3] * 100 + p[4];
         const double v = static_cast<double>(mantissa) / 1e4;
         const uint64_t negative = static_cast<uint64_t>((minus >> 10 * a & 0xF) != 0) << 63;
         xyz[a] = std::bit_cast<double>(std::bit_cast<uint64_t>(v) | negative);
@@ -192,8 +182,7 @@ bool FixedBond(std::string_view line, int32_t (&abt)[3]) {
     // The first eight columns classified at once, then the ninth: the three fields are blanks
     // and then digits, the second and third starting with a blank.
     const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line.data()));
-    const __m128i digits = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
-                                         _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+    const __m128i digits = digitBytes(v);
     const unsigned digit = static_cast<unsigned>(_mm_movemask_epi8(digits)) & 0xFF;
     const unsigned blank =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))) & 0xFF;
