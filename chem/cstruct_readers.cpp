@@ -48,6 +48,16 @@ int atomicNumber(std::string_view s) {
     return table[key];
 }
 
+// Cdata::IntAtWeight by a table built once.
+int32_t nominalWeight(uint8_t atomicNumber) {
+    static const std::array<int32_t, 256> table = [] {
+        std::array<int32_t, 256> t{};
+        for (int z = 0; z < 256; ++z) t[z] = Cdata::IntAtWeight(z);
+        return t;
+    }();
+    return table[atomicNumber];
+}
+
 constexpr std::string_view kItemNames[NumPropRecs] = {
     "MELTP", "BOILP", "DENSI", "REFRX", "LGKOC", "ACCOF", "WAALA", "WAALB", "WSOLU", "DHF0",
     "DFF0",  "LOGKF", "ENTR0", "LOGHY", "DIPOL", "HEATV", "MOLVL", "RETIX", "CRITT", "POLAR"};
@@ -63,7 +73,11 @@ std::string_view dataFieldName(std::string_view line) {
     return line.substr(open + 1, close - open - 1);
 }
 
-bool isRecordEnd(std::string_view line) { return TrimBlanks(line) == "$$$$"; }
+bool isRecordEnd(std::string_view line) {
+    // Most lines start with something else.
+    if (!line.empty() && line[0] != '$' && !IsBlank(line[0])) return false;
+    return TrimBlanks(line) == "$$$$";
+}
 
 // Lines that can never be atom or bond lines: the property block and the record end.
 bool endsBlock(std::string_view line) {
@@ -72,6 +86,8 @@ bool endsBlock(std::string_view line) {
 
 // The counts line of a molfile header, recognised by its two counts and its version mark.
 bool isCountsLine(std::string_view line) {
+    // Most lines end with something else.
+    if (!line.empty() && line.back() != '0' && !IsBlank(line.back())) return false;
     const std::string_view t = TrimBlanks(line);
     if (!t.ends_with("V2000") && !t.ends_with("V3000")) return false;
     for (const int column : {1, 4}) {
@@ -165,7 +181,7 @@ bool TableReader::setReadAtom(int atom, std::string_view symbol, int massDiff, i
     CTElem& e = t_.FAtoms[atom];
     e.AtNum = static_cast<uint8_t>(atomicNumber(symbol));
     // Kept to the low 8 bits, also for a mass difference far out of range.
-    e.AtWeight = static_cast<uint8_t>(static_cast<uint32_t>(Cdata::IntAtWeight(e.AtNum)) +
+    e.AtWeight = static_cast<uint8_t>(static_cast<uint32_t>(nominalWeight(e.AtNum)) +
                                       static_cast<uint32_t>(massDiff));
     if (chargeCode < 0 || chargeCode > 7) {
         e.Charge = 0;

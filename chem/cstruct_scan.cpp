@@ -207,10 +207,7 @@ bool FixedBond(std::string_view line, int32_t (&abt)[3]) {
 #endif
 }
 
-bool TextCursor::nextLine() {
-    if (consumed_ >= MaxRecordBytes) return false;
-    const size_t used =
-        f_.ReadLine(line_, MaxLineLength + 1, static_cast<size_t>(MaxRecordBytes - consumed_));
+bool TextCursor::takeUnusualLine(size_t used) {
     if (used == 0) return false;
     if (line_.size() > MaxLineLength) {
         line_ = line_.substr(0, MaxLineLength);

@@ -54,8 +54,21 @@ namespace __attribute__((visibility("hidden"))) scan {
         const std::string& Overflow() const { return overflow_; }
 
       private:
-        bool ensureLine() { return have_ || nextLine(); }
-        bool nextLine();
+        bool ensureLine() {
+            if (have_) return true;
+            if (consumed_ >= MaxRecordBytes) return false;
+            const int64_t left = MaxRecordBytes - consumed_;
+            const size_t used = f_.ReadLine(line_, MaxLineLength + 1, static_cast<size_t>(left));
+            // The usual line, within both bounds; anything else is taken apart below.
+            if (used == 0 || line_.size() > MaxLineLength || static_cast<int64_t>(used) >= left)
+                return takeUnusualLine(used);
+            consumed_ += static_cast<int64_t>(used);
+            pos_ = 0;
+            have_ = true;
+            return true;
+        }
+        // The line just read when it ended the text, was too long or reached the record bound.
+        bool takeUnusualLine(size_t used);
         bool skipSpace();
 
         TTextReader& f_;
