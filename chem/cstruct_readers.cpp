@@ -260,13 +260,9 @@ bool TableReader::enterSoundBonds(const int32_t (*bonds)[3], int count) {
 
 // Moves the lower corner of the bounding box to 0 and scales to whole numbers of at most 32767,
 // the same scale on every axis.
-void TableReader::placeCoordinates(const double (*raw)[3]) {
-    double lo[3] = {1e10, 1e10, 1e10}, hi[3] = {-1e10, -1e10, -1e10};
-    for (int i = 1; i <= t_.FNAtoms; ++i)
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = std::min(lo[a], raw[i][a]);
-            hi[a] = std::max(hi[a], raw[i][a]);
-        }
+void TableReader::placeCoordinates(const double (*raw)[3], const RawBounds& bounds) {
+    const double(&lo)[3] = bounds.lo;
+    const double(&hi)[3] = bounds.hi;
     auto fit = [&](int a, double extent) {
         return hi[a] - lo[a] > 1e-6 ? extent / (hi[a] - lo[a]) : 0.0;
     };
@@ -331,12 +327,14 @@ bool TableReader::readCTabBlock(TextCursor& in) {
     // The next line of a block, unless the block has ended.
     auto blockLine = [&in](std::string_view& l) { return in.PeekLine(l) && !endsBlock(l); };
     double raw[MaxAtoms + 1][3] = {};
+    RawBounds bounds;
     int i = 1;
     for (; i <= n && blockLine(line); ++i) {
         in.SkipLine();
         raw[i][0] = scan::RealField(line, 1, 10);
         raw[i][1] = scan::RealField(line, 11, 10);
         raw[i][2] = scan::RealField(line, 21, 10);
+        bounds.Take(raw[i]);
         ok &= setReadAtom(i, TrimBlanks(scan::Columns(line, 32, 3)), scan::IntField(line, 35, 2),
                           scan::IntField(line, 37, 3));
     }
@@ -355,7 +353,7 @@ bool TableReader::readCTabBlock(TextCursor& in) {
     if (j < m)
         return refuse("bond block ends after " + std::to_string(j) + " of " + std::to_string(m) +
                       " bonds");
-    placeCoordinates(raw);
+    placeCoordinates(raw, bounds);
     return ok;
 }
 
@@ -458,6 +456,7 @@ bool TableReader::readSDBlocks(TextCursor& in, int bonds) {
     bool ok = true;
     std::string_view line;
     double raw[MaxAtoms + 1][3];  // every atom's row is written before it is used
+    RawBounds bounds;
     int i = 1;
     for (; i <= t_.FNAtoms && nextLine(line); ++i) {
         // The usual columns are read in place; the blank-separated reading gives the same.
@@ -475,6 +474,7 @@ bool TableReader::readSDBlocks(TextCursor& in, int bonds) {
             massDiff = fields.Int();
             chargeCode = fields.Int();
         }
+        bounds.Take(raw[i]);
         ok &= setReadAtom(i, symbol, massDiff, chargeCode);
     }
     if (i <= t_.FNAtoms)
@@ -491,7 +491,7 @@ bool TableReader::readSDBlocks(TextCursor& in, int bonds) {
     if (j < bonds)
         return refuse("bond block ends after " + std::to_string(j) + " of " +
                       std::to_string(bonds) + " bonds");
-    placeCoordinates(raw);
+    placeCoordinates(raw, bounds);
     return ok;
 }
 
