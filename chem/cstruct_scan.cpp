@@ -74,15 +74,14 @@ bool coordinatesAtOnce(const char* line, double (&xyz)[3]) {
     if ((blank & kAfter) != kAfter || point != kPoints || (digit & kDigits) != kDigits)
         return false;
     // The four columns before each units digit: non-digits first, all blanks but a minus last.
-    // Tested without a branch on the sign, which is random.
-    uint32_t bad = 0;
-    for (int a = 0; a < 3; ++a) {
-        const uint32_t other = ~(digit >> 10 * a) & 0xF;
-        const uint32_t sign = minus >> 10 * a & 0xF;
-        bad |= (other & (other + 1)) | (((blank >> 10 * a & 0xF) | sign) ^ other) |
-               (sign & ~(other ^ other >> 1));
-    }
-    if (bad != 0) return false;
+    // The three fields are tested at once (a carry out of a group of four stops in the columns
+    // after it) and without a branch on the sign, which is random.
+    constexpr uint32_t kGroups = 0xFu | 0xFu << 10 | 0xFu << 20, kFirst = kGroups & ~(kGroups << 1);
+    const uint32_t other = ~digit & kGroups, sign = minus & kGroups;
+    if (((other & (other + kFirst)) | (((blank & kGroups) | sign) ^ other) |
+         (sign & ~(other ^ other >> 1))) &
+        kGroups)
+        return false;
     // Digit values (the other columns 0) in pairs: every field is five pairs of columns starting
     // at an even column, weighted 10 and 1, but the units digit and the point, weighted 1 and 0.
     const __m128i zero = _mm_setzero_si128(), zeros = _mm_set1_epi8('0');
@@ -100,7 +99,7 @@ bool coordinatesAtOnce(const char* line, double (&xyz)[3]) {
         const int32_t* const p = pairs + 5 * a;
         const int32_t mantissa = p[0] * 10000000 + p[1] * 100000 + p[2] * 10000 + p[3] * 100 + p[4];
         const double v = static_cast<double>(mantissa) / 1e4;
-        const uint64_t negative = static_cast<uint64_t>((minus >> 10 * a & 0xF) != 0) << 63;
+        const uint64_t negative = static_cast<uint64_t>((sign >> 10 * a & 0xF) != 0) << 63;
         xyz[a] = std::bit_cast<double>(std::bit_cast<uint64_t>(v) | negative);
     }
     return true;
@@ -167,10 +166,13 @@ bool FixedAtomFields(std::string_view line, std::string_view& symbol, int32_t& m
     // belong to it.
     if (line.size() < 39 || (line.size() > 39 && isDigit(line[39]))) return false;
     const char* const c = line.data() + 33;
-    if (c[0] != ' ' || c[1] != ' ' || !isDigit(c[2]) || c[3] != ' ' || c[4] != ' ' ||
-        !isDigit(c[5]))
+    if (line[30] != ' ' || c[0] != ' ' || c[1] != ' ' || !isDigit(c[2]) || c[3] != ' ' ||
+        c[4] != ' ' || !isDigit(c[5]))
         return false;
-    symbol = TrimBlanks(line.substr(30, 3));
+    // The symbol's two columns without their blanks; one- and two-letter symbols alternate, so
+    // without a branch.
+    const bool blank1 = IsBlank(line[31]), blank2 = IsBlank(line[32]);
+    symbol = line.substr(31 + blank1, 2 - blank1 - blank2);
     massDiff = c[2] - '0';
     chargeCode = c[5] - '0';
     return true;
