@@ -73,14 +73,15 @@ std::string_view dataFieldName(std::string_view line) {
     return line.substr(open + 1, close - open - 1);
 }
 
-bool isRecordEnd(std::string_view line) {
+inline bool isRecordEnd(std::string_view line) {
     // Most lines start with something else.
     if (!line.empty() && line[0] != '$' && !IsBlank(line[0])) return false;
     return TrimBlanks(line) == "$$$$";
 }
 
 // Lines that can never be atom or bond lines: the property block and the record end.
-bool endsBlock(std::string_view line) {
+inline bool endsBlock(std::string_view line) {
+    if (line.empty() || (line[0] != 'M' && line[0] != '$')) return false;
     return line.starts_with("M  ") || line.starts_with("$$$$");
 }
 
@@ -361,7 +362,6 @@ bool TableReader::readCTabBlock(TextCursor& in) {
 // first one clears them all. Writers that keep charges only there would otherwise lose them. (A
 // molfile reader stops after the bond block, so it leaves these lines to its caller.)
 void TableReader::readChargeLine(std::string_view line, bool& first) {
-    if (!line.starts_with("M  CHG")) return;
     if (first)
         for (int i = 1; i <= t_.FNAtoms; ++i) t_.FAtoms[i].Charge = 0;
     first = false;
@@ -419,7 +419,7 @@ bool TableReader::readSDRecord(TextCursor& in, TPropRec* dataItems) {
             foreign = true;
             continue;
         }
-        if (accepted) readChargeLine(line, firstCharges);
+        if (accepted && line.starts_with("M  CHG")) readChargeLine(line, firstCharges);
         const std::string_view field = dataFieldName(line);
         if (field.empty()) continue;
         const bool cas = field == "CAS_RN" || field == "CASREGNR";

@@ -36,6 +36,7 @@ class __attribute__((visibility("hidden"))) TableReader {
 
   private:
     bool readSDBlocks(scan::TextCursor& in, int bonds);
+    // An "M  CHG" line.
     void readChargeLine(std::string_view line, bool& first);
     bool readClearTextAtom(scan::TextCursor& in, int32_t number, int slots, bool contab);
     bool setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode);
