@@ -48,7 +48,17 @@ int atomicNumber(std::string_view s) {
     return table[key];
 }
 
-constexpr const char* kItemNames[NumPropRecs] = {
+// Cdata::IntAtWeight by a table built once.
+int32_t nominalWeight(uint8_t atomicNumber) {
+    static const std::array<int32_t, 256> table = [] {
+        std::array<int32_t, 256> t{};
+        for (int z = 0; z < 256; ++z) t[z] = Cdata::IntAtWeight(z);
+        return t;
+    }();
+    return table[atomicNumber];
+}
+
+constexpr std::string_view kItemNames[NumPropRecs] = {
     "MELTP", "BOILP", "DENSI", "REFRX", "LGKOC", "ACCOF", "WAALA", "WAALB", "WSOLU", "DHF0",
     "DFF0",  "LOGKF", "ENTR0", "LOGHY", "DIPOL", "HEATV", "MOLVL", "RETIX", "CRITT", "POLAR"};
 
@@ -63,15 +73,22 @@ std::string_view dataFieldName(std::string_view line) {
     return line.substr(open + 1, close - open - 1);
 }
 
-bool isRecordEnd(std::string_view line) { return TrimBlanks(line) == "$$$$"; }
+inline bool isRecordEnd(std::string_view line) {
+    // Most lines start with something else.
+    if (!line.empty() && line[0] != '$' && !IsBlank(line[0])) return false;
+    return TrimBlanks(line) == "$$$$";
+}
 
 // Lines that can never be atom or bond lines: the property block and the record end.
-bool endsBlock(std::string_view line) {
+inline bool endsBlock(std::string_view line) {
+    if (line.empty() || (line[0] != 'M' && line[0] != '$')) return false;
     return line.starts_with("M  ") || line.starts_with("$$$$");
 }
 
 // The counts line of a molfile header, recognised by its two counts and its version mark.
 bool isCountsLine(std::string_view line) {
+    // Most lines end with something else.
+    if (!line.empty() && line.back() != '0' && !IsBlank(line.back())) return false;
     const std::string_view t = TrimBlanks(line);
     if (!t.ends_with("V2000") && !t.ends_with("V3000")) return false;
     for (const int column : {1, 4}) {
@@ -165,7 +182,7 @@ bool TableReader::setReadAtom(int atom, std::string_view symbol, int massDiff, i
     CTElem& e = t_.FAtoms[atom];
     e.AtNum = static_cast<uint8_t>(atomicNumber(symbol));
     // Kept to the low 8 bits, also for a mass difference far out of range.
-    e.AtWeight = static_cast<uint8_t>(static_cast<uint32_t>(Cdata::IntAtWeight(e.AtNum)) +
+    e.AtWeight = static_cast<uint8_t>(static_cast<uint32_t>(nominalWeight(e.AtNum)) +
                                       static_cast<uint32_t>(massDiff));
     if (chargeCode < 0 || chargeCode > 7) {
         e.Charge = 0;
@@ -207,27 +224,36 @@ bool TableReader::enterReadBonds(const int32_t (*bonds)[3], int count, bool comp
 }
 
 bool TableReader::enterSoundBonds(const int32_t (*bonds)[3], int count) {
-    uint64_t bonded[MaxAtoms + 1] = {};
-    int degree[MaxAtoms + 1] = {};
-    for (int k = 0; k < count; ++k) {
-        const int32_t a = bonds[k][0], b = bonds[k][1], t = bonds[k][2];
-        if (a < 1 || a > t_.FNAtoms || b < 1 || b > t_.FNAtoms || a == b || t < btSingle ||
-            t > btAromatic || (bonded[a] >> b & 1) || ++degree[a] > MaxConn ||
-            ++degree[b] > MaxConn)
-            return false;
-        bonded[a] |= uint64_t{1} << b;
-        bonded[b] |= uint64_t{1} << a;
-    }
-    int used[MaxAtoms + 1] = {};
+    // Only the rows of the table's atoms are cleared and used: a bond naming another is refused
+    // before its row is looked at.
+    const int n = t_.FNAtoms;
+    uint64_t bonded[MaxAtoms + 1];
+    int degree[MaxAtoms + 1], used[MaxAtoms + 1];
+    std::fill_n(bonded, n + 1, 0);
+    std::fill_n(degree, n + 1, 0);
+    std::fill_n(used, n + 1, 0);
     const auto append = [&](int atom, int neighbour, int32_t type) {
         const int slot = ++used[atom];
         t_.FAtoms[atom].ConnTo[slot] = static_cast<uint8_t>(neighbour);
         t_.FAtoms[atom].TypConn[slot] = static_cast<uint8_t>(type);
     };
-    for (int k = 0; k < count; ++k) append(bonds[k][0], bonds[k][1], bonds[k][2]);
+    for (int k = 0; k < count; ++k) {
+        const int32_t a = bonds[k][0], b = bonds[k][1], t = bonds[k][2];
+        if (a < 1 || a > n || b < 1 || b > n || a == b || t < btSingle || t > btAromatic ||
+            (bonded[a] >> b & 1) || ++degree[a] > MaxConn || ++degree[b] > MaxConn) {
+            // The lists were empty: the one-sided path starts from them as they were.
+            for (int i = 1; i <= n; ++i)
+                for (int s = 1; s <= used[i]; ++s)
+                    t_.FAtoms[i].ConnTo[s] = t_.FAtoms[i].TypConn[s] = 0;
+            return false;
+        }
+        bonded[a] |= uint64_t{1} << b;
+        bonded[b] |= uint64_t{1} << a;
+        append(a, b, t);
+    }
     int firstSide[MaxAtoms + 1];
-    for (int i = 1; i <= t_.FNAtoms; ++i) firstSide[i] = used[i];
-    for (int i = 1; i <= t_.FNAtoms; ++i)
+    for (int i = 1; i <= n; ++i) firstSide[i] = used[i];
+    for (int i = 1; i <= n; ++i)
         for (int k = 1; k <= firstSide[i]; ++k)
             append(t_.FAtoms[i].ConnTo[k], i, t_.FAtoms[i].TypConn[k]);
     return true;
@@ -235,23 +261,28 @@ bool TableReader::enterSoundBonds(const int32_t (*bonds)[3], int count) {
 
 // Moves the lower corner of the bounding box to 0 and scales to whole numbers of at most 32767,
 // the same scale on every axis.
-void TableReader::placeCoordinates(const double (*raw)[3]) {
-    double lo[3] = {1e10, 1e10, 1e10}, hi[3] = {-1e10, -1e10, -1e10};
-    for (int i = 1; i <= t_.FNAtoms; ++i)
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = std::min(lo[a], raw[i][a]);
-            hi[a] = std::max(hi[a], raw[i][a]);
-        }
+void TableReader::placeCoordinates(const double (*raw)[3], const RawBounds& bounds) {
+    const double(&lo)[3] = bounds.lo;
+    const double(&hi)[3] = bounds.hi;
     auto fit = [&](int a, double extent) {
         return hi[a] - lo[a] > 1e-6 ? extent / (hi[a] - lo[a]) : 0.0;
     };
     double scale = std::max(fit(0, 800), fit(1, 600));
-    for (int i = 1; i <= t_.FNAtoms; ++i)
+    // An atom can only need a smaller scale when the whole extent of an axis does (every
+    // raw - lo is at most hi - lo); most structures are flat enough to skip the atoms.
+    bool beyond = false;
+    for (int a = 0; a < 3; ++a) beyond |= (hi[a] - lo[a]) * scale > 32767;
+    for (int i = 1; beyond && i <= t_.FNAtoms; ++i)
         for (int a = 0; a < 3; ++a)
             if ((raw[i][a] - lo[a]) * scale > 32767) scale = 32767 / (raw[i][a] - lo[a]);
+    // Round as the platform's Round does (to nearest, halves to even), inline: the values lie in
+    // 0..32767, where adding and taking away 2^52 leaves the nearest whole number.
+    constexpr double kWhole = 4503599627370496.0;
     for (int i = 1; i <= t_.FNAtoms; ++i)
-        for (int a = 0; a < 3; ++a)
-            t_.FAtoms[i].Coords[a + 1] = static_cast<float>(Round((raw[i][a] - lo[a]) * scale));
+        for (int a = 0; a < 3; ++a) {
+            const double shifted = (raw[i][a] - lo[a]) * scale + kWhole;
+            t_.FAtoms[i].Coords[a + 1] = static_cast<float>(shifted - kWhole);
+        }
 }
 
 // Drops neighbours outside the table, then checks that every bond is listed at both of its
@@ -297,12 +328,14 @@ bool TableReader::readCTabBlock(TextCursor& in) {
     // The next line of a block, unless the block has ended.
     auto blockLine = [&in](std::string_view& l) { return in.PeekLine(l) && !endsBlock(l); };
     double raw[MaxAtoms + 1][3] = {};
+    RawBounds bounds;
     int i = 1;
     for (; i <= n && blockLine(line); ++i) {
         in.SkipLine();
         raw[i][0] = scan::RealField(line, 1, 10);
         raw[i][1] = scan::RealField(line, 11, 10);
         raw[i][2] = scan::RealField(line, 21, 10);
+        bounds.Take(raw[i]);
         ok &= setReadAtom(i, TrimBlanks(scan::Columns(line, 32, 3)), scan::IntField(line, 35, 2),
                           scan::IntField(line, 37, 3));
     }
@@ -321,7 +354,7 @@ bool TableReader::readCTabBlock(TextCursor& in) {
     if (j < m)
         return refuse("bond block ends after " + std::to_string(j) + " of " + std::to_string(m) +
                       " bonds");
-    placeCoordinates(raw);
+    placeCoordinates(raw, bounds);
     return ok;
 }
 
@@ -329,7 +362,6 @@ bool TableReader::readCTabBlock(TextCursor& in) {
 // first one clears them all. Writers that keep charges only there would otherwise lose them. (A
 // molfile reader stops after the bond block, so it leaves these lines to its caller.)
 void TableReader::readChargeLine(std::string_view line, bool& first) {
-    if (!line.starts_with("M  CHG")) return;
     if (first)
         for (int i = 1; i <= t_.FNAtoms; ++i) t_.FAtoms[i].Charge = 0;
     first = false;
@@ -387,7 +419,7 @@ bool TableReader::readSDRecord(TextCursor& in, TPropRec* dataItems) {
             foreign = true;
             continue;
         }
-        if (accepted) readChargeLine(line, firstCharges);
+        if (accepted && line.starts_with("M  CHG")) readChargeLine(line, firstCharges);
         const std::string_view field = dataFieldName(line);
         if (field.empty()) continue;
         const bool cas = field == "CAS_RN" || field == "CASREGNR";
@@ -423,19 +455,27 @@ bool TableReader::readSDBlocks(TextCursor& in, int bonds) {
     };
     bool ok = true;
     std::string_view line;
-    double raw[MaxAtoms + 1][3] = {};
+    double raw[MaxAtoms + 1][3];  // every atom's row is written before it is used
+    RawBounds bounds;
     int i = 1;
     for (; i <= t_.FNAtoms && nextLine(line); ++i) {
         // The usual columns are read in place; the blank-separated reading gives the same.
-        scan::LineFields fields(line, 30);
-        if (!scan::FixedCoordinates(line, raw[i])) {
-            fields = scan::LineFields(line);
-            for (double& c : raw[i]) c = fields.Real();
+        std::string_view symbol;
+        int32_t massDiff = 0, chargeCode = 0;
+        const bool fixed = scan::FixedCoordinates(line, raw[i]);
+        if (!fixed || !scan::FixedAtomFields(line, symbol, massDiff, chargeCode)) {
+            scan::LineFields fields(line, 30);
+            if (!fixed) {
+                fields = scan::LineFields(line);
+                for (double& c : raw[i]) c = fields.Real();
+            }
+            // The blank before the symbol and two characters of it: longer symbols are cut.
+            symbol = TrimBlanks(fields.Chars(3));
+            massDiff = fields.Int();
+            chargeCode = fields.Int();
         }
-        // The blank before the symbol and two characters of it: longer symbols are cut.
-        const std::string_view symbol = TrimBlanks(fields.Chars(3));
-        const int32_t massDiff = fields.Int();
-        ok &= setReadAtom(i, symbol, massDiff, fields.Int());
+        bounds.Take(raw[i]);
+        ok &= setReadAtom(i, symbol, massDiff, chargeCode);
     }
     if (i <= t_.FNAtoms)
         return refuse("atom block ends after " + std::to_string(i - 1) + " of " +
@@ -451,7 +491,7 @@ bool TableReader::readSDBlocks(TextCursor& in, int bonds) {
     if (j < bonds)
         return refuse("bond block ends after " + std::to_string(j) + " of " +
                       std::to_string(bonds) + " bonds");
-    placeCoordinates(raw);
+    placeCoordinates(raw, bounds);
     return ok;
 }
 

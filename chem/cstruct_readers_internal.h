@@ -11,6 +11,17 @@
 
 namespace qel::Cstruct {
 
+// The bounding box of the raw coordinates, taken atom by atom as they are read.
+struct __attribute__((visibility("hidden"))) RawBounds {
+    double lo[3] = {1e10, 1e10, 1e10}, hi[3] = {-1e10, -1e10, -1e10};
+    void Take(const double (&xyz)[3]) {
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = xyz[a] < lo[a] ? xyz[a] : lo[a];
+            hi[a] = hi[a] < xyz[a] ? xyz[a] : hi[a];
+        }
+    }
+};
+
 class __attribute__((visibility("hidden"))) TableReader {
   public:
     explicit TableReader(TCTab& table) : t_(table) {}
@@ -25,13 +36,14 @@ class __attribute__((visibility("hidden"))) TableReader {
 
   private:
     bool readSDBlocks(scan::TextCursor& in, int bonds);
+    // An "M  CHG" line.
     void readChargeLine(std::string_view line, bool& first);
     bool readClearTextAtom(scan::TextCursor& in, int32_t number, int slots, bool contab);
     bool setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode);
     bool enterReadBond(int a, int b, int bondType);
     bool enterReadBonds(const int32_t (*bonds)[3], int count, bool complete);
     bool enterSoundBonds(const int32_t (*bonds)[3], int count);
-    void placeCoordinates(const double (*raw)[3]);
+    void placeCoordinates(const double (*raw)[3], const RawBounds& bounds);
     bool finishConnections();
     // Keeps the first reason given; false.
     bool refuse(std::string reason);

@@ -2,6 +2,12 @@
 #include "chem/cstruct_scan.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qel::Cstruct::scan {
 
@@ -32,18 +38,84 @@ bool fixedReal(const char* f, double& value) {
     return true;
 }
 
-// One three-column integer field: blanks, then digits up to the field's end.
-bool fixedCount(const char* f, int32_t& value) {
-    int k = 0;
-    while (k < 3 && f[k] == ' ') ++k;
-    if (k == 3) return false;
-    value = 0;
-    for (; k < 3; ++k) {
-        if (!isDigit(f[k])) return false;
-        value = value * 10 + (f[k] - '0');
+#if defined(__SSE2__)
+// Bit k set where byte k of the 32 at p is c.
+uint32_t bytesEqual(__m128i lo, __m128i hi, char c) {
+    const __m128i v = _mm_set1_epi8(c);
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(lo, v))) |
+           static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(hi, v))) << 16;
+}
+
+// The bytes that are decimal digits, as all ones.
+__m128i digitBytes(__m128i v) {
+    return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
+                         _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+}
+
+uint32_t bits(__m128i lo, __m128i hi) {
+    return static_cast<uint32_t>(_mm_movemask_epi8(lo)) |
+           static_cast<uint32_t>(_mm_movemask_epi8(hi)) << 16;
+}
+
+// The three coordinates of a line as "%10.4f%10.4f%10.4f " writes them, every column classified
+// at once: each field is blanks, an optional minus, at least one digit, the point in its sixth
+// column and four digits, and a blank follows it. What fixedReal gives for such fields, without
+// a branch per character or per sign; false for anything else.
+bool coordinatesAtOnce(const char* line, double (&xyz)[3]) {
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16));
+    const __m128i digitsLo = digitBytes(lo), digitsHi = digitBytes(hi);
+    const uint32_t blank = bytesEqual(lo, hi, ' '), minus = bytesEqual(lo, hi, '-');
+    const uint32_t point = bytesEqual(lo, hi, '.') & 0x7FFFFFFF, digit = bits(digitsLo, digitsHi);
+    constexpr uint32_t kAfter = 1u << 10 | 1u << 20 | 1u << 30;
+    constexpr uint32_t kPoints = kAfter >> 5;
+    // The units digit and the four decimals of each field.
+    constexpr uint32_t kDigits = 0x3D0u | 0x3D0u << 10 | 0x3D0u << 20;
+    if ((blank & kAfter) != kAfter || point != kPoints || (digit & kDigits) != kDigits)
+        return false;
+    // The four columns before each units digit: non-digits first, all blanks but a minus last.
+    // The three fields are tested at once (a carry out of a group of four stops in the columns
+    // after it) and without a branch on the sign, which is random.
+    constexpr uint32_t kGroups = 0xFu | 0xFu << 10 | 0xFu << 20, kFirst = kGroups & ~(kGroups << 1);
+    const uint32_t other = ~digit & kGroups, sign = minus & kGroups;
+    if (((other & (other + kFirst)) | (((blank & kGroups) | sign) ^ other) |
+         (sign & ~(other ^ other >> 1))) &
+        kGroups)
+        return false;
+    // Digit values (the other columns 0) in pairs: every field is five pairs of columns starting
+    // at an even column, weighted 10 and 1, but the units digit and the point, weighted 1 and 0.
+    const __m128i zero = _mm_setzero_si128(), zeros = _mm_set1_epi8('0');
+    const __m128i valuesLo = _mm_and_si128(_mm_sub_epi8(lo, zeros), digitsLo);
+    const __m128i valuesHi = _mm_and_si128(_mm_sub_epi8(hi, zeros), digitsHi);
+    alignas(16) int32_t pairs[16];
+    const auto weigh = [&](int at, __m128i values, __m128i weights) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(pairs + at), _mm_madd_epi16(values, weights));
+    };
+    weigh(0, _mm_unpacklo_epi8(valuesLo, zero), _mm_setr_epi16(10, 1, 10, 1, 1, 0, 10, 1));
+    weigh(4, _mm_unpackhi_epi8(valuesLo, zero), _mm_setr_epi16(10, 1, 10, 1, 10, 1, 1, 0));
+    weigh(8, _mm_unpacklo_epi8(valuesHi, zero), _mm_setr_epi16(10, 1, 10, 1, 10, 1, 10, 1));
+    weigh(12, _mm_unpackhi_epi8(valuesHi, zero), _mm_setr_epi16(1, 0, 10, 1, 10, 1, 0, 0));
+    for (int a = 0; a < 3; ++a) {
+        const int32_t* const p = pairs + 5 * a;
+        const int32_t mantissa = p[0] * 10000000 + p[1] * 100000 + p[2] * 10000 + p[3] * 100 + p[4];
+        const double v = static_cast<double>(mantissa) / 1e4;
+        const uint64_t negative = static_cast<uint64_t>((sign >> 10 * a & 0xF) != 0) << 63;
+        xyz[a] = std::bit_cast<double>(std::bit_cast<uint64_t>(v) | negative);
     }
     return true;
 }
+#endif
+
+#if !defined(__SSE2__)
+// One three-column integer field: blanks, then at least one digit up to the field's end. Without
+// a branch on the characters: atom numbers below and above ten alternate in every bond block.
+bool fixedCount(const char* f, int32_t& value) {
+    const bool d0 = isDigit(f[0]), d1 = isDigit(f[1]), d2 = isDigit(f[2]);
+    const bool blanks = (f[0] == ' ') & ((f[1] == ' ') | d1);
+    value = d0 * (f[0] - '0') * 100 + d1 * (f[1] - '0') * 10 + (f[2] - '0');
+    return d2 & ((d0 & d1) | blanks);
+}
+#endif
 
 }  // namespace
 
@@ -76,26 +148,68 @@ double RealField(std::string_view line, int firstCol, int width) {
 }
 
 bool FixedCoordinates(std::string_view line, double (&xyz)[3]) {
+#if defined(__SSE2__)
+    if (line.size() >= 32 && coordinatesAtOnce(line.data(), xyz)) return true;
+#endif
     // The blank after each field keeps a number from running on into the next columns.
     if (line.size() < 31) return false;
-    for (int a = 0; a < 3; ++a)
-        if (line[10 * a + 10] != ' ' || !fixedReal(line.data() + 10 * a, xyz[a])) return false;
+    for (int a = 0; a < 3; ++a) {
+        const char* const f = line.data() + 10 * a;
+        if (f[10] != ' ' || !fixedReal(f, xyz[a])) return false;
+    }
+    return true;
+}
+
+bool FixedAtomFields(std::string_view line, std::string_view& symbol, int32_t& massDiff,
+                     int32_t& chargeCode) {
+    // "%-3s%2d%3d" from column 32 with one-digit numbers; a digit after the charge code would
+    // belong to it.
+    if (line.size() < 39 || (line.size() > 39 && isDigit(line[39]))) return false;
+    const char* const c = line.data() + 33;
+    if (line[30] != ' ' || c[0] != ' ' || c[1] != ' ' || !isDigit(c[2]) || c[3] != ' ' ||
+        c[4] != ' ' || !isDigit(c[5]))
+        return false;
+    // The symbol's two columns without their blanks; one- and two-letter symbols alternate, so
+    // without a branch.
+    const bool blank1 = IsBlank(line[31]), blank2 = IsBlank(line[32]);
+    symbol = line.substr(31 + blank1, 2 - blank1 - blank2);
+    massDiff = c[2] - '0';
+    chargeCode = c[5] - '0';
     return true;
 }
 
 bool FixedBond(std::string_view line, int32_t (&abt)[3]) {
     if (line.size() < 9 || (line.size() > 9 && isDigit(line[9]))) return false;
-    for (int k = 0; k < 3; ++k)
-        if (!fixedCount(line.data() + 3 * k, abt[k])) return false;
+#if defined(__SSE2__)
+    // The first eight columns classified at once, then the ninth: the three fields are blanks
+    // and then digits, the second and third starting with a blank.
+    const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line.data()));
+    const __m128i digits = digitBytes(v);
+    const unsigned digit = static_cast<unsigned>(_mm_movemask_epi8(digits)) & 0xFF;
+    const unsigned blank =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))) & 0xFF;
+    constexpr unsigned kBlanks = 1u << 3 | 1u << 6, kDigits = 1u << 2 | 1u << 5;
+    if ((digit | blank) != 0xFF || (blank & kBlanks) != kBlanks || (digit & kDigits) != kDigits ||
+        (digit & 3) == 1 || !isDigit(line[8]))
+        return false;
+    // Digit values, the blanks taken as 0.
+    uint64_t d;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&d),
+                     _mm_and_si128(_mm_sub_epi8(v, _mm_set1_epi8('0')), digits));
+    const auto at = [d](int k) { return static_cast<int32_t>(d >> 8 * k & 0xFF); };
+    abt[0] = at(0) * 100 + at(1) * 10 + at(2);
+    abt[1] = at(4) * 10 + at(5);
+    abt[2] = at(7) * 10 + (line[8] - '0');
+    return true;
+#else
+    bool ok = true;
+    for (int k = 0; k < 3; ++k) ok &= fixedCount(line.data() + 3 * k, abt[k]);
     // A field that ends in a digit and a next field that starts with one would be one number.
-    return line[3] == ' ' && line[6] == ' ';
+    return ok & (line[3] == ' ') & (line[6] == ' ');
+#endif
 }
 
-bool TextCursor::ensureLine() {
-    if (have_) return true;
-    if (consumed_ >= MaxRecordBytes) return false;
-    const size_t used =
-        f_.ReadLine(line_, MaxLineLength + 1, static_cast<size_t>(MaxRecordBytes - consumed_));
+bool TextCursor::takeUnusualLine(size_t used) {
     if (used == 0) return false;
     if (line_.size() > MaxLineLength) {
         line_ = line_.substr(0, MaxLineLength);
@@ -109,18 +223,6 @@ bool TextCursor::ensureLine() {
     pos_ = 0;
     have_ = true;
     return true;
-}
-
-bool TextCursor::ReadLine(std::string_view& line) {
-    line = {};
-    if (!ensureLine()) return false;
-    line = line_.substr(pos_);
-    have_ = false;
-    return true;
-}
-
-void TextCursor::SkipLine() {
-    if (ensureLine()) have_ = false;
 }
 
 // Moves to the next character that is not a blank or a line end; false at the end.
@@ -162,12 +264,6 @@ bool TextCursor::ReadChar(char& c) {
 
 bool TextCursor::Eof() {
     return (!have_ || pos_ >= line_.size()) && (consumed_ >= MaxRecordBytes || f_.Eof());
-}
-
-bool TextCursor::PeekLine(std::string_view& line) {
-    if (!ensureLine()) return false;
-    line = line_.substr(pos_);
-    return true;
 }
 
 }  // namespace qel::Cstruct::scan

@@ -25,8 +25,14 @@ namespace __attribute__((visibility("hidden"))) scan {
         explicit TextCursor(TTextReader& f) : f_(f) {}
 
         // The rest of the current line (or the next whole line); moves past its end.
-        bool ReadLine(std::string_view& line);
-        void SkipLine();
+        bool ReadLine(std::string_view& line) {
+            if (!PeekLine(line)) return false;
+            have_ = false;
+            return true;
+        }
+        void SkipLine() {
+            if (ensureLine()) have_ = false;
+        }
         // Blanks, tabs and line ends are skipped, then the longest number there is read. False,
         // with the value 0 and nothing consumed beyond the blanks, when no number starts there.
         bool ReadInt(int32_t& value);
@@ -36,12 +42,33 @@ namespace __attribute__((visibility("hidden"))) scan {
         bool Eof();
         // The rest of the current line (or the next whole line) without consuming it; false at the
         // end. SkipLine consumes it.
-        bool PeekLine(std::string_view& line);
+        bool PeekLine(std::string_view& line) {
+            if (!ensureLine()) {
+                line = {};
+                return false;
+            }
+            line = std::string_view(line_.data() + pos_, line_.size() - pos_);
+            return true;
+        }
         // Why reading had to stop short, "" when it did not.
         const std::string& Overflow() const { return overflow_; }
 
       private:
-        bool ensureLine();
+        bool ensureLine() {
+            if (have_) return true;
+            if (consumed_ >= MaxRecordBytes) return false;
+            const int64_t left = MaxRecordBytes - consumed_;
+            const size_t used = f_.ReadLine(line_, MaxLineLength + 1, static_cast<size_t>(left));
+            // The usual line, within both bounds; anything else is taken apart below.
+            if (used == 0 || line_.size() > MaxLineLength || static_cast<int64_t>(used) >= left)
+                return takeUnusualLine(used);
+            consumed_ += static_cast<int64_t>(used);
+            pos_ = 0;
+            have_ = true;
+            return true;
+        }
+        // The line just read when it ended the text, was too long or reached the record bound.
+        bool takeUnusualLine(size_t used);
         bool skipSpace();
 
         TTextReader& f_;
@@ -95,6 +122,11 @@ namespace __attribute__((visibility("hidden"))) scan {
     // digits, exactly filling its columns, so the blank-separated reading gives the same values.
     // Anything else is left to LineFields.
     bool FixedCoordinates(std::string_view line, double(&xyz)[3]);
+    // The symbol, mass difference and charge code of an atom line in the usual layout (the blank
+    // and two characters of the symbol from column 31, then one-digit numbers in columns 36 and
+    // 39), as LineFields reads them from column 31; false for anything else.
+    bool FixedAtomFields(std::string_view line, std::string_view & symbol, int32_t & massDiff,
+                         int32_t & chargeCode);
     // The three numbers of a bond line in the usual layout (three-column fields of blanks and
     // digits, not followed by a digit); false for anything else.
     bool FixedBond(std::string_view line, int32_t(&abt)[3]);

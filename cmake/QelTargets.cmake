@@ -16,6 +16,9 @@ function(qel_library name)
     target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
                                               $<INSTALL_INTERFACE:include/qel>)
     target_link_libraries(${name} PUBLIC ${Q_PUBLIC} PRIVATE ${Q_PRIVATE})
+    # Goes with -fno-semantic-interposition (top-level CMakeLists): calls within the library
+    # bind to its own functions when it is linked.
+    target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
     set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION}
                                              SOVERSION ${PROJECT_VERSION_MAJOR})
 endfunction()

@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/core/atomic_file.h"
 #include "platform/core/numbers.h"
 
@@ -18,14 +22,31 @@ namespace qel {
 namespace {
 
 constexpr size_t kChunk = 64 * 1024;
+// The buffer holds kChunk characters and kPad more that are never filled: the line-end search
+// reads whole blocks of 16 and may look past the last character read.
+constexpr size_t kPad = 16;
 // Longer runs of non-blanks are not numbers; bounding them keeps a failed read in the buffer.
 constexpr size_t kMaxToken = 4096;
 
 bool isSpace(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// The first CR or LF of the n bytes at p, or nullptr: one pass that tests eight bytes at a time
-// (a byte equal to the line-end character leaves a zero byte after the exclusive or).
+// The first CR or LF of the n bytes at p, or nullptr; the 15 bytes after them must be readable.
 const char* findLineEnd(const char* p, size_t n) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (size_t i = 0; i < n; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const unsigned hits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
+        if (hits != 0) {
+            const size_t at = i + static_cast<size_t>(__builtin_ctz(hits));
+            return at < n ? p + at : nullptr;
+        }
+    }
+    return nullptr;
+#else
+    // Eight bytes at a time: a byte equal to the line-end character leaves a zero byte after the
+    // exclusive or.
     constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
     const char* const end = p + n;
     for (; end - p >= 8; p += 8) {
@@ -37,6 +58,7 @@ const char* findLineEnd(const char* p, size_t n) {
     for (; p != end; ++p)
         if (*p == '\n' || *p == '\r') return p;
     return nullptr;
+#endif
 }
 
 }  // namespace
@@ -44,7 +66,7 @@ const char* findLineEnd(const char* p, size_t n) {
 struct TTextReader::Impl {
     int fd = -1;
     TStream* stream = nullptr;
-    std::vector<char> buf = std::vector<char>(kChunk);
+    std::vector<char> buf = std::vector<char>(kChunk + kPad);
     size_t pos = 0;
     size_t end = 0;
     bool exhausted = false;
@@ -69,7 +91,7 @@ struct TTextReader::Impl {
 
     // Reads into buf from `from` on; false at the end of the text.
     bool ReadInto(size_t from) {
-        const size_t r = ReadSource(buf.data() + from, buf.size() - from);
+        const size_t r = ReadSource(buf.data() + from, kChunk - from);
         exhausted = r == 0;
         end = from + r;
         if (lfPending && r > 0) {
@@ -123,7 +145,7 @@ struct TTextReader::Impl {
         if (Peek() < 0) return 0;
         const char* stop = findLineEnd(buf.data() + pos, end - pos);
         if (!stop && !exhausted) {
-            Ensure(buf.size());
+            Ensure(kChunk);
             stop = findLineEnd(buf.data() + pos, end - pos);
         }
         if (!stop && !exhausted) return LongLineView(view, maxLength, budget);
@@ -283,8 +305,21 @@ bool TTextReader::ReadLn(std::string& line) {
 }
 
 size_t TTextReader::ReadLine(std::string_view& line, size_t maxLength, size_t budget) {
+    Impl& r = *impl_;
+    // Most lines end inside the buffer and within the budget: taken here, without the general
+    // path's refills.
+    const char* const start = r.buf.data() + r.pos;
+    if (const char* stop = findLineEnd(start, r.end - r.pos)) {
+        const size_t n = static_cast<size_t>(stop - start);
+        if (n < budget) {
+            line = std::string_view(start, std::min(n, maxLength));
+            r.pos += n;
+            r.ConsumeLineEnd();
+            return n + 1;
+        }
+    }
     line = {};
-    return impl_->LineView(line, maxLength, budget);
+    return r.LineView(line, maxLength, budget);
 }
 
 void TTextReader::SkipLine() {
