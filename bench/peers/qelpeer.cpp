@@ -72,9 +72,10 @@ int screen(const std::string& file, const std::string& queryFile, bool list) {
         std::fprintf(stderr, "qelpeer: cannot read query %s\n", queryFile.c_str());
         return 1;
     }
+    const qel::Cstruct::TSubStrucQuery prepared(query);  // once per run, as qelchem search does
     long refused = 0, hits = 0;
     const long n = walk(file, refused, [&](TCTab& tab) {
-        const bool hit = tab.SearchSubStruc(query, nullptr, false);
+        const bool hit = tab.SearchSubStruc(prepared, nullptr, false);
         hits += hit;
         if (list) std::printf("%d\n", hit ? 1 : 0);
         return true;
