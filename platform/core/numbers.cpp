@@ -178,11 +178,13 @@ size_t ScanIntPrefix(std::string_view s, int32_t& value) {
     const bool negative = p != end && *p == '-';
     if (p != end && (*p == '-' || *p == '+')) ++p;
     const char* const digits = p;
+    while (p != end && *p == '0') ++p;  // leading zeros add no magnitude
+    const char* const significant = p;
     uint64_t v = 0;
     // Beyond 18 digits the value only saturates, so the rest is skipped, not accumulated.
     p = digitsInto(p, end - p > 18 ? p + 18 : end, v);
     if (p == digits) return 0;
-    if (p - digits == 18)
+    if (p - significant == 18)
         for (; p != end && static_cast<unsigned char>(*p - '0') < 10; ++p) v = UINT64_MAX;
     const uint64_t limit = negative ? uint64_t{1} << 31 : INT32_MAX;
     v = std::min(v, limit);
@@ -224,10 +226,8 @@ size_t ScanRealPrefix(std::string_view s, double& value) {
     const auto r = std::from_chars(number, end, v);
     if (r.ptr == number) return 0;
     if (r.ec == std::errc::result_out_of_range) {
-        // from_chars leaves v alone then: the text tells a tiny value from a huge one.
-        const bool tiny = std::string_view(number, r.ptr).find("e-") != std::string_view::npos ||
-                          std::string_view(number, r.ptr).find("E-") != std::string_view::npos;
-        v = tiny ? 0.0 : kMaxScanned;
+        const char* const digits = number + (negative ? 1 : 0);
+        v = ClampedDecimal(std::string_view(digits, static_cast<size_t>(r.ptr - digits)));
         if (negative) v = -v;
     }
     value = std::fmax(-kMaxScanned, std::fmin(kMaxScanned, v));

@@ -55,8 +55,7 @@ inline std::string_view TrimBlanks(std::string_view s) {
 //   setting, which also takes the texts met while one is typed ("-", ".", "1e-") and $, & and %
 //   digit patterns;
 // - the integer prefixes of the math package and the report list's column formats: blanks
-//   first, then one sign and digits clamped to 32 bits, as in ScanIntPrefix, except that a long
-//   run of leading zeros does not saturate;
+//   first, then one sign and digits clamped to 32 bits, as in ScanIntPrefix;
 // - colour numbers (ParseWholePattern32): like ParseWholeInt, but from -2^31 to 2^32 - 1 in
 //   decimal and hex alike, as a colour is a 32-bit pattern and system colours are written
 //   negative.

@@ -51,6 +51,8 @@ TEST(Numbers, PrefixAndWholeTokenRules) {
         {"1.5", 1, 1, false},
         {"+3", 2, 3, true},
         {"-", 0, 0, false},
+        {"0000000000000000000000000001", 28, 1, true},  // leading zeros are no magnitude
+        {"-00000000000000000000000000012x", 30, -12, false},
     };
     for (const Case& c : ints) {
         SCOPED_TRACE(c.text);
@@ -59,6 +61,21 @@ TEST(Numbers, PrefixAndWholeTokenRules) {
         EXPECT_EQ(v, static_cast<int32_t>(c.prefixValue));
         size_t bad = 0;
         EXPECT_EQ(ParseWholeInt(c.text, v, bad), c.whole);
+    }
+}
+
+// Texts out of the double range by their many digits, not by their exponent.
+TEST(Numbers, PrefixRuleJudgesLongLiteralsByTheirValue) {
+    const std::pair<std::string, double> cases[] = {
+        {"0." + std::string(400, '0') + "1", 0},
+        {"-1" + std::string(400, '0') + "e-5", -1e30},
+        {"1" + std::string(400, '0') + "e-399", 10},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text.substr(0, 12));
+        double v = -1;
+        EXPECT_EQ(ScanRealPrefix(text, v), text.size());
+        EXPECT_DOUBLE_EQ(v, expected);
     }
 }
 
