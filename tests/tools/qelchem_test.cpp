@@ -36,10 +36,11 @@ std::string slurp(const std::string& file) {
 
 // Runs a shell command line; stderr is kept apart.
 Outcome run(const std::string& command) {
-    // Test programs run in parallel, so each test keeps its own stderr file.
+    // Tests run in parallel, and a test may run in two processes at once, so the stderr file
+    // is the test's and the process's own.
     const std::string errFile = std::string(QEL_TEST_OUTPUT_DIR) + "/qelchem_stderr_" +
                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                                ".txt";
+                                "." + std::to_string(::getpid()) + ".txt";
     const std::string cmd = command + " 2>" + errFile;
     Outcome r;
     FILE* p = popen(cmd.c_str(), "r");
@@ -49,6 +50,7 @@ Outcome run(const std::string& command) {
     const int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.err = slurp(errFile);
+    std::remove(errFile.c_str());
     return r;
 }
 
@@ -619,12 +621,18 @@ TEST(QelchemJobs, EveryNumberOfJobsWritesTheSameBytes) {
     writeFile(query, molBlock("propane", {{"C", 0, 0, 0}, {"C", 1.5, 0, 0}, {"C", 3, 0, 0}},
                               {{1, 2, 1}, {2, 3, 1}}));
     ASSERT_GT(std::filesystem::file_size(many), 1u << 20) << "more than a few batches";
+    // A line too long ends the reading late in the first batch; the batches after it are read
+    // but none of their records may be counted.
+    const std::string cut = dir.Path("cut.sdf");
+    writeFile(cut, manyRecords(250) + chainRecord(std::string((1 << 20) + 1, 'x'), 3) +
+                       manyRecords(3000));
     const std::string commands[] = {
         "info --tsv " + many,
         "info --json --shard 1/3 " + many + " " + kSmall,
         "fragments " + many,
         "search " + query + " " + many,
         "search --count " + query + " " + many + " " + kSmall,
+        "search --count " + query + " " + cut,
         "convert " + many,
         "convert --to ctab " + many,
     };
