@@ -450,6 +450,24 @@ TEST(QelchemOutput, ControlCharactersInNamesAreBlankedAsTabsAre) {
     EXPECT_EQ(fields(search.out)[2], "ab c d") << search.out;
 }
 
+TEST(QelchemOutput, LongNamesAreCutInTheTableAndEscapedInJson) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    const std::string name = "He said \"ok\" \\ caf\xe9 and more";
+    writeFile(dir.Path("name.sdf"), chainRecord(name, 2));
+    const auto row = [&](const std::string& options) {
+        const Outcome r = qelchem("info " + options + dir.Path("name.sdf"));
+        const auto rows = lines(r.out);
+        return rows.empty() ? std::string() : rows.back();
+    };
+    // The name column is 24 wide: 23 bytes and the mark that the rest is cut.
+    EXPECT_EQ(row("").substr(0, 33), "    1  He said \"ok\" \\ caf\xe9 and~  ");
+    EXPECT_EQ(fields(row("--tsv "))[1], name);
+    EXPECT_NE(row("--json ").find("\"name\": \"He said \\\"ok\\\" \\\\ caf\\u00e9 and more\","),
+              std::string::npos)
+        << row("--json ");
+}
+
 TEST(QelchemUsage, ValuesThatMeanNothingAreRefusedBeforeAnyOutput) {
     const std::string refused[] = {
         "formula --mass nan --elements C0-3,H0-8",
