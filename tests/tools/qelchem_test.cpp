@@ -668,6 +668,18 @@ TEST(QelchemJobs, EveryNumberOfJobsWritesTheSameBytes) {
     EXPECT_EQ(qelchem("info --jobs 0 " + kSmall).code, 1);
 }
 
+TEST(QelchemJobs, ThreadsTheSystemRefusesLeaveTheOutputAsOneJobWritesIt) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' shadow memory does not fit under a limit of the address space";
+#endif
+    // Room for the program but not for 500 thread stacks.
+    const Outcome one = qelchem("info --jobs 1 " + kSmall);
+    const Outcome many = qelchem("info --jobs 500 " + kSmall, "ulimit -v 200000; ");
+    EXPECT_EQ(many.code, one.code) << many.err;
+    EXPECT_EQ(many.out, one.out);
+    EXPECT_EQ(many.err, one.err);
+}
+
 TEST(QelchemJobs, RecordAndLineNumbersCountAcrossBatches) {
     qel::test::TempDir dir;
     ASSERT_TRUE(dir.Ok());

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/core/streams.h"
@@ -173,7 +174,14 @@ class Pipeline {
 
     // The number of records read.
     int64_t Run() {
-        for (int w = 1; w < jobs_; ++w) threads_.emplace_back([this] { guarded(); });
+        threads_.reserve(jobs_ - 1);
+        for (int w = 1; w < jobs_; ++w) {
+            try {
+                threads_.emplace_back([this] { guarded(); });
+            } catch (const std::system_error&) {
+                break;  // a busy system gives fewer threads; they write the same output
+            }
+        }
         guarded();
         // The other threads end as the input does; only an error stops them early.
         for (std::thread& t : threads_) t.join();
