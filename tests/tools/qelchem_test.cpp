@@ -280,7 +280,9 @@ TEST(QelchemElementAndCas, Answers) {
 }
 
 TEST(QelchemConvert, ClearTextAndSdRoundTrip) {
-    const std::string out = std::string(QEL_TEST_OUTPUT_DIR) + "/qelchem_convert";
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    const std::string out = dir.Path("converted");
     EXPECT_EQ(qelchem("convert " + kSmall + " -o " + out + ".ctab").code, 2);
     const Outcome ctab = qelchem("info --tsv " + out + ".ctab");
     EXPECT_EQ(ctab.code, 0) << ctab.err;
@@ -628,6 +630,15 @@ std::string manyRecords(int count) {
     return text;
 }
 
+// The text with the time in each molfile's second line, written to the minute, set to zeros:
+// runs compared byte for byte may fall on both sides of a minute's end.
+std::string withoutTimes(std::string text) {
+    const std::string mark = "\n  qelchem ";
+    for (size_t p = text.find(mark); p != std::string::npos; p = text.find(mark, p + 1))
+        text.replace(p + mark.size(), 10, 10, '0');
+    return text;
+}
+
 }  // namespace
 
 TEST(QelchemJobs, EveryNumberOfJobsWritesTheSameBytes) {
@@ -661,7 +672,8 @@ TEST(QelchemJobs, EveryNumberOfJobsWritesTheSameBytes) {
         for (const char* jobs : {" --jobs 2", " --jobs 5", ""}) {
             const Outcome many = qelchem(args + jobs);
             EXPECT_EQ(many.code, one.code) << jobs;
-            EXPECT_TRUE(many.out == one.out) << jobs << ": the output differs";
+            EXPECT_TRUE(withoutTimes(many.out) == withoutTimes(one.out))
+                << jobs << ": the output differs";
             EXPECT_EQ(many.err, one.err) << jobs;
         }
     }
