@@ -300,8 +300,9 @@ TEST(QelchemConvert, ClearTextAndSdRoundTrip) {
 
 TEST(QelchemDraw, OnePictureOfTheRequestedSizePerRecord) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(QEL_TEST_OUTPUT_DIR) / "qelchem_draw";
-    fs::remove_all(dir);
+    qel::test::TempDir folder;
+    ASSERT_TRUE(folder.Ok());
+    const fs::path dir = folder.Path("pictures");
     const Outcome r = qelchem("draw --size 240x160 " + kSmall + " -o " + dir.string());
     EXPECT_EQ(r.code, 2) << "the malformed record is skipped: " << r.err;
     std::vector<std::string> names;
