@@ -128,18 +128,6 @@ bool readRecord(TCTab& tab, Format format, qel::TTextReader& reader) {
 
 bool longLineError(const std::string& why) { return why.starts_with("line longer than"); }
 
-// A piece on its way through the threads, and what became of it.
-struct Batch {
-    int64_t seq = 0;
-    Piece piece;
-    int64_t records = 0;  // read or passed over, whether the shard takes them or not
-    int64_t lines = 0;
-    Output out;
-    bool endsFile = false;    // the reading of the file ends with it
-    bool endsAtRead = false;  // and that is known from reading it: a line too long
-    bool cut = false;         // at a line too long
-};
-
 // One table per record of a batch, kept from reading to visiting.
 struct Slot {
     TCTab tab{nullptr};
@@ -149,14 +137,30 @@ struct Slot {
     int64_t first = 0, end = 0;  // lines within the batch
 };
 
+// A piece on its way through the threads, and what became of it.
+struct Batch {
+    int64_t seq = 0;
+    Piece piece;
+    std::vector<std::unique_ptr<Slot>> slots;
+    size_t used = 0;      // slots read
+    int64_t records = 0;  // read or passed over, whether the shard takes them or not
+    int64_t lines = 0;
+    int64_t recordsBefore = 0, linesBefore = 0;  // in the batches before it
+    Output out;
+    bool endsFile = false;    // the reading of the file ends with it
+    bool endsAtRead = false;  // and that is known from reading it: a line too long
+    bool cut = false;         // at a line too long
+};
+
 }  // namespace
 
 // Reads one input with `jobs` threads, the calling one among them. A thread cuts the next batch
-// from the input (one thread at a time, in input order), reads its records, and visits them once
-// the counts of the batches before it are known, since a batch's record and line numbers follow
-// from those. The thread that finishes the batch due next writes it and the finished ones after
-// it, so output comes in record order with no thread of its own, and one job runs on the
-// calling thread alone.
+// from the input (one thread at a time, in input order) and reads its records. A batch's record
+// and line numbers follow from the counts of the batches before it: when those are known the
+// thread visits it, else it leaves the batch for the thread that makes them known and cuts
+// another, so no thread waits for another's reading. The thread that finishes the batch due
+// next writes it and the finished ones after it, so output comes in record order with no thread
+// of its own, and one job runs on the calling thread alone.
 class Pipeline {
   public:
     Pipeline(RecordWalker& walker, const std::string& file, Format format, Cutter& cutter,
@@ -206,7 +210,6 @@ class Pipeline {
             std::lock_guard lock(m_);
             if (!error_) error_ = std::current_exception();
             stopAll_ = true;
-            offsetsKnown_.notify_all();
             room_.notify_all();
         }
     }
@@ -216,7 +219,6 @@ class Pipeline {
             std::lock_guard lock(m_);
             stopAll_ = true;
         }
-        offsetsKnown_.notify_all();
         room_.notify_all();
         for (std::thread& t : threads_)
             if (t.joinable()) t.join();
@@ -226,16 +228,18 @@ class Pipeline {
 
     void work() {
         qel::TTextReader reader;
-        std::vector<std::unique_ptr<Slot>> slots;
         LineCursor parseLines({}), visitLines({});
         for (;;) {
-            std::unique_ptr<Batch> batch = take();
-            if (!batch) return;
-            const size_t used = readBatch(*batch, reader, slots, parseLines);
-            std::pair<int64_t, int64_t> offset;
-            if (!publish(*batch, offset)) return;
+            std::unique_ptr<Batch> batch = numbered();
+            if (!batch) {
+                batch = take();
+                if (!batch) return;
+                readBatch(*batch, reader, parseLines);
+                batch = publish(std::move(batch));
+                if (!batch) continue;
+            }
             visitLines.Reset(batch->piece.text);
-            visitBatch(*batch, slots, used, offset.first, offset.second, visitLines);
+            visitBatch(*batch, visitLines);
             finish(std::move(batch));
         }
     }
@@ -258,12 +262,14 @@ class Pipeline {
                 spare_.pop_back();
             }
         }
-        // The output's room is kept: batches make about the same amount.
+        // The tables and the output's room are kept: batches need about the same.
         std::string room = std::move(batch->out.text_);
+        std::vector<std::unique_ptr<Slot>> slots = std::move(batch->slots);
         room.clear();
         *batch = Batch{};
         batch->seq = nextCut_;
         batch->out.text_ = std::move(room);
+        batch->slots = std::move(slots);
         if (!cutter_.Next(batch->piece)) {
             inputDone_ = true;
             return nullptr;
@@ -272,28 +278,47 @@ class Pipeline {
         return batch;
     }
 
-    // Makes the counts of a read batch known and waits for those of the batches before it: the
-    // records and lines before it. False when the walk is over.
-    bool publish(Batch& b, std::pair<int64_t, int64_t>& offset) {
-        std::unique_lock lock(m_);
+    // Makes the counts of a read batch known, and with them the numbers of the batches after
+    // it that wait for them. The batch back when its own numbers are known; else it waits for
+    // the thread that makes them known, and null comes back.
+    std::unique_ptr<Batch> publish(std::unique_ptr<Batch> b) {
+        std::lock_guard lock(m_);
+        if (stopAll_) return nullptr;
         // Known before any later batch gets its numbers, so none of its records is visited.
-        if (b.endsAtRead) endFile(b);
-        counts_[b.seq] = {b.records, b.lines};
-        bool advanced = false;
+        if (b->endsAtRead) endFile(*b);
+        counts_[b->seq] = {b->records, b->lines};
         for (auto it = counts_.find(frontier_); it != counts_.end(); it = counts_.find(frontier_)) {
-            const auto [records, lines] = offsets_[frontier_];
-            offsets_[frontier_ + 1] = {records + it->second.first, lines + it->second.second};
+            before_.first += it->second.first;
+            before_.second += it->second.second;
             counts_.erase(it);
             ++frontier_;
-            advanced = true;
+            numbers_[frontier_] = before_;
         }
-        if (advanced) offsetsKnown_.notify_all();
-        offsetsKnown_.wait(lock, [&] { return stopAll_ || frontier_ > b.seq; });
-        if (stopAll_) return false;
-        const auto it = offsets_.find(b.seq);
-        offset = it->second;
-        offsets_.erase(it);
-        return true;
+        if (frontier_ <= b->seq) {
+            parked_[b->seq] = std::move(b);
+            return nullptr;
+        }
+        number(*b);
+        return b;
+    }
+
+    // The first batch left waiting whose numbers are now known, if any.
+    std::unique_ptr<Batch> numbered() {
+        std::lock_guard lock(m_);
+        const auto it = parked_.begin();
+        if (stopAll_ || it == parked_.end() || it->first >= frontier_) return nullptr;
+        std::unique_ptr<Batch> b = std::move(it->second);
+        parked_.erase(it);
+        number(*b);
+        return b;
+    }
+
+    // Gives a batch the numbers of the records and lines before it; m_ is held.
+    void number(Batch& b) {
+        const auto it = numbers_.find(b.seq);
+        b.recordsBefore = it->second.first;
+        b.linesBefore = it->second.second;
+        numbers_.erase(it);
     }
 
     // Hands a visited batch over for writing; writes it, and those finished after it, when it
@@ -318,15 +343,15 @@ class Pipeline {
         writing_ = false;
     }
 
-    // Reads the records of a batch into slots; the number of slots used.
-    size_t readBatch(Batch& b, qel::TTextReader& reader, std::vector<std::unique_ptr<Slot>>& slots,
-                     LineCursor& lines) {
+    // Reads the records of a batch into its slots.
+    void readBatch(Batch& b, qel::TTextReader& reader, LineCursor& lines) {
         if (b.piece.kind == Piece::Oversized) {
             b.records = 1;
             b.lines = b.piece.lines;
-            return 0;
+            return;
         }
-        if (b.piece.kind != Piece::Records) return 0;
+        if (b.piece.kind != Piece::Records) return;
+        std::vector<std::unique_ptr<Slot>>& slots = b.slots;
         qel::TViewStream stream(b.piece.text);
         reader.Attach(stream);
         lines.Reset(b.piece.text);
@@ -356,9 +381,9 @@ class Pipeline {
             ++b.records;
             if (format_ == Format::Mol) break;
         }
+        b.used = used;
         b.lines = reader.LineNumber() - 1;
         reader.Close();
-        return used;
     }
 
     void refuse(Batch& b, int64_t index, int64_t line, std::string_view name,
@@ -386,9 +411,10 @@ class Pipeline {
         }
     }
 
-    void visitBatch(Batch& b, std::vector<std::unique_ptr<Slot>>& slots, size_t used,
-                    int64_t indexOffset, int64_t lineOffset, LineCursor& lines) {
+    void visitBatch(Batch& b, LineCursor& lines) {
         const Shard& shard = walker_.options_.shard;
+        const int64_t indexOffset = b.recordsBefore;
+        const int64_t lineOffset = b.linesBefore;
         switch (b.piece.kind) {
             case Piece::ReadError:
                 b.out.Warn(file_ + ": " + b.piece.text);
@@ -407,9 +433,9 @@ class Pipeline {
                 break;
         }
         int64_t index = indexOffset;
-        for (size_t i = 0; i < used; ++i) {
+        for (size_t i = 0; i < b.used; ++i) {
             if (stopSeq_.load() < b.seq) return;
-            Slot& s = *slots[i];
+            Slot& s = *b.slots[i];
             if (s.longLine) {
                 longLine(b, lineOffset + lines.LongLine(s.first, s.end, kMaxLineBytes));
                 return;
@@ -470,12 +496,13 @@ class Pipeline {
     // Guards the rest.
     std::mutex m_;
     bool stopAll_ = false;
-    // Records and lines per batch read, until those before it are known; then the records and
-    // lines before each batch, until it is visited.
+    // Records and lines per batch read, until the counts of those before it are known; then
+    // the records and lines before each batch, until it is visited.
     std::map<int64_t, std::pair<int64_t, int64_t>> counts_;
-    std::map<int64_t, std::pair<int64_t, int64_t>> offsets_{{0, {0, 0}}};
-    int64_t frontier_ = 0;  // the first batch whose counts are not known
-    std::condition_variable offsetsKnown_;
+    std::map<int64_t, std::pair<int64_t, int64_t>> numbers_{{0, {0, 0}}};
+    std::pair<int64_t, int64_t> before_{0, 0};  // records and lines before frontier_
+    int64_t frontier_ = 0;                      // the first batch whose counts are not known
+    std::map<int64_t, std::unique_ptr<Batch>> parked_;  // read, waiting for their numbers
     // Visited batches waiting to be written, and written ones kept for reuse.
     std::map<int64_t, std::unique_ptr<Batch>> done_;
     std::vector<std::unique_ptr<Batch>> spare_;
