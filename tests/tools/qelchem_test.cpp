@@ -36,10 +36,11 @@ std::string slurp(const std::string& file) {
 
 // Runs a shell command line; stderr is kept apart.
 Outcome run(const std::string& command) {
-    // Test programs run in parallel, so each test keeps its own stderr file.
+    // Tests run in parallel, and a test may run in two processes at once, so the stderr file
+    // is the test's and the process's own.
     const std::string errFile = std::string(QEL_TEST_OUTPUT_DIR) + "/qelchem_stderr_" +
                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                                ".txt";
+                                "." + std::to_string(::getpid()) + ".txt";
     const std::string cmd = command + " 2>" + errFile;
     Outcome r;
     FILE* p = popen(cmd.c_str(), "r");
@@ -49,6 +50,7 @@ Outcome run(const std::string& command) {
     const int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.err = slurp(errFile);
+    std::remove(errFile.c_str());
     return r;
 }
 
@@ -278,7 +280,9 @@ TEST(QelchemElementAndCas, Answers) {
 }
 
 TEST(QelchemConvert, ClearTextAndSdRoundTrip) {
-    const std::string out = std::string(QEL_TEST_OUTPUT_DIR) + "/qelchem_convert";
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    const std::string out = dir.Path("converted");
     EXPECT_EQ(qelchem("convert " + kSmall + " -o " + out + ".ctab").code, 2);
     const Outcome ctab = qelchem("info --tsv " + out + ".ctab");
     EXPECT_EQ(ctab.code, 0) << ctab.err;
@@ -296,8 +300,9 @@ TEST(QelchemConvert, ClearTextAndSdRoundTrip) {
 
 TEST(QelchemDraw, OnePictureOfTheRequestedSizePerRecord) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(QEL_TEST_OUTPUT_DIR) / "qelchem_draw";
-    fs::remove_all(dir);
+    qel::test::TempDir folder;
+    ASSERT_TRUE(folder.Ok());
+    const fs::path dir = folder.Path("pictures");
     const Outcome r = qelchem("draw --size 240x160 " + kSmall + " -o " + dir.string());
     EXPECT_EQ(r.code, 2) << "the malformed record is skipped: " << r.err;
     std::vector<std::string> names;
@@ -446,6 +451,24 @@ TEST(QelchemOutput, ControlCharactersInNamesAreBlankedAsTabsAre) {
     EXPECT_NE(table.out.find("C2H6"), std::string::npos) << "the row goes on: " << table.out;
     const Outcome search = qelchem("search " + dir.Path("nul.sdf") + " " + dir.Path("nul.sdf"));
     EXPECT_EQ(fields(search.out)[2], "ab c d") << search.out;
+}
+
+TEST(QelchemOutput, LongNamesAreCutInTheTableAndEscapedInJson) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    const std::string name = "He said \"ok\" \\ caf\xe9 and more";
+    writeFile(dir.Path("name.sdf"), chainRecord(name, 2));
+    const auto row = [&](const std::string& options) {
+        const Outcome r = qelchem("info " + options + dir.Path("name.sdf"));
+        const auto rows = lines(r.out);
+        return rows.empty() ? std::string() : rows.back();
+    };
+    // The name column is 24 wide: 23 bytes and the mark that the rest is cut.
+    EXPECT_EQ(row("").substr(0, 33), "    1  He said \"ok\" \\ caf\xe9 and~  ");
+    EXPECT_EQ(fields(row("--tsv "))[1], name);
+    EXPECT_NE(row("--json ").find("\"name\": \"He said \\\"ok\\\" \\\\ caf\\u00e9 and more\","),
+              std::string::npos)
+        << row("--json ");
 }
 
 TEST(QelchemUsage, ValuesThatMeanNothingAreRefusedBeforeAnyOutput) {
@@ -608,6 +631,15 @@ std::string manyRecords(int count) {
     return text;
 }
 
+// The text with the time in each molfile's second line, written to the minute, set to zeros:
+// runs compared byte for byte may fall on both sides of a minute's end.
+std::string withoutTimes(std::string text) {
+    const std::string mark = "\n  qelchem ";
+    for (size_t p = text.find(mark); p != std::string::npos; p = text.find(mark, p + 1))
+        text.replace(p + mark.size(), 10, 10, '0');
+    return text;
+}
+
 }  // namespace
 
 TEST(QelchemJobs, EveryNumberOfJobsWritesTheSameBytes) {
@@ -619,12 +651,18 @@ TEST(QelchemJobs, EveryNumberOfJobsWritesTheSameBytes) {
     writeFile(query, molBlock("propane", {{"C", 0, 0, 0}, {"C", 1.5, 0, 0}, {"C", 3, 0, 0}},
                               {{1, 2, 1}, {2, 3, 1}}));
     ASSERT_GT(std::filesystem::file_size(many), 1u << 20) << "more than a few batches";
+    // A line too long ends the reading late in the first batch; the batches after it are read
+    // but none of their records may be counted.
+    const std::string cut = dir.Path("cut.sdf");
+    writeFile(cut, manyRecords(250) + chainRecord(std::string((1 << 20) + 1, 'x'), 3) +
+                       manyRecords(3000));
     const std::string commands[] = {
         "info --tsv " + many,
         "info --json --shard 1/3 " + many + " " + kSmall,
         "fragments " + many,
         "search " + query + " " + many,
         "search --count " + query + " " + many + " " + kSmall,
+        "search --count " + query + " " + cut,
         "convert " + many,
         "convert --to ctab " + many,
     };
@@ -635,11 +673,24 @@ TEST(QelchemJobs, EveryNumberOfJobsWritesTheSameBytes) {
         for (const char* jobs : {" --jobs 2", " --jobs 5", ""}) {
             const Outcome many = qelchem(args + jobs);
             EXPECT_EQ(many.code, one.code) << jobs;
-            EXPECT_TRUE(many.out == one.out) << jobs << ": the output differs";
+            EXPECT_TRUE(withoutTimes(many.out) == withoutTimes(one.out))
+                << jobs << ": the output differs";
             EXPECT_EQ(many.err, one.err) << jobs;
         }
     }
     EXPECT_EQ(qelchem("info --jobs 0 " + kSmall).code, 1);
+}
+
+TEST(QelchemJobs, ThreadsTheSystemRefusesLeaveTheOutputAsOneJobWritesIt) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' shadow memory does not fit under a limit of the address space";
+#endif
+    // Room for the program but not for 500 thread stacks.
+    const Outcome one = qelchem("info --jobs 1 " + kSmall);
+    const Outcome many = qelchem("info --jobs 500 " + kSmall, "ulimit -v 200000; ");
+    EXPECT_EQ(many.code, one.code) << many.err;
+    EXPECT_EQ(many.out, one.out);
+    EXPECT_EQ(many.err, one.err);
 }
 
 TEST(QelchemJobs, RecordAndLineNumbersCountAcrossBatches) {

@@ -1,6 +1,7 @@
 #include "tools/qelchem/output.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -15,11 +16,47 @@ void checked(std::FILE* out) {
     if (std::ferror(out)) throwOutputError();
 }
 
-std::string fitted(const std::string& text, const Column& c) {
-    std::string t = FieldText(text);
-    if (static_cast<int>(t.size()) > c.width) t = t.substr(0, c.width - 1) + "~";
-    const std::string pad(c.width - t.size(), ' ');
-    return c.number ? pad + t : t + pad;
+bool isControl(char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c < 0x20 || c == 0x7F;
+}
+
+// Rows are made by the million, so their fields are appended in place.
+void appendField(std::string& line, std::string_view text) {
+    const size_t start = line.size();
+    line.append(text);
+    for (size_t i = start; i < line.size(); ++i)
+        if (isControl(line[i])) line[i] = ' ';
+}
+
+void appendJson(std::string& line, std::string_view text) {
+    line += '"';
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            line += '\\';
+            line += ch;
+        } else if (c < 0x20 || c >= 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            line += buf;
+        } else {
+            line += ch;
+        }
+    }
+    line += '"';
+}
+
+// The text in a column of the table: cut to its width with a trailing "~", padded to it.
+void appendFitted(std::string& line, std::string_view text, const Column& c) {
+    const auto width = static_cast<size_t>(c.width);
+    const bool cut = text.size() > width;
+    const std::string_view shown = cut ? text.substr(0, width - 1) : text;
+    const size_t pad = width - shown.size() - (cut ? 1 : 0);
+    if (c.number) line.append(pad, ' ');
+    appendField(line, shown);
+    if (cut) line += '~';
+    if (!c.number) line.append(pad, ' ');
 }
 
 }  // namespace
@@ -46,8 +83,10 @@ void RowWriter::header() {
     std::string line;
     for (size_t i = 0; i < columns_.size(); ++i) {
         if (i > 0) line += style_ == OutputStyle::Tsv ? "\t" : "  ";
-        line +=
-            style_ == OutputStyle::Tsv ? columns_[i].name : fitted(columns_[i].name, columns_[i]);
+        if (style_ == OutputStyle::Tsv)
+            line += columns_[i].name;
+        else
+            appendFitted(line, columns_[i].name, columns_[i]);
     }
     if (style_ == OutputStyle::Table) line.erase(line.find_last_not_of(' ') + 1);
     PrintLine(out_, line);
@@ -56,29 +95,34 @@ void RowWriter::header() {
 void RowWriter::Row(const std::vector<Cell>& cells) { PrintLine(out_, Format(cells)); }
 
 std::string RowWriter::Format(const std::vector<Cell>& cells) const {
-    std::string line = style_ == OutputStyle::Json ? "{" : "";
+    std::string line;
+    if (style_ == OutputStyle::Json) line += '{';
     for (size_t i = 0; i < columns_.size() && i < cells.size(); ++i) {
         const Column& c = columns_[i];
         const Cell& v = cells[i];
         switch (style_) {
             case OutputStyle::Json:
                 if (i > 0) line += ", ";
-                line += JsonString(c.name) + ": " +
-                        (v.null     ? "null"
-                         : c.number ? v.text
-                                    : JsonString(v.text));
+                appendJson(line, c.name);
+                line += ": ";
+                if (v.null)
+                    line += "null";
+                else if (c.number)
+                    line += v.text;
+                else
+                    appendJson(line, v.text);
                 break;
             case OutputStyle::Tsv:
-                if (i > 0) line += "\t";
-                line += v.null ? "" : FieldText(v.text);
+                if (i > 0) line += '\t';
+                if (!v.null) appendField(line, v.text);
                 break;
             case OutputStyle::Table:
                 if (i > 0) line += "  ";
-                line += fitted(v.null ? "-" : v.text, c);
+                appendFitted(line, v.null ? "-" : v.text, c);
                 break;
         }
     }
-    if (style_ == OutputStyle::Json) line += "}";
+    if (style_ == OutputStyle::Json) line += '}';
     if (style_ == OutputStyle::Table) line.erase(line.find_last_not_of(' ') + 1);
     return line;
 }
@@ -112,32 +156,23 @@ void FinishOutput() {
 
 std::string FieldText(std::string text) {
     for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+        if (isControl(c)) c = ' ';
     return text;
 }
 
 // Texts are single-byte Windows-1252; bytes above 127 are written as the Latin-1 code points,
 // which they equal outside 0x80..0x9F.
 std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20 || c >= 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
+    std::string out;
+    appendJson(out, text);
+    return out;
 }
 
 std::string Fixed(double value, int decimals) {
-    char buf[64];
+    // As printf's "%.*f" writes it, without its locale and format parsing.
+    char buf[512];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    if (r.ec == std::errc()) return std::string(buf, r.ptr);
     std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
     return buf;
 }

@@ -1,16 +1,14 @@
 #include "tools/qelchem/records.h"
 
-#include <unistd.h>
-
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
-#include <cstring>
-#include <deque>
 #include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/core/streams.h"
@@ -98,17 +96,6 @@ ReadOptions ReadOptionsFrom(const Args& args) {
 
 namespace {
 
-// A piece on its way through the threads, and what became of it.
-struct Batch {
-    int64_t seq = 0;
-    Piece piece;
-    int64_t records = 0;  // read or passed over, whether the shard takes them or not
-    int64_t lines = 0;
-    Output out;
-    bool endsFile = false;  // the reading of the file ends with it
-    bool cut = false;       // at a line too long
-};
-
 // One table per record of a batch, kept from reading to visiting.
 struct Slot {
     TCTab tab{nullptr};
@@ -118,12 +105,30 @@ struct Slot {
     int64_t first = 0, end = 0;  // lines within the batch
 };
 
+// A piece on its way through the threads, and what became of it.
+struct Batch {
+    int64_t seq = 0;
+    Piece piece;
+    std::vector<std::unique_ptr<Slot>> slots;
+    size_t used = 0;      // slots read
+    int64_t records = 0;  // read or passed over, whether the shard takes them or not
+    int64_t lines = 0;
+    int64_t recordsBefore = 0, linesBefore = 0;  // in the batches before it
+    Output out;
+    bool endsFile = false;    // the reading of the file ends with it
+    bool endsAtRead = false;  // and that is known from reading it: a line too long
+    bool cut = false;         // at a line too long
+};
+
 }  // namespace
 
-// Reads one input with a reading thread, `jobs` threads that read and visit the records of a
-// batch, and the calling thread writing the batches' output in order. A batch's record numbers
-// and line numbers depend on all batches before it, so a thread reads its batch first, then
-// waits for the counts of those before and visits.
+// Reads one input with `jobs` threads, the calling one among them. A thread cuts the next batch
+// from the input (one thread at a time, in input order) and reads its records. A batch's record
+// and line numbers follow from the counts of the batches before it: when those are known the
+// thread visits it, else it leaves the batch for the thread that makes them known and cuts
+// another, so no thread waits for another's reading. The thread that finishes the batch due
+// next writes it and the finished ones after it, so output comes in record order with no thread
+// of its own, and one job runs on the calling thread alone.
 class Pipeline {
   public:
     Pipeline(RecordWalker& walker, const std::string& file, Format format, Cutter& cutter,
@@ -141,25 +146,39 @@ class Pipeline {
 
     // The number of records read.
     int64_t Run() {
-        offsets_[0] = {0, 0};
-        threads_.emplace_back([this] { guarded([this] { readPieces(); }); });
-        for (int w = 0; w < jobs_; ++w)
-            threads_.emplace_back([this] { guarded([this] { work(); }); });
-        const int64_t records = writeInOrder();
-        shutDown();
+        threads_.reserve(jobs_ - 1);
+        for (int w = 1; w < jobs_; ++w) {
+            try {
+                threads_.emplace_back([this] { guarded(); });
+            } catch (const std::system_error&) {
+                break;  // a busy system gives fewer threads; they write the same output
+            }
+        }
+        guarded();
+        // The other threads end as the input does; only an error stops them early.
+        for (std::thread& t : threads_) t.join();
+        threads_.clear();
+        progress_.Clear();
         if (error_) std::rethrow_exception(error_);
-        return records;
+        return records_;
     }
 
+    // Whether reading ended early: at a line too long or at damaged data.
+    bool EndedEarly() const { return cut_ || readFailed_; }
+
   private:
-    void guarded(const std::function<void()>& body) {
+    // Batches cut but not yet written, at most: enough that a thread held up for a while does
+    // not stop the others, few enough to keep the memory small.
+    int window() const { return 4 * jobs_; }
+
+    void guarded() {
         try {
-            body();
+            work();
         } catch (...) {
             std::lock_guard lock(m_);
             if (!error_) error_ = std::current_exception();
             stopAll_ = true;
-            cv_.notify_all();
+            room_.notify_all();
         }
     }
 
@@ -168,90 +187,139 @@ class Pipeline {
             std::lock_guard lock(m_);
             stopAll_ = true;
         }
-        cv_.notify_all();
+        room_.notify_all();
         for (std::thread& t : threads_)
             if (t.joinable()) t.join();
         threads_.clear();
         progress_.Clear();
     }
 
-    void readPieces() {
-        for (int64_t seq = 0;; ++seq) {
-            auto batch = std::make_unique<Batch>();
-            batch->seq = seq;
-            const bool more = cutter_.Next(batch->piece);
-            std::unique_lock lock(m_);
-            cv_.wait(lock, [&] { return stopAll_ || inFlight_ < 2 * jobs_ + 2; });
-            if (stopAll_) return;
-            if (!more) {
-                readDone_ = true;
-                produced_ = seq;
-                cv_.notify_all();
-                return;
-            }
-            const bool last = batch->piece.kind == Piece::ReadError;
-            ++inFlight_;
-            todo_.push_back(std::move(batch));
-            if (last) {
-                readDone_ = true;
-                produced_ = seq + 1;
-            }
-            cv_.notify_all();
-            if (last) return;
-        }
-    }
-
     void work() {
         qel::TTextReader reader;
-        std::vector<std::unique_ptr<Slot>> slots;
         LineCursor parseLines({}), visitLines({});
         for (;;) {
-            std::unique_ptr<Batch> batch;
-            {
-                std::unique_lock lock(m_);
-                cv_.wait(lock, [&] { return stopAll_ || !todo_.empty() || readDone_; });
-                if (stopAll_ || todo_.empty()) return;
-                batch = std::move(todo_.front());
-                todo_.pop_front();
-            }
-            const size_t used = readBatch(*batch, reader, slots, parseLines);
-            std::pair<int64_t, int64_t> offset;
-            {
-                std::unique_lock lock(m_);
-                counts_[batch->seq] = {batch->records, batch->lines};
-                advanceOffsets();
-                cv_.notify_all();
-                cv_.wait(lock, [&] { return stopAll_ || offsets_.count(batch->seq) > 0; });
-                if (stopAll_) return;
-                offset = offsets_[batch->seq];
+            std::unique_ptr<Batch> batch = numbered();
+            if (!batch) {
+                batch = take();
+                if (!batch) return;
+                readBatch(*batch, reader, parseLines);
+                batch = publish(std::move(batch));
+                if (!batch) continue;
             }
             visitLines.Reset(batch->piece.text);
-            visitBatch(*batch, slots, used, offset.first, offset.second, visitLines);
-            std::lock_guard lock(m_);
-            done_[batch->seq] = std::move(batch);
-            cv_.notify_all();
+            visitBatch(*batch, visitLines);
+            finish(std::move(batch));
         }
     }
 
-    // Every batch's first record and line number follow from the counts of those before it.
-    void advanceOffsets() {
+    // The next batch of the input; null when the input or the walk is over.
+    std::unique_ptr<Batch> take() {
+        std::lock_guard cutting(cutting_);
+        std::unique_ptr<Batch> batch;
+        {
+            std::unique_lock lock(m_);
+            // Only the thread holding cutting_ waits here.
+            room_.wait(lock, [&] {
+                return stopAll_ || stopSeq_.load() < nextCut_ || nextCut_ < written_ + window();
+            });
+            if (stopAll_ || inputDone_ || stopSeq_.load() < nextCut_) return nullptr;
+            if (spare_.empty()) {
+                batch = std::make_unique<Batch>();
+            } else {
+                batch = std::move(spare_.back());
+                spare_.pop_back();
+            }
+        }
+        // The tables and the output's room are kept: batches need about the same.
+        std::string room = std::move(batch->out.text_);
+        std::vector<std::unique_ptr<Slot>> slots = std::move(batch->slots);
+        room.clear();
+        *batch = Batch{};
+        batch->seq = nextCut_;
+        batch->out.text_ = std::move(room);
+        batch->slots = std::move(slots);
+        if (!cutter_.Next(batch->piece)) {
+            inputDone_ = true;
+            return nullptr;
+        }
+        ++nextCut_;
+        return batch;
+    }
+
+    // Makes the counts of a read batch known, and with them the numbers of the batches after
+    // it that wait for them. The batch back when its own numbers are known; else it waits for
+    // the thread that makes them known, and null comes back.
+    std::unique_ptr<Batch> publish(std::unique_ptr<Batch> b) {
+        std::lock_guard lock(m_);
+        if (stopAll_) return nullptr;
+        // Known before any later batch gets its numbers, so none of its records is visited.
+        if (b->endsAtRead) endFile(*b);
+        counts_[b->seq] = {b->records, b->lines};
         for (auto it = counts_.find(frontier_); it != counts_.end(); it = counts_.find(frontier_)) {
-            const auto [records, lines] = offsets_[frontier_];
-            offsets_[frontier_ + 1] = {records + it->second.first, lines + it->second.second};
+            before_.first += it->second.first;
+            before_.second += it->second.second;
             counts_.erase(it);
             ++frontier_;
+            numbers_[frontier_] = before_;
         }
+        if (frontier_ <= b->seq) {
+            parked_[b->seq] = std::move(b);
+            return nullptr;
+        }
+        number(*b);
+        return b;
     }
 
-    // Reads the records of a batch into slots; the number of slots used.
-    size_t readBatch(Batch& b, qel::TTextReader& reader, std::vector<std::unique_ptr<Slot>>& slots,
-                     LineCursor& lines) {
+    // The first batch left waiting whose numbers are now known, if any.
+    std::unique_ptr<Batch> numbered() {
+        std::lock_guard lock(m_);
+        const auto it = parked_.begin();
+        if (stopAll_ || it == parked_.end() || it->first >= frontier_) return nullptr;
+        std::unique_ptr<Batch> b = std::move(it->second);
+        parked_.erase(it);
+        number(*b);
+        return b;
+    }
+
+    // Gives a batch the numbers of the records and lines before it; m_ is held.
+    void number(Batch& b) {
+        const auto it = numbers_.find(b.seq);
+        b.recordsBefore = it->second.first;
+        b.linesBefore = it->second.second;
+        numbers_.erase(it);
+    }
+
+    // Hands a visited batch over for writing; writes it, and those finished after it, when it
+    // is the one due and no other thread is writing.
+    void finish(std::unique_ptr<Batch> batch) {
+        std::unique_lock lock(m_);
+        done_[batch->seq] = std::move(batch);
+        if (writing_) return;  // the writing thread looks for it before it stops
+        writing_ = true;
+        for (auto it = done_.find(written_); !stopAll_ && !finished_ && it != done_.end();
+             it = done_.find(written_)) {
+            std::unique_ptr<Batch> b = std::move(it->second);
+            done_.erase(it);
+            lock.unlock();
+            const bool last = write(*b);
+            lock.lock();
+            ++written_;
+            finished_ = last;
+            spare_.push_back(std::move(b));
+            room_.notify_one();
+        }
+        writing_ = false;
+    }
+
+    // Reads the records of a batch into its slots.
+    void readBatch(Batch& b, qel::TTextReader& reader, LineCursor& lines) {
         if (b.piece.kind == Piece::Oversized) {
             b.records = 1;
             b.lines = b.piece.lines;
-            return 0;
+            return;
         }
-        if (b.piece.kind != Piece::Records) return 0;
+        if (b.piece.kind != Piece::Records) return;
+        std::vector<std::unique_ptr<Slot>>& slots = b.slots;
         qel::TViewStream stream(b.piece.text);
         reader.Attach(stream);
         lines.Reset(b.piece.text);
@@ -265,6 +333,7 @@ class Pipeline {
             s.why = s.ok ? std::string() : s.tab.GetReadError();
             s.longLine = !s.ok && IsLongLineError(s.why);
             if (s.longLine) {
+                b.endsAtRead = true;
                 ++used;
                 break;
             }
@@ -275,9 +344,9 @@ class Pipeline {
             ++b.records;
             if (format_ == Format::Mol) break;
         }
+        b.used = used;
         b.lines = reader.LineNumber() - 1;
         reader.Close();
-        return used;
     }
 
     void refuse(Batch& b, int64_t index, int64_t line, std::string_view name,
@@ -305,9 +374,10 @@ class Pipeline {
         }
     }
 
-    void visitBatch(Batch& b, std::vector<std::unique_ptr<Slot>>& slots, size_t used,
-                    int64_t indexOffset, int64_t lineOffset, LineCursor& lines) {
+    void visitBatch(Batch& b, LineCursor& lines) {
         const Shard& shard = walker_.options_.shard;
+        const int64_t indexOffset = b.recordsBefore;
+        const int64_t lineOffset = b.linesBefore;
         switch (b.piece.kind) {
             case Piece::ReadError:
                 b.out.Warn(file_ + ": " + b.piece.text);
@@ -326,9 +396,9 @@ class Pipeline {
                 break;
         }
         int64_t index = indexOffset;
-        for (size_t i = 0; i < used; ++i) {
+        for (size_t i = 0; i < b.used; ++i) {
             if (stopSeq_.load() < b.seq) return;
-            Slot& s = *slots[i];
+            Slot& s = *b.slots[i];
             if (s.longLine) {
                 longLine(b, lineOffset + lines.LongLine(s.first, s.end, kMaxLineBytes));
                 return;
@@ -349,49 +419,28 @@ class Pipeline {
         }
     }
 
-    // Writes the batches in order; the number of records read.
-    int64_t writeInOrder() {
-        int64_t records = 0;
-        for (int64_t next = 0;; ++next) {
-            std::unique_ptr<Batch> b;
-            {
-                std::unique_lock lock(m_);
-                cv_.wait(lock, [&] {
-                    return stopAll_ || done_.count(next) > 0 || (readDone_ && produced_ == next);
-                });
-                if (done_.count(next) == 0) return records;
-                b = std::move(done_[next]);
-                done_.erase(next);
-                offsets_.erase(next);
-                --inFlight_;
-                cv_.notify_all();
-            }
-            records += b->records;
-            if (!b->out.messages_.empty()) {
-                progress_.Clear();
-                std::fputs(b->out.messages_.c_str(), stderr);
-            }
-            if (!b->out.text_.empty()) {
-                if (walker_.sink_)
-                    walker_.sink_(b->out.text_);
-                else
-                    WriteOut(b->out.text_);
-            }
-            walker_.skipped_ += b->out.skipped_;
-            walker_.failed_ = walker_.failed_ || b->out.failed_;
-            cut_ = cut_ || b->cut;
-            readFailed_ = readFailed_ || b->piece.kind == Piece::ReadError;
-            progress_.Update(records, input_.Consumed());
-            if (b->out.stop_) walker_.stopped_ = true;
-            if (b->endsFile) return records;
+    // Writes a batch and takes in what it reports; true when the walk ends with it.
+    bool write(Batch& b) {
+        records_ += b.records;
+        if (!b.out.messages_.empty()) {
+            progress_.Clear();
+            std::fputs(b.out.messages_.c_str(), stderr);
         }
+        if (!b.out.text_.empty()) {
+            if (walker_.sink_)
+                walker_.sink_(b.out.text_);
+            else
+                WriteOut(b.out.text_);
+        }
+        walker_.skipped_ += b.out.skipped_;
+        walker_.failed_ = walker_.failed_ || b.out.failed_;
+        cut_ = cut_ || b.cut;
+        readFailed_ = readFailed_ || b.piece.kind == Piece::ReadError;
+        progress_.Update(records_, input_.Consumed());
+        if (b.out.stop_) walker_.stopped_ = true;
+        return b.endsFile;
     }
 
-  public:
-    // Whether reading ended early: at a line too long or at damaged data.
-    bool EndedEarly() const { return cut_ || readFailed_; }
-
-  private:
     RecordWalker& walker_;
     const std::string& file_;
     const Format format_;
@@ -399,22 +448,37 @@ class Pipeline {
     Input& input_;
     const RecordWalker::Visit& visit_;
     const int jobs_;
-    Progress progress_;
-
-    std::mutex m_;
-    std::condition_variable cv_;
-    std::deque<std::unique_ptr<Batch>> todo_;
-    std::map<int64_t, std::unique_ptr<Batch>> done_;
-    std::map<int64_t, std::pair<int64_t, int64_t>> counts_;   // records and lines per batch
-    std::map<int64_t, std::pair<int64_t, int64_t>> offsets_;  // records and lines before it
-    int64_t frontier_ = 0;  // the first batch whose counts are not known
-    int inFlight_ = 0;
-    int64_t produced_ = 0;
-    bool readDone_ = false;
-    bool stopAll_ = false;
-    std::atomic<int64_t> stopSeq_{INT64_MAX};
-    std::exception_ptr error_;
     std::vector<std::thread> threads_;
+    std::exception_ptr error_;  // the first a thread met; the walk stops at it
+
+    // Held by the thread that cuts; the cutter and these two are its alone.
+    std::mutex cutting_;
+    int64_t nextCut_ = 0;
+    bool inputDone_ = false;
+
+    // Guards the rest.
+    std::mutex m_;
+    bool stopAll_ = false;
+    // Records and lines per batch read, until the counts of those before it are known; then
+    // the records and lines before each batch, until it is visited.
+    std::map<int64_t, std::pair<int64_t, int64_t>> counts_;
+    std::map<int64_t, std::pair<int64_t, int64_t>> numbers_{{0, {0, 0}}};
+    std::pair<int64_t, int64_t> before_{0, 0};  // records and lines before frontier_
+    int64_t frontier_ = 0;                      // the first batch whose counts are not known
+    std::map<int64_t, std::unique_ptr<Batch>> parked_;  // read, waiting for their numbers
+    // Visited batches waiting to be written, and written ones kept for reuse.
+    std::map<int64_t, std::unique_ptr<Batch>> done_;
+    std::vector<std::unique_ptr<Batch>> spare_;
+    int64_t written_ = 0;           // the batch due next
+    bool writing_ = false;          // a thread is writing batches
+    bool finished_ = false;         // the batches written end the walk
+    std::condition_variable room_;  // for cutting the next batch
+    // No record of a later batch is visited.
+    std::atomic<int64_t> stopSeq_{INT64_MAX};
+
+    // Taken in by the writing thread.
+    Progress progress_;
+    int64_t records_ = 0;
     bool cut_ = false;
     bool readFailed_ = false;
 };

@@ -91,7 +91,8 @@ class RecordWalker {
     // threads at once, each record once.
     using Visit = std::function<void(const Record&, Output&)>;
 
-    // Where the visits' text goes, in record order: the standard output unless set.
+    // Where the visits' text goes, in record order: the standard output unless set. Called by
+    // one reading thread at a time, not always the one that walks.
     using Sink = std::function<void(std::string_view)>;
 
     explicit RecordWalker(ReadOptions options) : options_(options) {}
