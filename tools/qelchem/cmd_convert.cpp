@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -115,29 +116,36 @@ bool copyToStandardOutput(const std::string& file) {
 }
 
 // The clear-text writer writes only to a file; with no output file named it writes to a
-// temporary one, copied to the standard output at the end.
+// temporary one, copied to the standard output at the end. The temporary file lies in a folder
+// of its own that only this user can enter, made under a name nobody can foresee, so no one can
+// plant a file or a link where it is written.
 class ClearTextOutput {
   public:
-    explicit ClearTextOutput(std::string file) : file_(std::move(file)) {
-        if (file_.empty()) {
-            const char* dir = std::getenv("TMPDIR");
-            temporary_ = std::string(dir && *dir ? dir : "/tmp") + "/qelchem-" +
-                         std::to_string(::getpid()) + ".ctab";
-        }
-    }
+    explicit ClearTextOutput(std::string file) : file_(std::move(file)) {}
     ~ClearTextOutput() {
-        if (!temporary_.empty()) std::remove(temporary_.c_str());
+        if (folder_.empty()) return;
+        w_.reset();  // an unfinished writer removes its own file first
+        std::remove(temporary_.c_str());
+        ::rmdir(folder_.c_str());
     }
-    bool Open() { return w_.Open(temporary_.empty() ? file_ : temporary_); }
-    qel::TTextWriter& Writer() { return w_; }
+    bool Open() {
+        if (!file_.empty()) return w_->Open(file_);
+        const char* dir = std::getenv("TMPDIR");
+        std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/qelchem-XXXXXX";
+        if (!::mkdtemp(pattern.data())) return false;
+        folder_ = pattern;
+        temporary_ = folder_ + "/records.ctab";
+        return w_->Open(temporary_);
+    }
+    qel::TTextWriter& Writer() { return *w_; }
     bool Close() {
-        if (!w_.Close()) return false;
+        if (!w_->Close()) return false;
         return temporary_.empty() || copyToStandardOutput(temporary_);
     }
 
   private:
-    std::string file_, temporary_;
-    qel::TTextWriter w_;
+    std::string file_, folder_, temporary_;
+    std::unique_ptr<qel::TTextWriter> w_ = std::make_unique<qel::TTextWriter>();
 };
 
 }  // namespace
