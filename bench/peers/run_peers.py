@@ -144,6 +144,8 @@ def main():
             timings = {n: [] for n, _ in agreeing}
             for _ in range(args.runs):
                 for n, c in agreeing:
+                    if drawing:  # every run writes into an empty folder, none replaces files
+                        empty_folder(os.path.join(scratch, n.replace(" ", "_")))
                     timings[n].append(run(c + argv(n))[0])
             rates = {n: count / (statistics.median(t) / 1e6) for n, t in timings.items()}
             rows.append((title, count, rates, notes))
@@ -194,7 +196,7 @@ def command_line(args, sdf, query, scratch, rows):
         timings = {j: [] for j in jobs}
         for r in range(args.runs + 1):
             for j in jobs:
-                shutil.rmtree(os.path.join(scratch, "cli"), ignore_errors=True)
+                empty_folder(os.path.join(scratch, "cli"))
                 cpu, wall, out = run_timed([qelchem] + argv + ["--jobs", str(j)], ok=(0, 2))
                 if r == 0 and produced(out) != expected:
                     sys.exit(f"peers: qelchem {argv[0]} gave {produced(out)} results, "
@@ -239,8 +241,7 @@ def agreement(tools, argv, drawing, scratch):
     for name, cmd in tools:
         if drawing:
             folder = os.path.join(scratch, name.replace(" ", "_"))
-            shutil.rmtree(folder, ignore_errors=True)
-            os.makedirs(folder)
+            empty_folder(folder)
             run(cmd + argv(name))
             results[name] = sorted(png_sizes(folder))
         else:
@@ -258,6 +259,11 @@ def agreement(tools, argv, drawing, scratch):
                            f"{differ} differ): not timed")
             print(f"  {name}: {notes[name]}", flush=True)
     return agreeing, notes
+
+
+def empty_folder(folder):
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
 
 
 def png_sizes(folder):
