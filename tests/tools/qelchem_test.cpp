@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -679,6 +680,30 @@ TEST(QelchemJobs, EveryNumberOfJobsWritesTheSameBytes) {
         }
     }
     EXPECT_EQ(qelchem("info --jobs 0 " + kSmall).code, 1);
+}
+
+// Pictures are drawn on every job, each on a display of its own: the same files, byte for byte.
+TEST(QelchemJobs, EveryNumberOfJobsDrawsTheSamePictures) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    const std::string many = dir.Path("many.sdf");
+    writeFile(many, manyRecords(300) + qel::test::FileText(kSmall));
+    const auto picturesOf = [&](const std::string& jobs, const std::string& options) {
+        const std::string folder = dir.Path("jobs" + jobs + (options.empty() ? "" : "smooth"));
+        const Outcome run = qelchem("draw " + many + " -o " + folder + options + " --jobs " + jobs);
+        EXPECT_EQ(run.code, 2) << run.err;  // the records of 70 atoms are skipped
+        std::map<std::string, std::string> pictures;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            pictures[entry.path().filename().string()] = qel::test::FileText(entry.path());
+        return pictures;
+    };
+    for (const std::string options : {"", " --smooth"}) {
+        SCOPED_TRACE(options);
+        const auto one = picturesOf("1", options);
+        EXPECT_EQ(one.size(), 300u - 3u + 2u);  // chains but the 3 big ones, small.sdf's 2
+        for (const std::string jobs : {"2", "5"})
+            EXPECT_TRUE(picturesOf(jobs, options) == one) << jobs << " jobs draw other pictures";
+    }
 }
 
 TEST(QelchemJobs, ThreadsTheSystemRefusesLeaveTheOutputAsOneJobWritesIt) {

@@ -1,10 +1,14 @@
 // qelchem draw: one PNG per record, drawn by the shared structure picture.
 #include <signal.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "tools/common/structure_picture.h"
 #include "tools/qelchem/cli.h"
@@ -73,6 +77,27 @@ void removeStaleTemporaries(const std::filesystem::path& dir) {
     }
 }
 
+// Displays for the drawing threads: a display keeps the structure it shows, so each picture is
+// drawn on one taken for it alone, given back when the picture is done.
+class PicturerPool {
+  public:
+    std::unique_ptr<qeltools::StructurePicturer> Take() {
+        std::lock_guard lock(m_);
+        if (free_.empty()) return std::make_unique<qeltools::StructurePicturer>();
+        std::unique_ptr<qeltools::StructurePicturer> p = std::move(free_.back());
+        free_.pop_back();
+        return p;
+    }
+    void Give(std::unique_ptr<qeltools::StructurePicturer> p) {
+        std::lock_guard lock(m_);
+        free_.push_back(std::move(p));
+    }
+
+  private:
+    std::mutex m_;
+    std::vector<std::unique_ptr<qeltools::StructurePicturer>> free_;
+};
+
 }  // namespace
 
 int RunDraw(const Args& args) {
@@ -94,16 +119,19 @@ int RunDraw(const Args& args) {
         return kExitFailure;
     }
     removeStaleTemporaries(dir.empty() ? "." : dir);
-    qeltools::StructurePicturer picturer;
-    // Pictures are drawn by one thread: the picturer keeps one display of its own.
-    ReadOptions oneThread = options;
-    oneThread.jobs = 1;
-    RecordWalker walker(oneThread);
-    bool drawn = false;
+    PicturerPool picturers;
+    // The pictures of a folder are drawn on all jobs; the one picture of a file name is the
+    // first record's, so that run reads in order on one thread.
+    ReadOptions drawOptions = options;
+    if (single) drawOptions.jobs = 1;
+    RecordWalker walker(drawOptions);
+    std::atomic<bool> drawn = false;
     for (const std::string& file : args.Operands()) {
         walker.Walk(file, [&](const Record& r, Output& result) {
             if (single && drawn) return;  // one picture for one file name
-            const auto bitmap = picturer.Draw(r.tab, picture);
+            std::unique_ptr<qeltools::StructurePicturer> picturer = picturers.Take();
+            const auto bitmap = picturer->Draw(r.tab, picture);
+            picturers.Give(std::move(picturer));
             const std::string target = single ? *out : (dir / fileNameOf(r)).string();
             try {
                 bitmap->SaveToFile(target);
