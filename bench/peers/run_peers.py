@@ -192,7 +192,7 @@ def command_line(args, sdf, query, scratch, rows):
     ]
     result = []
     for title, expected, peer_task, argv, produced in tasks:
-        jobs = (1,) if argv[0] == "draw" else (1, cores)
+        jobs = (1, cores)
         timings = {j: [] for j in jobs}
         for r in range(args.runs + 1):
             for j in jobs:
