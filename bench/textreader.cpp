@@ -27,15 +27,17 @@ const std::string& benchFile() {
     return path;
 }
 
-void BM_ReadLn(benchmark::State& state) {
+// Passes over the file, each with a fresh reader; readLine reads one line and gives the bytes it
+// took, 0 at the end.
+template <class ReadLine>
+void linePasses(benchmark::State& state, ReadLine readLine) {
     const std::string& path = benchFile();
-    std::string line;
     int64_t bytes = 0, lines = 0;
     for (auto _ : state) {
         qel::TTextReader r;
         r.Open(path);
-        while (r.ReadLn(line)) {
-            bytes += static_cast<int64_t>(line.size()) + 2;
+        while (const int64_t used = readLine(r)) {
+            bytes += used;
             ++lines;
         }
     }
@@ -43,23 +45,21 @@ void BM_ReadLn(benchmark::State& state) {
     state.counters["lines/s"] =
         benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
+
+void BM_ReadLn(benchmark::State& state) {
+    std::string line;
+    linePasses(state, [&](qel::TTextReader& r) -> int64_t {
+        return r.ReadLn(line) ? static_cast<int64_t>(line.size()) + 2 : 0;  // and the CR LF
+    });
+}
 BENCHMARK(BM_ReadLn)->Unit(benchmark::kMillisecond);
 
 void BM_ReadLineViews(benchmark::State& state) {
-    const std::string& path = benchFile();
     std::string_view line;
-    int64_t bytes = 0, lines = 0;
-    for (auto _ : state) {
-        qel::TTextReader r;
-        r.Open(path);
-        while (const size_t used = r.ReadLine(line, 4096, SIZE_MAX)) {
-            bytes += static_cast<int64_t>(used) + 1;  // used counts the CR LF as one
-            ++lines;
-        }
-    }
-    state.SetBytesProcessed(bytes);
-    state.counters["lines/s"] =
-        benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+    linePasses(state, [&](qel::TTextReader& r) -> int64_t {
+        const size_t used = r.ReadLine(line, 4096, SIZE_MAX);  // counts the CR LF as one
+        return used ? static_cast<int64_t>(used) + 1 : 0;
+    });
 }
 BENCHMARK(BM_ReadLineViews)->Unit(benchmark::kMillisecond);
 
