@@ -76,21 +76,36 @@ double slowValue(std::string_view text, size_t intEnd, char separator) {
     return strtodC(plain);
 }
 
+// What stands before the digits of a whole-token integer: one sign, then "$" (or, where taken,
+// "0x"/"0X") for hex digits.
+struct IntegerStart {
+    bool negative = false;
+    unsigned base = 10;
+    size_t digits = 0;  // where the digits start
+};
+
+IntegerStart integerStart(std::string_view text, bool takeZeroX) {
+    IntegerStart st;
+    size_t& i = st.digits;
+    st.negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    if (i < text.size() && text[i] == '$') {
+        st.base = 16;
+        ++i;
+    } else if (takeZeroX && i + 1 < text.size() && text[i] == '0' &&
+               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        st.base = 16;
+        i += 2;
+    }
+    return st;
+}
+
 }  // namespace
 
 bool ParseWholeInt(std::string_view text, int32_t& value, size_t& bad) {
-    size_t i = 0;
-    const bool negative = i < text.size() && text[i] == '-';
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-    bool hex = false;
-    if (i < text.size() && text[i] == '$') {
-        hex = true;
-        ++i;
-    } else if (i + 1 < text.size() && text[i] == '0' &&
-               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        hex = true;
-        i += 2;
-    }
+    const IntegerStart start = integerStart(text, true);
+    const bool negative = start.negative, hex = start.base == 16;
+    size_t i = start.digits;
     const uint64_t limit = hex ? 0xFFFFFFFFu : (negative ? 2147483648u : 2147483647u);
     const size_t first = i;
     uint64_t acc = 0;
@@ -281,15 +296,13 @@ double ClampedDecimal(std::string_view literal) {
 }
 
 bool ParseWholeInt64(std::string_view text, int64_t& value) {
-    const char* first = text.data();
-    const char* const last = first + text.size();
-    const bool negative = first != last && *first == '-';
-    if (first != last && (*first == '-' || *first == '+')) ++first;
-    const bool hex = first != last && *first == '$';
-    if (hex) ++first;
+    const IntegerStart start = integerStart(text, false);
+    const bool negative = start.negative, hex = start.base == 16;
+    const char* const first = text.data() + start.digits;
+    const char* const last = text.data() + text.size();
     if (first == last) return false;
     uint64_t magnitude = 0;
-    const auto [end, ec] = std::from_chars(first, last, magnitude, hex ? 16 : 10);
+    const auto [end, ec] = std::from_chars(first, last, magnitude, start.base);
     if (ec != std::errc() || end != last) return false;
     if (hex && !negative) {
         value = static_cast<int64_t>(magnitude);  // $FFFFFFFF style literals keep their bits
@@ -301,23 +314,13 @@ bool ParseWholeInt64(std::string_view text, int64_t& value) {
 }
 
 bool ParseWholePattern32(std::string_view text, uint32_t& value) {
-    size_t i = 0;
-    const bool negative = i < text.size() && text[i] == '-';
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-    unsigned base = 10;
-    if (i < text.size() && text[i] == '$') {
-        base = 16;
-        ++i;
-    } else if (i + 1 < text.size() && text[i] == '0' &&
-               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        base = 16;
-        i += 2;
-    }
-    if (i >= text.size()) return false;
-    const uint64_t limit = negative ? 0x80000000u : 0xFFFFFFFFu;
+    const IntegerStart start = integerStart(text, true);
+    if (start.digits >= text.size()) return false;
+    const uint64_t limit = start.negative ? 0x80000000u : 0xFFFFFFFFu;
     uint64_t v = 0;
-    if (ScanDigits(text, i, limit + 1, v, base) != text.size() || v > limit) return false;
-    value = static_cast<uint32_t>(negative ? 0 - v : v);
+    if (ScanDigits(text, start.digits, limit + 1, v, start.base) != text.size() || v > limit)
+        return false;
+    value = static_cast<uint32_t>(start.negative ? 0 - v : v);
     return true;
 }
 
