@@ -86,7 +86,8 @@ std::string_view NameIn(RecordFormat format, std::string_view text) {
 }
 
 bool ReadRecord(Cstruct::TCTab& tab, RecordFormat format, TTextReader& reader,
-                Cstruct::TPropRec* dataItems) {
+                Cstruct::TPropRec* dataItems, Cstruct::MolExtras* extras, const ReadRules&) {
+    if (extras) extras->Clear();
     switch (format) {
         case RecordFormat::Sd:
             return tab.ReadFromMDLSDFile(reader, dataItems);

@@ -40,10 +40,25 @@ size_t PastLineEnd(std::string_view text, size_t p);
 // The name of a record as the file has it, without blanks around it: the first line, or in a
 // clear-text record the line after the marker's.
 std::string_view NameIn(RecordFormat format, std::string_view text);
+// How strictly a record is taken. Not strict: a molfile or SD record over 63 atoms only through
+// explicit hydrogens is read with those folded into their atoms' implicit counts.
+struct ReadRules {
+    bool strict = false;
+};
 // Reads the next record of a text in the format (not Detect) with the structure reader of
-// Cstruct for it; dataItems as ReadFromMDLSDFile takes them, used by SD records only.
+// Cstruct for it; dataItems as ReadFromMDLSDFile takes them, used by SD records only. extras,
+// when given, receives what an MDL record holds beyond the table (cleared first).
 bool ReadRecord(Cstruct::TCTab& tab, RecordFormat format, TTextReader& reader,
-                Cstruct::TPropRec* dataItems = nullptr);
+                Cstruct::TPropRec* dataItems = nullptr, Cstruct::MolExtras* extras = nullptr,
+                const ReadRules& rules = {});
+
+// The layouts a molfile can be written in.
+enum class MolLayout : uint8_t { V2000, V3000 };
+// Writes tab as a molfile in the layout with what extras keep (stereo fields, parity, radicals;
+// extras may be null), and, as an SD record, every data item of extras and the "$$$$" line. A
+// name or data line that would end the record is never written verbatim.
+void WriteMolRecord(const Cstruct::TCTab& tab, const Cstruct::MolExtras* extras,
+                    TTextWriter& f, MolLayout layout, bool asSdRecord);
 // Whether the text a reader could not read at the end of a stretch is no record at all: blank
 // lines after the last record, or text before a first clear-text marker.
 bool IsNoRecord(RecordFormat format, std::string_view text);

@@ -6,10 +6,13 @@
 // Nothing here raises: failures are reported by Boolean results, 0 or negative values. Atom
 // numbers count from 1; 0 means none.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/classes.h"
 #include "platform/core/parray.h"
@@ -95,6 +98,25 @@ bool RingInRingList(const RingType& ring, const RingListType& list);
 struct TPropRec {
     std::string Name;  // at most 15 characters
     double Value;
+};
+
+// What an MDL record holds beyond the table, kept by the record readers that are handed one
+// (Crecords::ReadRecord), so that a record written back loses nothing the table cannot hold.
+struct MolExtras {
+    // A bond whose stereo field is not 0, as the bond block lists it (a is its first atom):
+    // 1 wedge, 4 either, 6 hash; 3 on a double bond: cis or trans unknown.
+    struct BondStereo {
+        uint8_t a = 0, b = 0, stereo = 0;
+    };
+    std::vector<BondStereo> bondStereo;
+    std::array<uint8_t, 64> parity{};   // the atom block's parity column, by atom number
+    std::array<uint8_t, 64> radical{};  // "M  RAD": 1 singlet, 2 doublet, 3 triplet
+    // Every SD data item in file order: the name between the angle brackets, the value lines
+    // joined with '\n', without the blank line that ends the item.
+    std::vector<std::pair<std::string, std::string>> data;
+    int foldedH = 0;  // explicit hydrogen atoms folded into their atoms' implicit counts
+
+    void Clear() { *this = MolExtras(); }
 };
 
 // --- Substructure search, fragments, editing: types ----------------------------------------
