@@ -57,8 +57,8 @@ enum class MolLayout : uint8_t { V2000, V3000 };
 // Writes tab as a molfile in the layout with what extras keep (stereo fields, parity, radicals;
 // extras may be null), and, as an SD record, every data item of extras and the "$$$$" line. A
 // name or data line that would end the record is never written verbatim.
-void WriteMolRecord(const Cstruct::TCTab& tab, const Cstruct::MolExtras* extras,
-                    TTextWriter& f, MolLayout layout, bool asSdRecord);
+void WriteMolRecord(const Cstruct::TCTab& tab, const Cstruct::MolExtras* extras, TTextWriter& f,
+                    MolLayout layout, bool asSdRecord);
 // Whether the text a reader could not read at the end of a stretch is no record at all: blank
 // lines after the last record, or text before a first clear-text marker.
 bool IsNoRecord(RecordFormat format, std::string_view text);
