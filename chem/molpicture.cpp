@@ -20,7 +20,7 @@ namespace {
 
 // Room around a trial drawing, so that a label reaching out of the picture is seen whole. Even,
 // so that shifting by it does not change how halves are rounded.
-constexpr int32_t kPad = 64;
+constexpr int32_t kPad = 32;
 // Labels keep at least this far from the picture's edge.
 constexpr int32_t kLabelInset = kPictureMargin / 2;
 // Each round moves the box's sides in by what still sticks out; two rounds nearly always do.
@@ -37,13 +37,16 @@ std::unique_ptr<TBitmap> whiteBitmap(int32_t w, int32_t h) {
     return bitmap;
 }
 
-// The smallest rectangle holding every pixel that is not white; Left > Right when there is none.
-TRect inkBox(const raster::Surface& s) {
+// The smallest rectangle holding every pixel outside safe that is not white; Left > Right when
+// there is none. Ink inside safe cannot stick out, so most of the picture is not looked at.
+TRect outerInkBox(const raster::Surface& s, const TRect& safe) {
     TRect ink = Rect(s.width, s.height, -1, -1);
     for (int y = 0; y < s.height; ++y) {
         const uint32_t* row = s.row(y);
+        const bool band = y < safe.Top || y >= safe.Bottom;
         for (int x = 0; x < s.width; ++x) {
-            if (row[x] == kWhitePixel) continue;
+            if (!band && x == safe.Left) x = safe.Right;
+            if (x >= s.width || row[x] == kWhitePixel) continue;
             ink.Left = std::min(ink.Left, x), ink.Right = std::max(ink.Right, x);
             ink.Top = std::min(ink.Top, y), ink.Bottom = std::max(ink.Bottom, y);
         }
@@ -132,19 +135,21 @@ StructurePicturer::Fit StructurePicturer::DrawInBox(TCanvas& canvas, const Pictu
     return f;
 }
 
-// Draws on a larger canvas to see where the labels end, and moves the sides of the box in by
-// what reaches past the label inset, until everything stays inside.
-StructurePicturer::Fit StructurePicturer::FitLabelsIn(const PictureOptions& o) {
-    const auto trial = whiteBitmap(o.width + 2 * kPad, o.height + 2 * kPad);
-    TCanvas& canvas = *trial->GetCanvas();
+// Draws on trial, a canvas kPad larger on each side, to see where the labels end, and moves the
+// sides of the box in by what reaches past the label inset, until everything stays inside. The
+// last drawing stays on trial.
+StructurePicturer::Fit StructurePicturer::FitLabelsIn(const PictureOptions& o, TBitmap& trial) {
+    TCanvas& canvas = *trial.GetCanvas();
+    const TRect safe = Rect(kPad + kLabelInset, kPad + kLabelInset, kPad + o.width - kLabelInset,
+                            kPad + o.height - kLabelInset);
     TRect box =
         Rect(kPictureMargin, kPictureMargin, o.width - kPictureMargin, o.height - kPictureMargin);
     Fit fit;
     for (int round = 0; round < kFitRounds; ++round) {
         canvas.GetBrush()->SetColor(clWhite);
-        canvas.FillRect(Rect(0, 0, trial->GetWidth(), trial->GetHeight()));
+        canvas.FillRect(Rect(0, 0, trial.GetWidth(), trial.GetHeight()));
         fit = DrawInBox(canvas, o, box, kPad);
-        TRect ink = inkBox(GraphicsAccess::ReadSurface(*trial));
+        TRect ink = outerInkBox(GraphicsAccess::ReadSurface(trial), safe);
         OffsetRect(ink, -kPad, -kPad);
         const TRect out = overflowOf(ink, o);
         const TRect next = Rect(box.Left + out.Left, box.Top + out.Top, box.Right - out.Right,
@@ -156,13 +161,17 @@ StructurePicturer::Fit StructurePicturer::FitLabelsIn(const PictureOptions& o) {
     return fit;
 }
 
-std::unique_ptr<TBitmap> StructurePicturer::ExactPicture(const PictureOptions& o, const Fit& f) {
-    auto bitmap = whiteBitmap(o.width, o.height);
-    TCanvas* c = bitmap->GetCanvas();
-    useLabelFont(*c, f.fontSize);
-    graph_->DrawMolRaw(o.mode, f.scale, f.xOffset, f.yOffset, false, c);
+namespace {
+
+// The picture out of the middle of the trial canvas.
+std::unique_ptr<TBitmap> exactPicture(const PictureOptions& o, TBitmap& trial) {
+    auto bitmap = std::make_unique<TBitmap>(o.width, o.height);
+    bitmap->GetCanvas()->CopyRect(Rect(0, 0, o.width, o.height), trial.GetCanvas(),
+                                  Rect(kPad, kPad, kPad + o.width, kPad + o.height));
     return bitmap;
 }
+
+}  // namespace
 
 // The exact picture's fit, font and pen, all kSmoothFactor times larger, then reduced. The
 // centre of exact pixel x lies at kSmoothFactor * x + kSmoothFactor / 2 in the large picture.
@@ -186,8 +195,9 @@ std::unique_ptr<TBitmap> StructurePicturer::Draw(const Cstruct::TCTab& tab,
     Cstruct::TCTab& shown = *graph_->GetStructure();
     shown.CopyFrom(tab);
     MirrorYForDisplay(shown);
-    const Fit fit = FitLabelsIn(options);
-    return options.smooth ? SmoothPicture(options, fit) : ExactPicture(options, fit);
+    const auto trial = whiteBitmap(options.width + 2 * kPad, options.height + 2 * kPad);
+    const Fit fit = FitLabelsIn(options, *trial);
+    return options.smooth ? SmoothPicture(options, fit) : exactPicture(options, *trial);
 }
 
 std::vector<uint8_t> StructurePicturer::Png(const Cstruct::TCTab& tab,

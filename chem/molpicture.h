@@ -72,9 +72,8 @@ class StructurePicturer {
 
   private:
     struct Fit;
-    Fit FitLabelsIn(const PictureOptions& options);
+    Fit FitLabelsIn(const PictureOptions& options, TBitmap& trial);
     Fit DrawInBox(TCanvas& canvas, const PictureOptions& options, const TRect& box, int32_t pad);
-    std::unique_ptr<TBitmap> ExactPicture(const PictureOptions& options, const Fit& fit);
     std::unique_ptr<TBitmap> SmoothPicture(const PictureOptions& options, const Fit& fit);
 
     std::unique_ptr<Chemgrph::TChemGraph> graph_;
