@@ -1,6 +1,7 @@
 // Structure pictures: every record of an SD file is put into a 300 x 200 structure display,
 // which paints it (fitting, bonds, labels, frame, through its off-screen bitmap); optionally
-// the picture is then written as a PNG file. Reports structures per second.
+// the picture is then written as a PNG file; or it is drawn as the tools' picture. Reports
+// structures per second.
 //
 // The records come from the shared real-world SD files (read once, before timing;
 // QEL_SHARED_DATA_DIR in the environment overrides where they are), falling back to the test
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "chem/cstruct.h"
+#include "chem/molpicture.h"
 #include "platform/core/textfile.h"
 
 namespace {
@@ -81,5 +83,30 @@ void BM_PaintHeteroLabelsAndWritePng(benchmark::State& s) {
 BENCHMARK(BM_PaintHeteroLabels);
 BENCHMARK(BM_PaintAllLabels);
 BENCHMARK(BM_PaintHeteroLabelsAndWritePng);
+
+// The tools' pictures (qelchem draw, the Python package): the display's drawing in a box that
+// leaves room for the labels, which costs a trial drawing on a larger canvas.
+void Picture(benchmark::State& state, bool smooth) {
+    const auto& records = Records();
+    if (records.empty()) {
+        state.SkipWithError("no SD records found");
+        return;
+    }
+    qel::Molpicture::StructurePicturer picturer;
+    qel::Molpicture::PictureOptions options;
+    options.smooth = smooth;
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picturer.Draw(*records[i++ % records.size()], options));
+    state.SetItemsProcessed(static_cast<int64_t>(i));
+    state.counters["structures/s"] =
+        benchmark::Counter(static_cast<double>(i), benchmark::Counter::kIsRate);
+}
+
+void BM_PictureExact(benchmark::State& s) { Picture(s, false); }
+void BM_PictureSmooth(benchmark::State& s) { Picture(s, true); }
+
+BENCHMARK(BM_PictureExact);
+BENCHMARK(BM_PictureSmooth);
 
 }  // namespace

@@ -114,7 +114,12 @@ void drawBondLines(TCanvas& c, const Segment& s, uint8_t type) {
     }
 }
 
-// The label suffix (hydrogens and charge) for atomic number z, bond key k and the charge.
+const char* chargeSuffix(int charge) { return charge == -1 ? "-" : charge == 1 ? "+" : ""; }
+
+// The label suffix (hydrogens and charge) for atomic number z, bond key k and the charge. A
+// charge of one that the hydrogen rows of N, P, O and S do not cover (O+ and S+ with three bonds,
+// N+ with aromatic bonds) still shows as its sign, as for every other element: a label never
+// hides a charge the table holds.
 const char* labelSuffix(int z, int k, int charge) {
     if (z == 7 || z == 15) {
         switch (k) {
@@ -140,7 +145,7 @@ const char* labelSuffix(int z, int k, int charge) {
             case 14:
                 return "+";
             default:
-                return "";
+                return chargeSuffix(charge);
         }
     }
     if (z == 8 || z == 16) {
@@ -155,10 +160,10 @@ const char* labelSuffix(int z, int k, int charge) {
             case 12:
                 return "H+";
             default:
-                return "";
+                return chargeSuffix(charge);
         }
     }
-    return charge == -1 ? "-" : charge == 1 ? "+" : "";
+    return chargeSuffix(charge);
 }
 
 }  // namespace

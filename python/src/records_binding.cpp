@@ -7,9 +7,9 @@
 #include <optional>
 #include <type_traits>
 
+#include "chem/molpicture.h"
 #include "python/src/bindings.h"
 #include "python/src/record_source.h"
-#include "tools/common/structure_picture.h"
 #include "tools/qelchem/molecule.h"
 
 namespace py = pybind11;
@@ -90,14 +90,14 @@ class Record {
         return d;
     }
     py::bytes ToPng(int32_t width, int32_t height, bool smooth, const std::string& mode) const {
-        qeltools::PictureOptions o;
+        qel::Molpicture::PictureOptions o;
         o.width = width;
         o.height = height;
         o.smooth = smooth;
         o.mode = modeOf(mode);
-        if (const std::string problem = qeltools::PictureSizeProblem(o); !problem.empty())
+        if (const std::string problem = qel::Molpicture::PictureProblem(Tab(), o); !problem.empty())
             throw py::value_error(problem);
-        const std::vector<uint8_t> png = qeltools::StructurePicturer().Png(Tab(), o);
+        const std::vector<uint8_t> png = qel::Molpicture::StructurePicturer().Png(Tab(), o);
         return py::bytes(reinterpret_cast<const char*>(png.data()), png.size());
     }
 

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "tools/common/structure_picture.h"
+#include "chem/molpicture.h"
 #include "tools/qelchem/cli.h"
 #include "tools/qelchem/records.h"
 
@@ -28,12 +28,12 @@ TCGDispMode modeOf(const std::string& text) {
     throw UsageError{"--mode: skeleton, hetero, all or numbers, not " + text};
 }
 
-void sizeOf(const std::string& text, qeltools::PictureOptions& picture) {
+void sizeOf(const std::string& text, qel::Molpicture::PictureOptions& picture) {
     const size_t x = text.find('x');
     if (x == std::string::npos) throw UsageError{"--size wants WxH, got " + text};
     picture.width = static_cast<int32_t>(ParseInteger(text.substr(0, x), "--size"));
     picture.height = static_cast<int32_t>(ParseInteger(text.substr(x + 1), "--size"));
-    if (const std::string problem = qeltools::PictureSizeProblem(picture); !problem.empty())
+    if (const std::string problem = qel::Molpicture::PictureSizeProblem(picture); !problem.empty())
         throw UsageError{"--size: " + problem + ", got " + text};
 }
 
@@ -81,21 +81,21 @@ void removeStaleTemporaries(const std::filesystem::path& dir) {
 // drawn on one taken for it alone, given back when the picture is done.
 class PicturerPool {
   public:
-    std::unique_ptr<qeltools::StructurePicturer> Take() {
+    std::unique_ptr<qel::Molpicture::StructurePicturer> Take() {
         std::lock_guard lock(m_);
-        if (free_.empty()) return std::make_unique<qeltools::StructurePicturer>();
-        std::unique_ptr<qeltools::StructurePicturer> p = std::move(free_.back());
+        if (free_.empty()) return std::make_unique<qel::Molpicture::StructurePicturer>();
+        std::unique_ptr<qel::Molpicture::StructurePicturer> p = std::move(free_.back());
         free_.pop_back();
         return p;
     }
-    void Give(std::unique_ptr<qeltools::StructurePicturer> p) {
+    void Give(std::unique_ptr<qel::Molpicture::StructurePicturer> p) {
         std::lock_guard lock(m_);
         free_.push_back(std::move(p));
     }
 
   private:
     std::mutex m_;
-    std::vector<std::unique_ptr<qeltools::StructurePicturer>> free_;
+    std::vector<std::unique_ptr<qel::Molpicture::StructurePicturer>> free_;
 };
 
 }  // namespace
@@ -104,7 +104,7 @@ int RunDraw(const Args& args) {
     const auto out = args.Value("--output");
     if (!out) throw UsageError{"-o DIR or -o FILE.png is required"};
     if (args.Operands().empty()) throw UsageError{"no file given"};
-    qeltools::PictureOptions picture;
+    qel::Molpicture::PictureOptions picture;
     picture.smooth = args.Has("--smooth");
     if (auto s = args.Value("--size")) sizeOf(*s, picture);
     picture.mode = modeOf(args.Value("--mode").value_or("hetero"));
@@ -129,7 +129,12 @@ int RunDraw(const Args& args) {
     for (const std::string& file : args.Operands()) {
         walker.Walk(file, [&](const Record& r, Output& result) {
             if (single && drawn) return;  // one picture for one file name
-            std::unique_ptr<qeltools::StructurePicturer> picturer = picturers.Take();
+            if (std::string problem = qel::Molpicture::PictureProblem(r.tab, picture);
+                !problem.empty()) {
+                result.Skip(r, problem);
+                return;
+            }
+            std::unique_ptr<qel::Molpicture::StructurePicturer> picturer = picturers.Take();
             const auto bitmap = picturer->Draw(r.tab, picture);
             picturers.Give(std::move(picturer));
             const std::string target = single ? *out : (dir / fileNameOf(r)).string();

@@ -47,6 +47,22 @@ std::string_view Record::Text() const { return lines->Lines(firstLine, endLine);
 
 void Output::Warn(const std::string& message) { messages_ += "qelchem: " + message + "\n"; }
 
+namespace {
+
+// "FILE:LINE: record N ("NAME")WHY, skipped"; why starts with its own separator.
+std::string skippedMessage(const std::string& file, int64_t line, int64_t index,
+                           const std::string& name, const std::string& why) {
+    return file + ":" + std::to_string(line) + ": record " + std::to_string(index) +
+           (name.empty() ? "" : " (" + Quoted(name) + ")") + why + ", skipped";
+}
+
+}  // namespace
+
+void Output::Skip(const Record& r, const std::string& why) {
+    Warn(skippedMessage(r.file, r.line, r.index, r.tab.GetStrucName(), ": " + why));
+    ++skipped_;
+}
+
 std::string Quoted(const std::string& text) {
     std::string out;
     const size_t n = std::min(text.size(), kQuoteLength);
@@ -351,9 +367,7 @@ class Pipeline {
 
     void refuse(Batch& b, int64_t index, int64_t line, std::string_view name,
                 const std::string& why) {
-        const std::string shown(name);
-        b.out.Warn(file_ + ":" + std::to_string(line) + ": record " + std::to_string(index) +
-                   (shown.empty() ? "" : " (" + Quoted(shown) + ")") + why + ", skipped");
+        b.out.Warn(skippedMessage(file_, line, index, std::string(name), why));
         ++b.out.skipped_;
     }
 

@@ -75,6 +75,9 @@ class Output {
     void Stop() { stop_ = true; }
     // A failure that makes the exit code 1.
     void Fail() { failed_ = true; }
+    // A record the command passes over, reported as the reader reports the records it refuses
+    // ("FILE:LINE: record N ("NAME"): WHY, skipped"); the exit code tells of skipped records.
+    void Skip(const Record& r, const std::string& why);
 
   private:
     friend class Pipeline;

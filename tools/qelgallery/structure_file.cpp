@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
+#include "chem/molpicture.h"
 #include "platform/core/formfile.h"
 #include "platform/core/textfile.h"
 #include "platform/core/typinfo.h"
-#include "tools/common/file_layout.h"
 
 namespace qelgallery {
 
@@ -48,7 +48,7 @@ void TStructureFile::Loaded() {
     if (!ReadRecord(FFileName, FRecord, tab))
         throw qel::Exception(GetName() + ": cannot read record " + std::to_string(FRecord) +
                              " of '" + FFileName + "'");
-    qeltools::MirrorYForDisplay(tab);
+    qel::Molpicture::MirrorYForDisplay(tab);
 }
 
 void TStructureFile::Notification(qel::TComponent* AComponent, qel::TOperation Operation) {

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "chem/cform.h"
+#include "chem/molpicture.h"
 #include "gui/meter.h"
 
 int main() {
@@ -9,7 +10,13 @@ int main() {
     formula.SetMolFormula("C2H6O");
     qel::Meter::TMeter meter(nullptr);
     meter.SetValue(0.25);
-    std::printf("formula %s weight %.2f meter %.1f\n", formula.AsString(0).c_str(),
-                formula.ChemMolWgt(), meter.GetValue());
-    return 0;
+    qel::Cstruct::TCTab water(nullptr);
+    qel::Cstruct::CTElem oxygen;
+    qel::Cstruct::ClearCTElem(oxygen);
+    oxygen.AtNum = 8;
+    water.AddAtom(oxygen);
+    const bool drawn = !qel::Molpicture::StructurePicturer().Png(water, {}).empty();
+    std::printf("formula %s weight %.2f meter %.1f picture %s\n", formula.AsString(0).c_str(),
+                formula.ChemMolWgt(), meter.GetValue(), drawn ? "drawn" : "missing");
+    return drawn ? 0 : 1;
 }

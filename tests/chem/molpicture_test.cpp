@@ -1,10 +1,9 @@
 // Structure pictures as qelchem draw and the Python package make them: exact and smooth.
-#include "tools/common/structure_picture.h"
+#include "chem/molpicture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "platform/core/streams.h"
 #include "platform/graphics/graphics_internal.h"
@@ -12,7 +11,7 @@
 #include "platform/raster/raster.h"
 #include "tests/support/chem_builders.h"
 
-namespace qeltools {
+namespace qel::Molpicture {
 namespace {
 
 using qel::testsupport::MakeCTab;
@@ -147,8 +146,10 @@ TEST(StructurePicture, SizesOutsideTheLimitsAreRefused) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
                      (c.smooth ? " smooth" : ""));
         EXPECT_EQ(PictureSizeProblem(o).empty(), c.allowed);
+        EXPECT_EQ(PictureProblem(*tab, o), PictureSizeProblem(o));
         if (!c.allowed) {
-            EXPECT_THROW(StructurePicturer().Draw(*tab, o), std::invalid_argument);
+            EXPECT_EQ(StructurePicturer().Draw(*tab, o), nullptr);
+            EXPECT_TRUE(StructurePicturer().Png(*tab, o).empty());
         }
     }
 }
@@ -168,4 +169,4 @@ TEST(StructurePicture, PngBytesHoldThePicture) {
 }
 
 }  // namespace
-}  // namespace qeltools
+}  // namespace qel::Molpicture
