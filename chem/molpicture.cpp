@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/graphics/graphics_internal.h"
-#include "platform/imagefiles/imagefiles.h"
-#include "platform/raster/raster_reduce.h"
+#include "platform/graphics/graphics.h"
 
 namespace qel::Molpicture {
 
@@ -39,14 +37,15 @@ std::unique_ptr<TBitmap> whiteBitmap(int32_t w, int32_t h) {
 
 // The smallest rectangle holding every pixel outside safe that is not white; Left > Right when
 // there is none. Ink inside safe cannot stick out, so most of the picture is not looked at.
-TRect outerInkBox(const raster::Surface& s, const TRect& safe) {
-    TRect ink = Rect(s.width, s.height, -1, -1);
-    for (int y = 0; y < s.height; ++y) {
-        const uint32_t* row = s.row(y);
+TRect outerInkBox(TBitmap& picture, const TRect& safe) {
+    const int32_t width = picture.GetWidth(), height = picture.GetHeight();
+    TRect ink = Rect(width, height, -1, -1);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(picture.ScanLine(y));
         const bool band = y < safe.Top || y >= safe.Bottom;
-        for (int x = 0; x < s.width; ++x) {
+        for (int x = 0; x < width; ++x) {
             if (!band && x == safe.Left) x = safe.Right;
-            if (x >= s.width || row[x] == kWhitePixel) continue;
+            if (x >= width || (row[x] & 0xFFFFFF) == kWhitePixel) continue;
             ink.Left = std::min(ink.Left, x), ink.Right = std::max(ink.Right, x);
             ink.Top = std::min(ink.Top, y), ink.Bottom = std::max(ink.Bottom, y);
         }
@@ -149,7 +148,7 @@ StructurePicturer::Fit StructurePicturer::FitLabelsIn(const PictureOptions& o, T
         canvas.GetBrush()->SetColor(clWhite);
         canvas.FillRect(Rect(0, 0, trial.GetWidth(), trial.GetHeight()));
         fit = DrawInBox(canvas, o, box, kPad);
-        TRect ink = outerInkBox(GraphicsAccess::ReadSurface(trial), safe);
+        TRect ink = outerInkBox(trial, safe);
         OffsetRect(ink, -kPad, -kPad);
         const TRect out = overflowOf(ink, o);
         const TRect next = Rect(box.Left + out.Left, box.Top + out.Top, box.Right - out.Right,
@@ -184,8 +183,8 @@ std::unique_ptr<TBitmap> StructurePicturer::SmoothPicture(const PictureOptions& 
     const double centre = (k - 1) / 2.0;
     graph_->DrawMolRaw(o.mode, f.scale * k, f.xOffset * k + centre, f.yOffset * k + centre, false,
                        c);
-    auto bitmap = std::make_unique<TBitmap>(o.width, o.height);
-    GraphicsAccess::Surface(*bitmap) = raster::boxReduce(GraphicsAccess::ReadSurface(*large), k);
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->ReduceFrom(*large, k);
     return bitmap;
 }
 
@@ -203,18 +202,7 @@ std::unique_ptr<TBitmap> StructurePicturer::Draw(const Cstruct::TCTab& tab,
 std::vector<uint8_t> StructurePicturer::Png(const Cstruct::TCTab& tab,
                                             const PictureOptions& options) {
     const std::unique_ptr<TBitmap> bitmap = Draw(tab, options);
-    if (!bitmap) return {};
-    const raster::Surface& s = GraphicsAccess::ReadSurface(*bitmap);
-    imagefiles::Image image;
-    image.width = s.width;
-    image.height = s.height;
-    // An exact picture has few colours and is written with a palette, a third of the data.
-    if (!imagefiles::toPalette(s.pixels.data(), s.width, s.height, image)) {
-        image.bitsPerPixel = 32;
-        const auto* bytes = reinterpret_cast<const uint8_t*>(s.pixels.data());
-        image.data.assign(bytes, bytes + s.pixels.size() * 4);
-    }
-    return imagefiles::writePng(image);
+    return bitmap ? bitmap->SaveToPngBytes() : std::vector<uint8_t>();
 }
 
 }  // namespace qel::Molpicture

@@ -5,6 +5,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/imagefiles/imagefiles.h"
 #include "platform/raster/raster.h"
+#include "platform/raster/raster_reduce.h"
 
 namespace qel {
 
@@ -258,6 +259,14 @@ void TBitmap::SaveToFile(const std::string& fileName) {
 }
 
 void TBitmap::SaveToPngFile(const std::string& fileName) { writeFile(fileName, encode(true)); }
+
+void TBitmap::ReduceFrom(TBitmap& source, int factor) {
+    raster::Surface reduced = raster::boxReduce(source.ReadSurface(), factor);
+    SetPixelFormat(pfDevice);
+    SetSize(reduced.width, reduced.height);
+    GetSurface() = std::move(reduced);
+    Changed();
+}
 
 void TBitmap::LoadFromStream(TStream& stream) {
     std::vector<uint8_t> bytes;

@@ -449,6 +449,11 @@ class TBitmap : public TGraphic {
     // PNG when the name ends in .png (any case), else BMP; complete or not at all.
     void SaveToFile(const std::string& fileName) override;
     void SaveToPngFile(const std::string& fileName);
+    // The PNG file's bytes, without writing a file.
+    std::vector<uint8_t> SaveToPngBytes() { return encode(true); }
+    // Becomes source reduced by factor in both directions, each pixel the rounded mean of the
+    // block it covers (a box filter): drawn large and reduced, lines and text come out smooth.
+    void ReduceFrom(TBitmap& source, int factor);
     void LoadFromStream(TStream& stream) override;
     void SaveToStream(TStream& stream) override;  // BMP
     void Draw(TCanvas& canvas, const TRect& rect) override;
