@@ -24,47 +24,54 @@ struct Failure {
     std::string what;
 };
 
-// Digits from pos as a number 1..limit without a leading zero; an empty string on success.
-std::string readNumber(const std::string& t, size_t& pos, int32_t limit, int32_t& value) {
-    if (t[pos] == '0') return "a number here must not start with 0";
+// Digits from pos as a number 1..limit without a leading zero; false, with pos moved back to the
+// first digit, for any other.
+bool readNumber(const std::string& t, size_t& pos, int32_t limit, int32_t& value) {
+    const size_t start = pos;
     int64_t v = 0;
-    while (pos < t.size() && isDigit(t[pos])) {
-        v = v * 10 + (t[pos++] - '0');
-        if (v > limit) return "a number here must lie in 1.." + std::to_string(limit);
+    while (pos < t.size() && isDigit(t[pos]) && v <= limit) v = v * 10 + (t[pos++] - '0');
+    if (t[start] == '0' || v > limit) {
+        pos = start;
+        return false;
     }
     value = int32_t(v);
-    return {};
+    return true;
 }
 
+std::string numberRule(const std::string& what, int32_t limit) {
+    return what + " must be 1.." + std::to_string(limit) + " without a leading zero";
+}
+
+// Element and mass number from pos: "C", "Cl", "D" or "[13C]"; why says what is wrong at the
+// pos it leaves when it fails.
 bool readElement(const std::string& t, size_t& pos, int32_t& atNum, int32_t& mass,
                  std::string& why) {
     const size_t start = pos;
+    auto refuse = [&](size_t at, std::string what) {
+        pos = at;
+        why = std::move(what);
+        return false;
+    };
     const bool bracket = pos < t.size() && t[pos] == '[';
     int32_t isotope = 0;
-    if (bracket) {
-        ++pos;
-        if (pos >= t.size() || !isDigit(t[pos]))
-            return why = "a mass number must follow '['", false;
-        const size_t numberStart = pos;
-        why = readNumber(t, pos, kMaxCount, isotope);
-        if (!why.empty())
-            return pos = numberStart, why = "a mass number " + why.substr(why.find("must")), false;
-    }
+    if (bracket && (++pos >= t.size() || !isDigit(t[pos])))
+        return refuse(pos, "a mass number must follow '['");
+    if (bracket && !readNumber(t, pos, kMaxCount, isotope))
+        return refuse(pos, numberRule("a mass number", kMaxCount));
     const size_t symbolStart = pos;
     if (pos >= t.size() || !isUpper(t[pos]))
-        return why = "an element symbol must start here", false;
+        return refuse(pos, "an element symbol must start here");
     ++pos;
     while (pos < t.size() && isLower(t[pos])) ++pos;
     const std::string symbol = t.substr(symbolStart, pos - symbolStart);
     atNum = symbol == "D" && !bracket ? 1 : Cdata::AtomicNumber(symbol);
-    if (atNum == 0) return pos = symbolStart, why = "no element " + symbol, false;
+    if (atNum == 0) return refuse(symbolStart, "no element " + symbol);
     mass = symbol == "D" ? 2 : isotope != 0 ? isotope : Cdata::IntAtWeight(atNum);
-    if (bracket) {
-        if (pos >= t.size() || t[pos] != ']') return why = "']' must close the isotope", false;
-        ++pos;
-    }
-    if (NuclideMass(atNum, mass) == 0.0 || mass > kMaxCount)
-        return pos = start, why = "no nuclide " + std::to_string(mass) + symbol, false;
+    if (bracket && (pos >= t.size() || t[pos] != ']'))
+        return refuse(pos, "']' must close the isotope");
+    pos += bracket ? 1 : 0;
+    if (mass > kMaxCount || NuclideMass(atNum, mass) == 0.0)
+        return refuse(start, "no nuclide " + std::to_string(mass) + symbol);
     return true;
 }
 
@@ -115,9 +122,7 @@ class Parser {
     bool count(int32_t& n) {
         n = 1;
         if (!atDigit()) return true;
-        const size_t start = pos_;
-        const std::string why = readNumber(t_, pos_, kMaxCount, n);
-        return why.empty() || failAt(start, "a count " + why.substr(why.find("must")));
+        return readNumber(t_, pos_, kMaxCount, n) || fail(numberRule("a count", kMaxCount));
     }
 
     bool bracketGroup(int depth, std::vector<Parsed>& parts) {
@@ -182,8 +187,8 @@ class Parser {
 
     bool chargeSize(int32_t& size) {
         const size_t start = pos_;
-        const std::string why = readNumber(t_, pos_, kMaxCharge, size);
-        if (!why.empty()) return failAt(start, "a charge " + why.substr(why.find("must")));
+        if (!readNumber(t_, pos_, kMaxCharge, size))
+            return fail(numberRule("a charge", kMaxCharge));
         return size != 1 || failAt(start, "a charge of one is written + or - alone");
     }
 
