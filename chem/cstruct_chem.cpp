@@ -41,15 +41,16 @@ int standardValence(uint8_t atNum) {
 
 // How the charge changes the number of bonds an atom can make. Boron gains one per negative
 // charge (BH4-); carbon and its group lose one per charge of either sign, since a carbocation and
-// a carbanion both have three bonds; for N, P, O, S and the rest the charge adds (NH4+, OH-).
-int chargeShift(uint8_t atNum, int charge) {
+// a carbanion both have three bonds, unless the atom is aromatic, where the charge belongs to the
+// ring (tropylium, cyclopentadienide); for N, P, O, S and the rest the charge adds (NH4+, OH-).
+int chargeShift(uint8_t atNum, int charge, bool aromatic) {
     switch (atNum) {
         case anB:
             return -charge;
         case anC:
         case anSi:
         case anGe:
-            return -std::abs(charge);
+            return aromatic ? 0 : -std::abs(charge);
         default:
             return charge;
     }
@@ -85,7 +86,9 @@ int TCTab::NrHAtoms(int atom) const {
         e.Charge > 0 && (e.AtNum == anN || e.AtNum == anP || e.AtNum == anO || e.AtNum == anS);
     const int room = valence + (onium ? e.Charge : 0);
     if (room > aromatic + sum)
-        return std::max(0, valence - aromatic - sum + chargeShift(e.AtNum, e.Charge)) + explicitH;
+        return std::max(0,
+                        valence - aromatic - sum + chargeShift(e.AtNum, e.Charge, aromatic == 1)) +
+               explicitH;
     // An isocyanide nitrogen balances the hydrogen counted on its terminal carbon; written as
     // N+#C- the carbon gets none, so there is nothing to balance.
     if (e.AtNum == anN && e.Charge == 0 && tripleToTerminalC) return -1;

@@ -36,6 +36,7 @@ const HCase kChargedAtoms[] = {
     {"methoxide", "C O-; 1-2", {3, 0}},
     {"trimethylamine", "N C C C; 1-2 1-3 1-4", {0, 3, 3, 3}},
     {"methyl isocyanide as N+#C-", "C N+ C-; 1-2 2#3", {3, 0, 0}},
+    {"tropylium, Kekule bonds", "C+ C C C C C C; 1-2=3-4=5-6=7-1", {1, 1, 1, 1, 1, 1, 1}},
 };
 
 TEST(CTabHydrogens, ChargedAtomsCarryRDKitsCounts) {
@@ -50,6 +51,19 @@ TEST(CTabHydrogens, ChargedAtomsCarryRDKitsCounts) {
         }
         EXPECT_EQ(tab.CalcMissingH(), total);
     }
+}
+
+// With aromatic bonds the charge of a ring carbon belongs to the ring: tropylium is C7H7+ and
+// cyclopentadienide C5H5-, as their Kekule forms give. (RDKit, given aromatic bonds and no
+// hydrogens, leaves the charged atom bare; with its hydrogen written it agrees.)
+TEST(CTabHydrogens, ChargedAromaticCarbonKeepsItsHydrogen) {
+    TCTab tab(nullptr);
+    BuildCTab(tab, "C+ C C C C C C; 1:2:3:4:5:6:7:1");
+    EXPECT_EQ(tab.NrHAtoms(1), 1);
+    EXPECT_EQ(tab.CalcMissingH(), 7);
+    BuildCTab(tab, "C- C C C C; 1:2:3:4:5:1");
+    EXPECT_EQ(tab.NrHAtoms(1), 1);
+    EXPECT_EQ(tab.CalcMissingH(), 5);
 }
 
 // Uncharged isocyanide (R-N#C without charges): the nitrogen's -1 balances the terminal carbon's
