@@ -67,4 +67,32 @@ BENCHMARK(BM_FindFormulaNominal)->Unit(benchmark::kMillisecond);
 void BM_FindFormulaExact(benchmark::State& state) { runSearch(state, false, 300.1); }
 BENCHMARK(BM_FindFormulaExact)->Unit(benchmark::kMillisecond);
 
+// Fifteen elements of 0..255 atoms at mass 3000 within 1e-7: far too many combinations, so the
+// bounded search stops at qelchem's default budget; this is how long a user waits for that.
+void BM_FindFormulaBoundedStop(benchmark::State& state) {
+    const uint8_t elements[][2] = {{6, 12},  {1, 1},  {7, 14},  {8, 16},  {16, 32},
+                                   {15, 31}, {9, 19}, {17, 35}, {35, 79}, {53, 127},
+                                   {14, 28}, {5, 11}, {11, 23}, {19, 39}, {12, 24}};
+    TFormulaRec lower, upper;
+    for (const auto& e : elements) {
+        const int32_t i = ++upper.NumAtoms;
+        upper.AtNum[i] = e[0];
+        upper.AtWgt[i] = e[1];
+        upper.AtCnt[i] = 255;
+    }
+    lower.NumAtoms = upper.NumAtoms;
+    TMolForm f(nullptr);
+    f.SetVisible(false);
+    constexpr int64_t kBudget = 50'000'000;
+    for (auto _ : state) {
+        f.InitFindFormula(3000.0, 1e-7, lower, upper);
+        int64_t budget = kBudget;
+        while (f.FindFormulaBounded(false, true, false, budget) == qel::Cform::soFound) {
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBudget);
+    state.SetLabel("candidates");
+}
+BENCHMARK(BM_FindFormulaBoundedStop)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -38,6 +38,9 @@ struct TFormulaRec {
 
 enum TIsotVisib : uint8_t { ivNone, ivSpecial, ivAlways };
 
+// How a bounded formula search ended: a hit, the end of the enumeration, or the work budget.
+enum TSearchOutcome : uint8_t { soFound, soExhausted, soStopped };
+
 // Shows the formula with counts as lowered and mass numbers as raised small digits, or the text
 // as entered (ShowAsText). Transparent lets the parent show around the glyphs. Painting sets the
 // height to follow the font. A formula wider than the control is cut on both sides when centred,
@@ -107,6 +110,14 @@ class TMolForm : public TGraphicControl {
     bool FindFormulaNominalMass(bool ValenceTest);
     bool FindFormulaExactMass(bool ValenceTest);
     bool FindFormulaIntern(bool Nominal, bool ValenceTest);
+    // FindFormulaIntern with bounded work, for callers that must answer in time: every count the
+    // search tries costs one unit of Budget, which the call lowers by what it used. When the
+    // budget runs out the result is soStopped and the search stays where it was. Exact masses
+    // are those of each part's own nuclide (a deuterium part weighs as deuterium). EvenElectron
+    // keeps only formulas with an even number of electrons, that is with a whole number of
+    // rings plus double bonds (the nitrogen rule).
+    TSearchOutcome FindFormulaBounded(bool Nominal, bool ValenceTest, bool EvenElectron,
+                                      int64_t& Budget);
     double GetTargetMass() const { return FTargetMass; }
     double GetMassTolerance() const { return FMassTolerance; }
     const TFormulaRec& GetMinFormula() const { return FMinFormula; }
@@ -124,6 +135,8 @@ class TMolForm : public TGraphicControl {
                          std::vector<Piece>& pieces) const;
     bool appendPart(int32_t AtomicNumber, int32_t MassNumber, int64_t Count);
     bool nextCombination();
+    struct SearchLimits;
+    TSearchOutcome findFormula(bool Nominal, const SearchLimits& limits);
 
     TAlignment FAlignment = taCenter;
     TColor FColorBkg = clBtnFace;

@@ -43,24 +43,34 @@ bool TMolForm::nextCombination() {
 }
 
 bool TMolForm::FindFormulaIntern(bool Nominal, bool ValenceTest) {
-    const SearchQuery query{Nominal, FTargetMass, FMassTolerance, FMinFormula, FMaxFormula};
+    return findFormula(Nominal, SearchLimits{ValenceTest, false, false, nullptr}) == soFound;
+}
+
+TSearchOutcome TMolForm::FindFormulaBounded(bool Nominal, bool ValenceTest, bool EvenElectron,
+                                            int64_t& Budget) {
+    return findFormula(Nominal, SearchLimits{ValenceTest, EvenElectron, true, &Budget});
+}
+
+TSearchOutcome TMolForm::findFormula(bool Nominal, const SearchLimits& limits) {
+    const SearchQuery query{Nominal,     FTargetMass, FMassTolerance,
+                            FMinFormula, FMaxFormula, limits.nuclideMasses};
     if (!FSearchPlan || !(FSearchPlan->Query() == query))
         FSearchPlan = std::make_shared<const SearchPlan>(query);
     const int32_t n = FSearchPlan->Parts();
     SearchCounts counts = FSearchCounts;
-    const bool found = FSearchPlan->FindFrom(counts, ValenceTest);
-    if (found) {
+    const TSearchOutcome outcome = FSearchPlan->FindFrom(counts, limits);
+    if (outcome == soFound) {
         FSearchCounts = counts;
         FParts = FMaxFormula;
         FParts.NumAtoms = n;
         for (int32_t i = 1; i <= n; ++i) FParts.AtCnt[i] = uint8_t(counts[i] & 0xFF);
         nextCombination();
-    } else {
+    } else if (outcome == soExhausted) {
         // The enumeration ran to its end and starts again at the upper counts.
         for (int32_t i = 1; i <= n; ++i) FSearchCounts[i] = FMaxFormula.AtCnt[i];
     }
     repaint();
-    return found;
+    return outcome;
 }
 
 }  // namespace qel::Cform

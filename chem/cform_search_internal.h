@@ -20,8 +20,16 @@ struct SearchQuery {
     double tolerance = 0.0;
     TFormulaRec lower;
     TFormulaRec upper;
+    bool nuclideMasses = false;  // exact masses of the parts' own nuclides, not the elements'
 
     bool operator==(const SearchQuery& other) const;
+};
+
+struct TMolForm::SearchLimits {
+    bool valenceTest = false;
+    bool evenElectron = false;
+    bool nuclideMasses = false;
+    int64_t* budget = nullptr;  // none: unbounded
 };
 
 class TMolForm::SearchPlan {
@@ -31,9 +39,10 @@ class TMolForm::SearchPlan {
     const SearchQuery& Query() const { return query_; }
     int32_t Parts() const { return n_; }
 
-    // Moves `counts` to the first hit at or after them in the search's order; false when none
-    // is left before the end of the enumeration (the counts are then undefined).
-    bool FindFrom(SearchCounts& counts, bool valenceTest) const;
+    // Moves `counts` to the first hit at or after them in the search's order; soExhausted when
+    // none is left before the end of the enumeration, soStopped when the budget ran out first
+    // (the counts are then undefined).
+    TSearchOutcome FindFrom(SearchCounts& counts, const SearchLimits& limits) const;
 
   private:
     // Per part; index n_ + 1 stands for "no parts left".
@@ -41,10 +50,10 @@ class TMolForm::SearchPlan {
     using PerPart = std::array<T, MaxFormParts + 2>;
 
     struct Walk;
-    bool walk(Walk& w, int32_t k, bool fromStart, int64_t units, double exact,
-              int64_t valence) const;
+    struct Sums;  // of the parts before the current one
+    bool walk(Walk& w, int32_t k, bool fromStart, const Sums& before) const;
     bool mayComplete(int32_t k, int64_t units, double exact) const;
-    bool leafFits(int64_t units, double exact) const;
+    bool leafFits(const Walk& w, const Sums& sums) const;
     void buildReach(int64_t cap);
 
     SearchQuery query_;
@@ -55,6 +64,7 @@ class TMolForm::SearchPlan {
     PerPart<int32_t> lo_{}, hi_{};               // the counts each part runs through, from hi_ down
     PerPart<int64_t> unit_{};                    // whole mass units per atom
     PerPart<double> exact_{};                    // monoisotopic mass per atom
+    PerPart<int64_t> electrons_{};               // atomic number
     PerPart<double> defectMin_{}, defectMax_{};  // exact minus whole units, parts k..n
     PerPart<double> ratioMin_{}, ratioMax_{};    // defect per whole unit, parts k..n
     PerPart<int64_t> valenceCoef_{}, valenceMin_{};

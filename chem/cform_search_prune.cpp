@@ -4,6 +4,7 @@
 
 #include "chem/cdata.h"
 #include "chem/cform_search_internal.h"
+#include "chem/notation.h"
 #include "platform/core/rtl.h"
 
 namespace qel::Cform {
@@ -87,7 +88,7 @@ bool SearchQuery::operator==(const SearchQuery& o) const {
     return nominal == o.nominal &&
            std::bit_cast<uint64_t>(target) == std::bit_cast<uint64_t>(o.target) &&
            std::bit_cast<uint64_t>(tolerance) == std::bit_cast<uint64_t>(o.tolerance) &&
-           sameRec(lower, o.lower) && sameRec(upper, o.upper);
+           sameRec(lower, o.lower) && sameRec(upper, o.upper) && nuclideMasses == o.nuclideMasses;
 }
 
 TMolForm::SearchPlan::SearchPlan(const SearchQuery& query) : query_(query) {
@@ -97,7 +98,10 @@ TMolForm::SearchPlan::SearchPlan(const SearchQuery& query) : query_(query) {
         hi_[i] = query.upper.AtCnt[i];
         // A lower count above the upper one keeps the part at its upper count.
         lo_[i] = std::min<int32_t>(query.lower.AtCnt[i], hi_[i]);
-        exact_[i] = Cdata::ExactAtWeight(query.upper.AtNum[i]);
+        exact_[i] = query.nuclideMasses
+                        ? Notation::NuclideMass(query.upper.AtNum[i], query.upper.AtWgt[i])
+                        : Cdata::ExactAtWeight(query.upper.AtNum[i]);
+        electrons_[i] = query.upper.AtNum[i];
         unit_[i] = query.nominal     ? query.upper.AtWgt[i]
                    : exact_[i] > 0.0 ? std::max<int64_t>(1, std::llround(exact_[i]))
                                      : 0;
@@ -171,38 +175,57 @@ bool TMolForm::SearchPlan::mayComplete(int32_t k, int64_t units, double exact) c
                       std::min(toIndex(std::floor(highUnits), cap_), cap_));
 }
 
-bool TMolForm::SearchPlan::leafFits(int64_t units, double exact) const {
-    return query_.nominal ? units == nominalTarget_
-                          : std::fabs(exact - query_.target) < query_.tolerance;
-}
+struct TMolForm::SearchPlan::Sums {
+    int64_t units = 0;
+    double exact = 0.0;
+    int64_t valence = 0;
+    int64_t electrons = 0;
+};
 
 struct TMolForm::SearchPlan::Walk {
     SearchCounts& counts;
-    bool valenceTest;
+    const SearchLimits& limits;
+    bool stopped = false;
+
+    // Every count tried costs one unit of the budget.
+    bool spend() {
+        if (!limits.budget) return true;
+        if (*limits.budget <= 0) return !(stopped = true);
+        --*limits.budget;
+        return true;
+    }
 };
+
+bool TMolForm::SearchPlan::leafFits(const Walk& w, const Sums& s) const {
+    if (w.limits.evenElectron && s.electrons % 2 != 0) return false;
+    return query_.nominal ? s.units == nominalTarget_
+                          : std::fabs(s.exact - query_.target) < query_.tolerance;
+}
 
 // Depth first over the parts, each counting down; until the walk leaves the starting
 // combination, a part begins at its starting count instead of its upper one.
-bool TMolForm::SearchPlan::walk(Walk& w, int32_t k, bool fromStart, int64_t units, double exact,
-                                int64_t valence) const {
+bool TMolForm::SearchPlan::walk(Walk& w, int32_t k, bool fromStart, const Sums& before) const {
     const int32_t first = fromStart ? w.counts[k] : hi_[k];
     for (int32_t v = first; v >= lo_[k]; --v) {
-        const int64_t u = units + unit_[k] * v;
-        const double x = exact + exact_[k] * v;  // summed in the order of the parts, like a hit
-        const int64_t val = valence + valenceCoef_[k] * v;
-        if (w.valenceTest && val + valenceMin_[k + 1] > 2) continue;
-        if (!mayComplete(k + 1, u, x)) continue;
+        if (!w.spend()) return false;
+        const Sums s{before.units + unit_[k] * v,
+                     before.exact + exact_[k] * v,  // summed in the order of the parts, like a hit
+                     before.valence + valenceCoef_[k] * v, before.electrons + electrons_[k] * v};
+        if (w.limits.valenceTest && s.valence + valenceMin_[k + 1] > 2) continue;
+        if (!mayComplete(k + 1, s.units, s.exact)) continue;
         w.counts[k] = v;
-        if (k == n_ ? leafFits(u, x) : walk(w, k + 1, fromStart && v == first, u, x, val))
-            return true;
+        if (k == n_ ? leafFits(w, s) : walk(w, k + 1, fromStart && v == first, s)) return true;
+        if (w.stopped) return false;
     }
     return false;
 }
 
-bool TMolForm::SearchPlan::FindFrom(SearchCounts& counts, bool valenceTest) const {
-    if (!possible_ || n_ == 0) return false;
-    Walk w{counts, valenceTest};
-    return walk(w, 1, true, 0, 0.0, 0);
+TSearchOutcome TMolForm::SearchPlan::FindFrom(SearchCounts& counts,
+                                              const SearchLimits& limits) const {
+    if (!possible_ || n_ == 0) return soExhausted;
+    Walk w{counts, limits};
+    if (walk(w, 1, true, Sums{})) return soFound;
+    return w.stopped ? soStopped : soExhausted;
 }
 
 }  // namespace qel::Cform

@@ -1,6 +1,7 @@
 // Hydrogen counts, molecular formula and weight, and the geometric queries of a table.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "chem/cdata.h"
 #include "chem/cstruct.h"
@@ -38,6 +39,23 @@ int standardValence(uint8_t atNum) {
     }
 }
 
+// How the charge changes the number of bonds an atom can make. Boron gains one per negative
+// charge (BH4-); carbon and its group lose one per charge of either sign, since a carbocation and
+// a carbanion both have three bonds, unless the atom is aromatic, where the charge belongs to the
+// ring (tropylium, cyclopentadienide); for N, P, O, S and the rest the charge adds (NH4+, OH-).
+int chargeShift(uint8_t atNum, int charge, bool aromatic) {
+    switch (atNum) {
+        case anB:
+            return -charge;
+        case anC:
+        case anSi:
+        case anGe:
+            return aromatic ? 0 : -std::abs(charge);
+        default:
+            return charge;
+    }
+}
+
 }  // namespace
 
 int TCTab::NrHAtoms(int atom) const {
@@ -57,7 +75,7 @@ int TCTab::NrHAtoms(int atom) const {
         } else {
             sum += e.TypConn[k];
         }
-        if (e.TypConn[k] == btTriple && nb.AtNum == anC && b <= FNAtoms &&
+        if (e.TypConn[k] == btTriple && nb.AtNum == anC && nb.Charge == 0 && b <= FNAtoms &&
             entries::UsedSlots(nb) == 1)
             tripleToTerminalC = true;
     }
@@ -67,10 +85,16 @@ int TCTab::NrHAtoms(int atom) const {
     const bool onium =
         e.Charge > 0 && (e.AtNum == anN || e.AtNum == anP || e.AtNum == anO || e.AtNum == anS);
     const int room = valence + (onium ? e.Charge : 0);
-    if (room > aromatic + sum) return valence - aromatic - sum + explicitH + e.Charge;
-    // An isocyanide nitrogen balances the hydrogen counted on its terminal carbon.
-    if (e.AtNum == anN && tripleToTerminalC) return -1;
-    if (e.AtNum == anP && sum == 4) return explicitH + 1;
+    if (room > aromatic + sum)
+        return std::max(0,
+                        valence - aromatic - sum + chargeShift(e.AtNum, e.Charge, aromatic == 1)) +
+               explicitH;
+    // An isocyanide nitrogen balances the hydrogen counted on its terminal carbon; written as
+    // N+#C- the carbon gets none, so there is nothing to balance.
+    if (e.AtNum == anN && e.Charge == 0 && tripleToTerminalC) return -1;
+    // A neutral phosphorus with four bonds is a P(V) that carries one more (H-phosphonates);
+    // the phosphonium R4P+ carries none.
+    if (e.AtNum == anP && e.Charge == 0 && sum == 4) return explicitH + 1;
     return explicitH;
 }
 

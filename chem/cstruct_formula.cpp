@@ -1,4 +1,6 @@
 // The molecular formula of a table.
+#include <algorithm>
+
 #include "chem/cform.h"
 #include "chem/cstruct.h"
 
@@ -23,14 +25,43 @@ struct FormulaPart {
     uint8_t atNum, mass, count;
 };
 
+constexpr int kMaxParts = 20;
+
+// The hydrogen count (parts[0]) takes every explicit hydrogen once per heavy neighbour, whatever
+// its mass; the heavier ones (deuterium, tritium) move from it into parts of their own, so that
+// a deuterium entered as H with a mass difference stays deuterium.
+int splitIsotopicHydrogens(const TCTab& tab, FormulaPart* parts, int nParts) {
+    for (int i = 1; i <= tab.GetNAtoms(); ++i) {
+        const uint8_t mass = tab.GetAtWeight(i);
+        if (tab.GetAtNum(i) != anH || mass <= 1) continue;
+        int heavyNeighbours = 0;
+        for (int k = 1; k <= MaxConn; ++k) {
+            const int b = tab.GetConnTo(i, k);
+            heavyNeighbours += b != 0 && tab.GetAtNum(b) != 0 && tab.GetAtNum(b) != anH;
+        }
+        const int moved = std::min<int>(heavyNeighbours, parts[0].count);
+        int p = 1;
+        while (p < nParts && parts[p].mass != mass) ++p;
+        if (moved == 0 || (p == nParts && nParts == kMaxParts)) continue;
+        if (p == nParts) parts[nParts++] = {anH, mass, 0};
+        parts[p].count = uint8_t(parts[p].count + moved);
+        parts[0].count = uint8_t(parts[0].count - moved);
+    }
+    if (parts[0].count > 0) return nParts;
+    std::copy(parts + 1, parts + nParts, parts);  // only heavy hydrogens remain
+    return nParts - 1;
+}
+
 }  // namespace
 
 bool TCTab::CalcMolecularFormula(Cform::TFormulaRec& formula) const {
-    constexpr int kMaxParts = 20;
     FormulaPart parts[kMaxParts];
     int nParts = 0;
     const int hydrogens = CalcMissingH();
-    if (hydrogens > 0) parts[nParts++] = {anH, 1, static_cast<uint8_t>(hydrogens)};
+    if (hydrogens > 0) {
+        parts[nParts++] = {anH, 1, static_cast<uint8_t>(hydrogens)};
+        nParts = splitIsotopicHydrogens(*this, parts, nParts);
+    }
     for (int i = 1; i <= FNAtoms; ++i) {
         const CTElem& e = FAtoms[i];
         if (e.AtNum == anH) continue;

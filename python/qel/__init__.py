@@ -26,6 +26,7 @@ __all__ = [
     "Record",
     "RecordError",
     "RecordWarning",
+    "SearchStopped",
     "cas_check_digit",
     "cas_valid",
     "formulas_of_mass",
@@ -136,15 +137,33 @@ class Query:
         return self._query.search(record)
 
 
+class SearchStopped(RuntimeError):
+    """A formula search that used up its ``budget`` before it was complete; ``found`` holds the
+    formulas found until then, in search order."""
+
+    def __init__(self, found, budget):
+        self.found, self.budget = found, budget
+        super().__init__(f"stopped after {budget} candidates with {len(found)} formulas found; "
+                         "a larger budget goes further")
+
+
 def formulas_of_mass(mass, elements, exact=False, tolerance=0.005, valence=False,
-                     limit=_qel.DEFAULT_FORMULA_LIMIT):
+                     limit=_qel.DEFAULT_FORMULA_LIMIT, even_electron=False,
+                     budget=_qel.DEFAULT_SEARCH_BUDGET):
     """The formulas (``qel.Formula``) whose nominal mass is ``mass`` or, with ``exact``, whose
-    exact mass lies within ``tolerance`` of it. ``elements`` maps each symbol to its
-    ``(lowest, highest)`` count; ``valence`` keeps only formulas that pass the valence test.
-    At most ``limit`` formulas, in search order (counts from the upper limits downwards)."""
+    exact mass lies within ``tolerance`` of it. ``elements`` maps each symbol (``"C"``,
+    ``"Cl"``, ``"D"``, ``"[13C]"``) to its ``(lowest, highest)`` count; ``valence`` keeps only
+    formulas that pass the valence test, ``even_electron`` only those with a whole number of
+    rings plus double bonds. At most ``limit`` formulas, in search order (counts from the upper
+    limits downwards). The search tries at most ``budget`` candidate counts and raises
+    ``SearchStopped`` when they run out first."""
     ranges = {symbol: (count, count) if isinstance(count, int) else tuple(count)
               for symbol, count in elements.items()}
-    return _qel.formulas_of_mass(mass, ranges, exact, tolerance, valence, limit)
+    found, stopped = _qel.formulas_of_mass(mass, ranges, exact, tolerance, valence,
+                                           even_electron, limit, budget)
+    if stopped:
+        raise SearchStopped(found, budget)
+    return found
 
 
 def cas_valid(text):

@@ -18,7 +18,9 @@ class Formula:
     def __len__(self) -> int: ...
     @property
     def parts(self) -> list[Tuple[str, int, int]]:
-        """(symbol, mass number, count) of each part, in the formula's order."""
+        """(symbol, mass number, count) of each part, in Hill order."""
+    @property
+    def charge(self) -> int: ...
     @property
     def exact_mass(self) -> float: ...
     @property
@@ -85,6 +87,12 @@ def formulas_of_mass(
     tolerance: float = 0.005,
     valence: bool = False,
     limit: int = 1000,
+    even_electron: bool = False,
+    budget: int = 50000000,
 ) -> list[Formula]: ...
+
+class SearchStopped(RuntimeError):
+    found: list[Formula]
+    budget: int
 def cas_valid(text: str) -> bool: ...
 def cas_check_digit(text: str) -> Optional[int]: ...

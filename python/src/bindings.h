@@ -18,8 +18,8 @@ std::string FromPython(const pybind11::str& text);
 // being handled into the Python error it stands for.
 void SetPythonError();
 
-// A qel.Formula of these parts.
-pybind11::object FormulaObject(const qel::Cform::TFormulaRec& parts);
+// A qel.Formula of these parts (merged and put in Hill order) and net charge.
+pybind11::object FormulaObject(const qel::Cform::TFormulaRec& parts, int32_t charge = 0);
 
 void BindRecords(pybind11::module_& m);
 void BindFormulas(pybind11::module_& m);

@@ -1,12 +1,12 @@
 // Formulas: parsing, printing, masses and the search by mass; CAS numbers.
 #include <pybind11/stl.h>
 
-#include <cctype>
 #include <map>
 #include <tuple>
 
 #include "chem/cdata.h"
 #include "chem/cform.h"
+#include "chem/notation.h"
 #include "python/src/bindings.h"
 #include "tools/qelchem/molecule.h"
 
@@ -20,114 +20,99 @@ using qel::Cform::TMolForm;
 namespace {
 
 constexpr int64_t kDefaultLimit = 1000;
+constexpr int64_t kDefaultBudget = 50'000'000;
 
 class Formula {
   public:
-    explicit Formula(const TFormulaRec& parts) : parts_(parts) {}
-    // Brackets multiply their content, "(CH3)2"; ValueError names the first part not read.
+    Formula(const TFormulaRec& parts, int32_t charge)
+        : parts_(qel::Notation::InHillOrder(parts)), charge_(charge) {}
+    // The standard notation: "CO2", "Ca(OH)2", "[13C]H4", "C10H16N+"; ValueError names the
+    // position of what cannot be read.
     static Formula Parse(const std::string& text) {
-        TMolForm form(nullptr);
-        checkReadable(form, text);
-        form.SetMolFormula(text);
-        if (form.GetNumAtoms() == 0) throw py::value_error("no formula in '" + text + "'");
-        return Formula(qelchem::PartsOf(form));
+        const qel::Notation::TParsedFormula f = qel::Notation::ParseFormula(text);
+        if (!f.Ok)
+            throw py::value_error("cannot read the formula '" + text + "' at position " +
+                                  std::to_string(f.ErrorPos) + ": " + f.Error);
+        return Formula(f.Formula, f.Charge);
     }
 
-    std::string Text() const { return qelchem::DescribeFormula(parts_).text; }
-    double ExactMass() const { return qelchem::DescribeFormula(parts_).exactMass; }
-    int32_t NominalMass() const { return qelchem::DescribeFormula(parts_).nominalMass; }
-    double Weight() const {
-        TMolForm form(nullptr);
-        load(form);
-        return form.ChemMolWgt();
+    std::string Text() const { return qel::Notation::HillText(parts_, charge_); }
+    int32_t Charge() const { return charge_; }
+    double ExactMass() const { return qel::Notation::ExactMass(parts_); }
+    int32_t NominalMass() const {
+        int32_t mass = 0;
+        for (int32_t i = 1; i <= parts_.NumAtoms; ++i) mass += parts_.AtWgt[i] * parts_.AtCnt[i];
+        return mass;
     }
-    size_t Size() const {
-        size_t n = 0;
-        for (int32_t i = 1; i <= parts_.NumAtoms; ++i) n += parts_.AtCnt[i] > 0;
-        return n;
-    }
+    double Weight() const { return qel::Notation::AverageWeight(parts_); }
+    size_t Size() const { return size_t(parts_.NumAtoms); }
     std::vector<std::tuple<std::string, int, int>> Parts() const {
         std::vector<std::tuple<std::string, int, int>> parts;
         for (int32_t i = 1; i <= parts_.NumAtoms; ++i)
-            if (parts_.AtCnt[i] > 0)
-                parts.emplace_back(qel::Cdata::CElemSymb(parts_.AtNum[i]), parts_.AtWgt[i],
-                                   parts_.AtCnt[i]);
+            parts.emplace_back(qel::Cdata::CElemSymb(parts_.AtNum[i]), parts_.AtWgt[i],
+                               parts_.AtCnt[i]);
         return parts;
+    }
+    bool operator==(const Formula& other) const {
+        return charge_ == other.charge_ && Parts() == other.Parts();
     }
 
   private:
-    // The parser stops quietly at a part it cannot read; a formula read in part is an error.
-    static void checkReadable(const TMolForm& form, const std::string& text) {
-        int32_t pos = 1;
-        const auto length = static_cast<int32_t>(text.size());
-        while (pos <= length) {
-            const char c = text[static_cast<size_t>(pos - 1)];
-            if (c == '(' || c == ' ') {
-                ++pos;
-                continue;
-            }
-            if (c == ')') {  // the multiplier follows
-                ++pos;
-                while (pos <= length && std::isdigit(static_cast<unsigned char>(text[pos - 1])))
-                    ++pos;
-                continue;
-            }
-            int32_t z = 0, mass = 0, count = 0;
-            const int32_t before = pos;
-            if (!form.ScanNextFormPart(text, pos, z, mass, count) || pos == before)
-                throw py::value_error("cannot read the formula '" + text + "' at '" +
-                                      text.substr(static_cast<size_t>(before - 1)) + "'");
-        }
-    }
-    void load(TMolForm& form) const {
-        form.Clear();
-        for (int32_t i = 1; i <= parts_.NumAtoms; ++i) {
-            form.SetNumAtoms(i);
-            form.SetAtNum(i, parts_.AtNum[i]);
-            form.SetAtWgt(i, parts_.AtWgt[i]);
-            form.SetAtCnt(i, parts_.AtCnt[i]);
-        }
-    }
-
-    TFormulaRec parts_;
+    TFormulaRec parts_;  // merged per nuclide, in Hill order
+    int32_t charge_;
 };
 
-// The formulas of a mass with each element's count within its range, in search order.
-std::vector<Formula> FormulasOfMass(double mass,
-                                    const std::map<std::string, std::pair<int, int>>& elements,
-                                    bool exact, double tolerance, bool valence, int64_t limit) {
-    if (mass < 0 || tolerance < 0 || limit < 0)
-        throw py::value_error("mass, tolerance and limit must not be negative");
+// A symbol of the element list as written in formulas: "C", "Cl", "D", "[13C]".
+void addElement(const std::string& symbol, std::pair<int, int> range, TFormulaRec& lower,
+                TFormulaRec& upper) {
+    size_t pos = 0;
+    int32_t z = 0, mass = 0;
+    if (!qel::Notation::ReadElement(symbol, pos, z, mass) || pos != symbol.size())
+        throw py::value_error("unknown element " + symbol);
+    const auto [lo, hi] = range;
+    if (lo < 0 || hi < lo || hi > 255)
+        throw py::value_error("counts of " + symbol + " must satisfy 0 <= lo <= hi <= 255");
+    const int32_t i = ++upper.NumAtoms;
+    lower.NumAtoms = i;
+    lower.AtNum[i] = upper.AtNum[i] = static_cast<uint8_t>(z);
+    lower.AtWgt[i] = upper.AtWgt[i] = static_cast<uint8_t>(mass);
+    lower.AtCnt[i] = static_cast<uint8_t>(lo);
+    upper.AtCnt[i] = static_cast<uint8_t>(hi);
+}
+
+struct SearchResult {
+    std::vector<Formula> found;
+    bool stopped = false;
+};
+
+// The formulas of a mass with each element's count within its range, in search order, found
+// within a budget of candidate counts.
+SearchResult FormulasOfMass(double mass, const std::map<std::string, std::pair<int, int>>& elements,
+                            bool exact, double tolerance, bool valence, bool evenElectron,
+                            int64_t limit, int64_t budget) {
+    if (mass < 0 || tolerance < 0 || limit < 0 || budget < 0)
+        throw py::value_error("mass, tolerance, limit and budget must not be negative");
     if (elements.empty() || elements.size() > static_cast<size_t>(qel::Cform::MaxFormParts))
         throw py::value_error("between 1 and 20 elements");
     TFormulaRec lower, upper;
-    for (const auto& [symbol, range] : elements) {
-        const int32_t z = qel::Cdata::AtomicNumber(symbol);
-        const auto [lo, hi] = range;
-        if (z == 0) throw py::value_error("unknown element " + symbol);
-        if (lo < 0 || hi < lo || hi > 255 || qel::Cdata::IntAtWeight(z) > 255)
-            throw py::value_error("counts of " + symbol + " must satisfy 0 <= lo <= hi <= 255");
-        const int32_t i = ++upper.NumAtoms;
-        lower.NumAtoms = i;
-        lower.AtNum[i] = upper.AtNum[i] = static_cast<uint8_t>(z);
-        lower.AtWgt[i] = upper.AtWgt[i] = static_cast<uint8_t>(qel::Cdata::IntAtWeight(z));
-        lower.AtCnt[i] = static_cast<uint8_t>(lo);
-        upper.AtCnt[i] = static_cast<uint8_t>(hi);
-    }
-    std::vector<Formula> found;
+    for (const auto& [symbol, range] : elements) addElement(symbol, range, lower, upper);
+    SearchResult result;
     py::gil_scoped_release release;
     TMolForm form(nullptr);
     form.InitFindFormula(mass, tolerance, lower, upper);
-    while (static_cast<int64_t>(found.size()) < limit &&
-           (exact ? form.FindFormulaExactMass(valence) : form.FindFormulaNominalMass(valence))) {
-        found.emplace_back(qelchem::PartsOf(form));
+    while (static_cast<int64_t>(result.found.size()) < limit) {
+        const qel::Cform::TSearchOutcome outcome =
+            form.FindFormulaBounded(!exact, valence, evenElectron, budget);
+        result.stopped = outcome == qel::Cform::soStopped;
+        if (outcome != qel::Cform::soFound) break;
+        result.found.emplace_back(qelchem::PartsOf(form), 0);
         // The search goes round again after its last combination: back at the upper counts.
         bool wrapped = true;
         for (int32_t i = 1; i <= upper.NumAtoms; ++i)
             wrapped = wrapped && form.GetSearchCount(i) == upper.AtCnt[i];
         if (wrapped) break;
     }
-    return found;
+    return result;
 }
 
 // The number of parts, straight from the type's length slot: scripts ask len() and the truth of
@@ -143,7 +128,9 @@ Py_ssize_t formulaLength(PyObject* self) {
 
 }  // namespace
 
-py::object FormulaObject(const TFormulaRec& parts) { return py::cast(Formula(parts)); }
+py::object FormulaObject(const TFormulaRec& parts, int32_t charge) {
+    return py::cast(Formula(parts, charge));
+}
 
 void BindFormulas(py::module_& m) {
     py::class_<Formula>(m, "Formula", "A molecular formula.",
@@ -153,15 +140,25 @@ void BindFormulas(py::module_& m) {
         .def(py::init(&Formula::Parse), py::arg("text"))
         .def("__str__", &Formula::Text)
         .def("__repr__", [](const Formula& f) { return "Formula('" + f.Text() + "')"; })
-        .def("__eq__", [](const Formula& a, const Formula& b) { return a.Parts() == b.Parts(); })
+        .def("__eq__", [](const Formula& a, const Formula& b) { return a == b; })
         .def_property_readonly("parts", &Formula::Parts,
-                               "(symbol, mass number, count) of each part, in order.")
+                               "(symbol, mass number, count) of each part, in Hill order.")
+        .def_property_readonly("charge", &Formula::Charge)
         .def_property_readonly("exact_mass", &Formula::ExactMass)
         .def_property_readonly("nominal_mass", &Formula::NominalMass)
         .def_property_readonly("weight", &Formula::Weight);
-    m.def("formulas_of_mass", &FormulasOfMass, py::arg("mass"), py::arg("elements"),
-          py::arg("exact"), py::arg("tolerance"), py::arg("valence"), py::arg("limit"));
+    m.def(
+        "formulas_of_mass",
+        [](double mass, const std::map<std::string, std::pair<int, int>>& elements, bool exact,
+           double tolerance, bool valence, bool evenElectron, int64_t limit, int64_t budget) {
+            SearchResult r = FormulasOfMass(mass, elements, exact, tolerance, valence, evenElectron,
+                                            limit, budget);
+            return py::make_tuple(py::cast(std::move(r.found)), r.stopped);
+        },
+        py::arg("mass"), py::arg("elements"), py::arg("exact"), py::arg("tolerance"),
+        py::arg("valence"), py::arg("even_electron"), py::arg("limit"), py::arg("budget"));
     m.attr("DEFAULT_FORMULA_LIMIT") = kDefaultLimit;
+    m.attr("DEFAULT_SEARCH_BUDGET") = kDefaultBudget;
     m.def("cas_valid", [](const std::string& text) {
         int32_t nr = -1;
         return qel::Cdata::ConvertStrToCASNr(text, nr);

@@ -43,10 +43,10 @@ def test_query_from_a_path_a_file_or_a_record(demo, tmp_path):
 
 @pytest.mark.parametrize("text, printed, parts", [
     ("C2H6O", "C2H6O", [("C", 12, 2), ("H", 1, 6), ("O", 16, 1)]),
-    ("C H4", "CH4", [("C", 12, 1), ("H", 1, 4)]),
-    ("(C H3)2 C O", "C2H6CO", [("C", 12, 2), ("H", 1, 6), ("C", 12, 1), ("O", 16, 1)]),
-    ("D2 O", "D2O", [("H", 2, 2), ("O", 16, 1)]),
-    ("13C H4", "[13C]H4", [("C", 13, 1), ("H", 1, 4)]),
+    ("CH4", "CH4", [("C", 12, 1), ("H", 1, 4)]),
+    ("(CH3)2CO", "C3H6O", [("C", 12, 3), ("H", 1, 6), ("O", 16, 1)]),
+    ("D2O", "D2O", [("H", 2, 2), ("O", 16, 1)]),
+    ("[13C]H4", "[13C]H4", [("C", 13, 1), ("H", 1, 4)]),
 ])
 def test_formula_parsing_and_printing(text, printed, parts):
     formula = qel.Formula(text)
@@ -54,9 +54,8 @@ def test_formula_parsing_and_printing(text, printed, parts):
     assert formula.parts == parts
 
 
-@pytest.mark.parametrize("text", ["", "Xx2", "C2Xx", "CH3"])
+@pytest.mark.parametrize("text", ["", "Xx2", "C2Xx", "C2H6O)"])
 def test_a_formula_read_in_part_is_an_error(text):
-    # Symbols run until a count or a blank, so "CH3" names no element.
     with pytest.raises(ValueError):
         qel.Formula(text)
 

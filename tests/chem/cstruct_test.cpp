@@ -434,7 +434,8 @@ TEST(CTab, CationHydrogens) {
          0,
          8},
         {"trimethyloxonium", {8, 6, 6, 6}, {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}}, {{1, 1}}, 0, 9},
-        {"methyl isocyanide", {7, 6, 6}, {{1, 2, 3}, {1, 3, 1}}, {{1, 1}, {2, -1}}, -1, {}},
+        // Written N+#C-, the terminal carbon carries no hydrogen for the nitrogen to balance.
+        {"methyl isocyanide", {7, 6, 6}, {{1, 2, 3}, {1, 3, 1}}, {{1, 1}, {2, -1}}, 0, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

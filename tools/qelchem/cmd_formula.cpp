@@ -1,9 +1,9 @@
-// qelchem formula: the formula search by mass of TMolForm, every hit printed.
-#include <cctype>
+// qelchem formula: the formula search by mass of TMolForm, every hit printed, or the masses of
+// formulas given as text.
 #include <cstdio>
 
-#include "chem/cdata.h"
 #include "chem/cform.h"
+#include "chem/notation.h"
 #include "tools/qelchem/cli.h"
 #include "tools/qelchem/molecule.h"
 #include "tools/qelchem/output.h"
@@ -15,24 +15,27 @@ using qel::Cform::TFormulaRec;
 namespace {
 
 constexpr int64_t kDefaultMax = 1000;
+constexpr int64_t kDefaultBudget = 50'000'000;
+constexpr int kExitStopped = 3;
 
-// One item of --elements: a symbol followed by "lo-hi" or a single count.
+// One item of --elements: an element as in a formula ("C", "Cl", "D", "[13C]") followed by
+// "lo-hi" or a single count.
 void addElementRange(const std::string& item, TFormulaRec& lower, TFormulaRec& upper) {
     size_t p = 0;
-    while (p < item.size() && std::isalpha(static_cast<unsigned char>(item[p]))) ++p;
-    const int32_t z = qel::Cdata::AtomicNumber(item.substr(0, p));
-    if (z == 0) throw UsageError{"--elements: unknown element in " + item};
+    int32_t z = 0, mass = 0;
+    if (!qel::Notation::ReadElement(item, p, z, mass))
+        throw UsageError{"--elements: no element at the start of " + item};
     const std::string counts = item.substr(p);
     const size_t dash = counts.find('-');
     const int64_t lo = ParseInteger(counts.substr(0, dash), "--elements " + item);
     const int64_t hi = dash == std::string::npos
                            ? lo
                            : ParseInteger(counts.substr(dash + 1), "--elements " + item);
-    const int32_t mass = qel::Cdata::IntAtWeight(z);
-    if (lo < 0 || hi < lo || hi > 255 || mass > 255)
+    if (lo < 0 || hi < lo || hi > 255)
         throw UsageError{"--elements: counts must satisfy 0 <= lo <= hi <= 255 in " + item};
     for (int32_t i = 1; i <= upper.NumAtoms; ++i)
-        if (upper.AtNum[i] == z) throw UsageError{"--elements: element given twice in " + item};
+        if (upper.AtNum[i] == z && upper.AtWgt[i] == mass)
+            throw UsageError{"--elements: element given twice in " + item};
     if (upper.NumAtoms == qel::Cform::MaxFormParts)
         throw UsageError{"--elements: at most 20 elements"};
     const int32_t i = ++upper.NumAtoms;
@@ -52,6 +55,17 @@ void parseElements(const std::string& text, TFormulaRec& lower, TFormulaRec& upp
     }
 }
 
+// Hill order (C, H, then alphabetical) unless --order qel asks for the formula's own order.
+bool hillOrder(const Args& args) {
+    const std::string order = args.Value("--order").value_or("hill");
+    if (order != "hill" && order != "qel") throw UsageError{"--order: hill or qel, not " + order};
+    return order == "hill";
+}
+
+std::string formulaText(const TFormulaRec& rec, int32_t charge, bool hill) {
+    return hill ? qel::Notation::HillText(rec, charge) : qel::Notation::PartOrderText(rec, charge);
+}
+
 // The search goes round again after its last combination; back at the upper counts after a hit
 // means every combination has been seen.
 bool wrappedAround(const qel::Cform::TMolForm& form, const TFormulaRec& upper) {
@@ -60,35 +74,77 @@ bool wrappedAround(const qel::Cform::TMolForm& form, const TFormulaRec& upper) {
     return true;
 }
 
+// Formulas given as text: the formula as printed, exact mass, nominal mass, average weight.
+int describeFormulas(const Args& args, bool hill) {
+    for (const std::string& text : args.Operands()) {
+        const qel::Notation::TParsedFormula f = qel::Notation::ParseFormula(text);
+        if (!f.Ok) {
+            Warn("cannot read the formula '" + text + "' at position " +
+                 std::to_string(f.ErrorPos) + ": " + f.Error);
+            return kExitFailure;
+        }
+        Print("%s\t%.5f\t%d\t%.4f\n", formulaText(f.Formula, f.Charge, hill).c_str(),
+              qel::Notation::ExactMass(f.Formula), DescribeFormula(f.Formula).nominalMass,
+              qel::Notation::AverageWeight(f.Formula));
+    }
+    return kExitOk;
+}
+
+struct SearchOptions {
+    bool exact, valence, evenElectron, hill;
+    int64_t max, budget;
+};
+
+int search(qel::Cform::TMolForm& form, const TFormulaRec& upper, const SearchOptions& o) {
+    int64_t budget = o.budget;
+    for (int64_t found = 0; found < o.max;) {
+        const qel::Cform::TSearchOutcome outcome =
+            form.FindFormulaBounded(!o.exact, o.valence, o.evenElectron, budget);
+        if (outcome == qel::Cform::soStopped) {
+            Warn("stopped after " + std::to_string(o.budget) +
+                 " candidates before the search was complete; --budget sets the bound");
+            return kExitStopped;
+        }
+        if (outcome == qel::Cform::soExhausted) break;
+        ++found;
+        const TFormulaRec rec = PartsOf(form);
+        Print("%s\t%.5f\n", formulaText(rec, 0, o.hill).c_str(), qel::Notation::ExactMass(rec));
+        if (wrappedAround(form, upper)) break;
+    }
+    return kExitOk;
+}
+
+int64_t nonNegative(const Args& args, const char* option, int64_t otherwise) {
+    const auto text = args.Value(option);
+    const int64_t value = text ? ParseInteger(*text, option) : otherwise;
+    if (value < 0) throw UsageError{std::string(option) + " must not be negative: " + *text};
+    return value;
+}
+
 }  // namespace
 
 int RunFormula(const Args& args) {
+    const bool hill = hillOrder(args);
     const auto massText = args.Value("--mass");
     const auto elements = args.Value("--elements");
+    if (!args.Operands().empty() && !massText && !elements) return describeFormulas(args, hill);
     if (!massText || !elements) throw UsageError{"--mass and --elements are required"};
+    if (!args.Operands().empty()) throw UsageError{"give formulas or a search, not both"};
     const double mass = ParseNumber(*massText, "--mass");
-    const bool exact = args.Has("--exact");
     const double tol = args.Value("--tol") ? ParseNumber(*args.Value("--tol"), "--tol") : 0.005;
-    const int64_t max =
-        args.Value("--max") ? ParseInteger(*args.Value("--max"), "--max") : kDefaultMax;
     if (mass < 0) throw UsageError{"--mass must not be negative: " + *massText};
     if (tol < 0) throw UsageError{"--tol must not be negative: " + *args.Value("--tol")};
-    if (max < 0) throw UsageError{"--max must not be negative: " + *args.Value("--max")};
-    const bool valence = args.Has("--valence");
+    const SearchOptions options{args.Has("--exact"),
+                                args.Has("--valence"),
+                                args.Has("--even-electron"),
+                                hill,
+                                nonNegative(args, "--max", kDefaultMax),
+                                nonNegative(args, "--budget", kDefaultBudget)};
     TFormulaRec lower, upper;
     parseElements(*elements, lower, upper);
     qel::Cform::TMolForm form(nullptr);
     form.InitFindFormula(mass, tol, lower, upper);
-    for (int64_t found = 0; found < max;) {
-        const bool hit =
-            exact ? form.FindFormulaExactMass(valence) : form.FindFormulaNominalMass(valence);
-        if (!hit) break;
-        ++found;
-        const FormulaFacts f = DescribeFormula(PartsOf(form));
-        Print("%s\t%.5f\n", f.text.c_str(), f.exactMass);
-        if (wrappedAround(form, upper)) break;
-    }
-    return kExitOk;
+    return search(form, upper, options);
 }
 
 }  // namespace qelchem

@@ -93,14 +93,27 @@ const std::vector<Command>& Commands() {
         {"formula",
          "formulas of a given mass",
          "usage: qelchem formula --mass M --elements C0-30,H0-60,N0-4,O0-10\n"
-         "                       [--exact] [--tol T] [--valence] [--max N]\n"
+         "                       [--exact] [--tol T] [--valence] [--even-electron]\n"
+         "                       [--max N] [--budget B] [--order hill|qel]\n"
+         "       qelchem formula [--order hill|qel] FORMULA...\n"
          "Formulas whose nominal mass (or exact mass within T, default 0.005) is M, one per\n"
-         "line, in search order: counts from the upper limits downwards.\n"
-         "  --valence  keep only formulas that pass the valence test\n"
-         "  --max N    stop after N formulas (default 1000)\n",
+         "line with the exact mass, in search order: counts from the upper limits downwards.\n"
+         "Elements are written as in formulas: C, Cl, D, [13C].\n"
+         "  --valence        keep only formulas that pass the valence test\n"
+         "  --even-electron  keep only formulas with a whole number of rings plus double\n"
+         "                   bonds (an even number of electrons: the nitrogen rule)\n"
+         "  --max N          stop after N formulas (default 1000)\n"
+         "  --budget B       try at most B candidate counts (default 50000000, about half a\n"
+         "                   second); when they run out the search stops with exit code 3\n"
+         "  --order O        hill (default: C, H, then alphabetical) or qel (the search's\n"
+         "                   own order of the elements)\n"
+         "With FORMULA texts (CO2, Ca(OH)2, [13C]H4, C10H16N+), prints each in Hill order\n"
+         "with its exact mass, nominal mass and average weight.\n"
+         "Exit code 3: the search stopped at its budget; the formulas printed are complete\n"
+         "up to there.\n",
          RunFormula,
-         {"--exact", "--valence"},
-         {"--mass", "--tol", "--elements", "--max"}},
+         {"--exact", "--valence", "--even-electron"},
+         {"--mass", "--tol", "--elements", "--max", "--budget", "--order"}},
         {"fragments", "fragment counts of every record", fragmentsUsage.c_str(), RunFragments,
          kOutputFlags, kRecordOptions},
         {"convert",
