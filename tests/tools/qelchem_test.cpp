@@ -611,12 +611,20 @@ TEST(QelchemDraw, TemporariesOfAKilledRunAreRemovedByTheNext) {
     if (gone == 0) _exit(0);
     ASSERT_GT(gone, 0);
     waitpid(gone, nullptr, 0);
-    const std::string dead = "1-ethanol.png." + std::to_string(gone) + "-0.tmp";
-    const std::string alive = "9-x.png." + std::to_string(getpid()) + "-3.tmp";
-    for (const std::string& name : {dead, alive, std::string("notes.tmp")})
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    // Only this machine can tell whether a process of its own still runs.
+    const std::string dead =
+        "1-ethanol.png." + std::string(host) + "." + std::to_string(gone) + "-0.tmp";
+    const std::string alive =
+        "9-x.png." + std::string(host) + "." + std::to_string(getpid()) + "-3.tmp";
+    const std::string elsewhere = "3-x.png.other-machine." + std::to_string(gone) + "-0.tmp";
+    for (const std::string& name : {dead, alive, elsewhere, std::string("notes.tmp")})
         writeFile(dir.Path(name), "partial");
     EXPECT_EQ(qelchem("draw --shard 1/2 " + kSmall + " -o " + dir.Path("")).code, 2);
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{alive, "notes.tmp"}));
+    std::vector<std::string> kept{alive, elsewhere, "notes.tmp"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(dir.Names(), kept);
 }
 
 }  // namespace

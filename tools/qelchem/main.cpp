@@ -70,11 +70,12 @@ const std::vector<Command>& Commands() {
     static const std::string drawUsage =
         std::string(
             "usage: qelchem draw FILE... -o DIR|FILE.png [--size WxH] [--mode M] [--smooth]\n"
-            "One PNG picture per record, named INDEX-NAME.png in DIR; with FILE.png only the\n"
-            "first record is drawn. Pictures keep the file's layout (y upwards) and are drawn\n"
-            "on --jobs threads. A picture is written whole or not at all; the\n"
-            "NAME.png.PID-N.tmp files of a run that was killed are removed by the next run in\n"
-            "the folder.\n"
+            "One PNG picture per record, named INDEX-NAME.png in DIR (with several files\n"
+            "N-INDEX-NAME.png for the N-th file); with FILE.png only the first record is\n"
+            "drawn. Pictures keep the file's layout (y upwards) and are drawn on --jobs\n"
+            "threads. A picture is written whole or not at all; the NAME.png.HOST.PID-N.tmp\n"
+            "files a killed run on this machine left are removed by the next run in the\n"
+            "folder.\n"
             "  --size WxH  picture size in pixels (default 300x200)\n"
             "  --mode M    skeleton, hetero (default), all or numbers: which atoms are "
             "labelled\n"
