@@ -1,5 +1,5 @@
 // What qelchem draw and convert write to: unique picture names across the files of a run, pipes,
-// devices and links as output targets.
+// devices and links as output targets, and why an input cannot be opened.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -126,6 +126,29 @@ TEST(QelchemTargets, LinksAreFollowedAndStay) {
     EXPECT_EQ(FileText(dir.Path("store/out.sdf")).rfind("ethanol\n", 0), 0u);
     EXPECT_EQ(FileText(dir.Path("store/pic.png")).rfind("\x89PNG", 0), 0u);
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"out.sdf", "pic.png", "store"}));
+}
+
+TEST(QelchemInputs, CannotOpenTellsTheSystemsReason) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    ASSERT_EQ(::mkdir(dir.Path("folder").c_str(), 0755), 0);
+    struct Case {
+        std::string file, reason;
+    } cases[] = {
+        {dir.Path("absent.sdf"), "No such file or directory"},
+        {dir.Path("folder"), "Is a directory"},
+        {dir.Path("absent.sdf/x.sdf"), "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        for (const std::string& command :
+             std::vector<std::string>{"info ", "convert ", "search " + kSmall + " "}) {
+            const auto r = qelchem(command + c.file);
+            EXPECT_EQ(r.code, 1);
+            const std::string message = "qelchem: cannot open " + c.file + ": " + c.reason + "\n";
+            EXPECT_NE(r.err.find(message), std::string::npos) << command << r.err;
+        }
+    }
 }
 
 }  // namespace

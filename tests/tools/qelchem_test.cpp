@@ -210,7 +210,8 @@ TEST(QelchemInfo, ShardsSplitTheRecordsBetweenThem) {
 TEST(QelchemInfo, MissingFileFailsButTheOthersAreRead) {
     const Outcome r = qelchem("info --tsv " + kData + "absent.sdf " + kQuery);
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("absent.sdf: cannot open"), std::string::npos);
+    EXPECT_NE(r.err.find("cannot open " + kData + "absent.sdf: No such file or directory"),
+              std::string::npos);
     EXPECT_NE(r.out.find("carbonyl\t\tCH2O\t"), std::string::npos) << r.out;
 }
 

@@ -489,7 +489,7 @@ bool RecordWalker::Walk(const std::string& file, const Visit& visit) {
     try {
         input = std::make_unique<Input>(file);
     } catch (const InputError& e) {
-        Warn(file + ": " + e.reason);
+        Warn(e.message);
         failed_ = true;
         return false;
     }
