@@ -124,9 +124,19 @@ bool TableReader::finishRead(const TextCursor& in, bool ok) {
 bool TableReader::setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode) {
     CTElem& e = t_.FAtoms[atom];
     e.AtNum = static_cast<uint8_t>(atomicNumber(symbol));
+    int32_t nominal = nominalWeight(e.AtNum);
+    // Deuterium and tritium are hydrogen with their mass numbers.
+    if (e.AtNum == 0 && (symbol == "D" || symbol == "T")) {
+        e.AtNum = 1;
+        nominal = symbol == "D" ? 2 : 3;
+    }
     // Kept to the low 8 bits, also for a mass difference far out of range.
-    e.AtWeight = static_cast<uint8_t>(static_cast<uint32_t>(nominalWeight(e.AtNum)) +
-                                      static_cast<uint32_t>(massDiff));
+    e.AtWeight =
+        static_cast<uint8_t>(static_cast<uint32_t>(nominal) + static_cast<uint32_t>(massDiff));
+    // A symbol cut short by a control or NUL byte would read as another element or none.
+    if (std::any_of(symbol.begin(), symbol.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+        return refuse("the symbol of " + mdl::AtomText(atom) + " holds a control byte");
     if (chargeCode < 0 || chargeCode > 7) {
         e.Charge = 0;
         return refuse("charge code " + std::to_string(chargeCode) + " of " + mdl::AtomText(atom) +
@@ -146,6 +156,11 @@ bool TableReader::enterReadBond(int a, int b, int bondType) {
     if (a < 1 || a > t_.FNAtoms || b < 1 || b > t_.FNAtoms || a == b)
         return refuse(mdl::BondText(a, b) + " names no other atom of the " +
                       std::to_string(t_.FNAtoms) + " atoms");
+    // Listed twice (in either direction) with different types: which one was meant is unknown.
+    // The entry is still made, as the lists of a refused record show what was read.
+    const int listed = t_.CheckConnect(a, b), reverse = t_.CheckConnect(b, a);
+    if ((listed != 0 && listed != bondType) || (reverse != 0 && reverse != bondType))
+        ok = refuse(mdl::BondText(a, b) + " is listed twice with different types");
     if (!entries::EnterConn(t_.FAtoms[a], b, bondType))
         return refuse(mdl::AtomText(a) + " has more than " + std::to_string(MaxConn) + " bonds");
     return ok;
