@@ -45,6 +45,9 @@ int atomicNumber(std::string_view s) {
     return table[key];
 }
 
+// Deuterium and tritium are hydrogen with their mass numbers.
+bool isHydrogenIsotope(std::string_view s) { return s == "D" || s == "T"; }
+
 // Cdata::IntAtWeight by a table built once.
 int32_t nominalWeight(uint8_t atomicNumber) {
     static const std::array<int32_t, 256> table = [] {
@@ -105,6 +108,15 @@ bool readReals(TextCursor& in, std::initializer_list<double*> values) {
 
 }  // namespace
 
+int mdl::ElementOf(std::string_view symbol) {
+    return isHydrogenIsotope(symbol) ? 1 : atomicNumber(symbol);
+}
+
+bool mdl::HasControlByte(std::string_view symbol) {
+    return std::any_of(symbol.begin(), symbol.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
 bool TableReader::refuse(std::string reason) {
     if (t_.FReadError.empty()) t_.FReadError = std::move(reason);
     return false;
@@ -125,8 +137,7 @@ bool TableReader::setReadAtom(int atom, std::string_view symbol, int massDiff, i
     CTElem& e = t_.FAtoms[atom];
     e.AtNum = static_cast<uint8_t>(atomicNumber(symbol));
     int32_t nominal = nominalWeight(e.AtNum);
-    // Deuterium and tritium are hydrogen with their mass numbers.
-    if (e.AtNum == 0 && (symbol == "D" || symbol == "T")) {
+    if (e.AtNum == 0 && isHydrogenIsotope(symbol)) {
         e.AtNum = 1;
         nominal = symbol == "D" ? 2 : 3;
     }
@@ -134,8 +145,7 @@ bool TableReader::setReadAtom(int atom, std::string_view symbol, int massDiff, i
     e.AtWeight =
         static_cast<uint8_t>(static_cast<uint32_t>(nominal) + static_cast<uint32_t>(massDiff));
     // A symbol cut short by a control or NUL byte would read as another element or none.
-    if (std::any_of(symbol.begin(), symbol.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+    if (mdl::HasControlByte(symbol))
         return refuse("the symbol of " + mdl::AtomText(atom) + " holds a control byte");
     if (chargeCode < 0 || chargeCode > 7) {
         e.Charge = 0;
@@ -280,6 +290,9 @@ bool TableReader::readCTabBlock(TextCursor& in, bool properties) {
     if (!in.ReadLine(line)) return refuse("no counts line");
     const int n = scan::IntField(line, 1, 3);
     const int m = scan::IntField(line, 4, 3);
+    bool filled = false;
+    if (properties && (mdl::IsV3000(line) || (n > MaxAtoms && foldH_)))
+        return readWide(in, std::string(line), filled);
     if (n < 1 || n > MaxAtoms) return refuse(mdl::AtomCountError(n, line));
     bool ok = true;
     t_.Clear();

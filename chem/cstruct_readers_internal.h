@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "chem/cstruct.h"
+#include "chem/cstruct_readers_wide.h"
 #include "chem/cstruct_scan.h"
 
 namespace qel::Cstruct {
@@ -36,6 +39,13 @@ namespace __attribute__((visibility("hidden"))) mdl {
     std::string_view DataFieldName(std::string_view line);
     std::string AtomCountError(int n, std::string_view countsLine);
     std::string AtomText(int atom);
+    // The atomic number of an atom-block symbol, deuterium and tritium as hydrogen; 0 for none.
+    int ElementOf(std::string_view symbol);
+    bool HasControlByte(std::string_view symbol);
+    // The (atom, value) entries of an "M  CHG", "M  ISO" or "M  RAD" line; gives their number.
+    int PropertyEntries(std::string_view line, int32_t(&entries)[8][2]);
+    // A counts line that announces the V3000 layout.
+    bool IsV3000(std::string_view countsLine);
     std::string BondText(int a, int b);
 }  // namespace mdl
 
@@ -63,6 +73,17 @@ class __attribute__((visibility("hidden"))) TableReader {
 
   private:
     bool readSDBlocks(scan::TextCursor& in, int bonds);
+    // Records of any size (cstruct_readers_wide.cpp, cstruct_v3000_read.cpp): read whole, with
+    // hydrogens folded when over MaxAtoms and allowed, then filled in as V2000 text. countsLine
+    // has been read; the table is left as it was when the record is refused for its size.
+    // filled: the table was cleared and filled (also when the record is then refused).
+    bool readWide(scan::TextCursor& in, const std::string& countsLine, bool& filled);
+    bool readWideV2000(scan::TextCursor& in, const std::string& countsLine, WideRecord& r);
+    bool readV3000(scan::TextCursor& in, WideRecord& r);
+    bool readV3000Atom(const std::vector<std::string_view>& fields, WideRecord& r,
+                       std::unordered_map<int32_t, int32_t>& position);
+    bool readV3000Bond(const std::vector<std::string_view>& fields, WideRecord& r,
+                       const std::unordered_map<int32_t, int32_t>& position);
     // The SD data items after the property block, up to and including the "$$$$" line.
     bool readDataItems(scan::TextCursor& in, TPropRec* dataItems, bool accepted);
     void takeDataValue(std::string_view name, std::string_view value, TPropRec* dataItems,
@@ -71,6 +92,8 @@ class __attribute__((visibility("hidden"))) TableReader {
         bool chargesSet = false, massesSet = false;
     };
     bool readPropertyBlock(scan::TextCursor& in);
+    // The next "M  CHG", "M  ISO" or "M  RAD" line of the property block; false at its end.
+    bool nextPropertyLine(scan::TextCursor& in, std::string_view& line);
     bool readPropertyLine(std::string_view line, PropertyState& state);
     bool setAtomProperty(char kind, int atom, int32_t value);
     // The parity column of an atom line and the stereo field of a bond line, into extras.

@@ -35,6 +35,8 @@ bool IsCountsLine(std::string_view line) {
     return true;
 }
 
+bool IsV3000(std::string_view countsLine) { return TrimBlanks(countsLine).ends_with("V3000"); }
+
 std::string_view DataFieldName(std::string_view line) {
     if (line.empty() || line[0] != '>') return {};
     const size_t open = line.find('<');
@@ -59,19 +61,34 @@ std::string AtomText(int atom) { return "atom " + std::to_string(atom); }
 
 }  // namespace mdl
 
-// The lines up to and including "M  END"; a record end or a data header ends a block without
-// one and is left to the caller.
+// The lines up to and including "M  END"; a record end, a data header or a counts line ends a
+// block without one and is left to the caller.
+bool TableReader::nextPropertyLine(scan::TextCursor& in, std::string_view& line) {
+    while (in.PeekLine(line) && !mdl::IsRecordEnd(line) && !line.starts_with('>') &&
+           !mdl::IsCountsLine(line)) {
+        in.SkipLine();
+        if (line.starts_with("M  END")) return false;
+        if (line.starts_with("M  CHG") || line.starts_with("M  ISO") || line.starts_with("M  RAD"))
+            return true;
+    }
+    return false;
+}
+
+int mdl::PropertyEntries(std::string_view line, int32_t (&entries)[8][2]) {
+    scan::LineFields fields(line.substr(6));
+    const int32_t count = std::clamp(fields.Int(), 0, 8);
+    for (int k = 0; k < count; ++k) {
+        entries[k][0] = fields.Int();
+        entries[k][1] = fields.Int();
+    }
+    return count;
+}
+
 bool TableReader::readPropertyBlock(scan::TextCursor& in) {
     PropertyState state;
     bool ok = true;
     std::string_view line;
-    while (in.PeekLine(line) && !mdl::IsRecordEnd(line) && !line.starts_with('>') &&
-           !mdl::IsCountsLine(line)) {
-        in.SkipLine();
-        if (line.starts_with("M  END")) break;
-        if (line.starts_with("M  CHG") || line.starts_with("M  ISO") || line.starts_with("M  RAD"))
-            ok &= readPropertyLine(line, state);
-    }
+    while (nextPropertyLine(in, line)) ok &= readPropertyLine(line, state);
     return ok;
 }
 
@@ -88,17 +105,17 @@ bool TableReader::readPropertyLine(std::string_view line, PropertyState& state) 
             t_.FAtoms[i].AtWeight = static_cast<uint8_t>(Cdata::IntAtWeight(t_.FAtoms[i].AtNum));
     state.chargesSet |= kind == 'C';
     state.massesSet |= kind == 'I';
-    scan::LineFields fields(line.substr(6));
-    const int32_t entries = std::clamp(fields.Int(), 0, 8);
+    int32_t entries[8][2];
+    const int count = mdl::PropertyEntries(line, entries);
     bool ok = true;
-    for (int k = 0; k < entries; ++k) {
-        const int32_t atom = fields.Int(), value = fields.Int();
+    for (int k = 0; k < count; ++k) {
+        const int32_t atom = entries[k][0];
         if (atom < 1 || atom > t_.FNAtoms) {
             ok = refuse(std::string(line.substr(0, 6)) + " names " + mdl::AtomText(atom) +
                         " outside the " + std::to_string(t_.FNAtoms) + " atoms");
             continue;
         }
-        ok &= setAtomProperty(kind, atom, value);
+        ok &= setAtomProperty(kind, atom, entries[k][1]);
     }
     return ok;
 }

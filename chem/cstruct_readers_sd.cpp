@@ -34,11 +34,13 @@ bool TableReader::readSDRecord(TextCursor& in, TPropRec* dataItems) {
         if (headerLines == 0) name = line;
         if (headerLines == 3) n = scan::IntField(line, 1, 3), m = scan::IntField(line, 4, 3);
     }
-    const bool accepted = !ended && headerLines == 4 && n >= 1 && n <= MaxAtoms;
+    const bool whole = !ended && headerLines == 4;
+    const bool wide = whole && (mdl::IsV3000(line) || (n > MaxAtoms && foldH_));
+    bool accepted = whole && n >= 1 && n <= MaxAtoms && !wide;
     bool ok = accepted;
-    if (ended || headerLines < 4)
+    if (!whole)
         refuse("the record ends inside its header");
-    else if (!accepted)
+    else if (!accepted && !wide)
         refuse(mdl::AtomCountError(n, line));
     if (accepted) {
         t_.Clear();
@@ -46,6 +48,9 @@ bool TableReader::readSDRecord(TextCursor& in, TPropRec* dataItems) {
         t_.FNAtoms = n;
         ok = readSDBlocks(in, m);
         ok &= readPropertyBlock(in);
+    } else if (wide) {
+        ok = readWide(in, std::string(line), accepted);
+        if (accepted) t_.FStrucName = name;
     }
     if (dataItems)
         for (int k = 0; k < NumPropRecs; ++k) dataItems[k].Name.clear();
