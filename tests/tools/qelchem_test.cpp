@@ -799,7 +799,7 @@ TEST(QelchemPipes, ConvertWritesToStandardOutputForTheNextTool) {
     ASSERT_EQ(rows.size(), 3u) << piped.out;
     EXPECT_EQ(fields(rows[1])[1], "ethanol");
     EXPECT_EQ(fields(rows[2])[3], "C2H4O2");
-    // The clear-text writer's temporary file goes into a private folder of TMPDIR, gone after.
+    // Clear text goes out record by record, with no temporary file anywhere.
     qel::test::TempDir tmp;
     ASSERT_TRUE(tmp.Ok());
     const Outcome ctab = qelchem("convert --to ctab " + kSmall, "TMPDIR=" + tmp.Path("") + " ");
@@ -808,8 +808,8 @@ TEST(QelchemPipes, ConvertWritesToStandardOutputForTheNextTool) {
     EXPECT_TRUE(std::filesystem::is_empty(tmp.Path("")));
     const Outcome noTemp =
         qelchem("convert --to ctab " + kSmall, "TMPDIR=" + tmp.Path("none") + " ");
-    EXPECT_EQ(noTemp.code, 1);
-    EXPECT_NE(noTemp.err.find("cannot write"), std::string::npos) << noTemp.err;
+    EXPECT_EQ(noTemp.code, 2) << noTemp.err;
+    EXPECT_EQ(noTemp.out, ctab.out);
     const Outcome mol = qelchem("convert --to mol -o - " + kSmall);
     EXPECT_EQ(mol.out.rfind("ethanol\n", 0), 0u) << mol.out;
     EXPECT_EQ(mol.out.find("$$$$"), std::string::npos);

@@ -62,10 +62,14 @@ const std::vector<Command>& Commands() {
         kRecordHelp;
     static const std::string convertUsage =
         std::string(
-            "usage: qelchem convert FILE... [-o OUT.mol|OUT.sdf|OUT.ctab] [--to mol|sd|ctab]\n"
+            "usage: qelchem convert FILE... [-o OUT.mol|OUT.sdf|OUT.ctab]\n"
+            "                       [--to mol|mol3000|sd|sd3000|ctab]\n"
             "Writes the records as one molfile (first record), an SD file or a "
-            "clear-text /CONTAB file.\nWithout -o (or with -o -) they go to the standard "
-            "output, as --to says (default sd).\nCoordinates stay in the input's own units.\n") +
+            "clear-text /CONTAB file,\nin the V2000 layout or, with mol3000 and sd3000, "
+            "the V3000 one. --to names the format,\nelse the name of -o does; without -o "
+            "(or with -o -) the records go to the standard\noutput (default sd). Data items, "
+            "bond stereo and atom parity are kept as read; what\nthe format cannot hold is "
+            "named in one warning. Coordinates stay in the input's units.\n") +
         kRecordHelp;
     static const std::string drawUsage =
         std::string(

@@ -99,6 +99,7 @@ namespace {
 // One table per record of a batch, kept from reading to visiting.
 struct Slot {
     TCTab tab{nullptr};
+    qel::Cstruct::MolExtras extras;
     bool ok = false;
     bool longLine = false;
     std::string why;
@@ -328,7 +329,7 @@ class Pipeline {
             if (used == slots.size()) slots.push_back(std::make_unique<Slot>());
             Slot& s = *slots[used];
             s.first = reader.LineNumber();
-            s.ok = ReadRecord(s.tab, format_, reader);
+            s.ok = ReadRecord(s.tab, format_, reader, nullptr, &s.extras);
             s.end = reader.LineNumber();
             s.why = s.ok ? std::string() : s.tab.GetReadError();
             s.longLine = !s.ok && IsLongLineError(s.why);
@@ -409,7 +410,7 @@ class Pipeline {
                        s.why.empty() ? " cannot be read" : ": " + s.why);
                 continue;
             }
-            const Record r{file_,   index, lineOffset + s.first, s.tab, format_, &lines,
+            const Record r{file_,   index, lineOffset + s.first, s.tab, format_, s.extras, &lines,
                            s.first, s.end};
             visit_(r, b.out);
             if (b.out.stop_) {
