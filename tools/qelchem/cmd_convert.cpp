@@ -1,5 +1,5 @@
-// qelchem convert: records written as a molfile, SD records or clear text, with
-// everything of the input the target can hold.
+// qelchem convert: records written as a molfile, SD records or clear text, with everything of
+// the input the target can hold.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -41,8 +41,8 @@ Destination destinationOfFormat(const std::string& format) {
     throw UsageError{"--to: mol, mol3000, sd, sd3000 or ctab, not " + format};
 }
 
-// --to names the format; without it the output file's name does, and the
-// standard output gets an SD file.
+// --to names the format; without it the output file's name does, and the standard output gets
+// an SD file.
 Destination destinationOf(const Args& args, bool toStdout) {
     if (const auto format = args.Value("--to")) return destinationOfFormat(*format);
     if (toStdout) return {};
@@ -52,14 +52,11 @@ Destination destinationOf(const Args& args, bool toStdout) {
     if (ext == ".mol") return {Target::Mol};
     if (ext == ".sdf" || ext == ".sd") return {Target::Sd};
     if (ext == ".ctab") return {Target::Ctab};
-    throw UsageError{
-        "-o: the name must end in .mol, .sdf or .ctab, or --to name "
-        "the format: " +
-        out};
+    throw UsageError{"-o: the name must end in .mol, .sdf or .ctab, or --to name the format: " +
+                     out};
 }
 
-// What records hold that the target cannot: one bit per kind, named once at the
-// end.
+// What records hold that the target cannot: one bit per kind, named once at the end.
 enum Loss : unsigned { kDataItems = 1, kStereo = 2, kParity = 4, kRadicals = 8 };
 
 bool anySet(const std::array<uint8_t, 64>& values) {
@@ -77,8 +74,7 @@ unsigned lossesOf(const MolExtras& e, Target target) {
     return lost;
 }
 
-// "a clear-text file holds no data items, bond stereo or atom parity; they were
-// dropped"
+// "a clear-text file holds no data items, bond stereo or atom parity; they were dropped"
 std::string lossWarning(Target target, unsigned lost) {
     static const std::pair<Loss, const char*> kNames[] = {
         {kDataItems, "data items"},
@@ -96,8 +92,8 @@ std::string lossWarning(Target target, unsigned lost) {
     return std::string(kind) + " holds no " + list + "; they were dropped";
 }
 
-// A record as the target holds it. The record writer keeps a name or data line
-// that would end the record from being written as it stands.
+// A record as the target holds it. The record writer keeps a name or data line that would end
+// the record from being written as it stands.
 std::string recordText(const Record& r, const Destination& d) {
     qel::TStringStream text;
     qel::TTextWriter writer;
@@ -119,8 +115,7 @@ int RunConvert(const Args& args) {
     const Destination destination = destinationOf(args, toStdout);
     const std::string shownName = toStdout ? "the standard output" : *out;
     ReadOptions options = ReadOptionsFrom(args);
-    // The one record of a molfile is the first read, so that run reads in order
-    // on one thread.
+    // The one record of a molfile is the first read, so that run reads in order on one thread.
     if (destination.target == Target::Mol) options.jobs = 1;
     RecordWalker walker(options);
     qel::TTextWriter file;
