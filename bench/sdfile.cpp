@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "chem/cform.h"
+#include "chem/crecords.h"
 #include "chem/cstruct.h"
 #include "platform/core/textfile.h"
 
@@ -210,8 +211,12 @@ const std::string& benchFile() {
     return path;
 }
 
-template <typename PerRecord>
-void readAll(benchmark::State& state, PerRecord perRecord) {
+bool readPlain(TCTab& tab, qel::TTextReader& f, TPropRec* items) {
+    return tab.ReadFromMDLSDFile(f, items);
+}
+
+template <typename PerRecord, typename Read = decltype(&readPlain)>
+void readAll(benchmark::State& state, PerRecord perRecord, Read read = &readPlain) {
     const std::string& path = benchFile();
     TCTab tab(nullptr);
     TPropRec items[NumPropRecs];
@@ -224,7 +229,7 @@ void readAll(benchmark::State& state, PerRecord perRecord) {
             return;
         }
         while (!f.Eof()) {
-            if (!tab.ReadFromMDLSDFile(f, items)) ++refused;
+            if (!read(tab, f, items)) ++refused;
             perRecord(tab);
             ++records;
         }
@@ -240,6 +245,18 @@ void BM_ReadSDFile(benchmark::State& state) {
     readAll(state, [](TCTab&) {});
 }
 BENCHMARK(BM_ReadSDFile)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The record reader keeping every data item, parity and bond stereo as well.
+void BM_ReadSDFileWithExtras(benchmark::State& state) {
+    qel::Cstruct::MolExtras extras;
+    readAll(
+        state, [](TCTab&) {},
+        [&extras](TCTab& tab, qel::TTextReader& f, TPropRec* items) {
+            return qel::Crecords::ReadRecord(tab, qel::Crecords::RecordFormat::Sd, f, items,
+                                             &extras);
+        });
+}
+BENCHMARK(BM_ReadSDFileWithExtras)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_ReadSDFileFormulaRingSet(benchmark::State& state) {
     qel::Cform::TFormulaRec formula;

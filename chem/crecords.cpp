@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "chem/cstruct_readers_internal.h"
 #include "platform/core/numbers.h"
 
 namespace qel::Crecords {
@@ -86,17 +87,16 @@ std::string_view NameIn(RecordFormat format, std::string_view text) {
 }
 
 bool ReadRecord(Cstruct::TCTab& tab, RecordFormat format, TTextReader& reader,
-                Cstruct::TPropRec* dataItems, Cstruct::MolExtras* extras, const ReadRules&) {
+                Cstruct::TPropRec* dataItems, Cstruct::MolExtras* extras, const ReadRules& rules) {
     if (extras) extras->Clear();
     switch (format) {
-        case RecordFormat::Sd:
-            return tab.ReadFromMDLSDFile(reader, dataItems);
         case RecordFormat::Contab:
             return tab.ReadFromClearTextFile(reader);
         case RecordFormat::Ctabg:
             return tab.ReadFromClearTextFileCTABG(reader);
         default:
-            return tab.ReadFromMDLMolFile(reader);
+            return Cstruct::TableReader::ReadMDL(tab, reader, format == RecordFormat::Sd, dataItems,
+                                                 extras, !rules.strict);
     }
 }
 

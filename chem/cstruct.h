@@ -252,13 +252,22 @@ class TCTab : public TComponent {
     // bond blocks that end before the counts line's numbers (at the end, at an "M  " or "$$$$"
     // line), a bond naming an atom outside the record or the atom itself, a bond type outside
     // 1..4 (entered as single), an atom with more than 10 bonds (the extra ones are not
-    // entered), a molfile charge code outside 0..7 (stored as 0), a value the table cannot hold
-    // (stored as 0, never wrapped), a line longer than MaxLineLength or a record longer than
-    // MaxRecordBytes (the reader then stops there).
+    // entered), a bond listed twice with two types, a molfile charge code outside 0..7 (stored
+    // as 0), a symbol holding a control or NUL byte, an "M  CHG" or "M  ISO" entry naming no
+    // atom of the record or holding a value the table cannot hold, a value the table cannot
+    // hold (stored as 0, never wrapped), a line longer than MaxLineLength or a record longer
+    // than MaxRecordBytes (the reader then stops there). The symbols D and T are hydrogen of
+    // mass 2 and 3.
+    //
+    // Molfile and SD record: the property block up to "M  END" is read; the first "M  CHG"
+    // line supersedes the atom block's charges, the first "M  ISO" line its mass differences.
+    // The V3000 layout is read into the same table. A line that begins with "$$$$" ends an SD
+    // record.
     //
     // Molfile and block: fixed columns. A block whose atom count is outside 1..63 leaves the
     // table as it was; the molfile reader still takes the header's name (without a notice). The
-    // only notice is Clear's, before filling.
+    // only notice is Clear's, before filling. The block reader reads nothing past its bond
+    // lines, so blocks can follow each other.
     bool ReadFromMDLCTabFile(TTextReader& f);
     bool ReadFromMDLCTabStream(TStream& stream);
     bool ReadFromMDLMolFile(TTextReader& f);

@@ -24,9 +24,6 @@ using scan::TextCursor;
 
 namespace {
 
-// The bond count of a counts line has three columns.
-constexpr int kMaxBondLines = 999;
-
 // The element whose symbol equals s exactly, as Cdata::AtomicNumber, through a table of the
 // one- and two-letter symbols built once.
 int atomicNumber(std::string_view s) {
@@ -48,6 +45,9 @@ int atomicNumber(std::string_view s) {
     return table[key];
 }
 
+// Deuterium and tritium are hydrogen with their mass numbers.
+bool isHydrogenIsotope(std::string_view s) { return s == "D" || s == "T"; }
+
 // Cdata::IntAtWeight by a table built once.
 int32_t nominalWeight(uint8_t atomicNumber) {
     static const std::array<int32_t, 256> table = [] {
@@ -57,60 +57,6 @@ int32_t nominalWeight(uint8_t atomicNumber) {
     }();
     return table[atomicNumber];
 }
-
-constexpr std::string_view kItemNames[NumPropRecs] = {
-    "MELTP", "BOILP", "DENSI", "REFRX", "LGKOC", "ACCOF", "WAALA", "WAALB", "WSOLU", "DHF0",
-    "DFF0",  "LOGKF", "ENTR0", "LOGHY", "DIPOL", "HEATV", "MOLVL", "RETIX", "CRITT", "POLAR"};
-
-// The field name of an SD data header ("> <NAME>", also with the extra text other programs put
-// around it), or empty for any other line.
-std::string_view dataFieldName(std::string_view line) {
-    if (line.empty() || line[0] != '>') return {};
-    const size_t open = line.find('<');
-    if (open == std::string_view::npos) return {};
-    const size_t close = line.find('>', open + 1);
-    if (close == std::string_view::npos) return {};
-    return line.substr(open + 1, close - open - 1);
-}
-
-inline bool isRecordEnd(std::string_view line) {
-    // Most lines start with something else.
-    if (!line.empty() && line[0] != '$' && !IsBlank(line[0])) return false;
-    return TrimBlanks(line) == "$$$$";
-}
-
-// Lines that can never be atom or bond lines: the property block and the record end.
-inline bool endsBlock(std::string_view line) {
-    if (line.empty() || (line[0] != 'M' && line[0] != '$')) return false;
-    return line.starts_with("M  ") || line.starts_with("$$$$");
-}
-
-// The counts line of a molfile header, recognised by its two counts and its version mark.
-bool isCountsLine(std::string_view line) {
-    // Most lines end with something else.
-    if (!line.empty() && line.back() != '0' && !IsBlank(line.back())) return false;
-    const std::string_view t = TrimBlanks(line);
-    if (!t.ends_with("V2000") && !t.ends_with("V3000")) return false;
-    for (const int column : {1, 4}) {
-        const std::string_view field = TrimBlanks(scan::Columns(line, column, 3));
-        int32_t count = 0;
-        if (field.empty() || ScanIntPrefix(field, count) != field.size()) return false;
-    }
-    return true;
-}
-
-std::string atomCountError(int n, std::string_view countsLine) {
-    if (n > MaxAtoms)
-        return std::to_string(n) + " atoms; at most " + std::to_string(MaxAtoms) + " are supported";
-    const std::string_view field = TrimBlanks(scan::Columns(countsLine, 1, 3));
-    if (field == "0") return "no atoms";
-    // Anything else is not a count: show what stands there.
-    return "no atom count in the counts line " + scan::Quote(countsLine);
-}
-
-std::string bondText(int a, int b) { return "bond " + std::to_string(a) + "-" + std::to_string(b); }
-
-std::string atomText(int atom) { return "atom " + std::to_string(atom); }
 
 // The clear-text layouts start after a "/" followed by a keyword; the keyword ends at a blank
 // (which it includes) or at the end of its line, and only its first 8 characters count.
@@ -162,6 +108,15 @@ bool readReals(TextCursor& in, std::initializer_list<double*> values) {
 
 }  // namespace
 
+int mdl::ElementOf(std::string_view symbol) {
+    return isHydrogenIsotope(symbol) ? 1 : atomicNumber(symbol);
+}
+
+bool mdl::HasControlByte(std::string_view symbol) {
+    return std::any_of(symbol.begin(), symbol.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
 bool TableReader::refuse(std::string reason) {
     if (t_.FReadError.empty()) t_.FReadError = std::move(reason);
     return false;
@@ -181,12 +136,20 @@ bool TableReader::finishRead(const TextCursor& in, bool ok) {
 bool TableReader::setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode) {
     CTElem& e = t_.FAtoms[atom];
     e.AtNum = static_cast<uint8_t>(atomicNumber(symbol));
+    int32_t nominal = nominalWeight(e.AtNum);
+    if (e.AtNum == 0 && isHydrogenIsotope(symbol)) {
+        e.AtNum = 1;
+        nominal = symbol == "D" ? 2 : 3;
+    }
     // Kept to the low 8 bits, also for a mass difference far out of range.
-    e.AtWeight = static_cast<uint8_t>(static_cast<uint32_t>(nominalWeight(e.AtNum)) +
-                                      static_cast<uint32_t>(massDiff));
+    e.AtWeight =
+        static_cast<uint8_t>(static_cast<uint32_t>(nominal) + static_cast<uint32_t>(massDiff));
+    // A symbol cut short by a control or NUL byte would read as another element or none.
+    if (mdl::HasControlByte(symbol))
+        return refuse("the symbol of " + mdl::AtomText(atom) + " holds a control byte");
     if (chargeCode < 0 || chargeCode > 7) {
         e.Charge = 0;
-        return refuse("charge code " + std::to_string(chargeCode) + " of " + atomText(atom) +
+        return refuse("charge code " + std::to_string(chargeCode) + " of " + mdl::AtomText(atom) +
                       "; codes are 0 to 7");
     }
     e.Charge = static_cast<int8_t>(chargeCode == 0 ? 0 : 4 - chargeCode);
@@ -196,15 +159,20 @@ bool TableReader::setReadAtom(int atom, std::string_view symbol, int massDiff, i
 bool TableReader::enterReadBond(int a, int b, int bondType) {
     bool ok = true;
     if (bondType < btSingle || bondType > btAromatic) {
-        ok =
-            refuse(bondText(a, b) + " has type " + std::to_string(bondType) + "; types are 1 to 4");
+        ok = refuse(mdl::BondText(a, b) + " has type " + std::to_string(bondType) +
+                    "; types are 1 to 4");
         bondType = btSingle;
     }
     if (a < 1 || a > t_.FNAtoms || b < 1 || b > t_.FNAtoms || a == b)
-        return refuse(bondText(a, b) + " names no other atom of the " + std::to_string(t_.FNAtoms) +
-                      " atoms");
+        return refuse(mdl::BondText(a, b) + " names no other atom of the " +
+                      std::to_string(t_.FNAtoms) + " atoms");
+    // Listed twice (in either direction) with different types: which one was meant is unknown.
+    // The entry is still made, as the lists of a refused record show what was read.
+    const int listed = t_.CheckConnect(a, b), reverse = t_.CheckConnect(b, a);
+    if ((listed != 0 && listed != bondType) || (reverse != 0 && reverse != bondType))
+        ok = refuse(mdl::BondText(a, b) + " is listed twice with different types");
     if (!entries::EnterConn(t_.FAtoms[a], b, bondType))
-        return refuse(atomText(a) + " has more than " + std::to_string(MaxConn) + " bonds");
+        return refuse(mdl::AtomText(a) + " has more than " + std::to_string(MaxConn) + " bonds");
     return ok;
 }
 
@@ -296,7 +264,7 @@ bool TableReader::finishConnections() {
             const uint8_t b = e.ConnTo[k];
             if (b == 0) continue;
             if (b > t_.FNAtoms || b == i) {
-                ok = refuse(bondText(i, b) + " names no other atom of the " +
+                ok = refuse(mdl::BondText(i, b) + " names no other atom of the " +
                             std::to_string(t_.FNAtoms) + " atoms");
                 continue;
             }
@@ -309,24 +277,28 @@ bool TableReader::finishConnections() {
         for (int k = 1; k <= MaxConn && t_.FAtoms[i].ConnTo[k] != 0; ++k) {
             const int j = t_.FAtoms[i].ConnTo[k];
             if (t_.CheckConnect(j, i) == t_.FAtoms[i].TypConn[k]) continue;
-            return refuse(entries::UsedSlots(t_.FAtoms[j]) == MaxConn
-                              ? atomText(j) + " has more than " + std::to_string(MaxConn) + " bonds"
-                              : bondText(i, j) + " is listed at one atom only or with two types");
+            return refuse(
+                entries::UsedSlots(t_.FAtoms[j]) == MaxConn
+                    ? mdl::AtomText(j) + " has more than " + std::to_string(MaxConn) + " bonds"
+                    : mdl::BondText(i, j) + " is listed at one atom only or with two types");
         }
     return ok;
 }
 
-bool TableReader::readCTabBlock(TextCursor& in) {
+bool TableReader::readCTabBlock(TextCursor& in, bool properties) {
     std::string_view line;
     if (!in.ReadLine(line)) return refuse("no counts line");
     const int n = scan::IntField(line, 1, 3);
     const int m = scan::IntField(line, 4, 3);
-    if (n < 1 || n > MaxAtoms) return refuse(atomCountError(n, line));
+    bool filled = false;
+    if (properties && (mdl::IsV3000(line) || (n > MaxAtoms && foldH_)))
+        return readWide(in, std::string(line), filled);
+    if (n < 1 || n > MaxAtoms) return refuse(mdl::AtomCountError(n, line));
     bool ok = true;
     t_.Clear();
     t_.FNAtoms = n;
     // The next line of a block, unless the block has ended.
-    auto blockLine = [&in](std::string_view& l) { return in.PeekLine(l) && !endsBlock(l); };
+    auto blockLine = [&in](std::string_view& l) { return in.PeekLine(l) && !mdl::EndsBlock(l); };
     double raw[MaxAtoms + 1][3] = {};
     RawBounds bounds;
     int i = 1;
@@ -338,40 +310,27 @@ bool TableReader::readCTabBlock(TextCursor& in) {
         bounds.Take(raw[i]);
         ok &= setReadAtom(i, TrimBlanks(scan::Columns(line, 32, 3)), scan::IntField(line, 35, 2),
                           scan::IntField(line, 37, 3));
+        if (x_) keepParity(i, scan::IntField(line, 40, 3));
     }
     if (i <= n)
         return refuse("atom block ends after " + std::to_string(i - 1) + " of " +
                       std::to_string(n) + " atoms");
-    int32_t bonds[kMaxBondLines][3];
+    int32_t bonds[mdl::kMaxBondLines][3];
     int j = 0;
     for (; j < m && blockLine(line); ++j) {
         in.SkipLine();
         bonds[j][0] = scan::IntField(line, 1, 3);
         bonds[j][1] = scan::IntField(line, 4, 3);
         bonds[j][2] = scan::IntField(line, 7, 3);
+        if (x_) keepBondStereo(bonds[j][0], bonds[j][1], scan::IntField(line, 10, 3));
     }
     ok &= enterReadBonds(bonds, j, j == m);
+    if (properties) ok &= readPropertyBlock(in);
     if (j < m)
         return refuse("bond block ends after " + std::to_string(j) + " of " + std::to_string(m) +
                       " bonds");
     placeCoordinates(raw, bounds);
     return ok;
-}
-
-// "M  CHG" lines of an SD record supersede the atom block's charges, as the format defines: the
-// first one clears them all. Writers that keep charges only there would otherwise lose them. (A
-// molfile reader stops after the bond block, so it leaves these lines to its caller.)
-void TableReader::readChargeLine(std::string_view line, bool& first) {
-    if (first)
-        for (int i = 1; i <= t_.FNAtoms; ++i) t_.FAtoms[i].Charge = 0;
-    first = false;
-    scan::LineFields fields(line.substr(6));
-    const int32_t pairs = std::clamp(fields.Int(), 0, 8);
-    for (int k = 0; k < pairs; ++k) {
-        const int32_t atom = fields.Int(), charge = fields.Int();
-        if (atom >= 1 && atom <= t_.FNAtoms && charge >= MinCharge && charge <= MaxCharge)
-            t_.FAtoms[atom].Charge = static_cast<int8_t>(charge);
-    }
 }
 
 bool TableReader::readMolfile(TextCursor& in) {
@@ -380,118 +339,9 @@ bool TableReader::readMolfile(TextCursor& in) {
     const std::string name(line);
     in.SkipLine();
     in.SkipLine();
-    const bool ok = readCTabBlock(in);
+    const bool ok = readCTabBlock(in, true);
     // Also after a refused block: the name then labels the table the caller reports as refused.
     t_.FStrucName = name;
-    return ok;
-}
-
-bool TableReader::readSDRecord(TextCursor& in, TPropRec* dataItems) {
-    // Name, two header lines and the counts line; a "$$$$" among them ends a broken record.
-    std::string name;
-    std::string_view line;
-    int n = 0, m = 0, headerLines = 0;
-    bool ended = false;
-    for (; headerLines < 4 && !ended && in.ReadLine(line); ++headerLines) {
-        ended = isRecordEnd(line);
-        if (headerLines == 0) name = line;
-        if (headerLines == 3) n = scan::IntField(line, 1, 3), m = scan::IntField(line, 4, 3);
-    }
-    const bool accepted = !ended && headerLines == 4 && n >= 1 && n <= MaxAtoms;
-    bool ok = accepted;
-    if (ended || headerLines < 4)
-        refuse("the record ends inside its header");
-    else if (!accepted)
-        refuse(atomCountError(n, line));
-    if (accepted) {
-        t_.Clear();
-        t_.FStrucName = name;
-        t_.FNAtoms = n;
-        ok = readSDBlocks(in, m);
-    }
-    if (dataItems)
-        for (int k = 0; k < NumPropRecs; ++k) dataItems[k].Name.clear();
-    bool firstCharges = true, foreign = false;
-    while (!ended && in.ReadLine(line) && !isRecordEnd(line)) {
-        // Without its "$$$$" line the record runs into the next one: what follows is not its.
-        if (foreign || isCountsLine(line)) {
-            if (!foreign) ok = refuse("no $$$$ line before the record at " + scan::Quote(line));
-            foreign = true;
-            continue;
-        }
-        if (accepted && line.starts_with("M  CHG")) readChargeLine(line, firstCharges);
-        const std::string_view field = dataFieldName(line);
-        if (field.empty()) continue;
-        const bool cas = field == "CAS_RN" || field == "CASREGNR";
-        const auto item = std::find(std::begin(kItemNames), std::end(kItemNames), field);
-        if (!cas && item == std::end(kItemNames)) continue;
-        std::string_view value;
-        if (!in.ReadLine(value) || isRecordEnd(value)) break;
-        // The CAS number of a refused record must not land on the structure left in the table.
-        if (cas) {
-            if (accepted) t_.SetCASNr(std::string(value));
-            continue;
-        }
-        double v = 0;
-        if (!dataItems || ScanRealPrefix(TrimBlanks(value), v) == 0) continue;
-        TPropRec* free = std::find_if(dataItems, dataItems + NumPropRecs,
-                                      [](const TPropRec& p) { return p.Name.empty(); });
-        if (free != dataItems + NumPropRecs) {
-            free->Name = *item;
-            free->Value = v;
-        }
-    }
-    t_.Changed();
-    return ok;
-}
-
-// Atom and bond lines of an SD record, read as blank-separated fields. Both blocks end early at
-// an "M  " or "$$$$" line, which is left for the data-item scan.
-bool TableReader::readSDBlocks(TextCursor& in, int bonds) {
-    auto nextLine = [&in](std::string_view& line) {
-        if (!in.PeekLine(line) || endsBlock(line)) return false;
-        in.SkipLine();
-        return true;
-    };
-    bool ok = true;
-    std::string_view line;
-    double raw[MaxAtoms + 1][3];  // every atom's row is written before it is used
-    RawBounds bounds;
-    int i = 1;
-    for (; i <= t_.FNAtoms && nextLine(line); ++i) {
-        // The usual columns are read in place; the blank-separated reading gives the same.
-        std::string_view symbol;
-        int32_t massDiff = 0, chargeCode = 0;
-        const bool fixed = scan::FixedCoordinates(line, raw[i]);
-        if (!fixed || !scan::FixedAtomFields(line, symbol, massDiff, chargeCode)) {
-            scan::LineFields fields(line, 30);
-            if (!fixed) {
-                fields = scan::LineFields(line);
-                for (double& c : raw[i]) c = fields.Real();
-            }
-            // The blank before the symbol and two characters of it: longer symbols are cut.
-            symbol = TrimBlanks(fields.Chars(3));
-            massDiff = fields.Int();
-            chargeCode = fields.Int();
-        }
-        bounds.Take(raw[i]);
-        ok &= setReadAtom(i, symbol, massDiff, chargeCode);
-    }
-    if (i <= t_.FNAtoms)
-        return refuse("atom block ends after " + std::to_string(i - 1) + " of " +
-                      std::to_string(t_.FNAtoms) + " atoms");
-    int32_t bondLines[kMaxBondLines][3];
-    int j = 0;
-    for (; j < bonds && nextLine(line); ++j) {
-        if (scan::FixedBond(line, bondLines[j])) continue;
-        scan::LineFields fields(line);
-        for (int32_t& v : bondLines[j]) v = fields.Int();
-    }
-    ok &= enterReadBonds(bondLines, j, j == bonds);
-    if (j < bonds)
-        return refuse("bond block ends after " + std::to_string(j) + " of " +
-                      std::to_string(bonds) + " bonds");
-    placeCoordinates(raw, bounds);
     return ok;
 }
 
@@ -500,7 +350,7 @@ bool TableReader::readSDBlocks(TextCursor& in, int bonds) {
 bool TableReader::readClearTextAtom(TextCursor& in, int32_t number, int slots, bool contab) {
     int32_t index = 0, atNum = 0, mass = 0, attrib = 0, charge = 0, k = slots;
     double x = 0, y = 0, z = 0;
-    const std::string atom = atomText(number);
+    const std::string atom = mdl::AtomText(number);
     if (contab && !in.ReadInt(index)) return refuse("no number where " + atom + " starts");
     if (!readInts(in, {&atNum, &mass, &attrib, &charge}) || !readReals(in, {&x, &y}) ||
         (contab && !(in.ReadReal(z) && in.ReadInt(k))))
@@ -528,7 +378,7 @@ bool TableReader::readClearTextAtom(TextCursor& in, int32_t number, int slots, b
             return refuse(atom + " names neighbour " + std::to_string(b) +
                           ", not an atom of a table");
         if (t < btSingle || t > btAromatic)
-            return refuse(bondText(number, b) + " has type " + std::to_string(t) +
+            return refuse(mdl::BondText(number, b) + " has type " + std::to_string(t) +
                           "; types are 1 to 4");
         e.ConnTo[s + 1] = static_cast<uint8_t>(b);
         e.TypConn[s + 1] = static_cast<uint8_t>(t);
@@ -556,7 +406,7 @@ bool TableReader::readConnTabBody(TextCursor& in) {
     t_.Clear();
     readNameLines(in, int64_t{lines} - 2 * int64_t{n}, t_.FStrucName);
     // Too many atoms is the reason given, though the atoms that fit are still read.
-    if (n > MaxAtoms) refuse(atomCountError(n, {}));
+    if (n > MaxAtoms) refuse(mdl::AtomCountError(n, {}));
     for (int32_t i = 1; i <= std::min(n, MaxAtoms) && ok && !in.Eof(); ++i)
         ok = readClearTextAtom(in, i, 0, true);
     ok = ok && n <= MaxAtoms;
@@ -577,7 +427,7 @@ bool TableReader::readCTABGBody(TextCursor& in) {
     t_.Clear();
     readNameLines(in, int64_t{lines} - int64_t{n}, t_.FStrucName);
     // Too many atoms is the reason given, though the atoms that fit are still read.
-    if (n > MaxAtoms) refuse(atomCountError(n, {}));
+    if (n > MaxAtoms) refuse(mdl::AtomCountError(n, {}));
     for (int32_t i = 1; i <= std::min(n, MaxAtoms) && ok && !in.Eof(); ++i)
         ok = readClearTextAtom(in, i, 8, false);
     ok = ok && n <= MaxAtoms;
@@ -603,11 +453,17 @@ bool TCTab::ReadFromMDLCTabStream(TStream& stream) {
     return ok;
 }
 
-bool TCTab::ReadFromMDLMolFile(TTextReader& f) {
-    FReadError.clear();
+bool TableReader::ReadMDL(TCTab& t, TTextReader& f, bool sdRecord, TPropRec* dataItems,
+                          MolExtras* extras, bool foldH) {
+    t.FReadError.clear();
+    if (extras) extras->Clear();
     TextCursor in(f);
-    TableReader r(*this);
-    return r.finishRead(in, r.readMolfile(in));
+    TableReader r(t, extras, foldH);
+    return r.finishRead(in, sdRecord ? r.readSDRecord(in, dataItems) : r.readMolfile(in));
+}
+
+bool TCTab::ReadFromMDLMolFile(TTextReader& f) {
+    return TableReader::ReadMDL(*this, f, false, nullptr, nullptr, false);
 }
 
 bool TCTab::ReadFromMDLMolStream(TStream& stream) {
@@ -619,10 +475,7 @@ bool TCTab::ReadFromMDLMolStream(TStream& stream) {
 }
 
 bool TCTab::ReadFromMDLSDFile(TTextReader& f, TPropRec* dataItems) {
-    FReadError.clear();
-    TextCursor in(f);
-    TableReader r(*this);
-    return r.finishRead(in, r.readSDRecord(in, dataItems));
+    return TableReader::ReadMDL(*this, f, true, dataItems, nullptr, false);
 }
 
 bool TCTab::ReadConnTabBody(TTextReader& f) {

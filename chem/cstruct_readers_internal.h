@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "chem/cstruct.h"
+#include "chem/cstruct_readers_wide.h"
 #include "chem/cstruct_scan.h"
 
 namespace qel::Cstruct {
@@ -22,11 +25,45 @@ struct __attribute__((visibility("hidden"))) RawBounds {
     }
 };
 
+// Lines every MDL reader tells apart.
+namespace __attribute__((visibility("hidden"))) mdl {
+    // The bond count of a counts line has three columns.
+    constexpr int kMaxBondLines = 999;
+    // A line that begins with "$$$$" (after blanks) ends an SD record.
+    bool IsRecordEnd(std::string_view line);
+    // The property block and the record end, which no atom or bond line can be.
+    bool EndsBlock(std::string_view line);
+    // The counts line of a molfile header, by its two counts and its version mark.
+    bool IsCountsLine(std::string_view line);
+    // The name of an SD data header ("> <NAME>", also with text around it); empty otherwise.
+    std::string_view DataFieldName(std::string_view line);
+    std::string AtomCountError(int n, std::string_view countsLine);
+    std::string AtomText(int atom);
+    // The atomic number of an atom-block symbol, deuterium and tritium as hydrogen; 0 for none.
+    int ElementOf(std::string_view symbol);
+    bool HasControlByte(std::string_view symbol);
+    // The (atom, value) entries of an "M  CHG", "M  ISO" or "M  RAD" line; gives their number.
+    int PropertyEntries(std::string_view line, int32_t(&entries)[8][2]);
+    // A counts line that announces the V3000 layout.
+    bool IsV3000(std::string_view countsLine);
+    std::string BondText(int a, int b);
+}  // namespace mdl
+
 class __attribute__((visibility("hidden"))) TableReader {
   public:
-    explicit TableReader(TCTab& table) : t_(table) {}
+    // extras, when given, receives what an MDL record holds beyond the table; foldH lets a
+    // record over MaxAtoms through explicit hydrogens be read with them folded.
+    explicit TableReader(TCTab& table, MolExtras* extras = nullptr, bool foldH = false)
+        : t_(table), x_(extras), foldH_(foldH && extras) {}
 
-    bool readCTabBlock(scan::TextCursor& in);
+    // A molfile or SD record read with what it holds beyond the table into extras (may be
+    // null); the result of the whole read, with the read error set.
+    static bool ReadMDL(TCTab& t, TTextReader& f, bool sdRecord, TPropRec* dataItems,
+                        MolExtras* extras, bool foldH);
+
+    // properties: the property block up to "M  END" follows, as in a molfile. Without them
+    // nothing past the bond block is looked at, so blocks can be read in sequence.
+    bool readCTabBlock(scan::TextCursor& in, bool properties = false);
     bool readMolfile(scan::TextCursor& in);
     bool readSDRecord(scan::TextCursor& in, TPropRec* dataItems);
     bool readConnTabBody(scan::TextCursor& in);
@@ -36,8 +73,32 @@ class __attribute__((visibility("hidden"))) TableReader {
 
   private:
     bool readSDBlocks(scan::TextCursor& in, int bonds);
-    // An "M  CHG" line.
-    void readChargeLine(std::string_view line, bool& first);
+    // Records of any size (cstruct_readers_wide.cpp, cstruct_v3000_read.cpp): read whole, with
+    // hydrogens folded when over MaxAtoms and allowed, then filled in as V2000 text. countsLine
+    // has been read; the table is left as it was when the record is refused for its size.
+    // filled: the table was cleared and filled (also when the record is then refused).
+    bool readWide(scan::TextCursor& in, const std::string& countsLine, bool& filled);
+    bool readWideV2000(scan::TextCursor& in, const std::string& countsLine, WideRecord& r);
+    bool readV3000(scan::TextCursor& in, WideRecord& r);
+    bool readV3000Atom(const std::vector<std::string_view>& fields, WideRecord& r,
+                       std::unordered_map<int32_t, int32_t>& position);
+    bool readV3000Bond(const std::vector<std::string_view>& fields, WideRecord& r,
+                       const std::unordered_map<int32_t, int32_t>& position);
+    // The SD data items after the property block, up to and including the "$$$$" line.
+    bool readDataItems(scan::TextCursor& in, TPropRec* dataItems, bool accepted);
+    void takeDataValue(std::string_view name, std::string_view value, TPropRec* dataItems,
+                       bool accepted);
+    struct PropertyState {
+        bool chargesSet = false, massesSet = false;
+    };
+    bool readPropertyBlock(scan::TextCursor& in);
+    // The next "M  CHG", "M  ISO" or "M  RAD" line of the property block; false at its end.
+    bool nextPropertyLine(scan::TextCursor& in, std::string_view& line);
+    bool readPropertyLine(std::string_view line, PropertyState& state);
+    bool setAtomProperty(char kind, int atom, int32_t value);
+    // The parity column of an atom line and the stereo field of a bond line, into extras.
+    void keepParity(int atom, int32_t parity);
+    void keepBondStereo(int32_t a, int32_t b, int32_t stereo);
     bool readClearTextAtom(scan::TextCursor& in, int32_t number, int slots, bool contab);
     bool setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode);
     bool enterReadBond(int a, int b, int bondType);
@@ -49,6 +110,8 @@ class __attribute__((visibility("hidden"))) TableReader {
     bool refuse(std::string reason);
 
     TCTab& t_;
+    MolExtras* x_;
+    bool foldH_;
 };
 
 }  // namespace qel::Cstruct

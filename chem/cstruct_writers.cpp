@@ -8,12 +8,11 @@
 
 #include "chem/cdata.h"
 #include "chem/cstruct.h"
+#include "chem/cstruct_writers_internal.h"
 
 namespace qel::Cstruct {
 
-namespace {
-
-void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+namespace writers {
 
 void appendf(std::string& out, const char* format, ...) {
     char buf[256];
@@ -24,7 +23,6 @@ void appendf(std::string& out, const char* format, ...) {
     if (n > 0) out.append(buf, static_cast<size_t>(std::min<int>(n, sizeof buf - 1)));
 }
 
-// A header or name text on one line: line breaks become blanks.
 std::string oneLine(const std::string& s, size_t maxLength) {
     std::string r = s.substr(0, maxLength);
     std::replace_if(
@@ -32,15 +30,14 @@ std::string oneLine(const std::string& s, size_t maxLength) {
     return r;
 }
 
-struct BondEntry {
-    int a, b, type;
-};
+namespace {
 
 bool listsNeighbour(const CTElem& e, int atom) {
     return std::find(e.ConnTo.begin(), e.ConnTo.end(), atom) != e.ConnTo.end();
 }
 
-// Every bond once, from its lower-numbered end unless only the higher end lists it.
+}  // namespace
+
 std::vector<BondEntry> bondList(const TCTab& tab) {
     std::vector<BondEntry> bonds;
     const int n = tab.GetNAtoms();
@@ -59,12 +56,10 @@ std::vector<BondEntry> bondList(const TCTab& tab) {
     return bonds;
 }
 
-// The mass number differs from the element's nominal one (0 counts as unset).
 bool isIsotope(const CTElem& e) {
     return e.AtWeight != 0 && e.AtWeight != static_cast<uint8_t>(Cdata::IntAtWeight(e.AtNum));
 }
 
-// "M  CHG" or "M  ISO" lines, at most eight entries per line.
 void appendPropertyLines(std::string& out, const char* tag,
                          const std::vector<std::pair<int, int>>& entries) {
     for (size_t first = 0; first < entries.size(); first += 8) {
@@ -76,9 +71,30 @@ void appendPropertyLines(std::string& out, const char* tag,
     }
 }
 
+std::vector<int> bondStereo(const MolExtras* extras, std::vector<BondEntry>& bonds) {
+    if (!extras || extras->bondStereo.empty()) return {};
+    std::vector<int> stereo(bonds.size(), 0);
+    for (const MolExtras::BondStereo& s : extras->bondStereo) {
+        const auto bond = std::find_if(bonds.begin(), bonds.end(), [&s](const BondEntry& b) {
+            return (b.a == s.a && b.b == s.b) || (b.a == s.b && b.b == s.a);
+        });
+        // A kept field naming no bond: the structure has changed since, and none fits.
+        if (bond == bonds.end()) return {};
+        *bond = {s.a, s.b, bond->type};
+        stereo[static_cast<size_t>(bond - bonds.begin())] = s.stereo;
+    }
+    return stereo;
+}
+
+}  // namespace writers
+
+namespace {
+
+using namespace writers;
+
 double columnValue(double v) { return std::clamp(v, -9999.9999, 99999.9999); }
 
-void appendAtomLine(std::string& out, const CTElem& e) {
+void appendAtomLine(std::string& out, const CTElem& e, int parity) {
     std::string symbol = Cdata::CElemSymb(e.AtNum);
     if (symbol.empty()) symbol = "*";
     int massDiff = 0;
@@ -87,28 +103,37 @@ void appendAtomLine(std::string& out, const CTElem& e) {
         if (diff >= -9 && diff <= 99) massDiff = diff;
     }
     const int chargeCode = e.Charge >= -3 && e.Charge <= 3 && e.Charge != 0 ? 4 - e.Charge : 0;
-    appendf(out, "%10.4f%10.4f%10.4f %-3s%2d%3d  0  0  0  0  0  0  0  0  0  0\n",
+    appendf(out, "%10.4f%10.4f%10.4f %-3s%2d%3d%3d  0  0  0  0  0  0  0  0  0\n",
             columnValue(e.Coords[1]), columnValue(e.Coords[2]), columnValue(e.Coords[3]),
-            symbol.c_str(), massDiff, chargeCode);
+            symbol.c_str(), massDiff, chargeCode, parity);
 }
 
-std::string ctabBlock(const TCTab& tab) {
+}  // namespace
+
+std::string writers::ctabBlock(const TCTab& tab, const MolExtras* extras) {
     std::string out;
-    const std::vector<BondEntry> bonds = bondList(tab);
+    std::vector<BondEntry> bonds = bondList(tab);
+    const std::vector<int> stereo = bondStereo(extras, bonds);
     appendf(out, "%3d%3zu  0  0  0  0  0  0  0  0999 V2000\n", tab.GetNAtoms(), bonds.size());
-    std::vector<std::pair<int, int>> charges, isotopes;
+    std::vector<std::pair<int, int>> charges, isotopes, radicals;
     for (int i = 1; i <= tab.GetNAtoms(); ++i) {
         const CTElem e = tab.GetAtomEntries(i);
-        appendAtomLine(out, e);
+        appendAtomLine(out, e, extras ? extras->parity[i] : 0);
         if (e.Charge != 0) charges.emplace_back(i, e.Charge);
         if (isIsotope(e)) isotopes.emplace_back(i, e.AtWeight);
+        if (extras && extras->radical[i] != 0) radicals.emplace_back(i, extras->radical[i]);
     }
-    for (const BondEntry& b : bonds) appendf(out, "%3d%3d%3d  0  0  0  0\n", b.a, b.b, b.type);
+    for (size_t k = 0; k < bonds.size(); ++k)
+        appendf(out, "%3d%3d%3d%3d  0  0  0\n", bonds[k].a, bonds[k].b, bonds[k].type,
+                stereo.empty() ? 0 : stereo[k]);
     appendPropertyLines(out, "CHG", charges);
     appendPropertyLines(out, "ISO", isotopes);
+    appendPropertyLines(out, "RAD", radicals);
     out += "M  END\n";
     return out;
 }
+
+namespace {
 
 std::string molfile(const TCTab& tab, std::string& progName, const std::string& initials,
                     int32_t regNo, const std::string& comment) {
@@ -123,7 +148,7 @@ std::string molfile(const TCTab& tab, std::string& progName, const std::string& 
             t.tm_mon + 1, t.tm_mday, t.tm_year % 100, t.tm_hour, t.tm_min, threeD ? "3D" : "2D");
     if (regNo > 0) appendf(out, "%2d%10.5f%12.5f%6d", 0, 0.0, 0.0, regNo % 1000000);
     out += '\n' + oneLine(comment, 80) + '\n';
-    return out + ctabBlock(tab);
+    return out + ctabBlock(tab, nullptr);
 }
 
 std::string clearText(const TCTab& tab) {
@@ -177,9 +202,11 @@ void writeStream(TStream& stream, const std::string& text) {
 
 }  // namespace
 
-void TCTab::WriteToMDLCTabFile(TTextWriter& f) const { f.Write(ctabBlock(*this)); }
+void TCTab::WriteToMDLCTabFile(TTextWriter& f) const { f.Write(ctabBlock(*this, nullptr)); }
 
-void TCTab::WriteToMDLCTabStream(TStream& stream) const { writeStream(stream, ctabBlock(*this)); }
+void TCTab::WriteToMDLCTabStream(TStream& stream) const {
+    writeStream(stream, ctabBlock(*this, nullptr));
+}
 
 void TCTab::WriteToClearTextFile(TTextWriter& f) const { f.Write(clearText(*this)); }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Internal to the run-time library: a temporary file beside a target that replaces the target
 // only when committed, behind WriteFileAtomically, TMemoryStream::SaveToFile and TTextWriter.
+// A target that is no regular file (a pipe, a terminal, /dev/null) is written directly: there is
+// nothing to replace. A symbolic link is followed, so the link stays and its target is replaced.
 
 #include <cstddef>
 #include <string>
@@ -23,8 +25,10 @@ class AtomicFile {
     void Discard();
 
   private:
+    bool openDirect();
+
     std::string target_;
-    std::string temp_;
+    std::string temp_;  // empty when the target is written directly
     int fd_ = -1;
     int error_ = 0;  // errno of the first failure, kept across the clean-up
 };

@@ -129,4 +129,10 @@ class TStringStream : public TMemoryStream {
 void WriteFileAtomically(const std::string& fileName, const void* data, size_t size,
                          bool durable = true);
 
+// Whether fileName (without folder) is a temporary file that WriteFileAtomically or TTextWriter
+// made on this machine for target, in a process that no longer runs: what a killed run leaves
+// behind. The temporary names carry the machine's name, so that of another machine sharing the
+// folder, whose process cannot be seen from here, is never taken for abandoned.
+bool IsAbandonedTemporary(const std::string& fileName, std::string& target);
+
 }  // namespace qel

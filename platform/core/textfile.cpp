@@ -361,11 +361,16 @@ int64_t TTextReader::LineNumber() const { return impl_->line; }
 
 struct TTextWriter::Impl {
     rtl::AtomicFile file;
+    TStream* stream = nullptr;  // written instead of the file when set
     std::string pending;
     std::string lineBreak = "\n";
 
+    bool IsOpen() const { return stream || file.IsOpen(); }
     void Flush() {
-        file.Write(pending.data(), pending.size());
+        if (stream)
+            stream->WriteBuffer(pending.data(), static_cast<int64_t>(pending.size()));
+        else
+            file.Write(pending.data(), pending.size());
         pending.clear();
     }
 };
@@ -375,11 +380,18 @@ TTextWriter::~TTextWriter() = default;
 
 bool TTextWriter::Open(const std::string& fileName) {
     impl_->pending.clear();
+    impl_->stream = nullptr;
     return impl_->file.Open(fileName);
 }
 
+void TTextWriter::Open(TStream& stream) {
+    impl_->pending.clear();
+    impl_->file.Discard();
+    impl_->stream = &stream;
+}
+
 void TTextWriter::Write(const std::string& text) {
-    if (!impl_->file.IsOpen()) return;
+    if (!impl_->IsOpen()) return;
     impl_->pending += text;
     if (impl_->pending.size() >= kChunk) impl_->Flush();
 }
@@ -392,9 +404,11 @@ void TTextWriter::WriteLn(const std::string& text) {
 void TTextWriter::SetLineBreak(const std::string& lineBreak) { impl_->lineBreak = lineBreak; }
 
 bool TTextWriter::Close() {
-    if (!impl_->file.IsOpen()) return false;
+    if (!impl_->IsOpen()) return false;
     impl_->Flush();
-    return impl_->file.Commit();
+    if (!impl_->stream) return impl_->file.Commit();
+    impl_->stream = nullptr;
+    return true;
 }
 
 }  // namespace qel

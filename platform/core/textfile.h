@@ -62,6 +62,9 @@ class TTextWriter {
     ~TTextWriter();  // an unfinished file is discarded
     // Open and Close leave the system's reason in errno when they return false.
     bool Open(const std::string& fileName);  // false when no file can be made beside it
+    // Writes into a stream instead, for text wanted in memory (a record to be put in order
+    // among others); Close writes out what is pending.
+    void Open(TStream& stream);
     void Write(const std::string& text);
     void WriteLn(const std::string& text = "");       // text and the line break
     void SetLineBreak(const std::string& lineBreak);  // "\n" unless set (e.g. "\r\n")

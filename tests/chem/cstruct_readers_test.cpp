@@ -179,7 +179,7 @@ TEST(MolStream, ReadersStopAfterTheLastLineTheyNeed) {
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(tab.GetStrucName(), "ethane");
     bool eos = false;
-    EXPECT_EQ(Streams::ReadLnStream(stream, eos), "M  END");
+    EXPECT_EQ(Streams::ReadLnStream(stream, eos), "next");  // the property block is the record's
 
     TStringStream block(Counts(1, 0) + AtomLine(0, 0, 0, "S") + Counts(1, 0) +
                         AtomLine(0, 0, 0, "P"));
@@ -424,7 +424,7 @@ TEST(SDReader, ChargeLinesSupersedeTheAtomBlock) {
         Header("glycine zwitterion") + Counts(5, 4) + AtomLine(0, 0, 0, "N", 0, 5) +
         AtomLine(1, 0, 0, "C") + AtomLine(2, 0, 0, "C") + AtomLine(3, 0, 0, "O") +
         AtomLine(2, 1, 0, "O") + BondLine(1, 2, 1) + BondLine(2, 3, 1) + BondLine(3, 4, 1) +
-        BondLine(3, 5, 2) + "M  CHG  2   1   1   4  -1\nM  CHG  1  99   2\nM  END\n$$$$\n";
+        BondLine(3, 5, 2) + "M  CHG  2   1   1   4  -1\nM  END\n$$$$\n";
     TCTab tab(nullptr);
     ASSERT_TRUE(ReadSD(tab, record, nullptr));
     const int expected[6] = {0, 1, 0, 0, -1, 0};

@@ -210,7 +210,8 @@ TEST(QelchemInfo, ShardsSplitTheRecordsBetweenThem) {
 TEST(QelchemInfo, MissingFileFailsButTheOthersAreRead) {
     const Outcome r = qelchem("info --tsv " + kData + "absent.sdf " + kQuery);
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("absent.sdf: cannot open"), std::string::npos);
+    EXPECT_NE(r.err.find("cannot open " + kData + "absent.sdf: No such file or directory"),
+              std::string::npos);
     EXPECT_NE(r.out.find("carbonyl\t\tCH2O\t"), std::string::npos) << r.out;
 }
 
@@ -611,12 +612,20 @@ TEST(QelchemDraw, TemporariesOfAKilledRunAreRemovedByTheNext) {
     if (gone == 0) _exit(0);
     ASSERT_GT(gone, 0);
     waitpid(gone, nullptr, 0);
-    const std::string dead = "1-ethanol.png." + std::to_string(gone) + "-0.tmp";
-    const std::string alive = "9-x.png." + std::to_string(getpid()) + "-3.tmp";
-    for (const std::string& name : {dead, alive, std::string("notes.tmp")})
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    // Only this machine can tell whether a process of its own still runs.
+    const std::string dead =
+        "1-ethanol.png." + std::string(host) + "." + std::to_string(gone) + "-0.tmp";
+    const std::string alive =
+        "9-x.png." + std::string(host) + "." + std::to_string(getpid()) + "-3.tmp";
+    const std::string elsewhere = "3-x.png.other-machine." + std::to_string(gone) + "-0.tmp";
+    for (const std::string& name : {dead, alive, elsewhere, std::string("notes.tmp")})
         writeFile(dir.Path(name), "partial");
     EXPECT_EQ(qelchem("draw --shard 1/2 " + kSmall + " -o " + dir.Path("")).code, 2);
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{alive, "notes.tmp"}));
+    std::vector<std::string> kept{alive, elsewhere, "notes.tmp"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(dir.Names(), kept);
 }
 
 }  // namespace
@@ -790,7 +799,7 @@ TEST(QelchemPipes, ConvertWritesToStandardOutputForTheNextTool) {
     ASSERT_EQ(rows.size(), 3u) << piped.out;
     EXPECT_EQ(fields(rows[1])[1], "ethanol");
     EXPECT_EQ(fields(rows[2])[3], "C2H4O2");
-    // The clear-text writer's temporary file goes into a private folder of TMPDIR, gone after.
+    // Clear text goes out record by record, with no temporary file anywhere.
     qel::test::TempDir tmp;
     ASSERT_TRUE(tmp.Ok());
     const Outcome ctab = qelchem("convert --to ctab " + kSmall, "TMPDIR=" + tmp.Path("") + " ");
@@ -799,8 +808,8 @@ TEST(QelchemPipes, ConvertWritesToStandardOutputForTheNextTool) {
     EXPECT_TRUE(std::filesystem::is_empty(tmp.Path("")));
     const Outcome noTemp =
         qelchem("convert --to ctab " + kSmall, "TMPDIR=" + tmp.Path("none") + " ");
-    EXPECT_EQ(noTemp.code, 1);
-    EXPECT_NE(noTemp.err.find("cannot write"), std::string::npos) << noTemp.err;
+    EXPECT_EQ(noTemp.code, 2) << noTemp.err;
+    EXPECT_EQ(noTemp.out, ctab.out);
     const Outcome mol = qelchem("convert --to mol -o - " + kSmall);
     EXPECT_EQ(mol.out.rfind("ethanol\n", 0), 0u) << mol.out;
     EXPECT_EQ(mol.out.find("$$$$"), std::string::npos);

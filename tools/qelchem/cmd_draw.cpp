@@ -1,9 +1,6 @@
 // qelchem draw: one PNG per record, drawn by the shared structure picture.
-#include <signal.h>
-
 #include <atomic>
 #include <cctype>
-#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -11,6 +8,7 @@
 #include <vector>
 
 #include "chem/molpicture.h"
+#include "platform/core/streams.h"
 #include "tools/qelchem/cli.h"
 #include "tools/qelchem/records.h"
 
@@ -38,11 +36,14 @@ void sizeOf(const std::string& text, qel::Molpicture::PictureOptions& picture) {
 }
 
 // Record names become file names: anything but letters, digits, '-' and '.' turns into '_'.
-std::string fileNameOf(const Record& r) {
+// The record's index within its file leads; with several files the file's place among them
+// comes first, so records of different files never share a name.
+std::string fileNameOf(const Record& r, int fileNumber) {
     std::string name = r.tab.GetStrucName().substr(0, 40);
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.') c = '_';
-    return std::to_string(r.index) + (name.empty() ? "" : "-" + name) + ".png";
+    const std::string file = fileNumber > 0 ? std::to_string(fileNumber) + "-" : "";
+    return file + std::to_string(r.index) + (name.empty() ? "" : "-" + name) + ".png";
 }
 
 bool endsWithPng(const std::string& s) {
@@ -52,28 +53,17 @@ bool endsWithPng(const std::string& s) {
     return ext == ".png";
 }
 
-bool allDigits(const std::string& s) {
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-}
-
-// A picture is written to "NAME.png.PID-N.tmp" beside it and renamed when whole; a run that was
-// killed leaves that file behind. Such files of processes that no longer run are removed when the
-// next run starts in the folder; those of a run still going (another shard) stay.
+// A picture is written to a temporary file beside it and renamed when whole; a run that was
+// killed leaves that file behind. Such files of this machine's processes that no longer run are
+// removed when the next run starts in the folder; those of a run still going (another shard,
+// maybe on another machine sharing the folder) stay.
 void removeStaleTemporaries(const std::filesystem::path& dir) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".tmp") != 0) continue;
-        const std::string stem = name.substr(0, name.size() - 4);
-        const size_t dot = stem.rfind('.');
-        if (dot == std::string::npos || !endsWithPng(stem.substr(0, dot))) continue;
-        const std::string owner = stem.substr(dot + 1);
-        const size_t dash = owner.find('-');
-        if (dash == std::string::npos || !allDigits(owner.substr(0, dash)) ||
-            !allDigits(owner.substr(dash + 1)) || dash > 9)
-            continue;
-        const pid_t pid = static_cast<pid_t>(std::stol(owner.substr(0, dash)));
-        if (::kill(pid, 0) != 0 && errno == ESRCH) std::filesystem::remove(entry.path(), ec);
+        std::string target;
+        if (qel::IsAbandonedTemporary(entry.path().filename().string(), target) &&
+            endsWithPng(target))
+            std::filesystem::remove(entry.path(), ec);
     }
 }
 
@@ -126,8 +116,10 @@ int RunDraw(const Args& args) {
     if (single) drawOptions.jobs = 1;
     RecordWalker walker(drawOptions);
     std::atomic<bool> drawn = false;
-    for (const std::string& file : args.Operands()) {
-        walker.Walk(file, [&](const Record& r, Output& result) {
+    const std::vector<std::string>& files = args.Operands();
+    for (size_t f = 0; f < files.size(); ++f) {
+        const int fileNumber = files.size() > 1 ? static_cast<int>(f) + 1 : 0;
+        walker.Walk(files[f], [&](const Record& r, Output& result) {
             if (single && drawn) return;  // one picture for one file name
             if (std::string problem = qel::Molpicture::PictureProblem(r.tab, picture);
                 !problem.empty()) {
@@ -137,7 +129,7 @@ int RunDraw(const Args& args) {
             std::unique_ptr<qel::Molpicture::StructurePicturer> picturer = picturers.Take();
             const auto bitmap = picturer->Draw(r.tab, picture);
             picturers.Give(std::move(picturer));
-            const std::string target = single ? *out : (dir / fileNameOf(r)).string();
+            const std::string target = single ? *out : (dir / fileNameOf(r, fileNumber)).string();
             try {
                 bitmap->SaveToFile(target);
                 drawn = true;

@@ -38,6 +38,10 @@ const char* refusedKind(const std::string& head) {
     return nullptr;
 }
 
+InputError cannotOpen(const std::string& file, int error) {
+    return {"cannot open " + file + ": " + std::strerror(error)};
+}
+
 }  // namespace
 
 // The bytes of a file descriptor, the first few read ahead to tell what they are.
@@ -97,13 +101,14 @@ class Input::Source : public qel::TStream {
 Input::Input(const std::string& file) {
     const bool standardInput = file == "-";
     const int fd = standardInput ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw InputError{"cannot open"};
+    if (fd < 0) throw cannotOpen(file, errno);
     source_ = std::make_unique<Source>(fd, !standardInput);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) throw InputError{"cannot open"};
+    if (::fstat(fd, &st) != 0) throw cannotOpen(file, errno);
+    if (S_ISDIR(st.st_mode)) throw cannotOpen(file, EISDIR);
     if (S_ISREG(st.st_mode)) size_ = st.st_size;
     const std::string& head = source_->Head(kSniffBytes);
-    if (const char* kind = refusedKind(head)) throw InputError{kind};
+    if (const char* kind = refusedKind(head)) throw InputError{file + ": " + kind};
     if (qel::TGzipStream::IsGzip(head.data(), head.size()))
         gzip_ = std::make_unique<qel::TGzipStream>(*source_);
 }

@@ -11,9 +11,10 @@
 
 namespace qelchem {
 
-// Why an input cannot be read, for a message after its name.
+// Why an input cannot be read: the whole message, naming the input and, when the system refused
+// it, the system's reason ("cannot open x.sdf: No such file or directory").
 struct InputError {
-    std::string reason;
+    std::string message;
 };
 
 class Input {

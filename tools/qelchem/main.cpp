@@ -62,19 +62,24 @@ const std::vector<Command>& Commands() {
         kRecordHelp;
     static const std::string convertUsage =
         std::string(
-            "usage: qelchem convert FILE... [-o OUT.mol|OUT.sdf|OUT.ctab] [--to mol|sd|ctab]\n"
+            "usage: qelchem convert FILE... [-o OUT.mol|OUT.sdf|OUT.ctab]\n"
+            "                       [--to mol|mol3000|sd|sd3000|ctab]\n"
             "Writes the records as one molfile (first record), an SD file or a "
-            "clear-text /CONTAB file.\nWithout -o (or with -o -) they go to the standard "
-            "output, as --to says (default sd).\nCoordinates stay in the input's own units.\n") +
+            "clear-text /CONTAB file,\nin the V2000 layout or, with mol3000 and sd3000, "
+            "the V3000 one. --to names the format,\nelse the name of -o does; without -o "
+            "(or with -o -) the records go to the standard\noutput (default sd). Data items, "
+            "bond stereo and atom parity are kept as read; what\nthe format cannot hold is "
+            "named in one warning. Coordinates stay in the input's units.\n") +
         kRecordHelp;
     static const std::string drawUsage =
         std::string(
             "usage: qelchem draw FILE... -o DIR|FILE.png [--size WxH] [--mode M] [--smooth]\n"
-            "One PNG picture per record, named INDEX-NAME.png in DIR; with FILE.png only the\n"
-            "first record is drawn. Pictures keep the file's layout (y upwards) and are drawn\n"
-            "on --jobs threads. A picture is written whole or not at all; the\n"
-            "NAME.png.PID-N.tmp files of a run that was killed are removed by the next run in\n"
-            "the folder.\n"
+            "One PNG picture per record, named INDEX-NAME.png in DIR (with several files\n"
+            "N-INDEX-NAME.png for the N-th file); with FILE.png only the first record is\n"
+            "drawn. Pictures keep the file's layout (y upwards) and are drawn on --jobs\n"
+            "threads. A picture is written whole or not at all; the NAME.png.HOST.PID-N.tmp\n"
+            "files a killed run on this machine left are removed by the next run in the\n"
+            "folder.\n"
             "  --size WxH  picture size in pixels (default 300x200)\n"
             "  --mode M    skeleton, hetero (default), all or numbers: which atoms are "
             "labelled\n"

@@ -115,6 +115,7 @@ namespace {
 // One table per record of a batch, kept from reading to visiting.
 struct Slot {
     TCTab tab{nullptr};
+    qel::Cstruct::MolExtras extras;
     bool ok = false;
     bool longLine = false;
     std::string why;
@@ -344,7 +345,7 @@ class Pipeline {
             if (used == slots.size()) slots.push_back(std::make_unique<Slot>());
             Slot& s = *slots[used];
             s.first = reader.LineNumber();
-            s.ok = ReadRecord(s.tab, format_, reader);
+            s.ok = ReadRecord(s.tab, format_, reader, nullptr, &s.extras);
             s.end = reader.LineNumber();
             s.why = s.ok ? std::string() : s.tab.GetReadError();
             s.longLine = !s.ok && IsLongLineError(s.why);
@@ -423,7 +424,7 @@ class Pipeline {
                        s.why.empty() ? " cannot be read" : ": " + s.why);
                 continue;
             }
-            const Record r{file_,   index, lineOffset + s.first, s.tab, format_, &lines,
+            const Record r{file_,   index, lineOffset + s.first, s.tab, format_, s.extras, &lines,
                            s.first, s.end};
             visit_(r, b.out);
             if (b.out.stop_) {
@@ -503,7 +504,7 @@ bool RecordWalker::Walk(const std::string& file, const Visit& visit) {
     try {
         input = std::make_unique<Input>(file);
     } catch (const InputError& e) {
-        Warn(file + ": " + e.reason);
+        Warn(e.message);
         failed_ = true;
         return false;
     }

@@ -31,6 +31,8 @@ struct Record {
     int64_t line;   // first line of the record
     qel::Cstruct::TCTab& tab;
     Format format;
+    // What the record holds beyond the table: data items, stereo fields, parity, radicals.
+    const qel::Cstruct::MolExtras& extras;
 
     // The record as it stands in the file.
     std::string_view Text() const;

@@ -1,0 +1,171 @@
+// The SD record reader: header, atom and bond blocks read as blank-separated fields, the
+// property block, and the data items up to the "$$$$" line.
+#include <algorithm>
+#include <string>
+
+#include "chem/cstruct_readers_internal.h"
+#include "platform/core/rtl.h"
+
+namespace qel::Cstruct {
+
+using scan::TextCursor;
+
+namespace {
+
+constexpr std::string_view kItemNames[NumPropRecs] = {
+    "MELTP", "BOILP", "DENSI", "REFRX", "LGKOC", "ACCOF", "WAALA", "WAALB", "WSOLU", "DHF0",
+    "DFF0",  "LOGKF", "ENTR0", "LOGHY", "DIPOL", "HEATV", "MOLVL", "RETIX", "CRITT", "POLAR"};
+
+// A blank line ends a data item's value.
+bool endsValue(std::string_view line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return IsBlank(c); });
+}
+
+}  // namespace
+
+bool TableReader::readSDRecord(TextCursor& in, TPropRec* dataItems) {
+    // Name, two header lines and the counts line; a "$$$$" among them ends a broken record.
+    std::string name;
+    std::string_view line;
+    int n = 0, m = 0, headerLines = 0;
+    bool ended = false;
+    for (; headerLines < 4 && !ended && in.ReadLine(line); ++headerLines) {
+        ended = mdl::IsRecordEnd(line);
+        if (headerLines == 0) name = line;
+        if (headerLines == 3) n = scan::IntField(line, 1, 3), m = scan::IntField(line, 4, 3);
+    }
+    const bool whole = !ended && headerLines == 4;
+    const bool wide = whole && (mdl::IsV3000(line) || (n > MaxAtoms && foldH_));
+    bool accepted = whole && n >= 1 && n <= MaxAtoms && !wide;
+    bool ok = accepted;
+    if (!whole)
+        refuse("the record ends inside its header");
+    else if (!accepted && !wide)
+        refuse(mdl::AtomCountError(n, line));
+    if (accepted) {
+        t_.Clear();
+        t_.FStrucName = name;
+        t_.FNAtoms = n;
+        ok = readSDBlocks(in, m);
+        ok &= readPropertyBlock(in);
+    } else if (wide) {
+        ok = readWide(in, std::string(line), accepted);
+        if (accepted) t_.FStrucName = name;
+    }
+    if (dataItems)
+        for (int k = 0; k < NumPropRecs; ++k) dataItems[k].Name.clear();
+    if (!ended) ok &= readDataItems(in, dataItems, accepted);
+    t_.Changed();
+    return ok;
+}
+
+// Each item is its header line and the value lines up to a blank line; other lines between
+// items are passed over.
+bool TableReader::readDataItems(TextCursor& in, TPropRec* dataItems, bool accepted) {
+    bool ok = true, foreign = false;
+    std::string_view line;
+    while (in.ReadLine(line) && !mdl::IsRecordEnd(line)) {
+        // Without its "$$$$" line the record runs into the next one: what follows is not its.
+        if (foreign || mdl::IsCountsLine(line)) {
+            if (!foreign) ok = refuse("no $$$$ line before the record at " + scan::Quote(line));
+            foreign = true;
+            continue;
+        }
+        const std::string_view field = mdl::DataFieldName(line);
+        if (field.empty()) continue;
+        const std::string name(field);
+        if (x_) x_->data.emplace_back(name, std::string());
+        std::string_view value;
+        for (bool first = true; in.PeekLine(value) && !mdl::IsRecordEnd(value) &&
+                                !endsValue(value) && !mdl::IsCountsLine(value);
+             first = false) {
+            in.SkipLine();
+            if (first) takeDataValue(name, value, dataItems, accepted);
+            if (!x_) continue;
+            std::string& text = x_->data.back().second;
+            if (!first) text += '\n';
+            text += value;
+        }
+        if (in.PeekLine(value) && endsValue(value)) in.SkipLine();
+    }
+    return ok;
+}
+
+// The first value line of the CAS number and of the numeric items.
+void TableReader::takeDataValue(std::string_view name, std::string_view value, TPropRec* dataItems,
+                                bool accepted) {
+    // The CAS number of a refused record must not land on the structure left in the table.
+    if (name == "CAS_RN" || name == "CASREGNR") {
+        if (accepted) t_.SetCASNr(std::string(value));
+        return;
+    }
+    const auto item = std::find(std::begin(kItemNames), std::end(kItemNames), name);
+    double v = 0;
+    if (!dataItems || item == std::end(kItemNames) || ScanRealPrefix(TrimBlanks(value), v) == 0)
+        return;
+    TPropRec* free = std::find_if(dataItems, dataItems + NumPropRecs,
+                                  [](const TPropRec& p) { return p.Name.empty(); });
+    if (free != dataItems + NumPropRecs) {
+        free->Name = *item;
+        free->Value = v;
+    }
+}
+
+// Atom and bond lines of an SD record, read as blank-separated fields. Both blocks end early at
+// an "M  " or "$$$$" line, which is left for the data-item scan.
+bool TableReader::readSDBlocks(TextCursor& in, int bonds) {
+    auto nextLine = [&in](std::string_view& line) {
+        if (!in.PeekLine(line) || mdl::EndsBlock(line)) return false;
+        in.SkipLine();
+        return true;
+    };
+    bool ok = true;
+    std::string_view line;
+    double raw[MaxAtoms + 1][3];  // every atom's row is written before it is used
+    RawBounds bounds;
+    int i = 1;
+    for (; i <= t_.FNAtoms && nextLine(line); ++i) {
+        // The usual columns are read in place; the blank-separated reading gives the same.
+        std::string_view symbol;
+        int32_t massDiff = 0, chargeCode = 0;
+        const bool fixed = scan::FixedCoordinates(line, raw[i]);
+        if (fixed && scan::FixedAtomFields(line, symbol, massDiff, chargeCode)) {
+            if (x_) keepParity(i, scan::IntField(line, 40, 3));
+        } else {
+            scan::LineFields fields(line, 30);
+            if (!fixed) {
+                fields = scan::LineFields(line);
+                for (double& c : raw[i]) c = fields.Real();
+            }
+            // The blank before the symbol and two characters of it: longer symbols are cut.
+            symbol = TrimBlanks(fields.Chars(3));
+            massDiff = fields.Int();
+            chargeCode = fields.Int();
+            if (x_) keepParity(i, fields.Int());
+        }
+        bounds.Take(raw[i]);
+        ok &= setReadAtom(i, symbol, massDiff, chargeCode);
+    }
+    if (i <= t_.FNAtoms)
+        return refuse("atom block ends after " + std::to_string(i - 1) + " of " +
+                      std::to_string(t_.FNAtoms) + " atoms");
+    int32_t bondLines[mdl::kMaxBondLines][3];
+    int j = 0;
+    for (; j < bonds && nextLine(line); ++j) {
+        int32_t(&abt)[3] = bondLines[j];
+        if (scan::FixedBond(line, abt)) {
+            if (x_) keepBondStereo(abt[0], abt[1], scan::IntField(line, 10, 3));
+            continue;
+        }
+        scan::LineFields fields(line);
+        for (int32_t& v : abt) v = fields.Int();
+        if (x_) keepBondStereo(abt[0], abt[1], fields.Int());
+    }
+    ok &= enterReadBonds(bondLines, j, j == bonds);
+    if (j < bonds)
+        return refuse("bond block ends after " + std::to_string(j) + " of " +
+                      std::to_string(bonds) + " bonds");
+    placeCoordinates(raw, bounds);
+    return ok;
+}
+}  // namespace qel::Cstruct
