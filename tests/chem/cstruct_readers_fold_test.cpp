@@ -120,7 +120,13 @@ TEST(FoldHydrogens, HydrogensThatMustStayKeepTheRecordRefused) {
         EXPECT_EQ(r.extras.foldedH, c.foldedH);
         if (c.foldedH != 0) {
             EXPECT_EQ(r.tab.GetNAtoms(), 65 - c.foldedH);
-            EXPECT_EQ(Formula(r.tab).substr(0, 10), "6x21 1x44 ");
+            // Hydrogen isotopes stand in parts of their own; all hydrogens together stay 44.
+            Cform::TFormulaRec f;
+            ASSERT_TRUE(r.tab.CalcMolecularFormula(f));
+            int hydrogens = 0;
+            for (int p = 1; p <= f.NumAtoms; ++p) hydrogens += f.AtNum[p] == 1 ? f.AtCnt[p] : 0;
+            EXPECT_EQ(hydrogens, 44);
+            EXPECT_EQ(Formula(r.tab).substr(0, 5), "6x21 ");
         }
     }
 }
