@@ -7,8 +7,8 @@
 
 #include "chem/cdata.h"
 #include "chem/cform.h"
+#include "chem/molfacts.h"
 #include "python/src/bindings.h"
-#include "tools/qelchem/molecule.h"
 
 namespace py = pybind11;
 
@@ -30,12 +30,12 @@ class Formula {
         checkReadable(form, text);
         form.SetMolFormula(text);
         if (form.GetNumAtoms() == 0) throw py::value_error("no formula in '" + text + "'");
-        return Formula(qelchem::PartsOf(form));
+        return Formula(qel::Crecords::PartsOf(form));
     }
 
-    std::string Text() const { return qelchem::DescribeFormula(parts_).text; }
-    double ExactMass() const { return qelchem::DescribeFormula(parts_).exactMass; }
-    int32_t NominalMass() const { return qelchem::DescribeFormula(parts_).nominalMass; }
+    std::string Text() const { return qel::Crecords::DescribeFormula(parts_).text; }
+    double ExactMass() const { return qel::Crecords::DescribeFormula(parts_).exactMass; }
+    int32_t NominalMass() const { return qel::Crecords::DescribeFormula(parts_).nominalMass; }
     double Weight() const {
         TMolForm form(nullptr);
         load(form);
@@ -120,7 +120,7 @@ std::vector<Formula> FormulasOfMass(double mass,
     form.InitFindFormula(mass, tolerance, lower, upper);
     while (static_cast<int64_t>(found.size()) < limit &&
            (exact ? form.FindFormulaExactMass(valence) : form.FindFormulaNominalMass(valence))) {
-        found.emplace_back(qelchem::PartsOf(form));
+        found.emplace_back(qel::Crecords::PartsOf(form));
         // The search goes round again after its last combination: back at the upper counts.
         bool wrapped = true;
         for (int32_t i = 1; i <= upper.NumAtoms; ++i)

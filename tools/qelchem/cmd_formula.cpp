@@ -4,13 +4,16 @@
 
 #include "chem/cdata.h"
 #include "chem/cform.h"
+#include "chem/molfacts.h"
 #include "tools/qelchem/cli.h"
-#include "tools/qelchem/molecule.h"
 #include "tools/qelchem/output.h"
 
 namespace qelchem {
 
 using qel::Cform::TFormulaRec;
+using qel::Crecords::DescribeFormula;
+using qel::Crecords::FormulaFacts;
+using qel::Crecords::PartsOf;
 
 namespace {
 
