@@ -1,6 +1,7 @@
 #include "chem/crecords_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace qel::Crecords {
 
@@ -25,22 +26,33 @@ std::string longLineReason() {
            "; not a structure file, the rest is skipped";
 }
 
-// The records of a piece of records: its stretches that are records at all.
-int64_t recordsIn(const Piece& piece, RecordFormat format) {
-    int64_t records = 0;
-    size_t begin = 0;
-    for (const size_t end : piece.ends) {
-        const std::string_view text = std::string_view(piece.text).substr(begin, end - begin);
-        if (!IsNoRecord(format, text)) ++records;
-        begin = end;
+// Where the first line longer than kMaxLineBytes starts, or npos. Only a stretch that long
+// without LF can hold one, so lines are looked at one by one only there.
+size_t firstLongLine(std::string_view text) {
+    for (size_t from = 0; text.size() - from > kMaxLineBytes;) {
+        const size_t lf = std::min(text.find('\n', from), text.size());
+        for (size_t at = from; at < lf && lf - at > kMaxLineBytes;) {
+            const size_t e = LineEnd(text, at);
+            if (e - at > kMaxLineBytes) return at;
+            at = PastLineEnd(text, e);
+        }
+        if (lf == text.size()) break;
+        from = lf + 1;
     }
-    return records;
+    return std::string_view::npos;
 }
 
 }  // namespace
 
 int64_t LineEndsIn(std::string_view text) {
-    int64_t ends = std::count(text.begin(), text.end(), '\n');
+    int64_t ends = 0;
+    const char* const end = text.data() + text.size();
+    for (const char* p = text.data();; ++ends) {
+        const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
+        if (!lf) break;
+        p = static_cast<const char*>(lf) + 1;
+    }
+    // A CR not followed by LF ends a line of its own; texts with CRs are rare.
     for (size_t p = text.find('\r'); p != std::string_view::npos; p = text.find('\r', p + 1))
         if (p + 1 == text.size() || text[p + 1] != '\n') ++ends;
     return ends;
@@ -55,7 +67,7 @@ bool NumberingCutter::Next(NumberedPiece& piece) {
     }
     if (ended_ || !cutter_.Next(piece.piece)) return false;
     piece.format = cutter_.GetFormat();
-    if (piece.piece.kind == Piece::Records) scanLines(piece);
+    if (piece.piece.kind == Piece::Records) splitAtLongLine(piece);
     number(piece);
     if (haveLongLine_) {
         number(longLine_);
@@ -65,45 +77,43 @@ bool NumberingCutter::Next(NumberedPiece& piece) {
     return true;
 }
 
-void NumberingCutter::scanLines(NumberedPiece& piece) {
+void NumberingCutter::splitAtLongLine(NumberedPiece& piece) {
     Piece& p = piece.piece;
     const std::string_view text(p.text);
-    for (size_t at = 0; at < text.size();) {
-        const size_t e = LineEnd(text, at);
-        if (e - at > kMaxLineBytes) {
-            // Cut before the record of the long line; the lines before it in that record
-            // number the long line.
-            const auto record = std::upper_bound(p.ends.begin(), p.ends.end(), at);
-            const size_t start = record == p.ends.begin() ? 0 : *(record - 1);
-            longLine_.format = piece.format;
-            longLine_.piece.kind = Piece::LongLine;
-            longLine_.piece.text.clear();
-            longLine_.piece.ends.clear();
-            longLine_.piece.lines = LineEndsIn(text.substr(start, at - start));
-            haveLongLine_ = true;
-            p.ends.erase(record, p.ends.end());
-            p.text.resize(start);
-            return;
-        }
-        at = PastLineEnd(text, e);
-    }
+    const size_t at = firstLongLine(text);
+    if (at == std::string_view::npos) return;
+    // Cut before the record of the long line; the lines before it in that record number the
+    // long line.
+    const auto record = std::upper_bound(p.ends.begin(), p.ends.end(), at);
+    const size_t start = record == p.ends.begin() ? 0 : *(record - 1);
+    longLine_.format = piece.format;
+    longLine_.piece.kind = Piece::LongLine;
+    longLine_.piece.text.clear();
+    longLine_.piece.ends.clear();
+    longLine_.piece.lines = LineEndsIn(text.substr(start, at - start));
+    haveLongLine_ = true;
+    p.ends.erase(record, p.ends.end());
+    p.text.resize(start);
 }
 
 void NumberingCutter::number(NumberedPiece& piece) {
     piece.firstIndex = records_ + 1;
     piece.firstLine = lines_ + 1;
-    switch (piece.piece.kind) {
-        case Piece::Records:
-            piece.records = recordsIn(piece.piece, piece.format);
-            lines_ += LineEndsIn(piece.piece.text);
-            break;
-        case Piece::Oversized:
-            piece.records = 1;
-            lines_ += piece.piece.lines;
-            break;
-        default:
-            piece.records = 0;
-            break;
+    piece.records = 0;
+    piece.lineEnds.clear();
+    const Piece& p = piece.piece;
+    if (p.kind == Piece::Records) {
+        size_t begin = 0;
+        for (const size_t end : p.ends) {
+            const std::string_view text = std::string_view(p.text).substr(begin, end - begin);
+            piece.lineEnds.push_back(LineEndsIn(text));
+            lines_ += piece.lineEnds.back();
+            if (!IsNoRecord(piece.format, text)) ++piece.records;
+            begin = end;
+        }
+    } else if (p.kind == Piece::Oversized) {
+        piece.records = 1;
+        lines_ += p.lines;
     }
     records_ += piece.records;
 }
@@ -153,7 +163,7 @@ bool PieceReader::nextOfRecords(Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
         const std::string_view text = std::string_view(p.text).substr(begin_, end - begin_);
         const int64_t first = line_;
         begin_ = end;
-        line_ += LineEndsIn(text);
+        line_ += piece_->lineEnds[next_];
         if (IsNoRecord(piece_->format, text)) continue;
         ++next_;
         outcome.line = first + linesBeforeStart(piece_->format, text);

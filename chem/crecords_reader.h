@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "chem/crecords.h"
 #include "chem/cstruct.h"
@@ -23,6 +24,8 @@ struct NumberedPiece {
     int64_t firstIndex = 1;  // the number of its first record, from 1
     int64_t firstLine = 1;   // the number of its first line, from 1
     int64_t records = 0;     // the records it holds; a record passed over counts
+    // Records: the line ends of each stretch of piece.ends, so readers need not count them.
+    std::vector<int64_t> lineEnds;
 };
 
 // Cuts a text as Cutter does and numbers the pieces. A line too long to be text is found here
@@ -38,8 +41,8 @@ class NumberingCutter {
     bool Next(NumberedPiece& piece);
 
   private:
-    // Counts the lines of a piece of records; splits it at a line too long.
-    void scanLines(NumberedPiece& piece);
+    // Splits a piece of records at a line too long.
+    void splitAtLongLine(NumberedPiece& piece);
     void number(NumberedPiece& piece);
 
     Cutter cutter_;
