@@ -57,6 +57,8 @@ void appendJson(std::string& line, std::string_view text) {
         if (c == '"' || c == '\\') {
             line += '\\';
             line += ch;
+        } else if (c == '\n' || c == '\r' || c == '\t') {
+            line += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
         } else if (c < 0x20 || c == 0x7F) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\u%04x", c);
