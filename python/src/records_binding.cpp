@@ -258,7 +258,7 @@ void BindRecords(py::module_& m) {
         .def_readonly("index", &Refusal::index)
         .def_readonly("line", &Refusal::line)
         .def_property_readonly("name", [](const Refusal& r) { return FromFileText(r.name); })
-        .def_property_readonly("reason", [](const Refusal& r) { return ToPython(r.reason); });
+        .def_property_readonly("reason", [](const Refusal& r) { return FromFileText(r.reason); });
 
     py::class_<Record> record(m, "Record", "One structure record of a file.");
     auto* type = reinterpret_cast<PyTypeObject*>(record.ptr());
