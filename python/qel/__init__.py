@@ -74,10 +74,11 @@ def read(path_or_file, format="auto", errors="warn", strict=False):
     its first bytes. ``format`` is ``"auto"`` (told from the text up to the first record's
     end), ``"sd"``, ``"mol"`` (molfiles one after another), ``"contab"`` or ``"ctabg"``.
     ``errors`` says what happens to a record that cannot be read: ``"warn"`` skips it with a
-    ``RecordWarning``, ``"ignore"`` skips it, ``"raise"`` raises ``RecordError``. With ``strict`` a record of more than 63 atoms is refused even when only
-    its explicit hydrogens make it so; by default they are folded into their atoms. Names and
-    data items are taken as UTF-8; bytes that are not UTF-8 become U+FFFD. The text is cut and
-    read without holding the GIL, so several threads read in parallel.
+    ``RecordWarning``, ``"ignore"`` skips it, ``"raise"`` raises ``RecordError``. With
+    ``strict`` a record of more than 63 atoms is refused even when only its explicit hydrogens
+    make it so; by default they are folded into their atoms. Names and data items are taken as
+    UTF-8; bytes that are not UTF-8 become U+FFFD. The text is cut and read without holding the
+    GIL, so several threads read in parallel.
     """
     if errors not in ("warn", "ignore", "raise"):
         raise ValueError(f"errors: warn, ignore or raise, not {errors!r}")
