@@ -32,7 +32,8 @@ def test_data_items_are_text_in_file_order(data_dir):
                                          ("CAS_RN", "532-32-1"), ("BOILP", "250")]
     raw = molfile("m") + b"> <PUBCHEM_COMPOUND_CID>\n887\n\n> <ACTIVITY>\nline one\nline two\n" \
         b"\n$$$$\n"
-    assert read_all(raw)[0].data == {"PUBCHEM_COMPOUND_CID": "887", "ACTIVITY": "line one\nline two"}
+    assert read_all(raw)[0].data == {"PUBCHEM_COMPOUND_CID": "887",
+                                     "ACTIVITY": "line one\nline two"}
 
 
 def test_a_record_without_items_has_an_empty_dict():
