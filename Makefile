@@ -2,9 +2,10 @@
 JOBS      ?= $(shell nproc)
 BUILD     ?= build
 ASAN      ?= build-asan
+TSAN      ?= build-tsan
 CONFIGURE  = cmake -S . -G "Unix Makefiles" -DCMAKE_CXX_COMPILER_LAUNCHER=$(shell command -v ccache)
 
-.PHONY: test demo bootstrap build asan format-check bench fuzz clean
+.PHONY: test demo bootstrap build asan tsan format-check bench fuzz clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -17,10 +18,17 @@ asan: bootstrap
 	$(CONFIGURE) -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON
 	cmake --build $(ASAN) -j $(JOBS)
 
+# Only the threaded record pipeline: qelchem and the tests that run it with 1 to 8 jobs.
+tsan: bootstrap
+	$(CONFIGURE) -B $(TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEL_TSAN=ON
+	cmake --build $(TSAN) -j $(JOBS) --target qelchem tools_tests
+	TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
+		$(TSAN)/tests/tools_tests --gtest_filter='QelchemJobs.*:-QelchemJobs.EveryNumberOfJobsDrawsTheSamePictures'
+
 format-check:
 	@scripts/check-format
 
-test: build asan format-check
+test: build asan tsan format-check
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
@@ -35,4 +43,4 @@ fuzz: bootstrap
 	@scripts/fuzz
 
 clean:
-	rm -rf $(BUILD) $(ASAN) build-fuzz out
+	rm -rf $(BUILD) $(ASAN) $(TSAN) build-fuzz out

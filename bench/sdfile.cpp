@@ -23,6 +23,7 @@
 
 #include "chem/cform.h"
 #include "chem/crecords.h"
+#include "chem/crecords_reader.h"
 #include "chem/cstruct.h"
 #include "platform/core/textfile.h"
 
@@ -269,6 +270,24 @@ void BM_ReadSDFileFormulaRingSet(benchmark::State& state) {
     benchmark::DoNotOptimize(ringCount);
 }
 BENCHMARK(BM_ReadSDFileFormulaRingSet)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The same file through the record service, as qelchem and the Python package read it: cut into
+// numbered pieces, each record read on its own with its extras.
+void BM_ReadSDFileRecordService(benchmark::State& state) {
+    const std::string& path = benchFile();
+    TCTab tab(nullptr);
+    qel::Cstruct::MolExtras extras;
+    int64_t records = 0;
+    for (auto _ : state) {
+        qel::TFileStream in(path, qel::fmOpenRead);
+        qel::Crecords::RecordReader reader(in, qel::Crecords::RecordFormat::Sd);
+        qel::Crecords::Outcome outcome;
+        while (reader.Next(tab, extras, outcome)) ++records;
+    }
+    state.SetItemsProcessed(records);
+    state.counters["records/s"] = benchmark::Counter(double(records), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReadSDFileRecordService)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // The shared SD files (real records written by other programs: 2D and 3D, explicit hydrogens,
 // some too large for the table, copied into the tests' data) repeated into a file of at least

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "chem/cstruct_readers_internal.h"
 #include "platform/core/numbers.h"
@@ -15,7 +16,6 @@ namespace {
 // stay in memory.
 constexpr size_t kBatchBytes = 256 * 1024;
 constexpr size_t kKeptNameBytes = 4096;  // of a record too large to hold
-constexpr int kDetectLines = 400;
 
 bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
@@ -39,19 +39,29 @@ bool ParseFormat(std::string_view name, RecordFormat& format) {
     return false;
 }
 
-RecordFormat DetectFormat(std::string_view head) {
-    size_t p = 0;
-    for (int i = 0; i < kDetectLines && p < head.size(); ++i) {
+std::optional<RecordFormat> TellFormat(std::string_view head) {
+    bool afterMolEnd = false;
+    for (size_t p = 0; p < head.size();) {
         const size_t e = LineEnd(head, p);
+        // A line cut off by the head's end may be a marker still.
+        if (e == head.size()) return std::nullopt;
         const std::string_view line = head.substr(p, e - p);
+        p = PastLineEnd(head, e);
+        if (afterMolEnd && IsBlank(line)) continue;
+        if (line.starts_with("$$$$") || TrimBlanks(line) == "$$$$" || line.starts_with("> "))
+            return RecordFormat::Sd;
+        if (afterMolEnd) return RecordFormat::Mol;
         if (line.find(MarkerOf(RecordFormat::Ctabg)) != std::string_view::npos)
             return RecordFormat::Ctabg;
         if (line.find(MarkerOf(RecordFormat::Contab)) != std::string_view::npos)
             return RecordFormat::Contab;
-        if (TrimBlanks(line) == "$$$$" || line.starts_with("> ")) return RecordFormat::Sd;
-        p = PastLineEnd(head, e);
+        afterMolEnd = line.starts_with("M  END");
     }
-    return RecordFormat::Mol;
+    return std::nullopt;
+}
+
+RecordFormat DetectFormat(std::string_view head) {
+    return TellFormat(head).value_or(RecordFormat::Mol);
 }
 
 const char* MarkerOf(RecordFormat format) {
@@ -166,7 +176,7 @@ bool Cutter::Next(Piece& piece) {
         if (cut != std::string::npos) {
             recordStart_ = searched_ = cut;
             ends_.push_back(cut);
-            if (cut >= kBatchBytes || format_ == RecordFormat::Mol) return emit(piece, cut);
+            if (cut >= kBatchBytes) return emit(piece, cut);
             continue;
         }
         searched_ = std::max(pending, recordStart_);
@@ -208,9 +218,15 @@ bool Cutter::fill() {
 
 bool Cutter::detect() {
     if (format_ != RecordFormat::Detect) return true;
-    Head(kChunk);
-    if (buf_.size() < kChunk && !eof_) return false;
-    format_ = DetectFormat(buf_);
+    for (;;) {
+        if (const std::optional<RecordFormat> told = TellFormat(buf_)) {
+            format_ = *told;
+            return true;
+        }
+        if (eof_ || buf_.size() > kMaxRecordBytes) break;
+        if (!fill() && !eof_) return false;
+    }
+    format_ = DetectFormat(buf_ + "\n");
     return true;
 }
 
@@ -225,7 +241,6 @@ bool Cutter::emit(Piece& piece, size_t end) {
     if (piece.ends.empty() || piece.ends.back() != end) piece.ends.push_back(end);
     ends_.clear();
     searched_ = recordStart_ = firstMarkerLine_ = 0;
-    if (format_ == RecordFormat::Mol) done_ = true;
     return true;
 }
 
@@ -249,18 +264,13 @@ size_t Cutter::boundary(size_t from, size_t& pending) {
     const std::string_view mark = format_ == RecordFormat::Sd ? "$$$$" : "M  END";
     for (size_t h = from; (h = text.find(mark, h)) != std::string_view::npos; ++h) {
         if (h > 0 && !isLineEnd(text[h - 1])) continue;
-        size_t e = h + mark.size();
-        if (format_ == RecordFormat::Sd) {
-            while (e < text.size() && qel::IsBlank(text[e])) ++e;
-        } else {
-            e = LineEnd(text, e);
-        }
+        // Whatever follows the mark on its line: "$$$$$" ends a record too.
+        const size_t e = LineEnd(text, h + mark.size());
         if (e == text.size()) {
             if (eof_) return e;
             pending = h;
             return std::string_view::npos;
         }
-        if (!isLineEnd(text[e])) continue;
         if (text[e] == '\r' && e + 1 == text.size() && !eof_) {
             pending = h;
             return std::string_view::npos;
@@ -301,7 +311,6 @@ bool Cutter::passOver(Piece& piece) {
             piece.lines = passedLines_;
             passing_ = false;
             searched_ = recordStart_ = 0;
-            if (format_ == RecordFormat::Mol) done_ = true;
             return true;
         }
         if (!fill() && !eof_) return false;

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,12 @@ constexpr size_t kChunk = 256 * 1024;  // bytes read from a stream at a time
 
 // "auto" (Detect), "mol", "sd" or "sdf", "contab", "ctabg"; false for any other name.
 bool ParseFormat(std::string_view name, RecordFormat& format);
-// The format of a text from its first lines: a /CTABG or /CONTAB marker, an SD record end or
-// data header, else a molfile.
+// The format of a text from its start up to its first record's end: a /CTABG or /CONTAB
+// marker; an SD record end (a line beginning with "$$$$") or data header; else a molfile, which
+// ends at "M  END" and is followed by another molfile, or by nothing. Empty while head is too
+// short to tell.
+std::optional<RecordFormat> TellFormat(std::string_view head);
+// As TellFormat, for a whole text; a molfile when it cannot tell.
 RecordFormat DetectFormat(std::string_view head);
 const char* MarkerOf(RecordFormat format);  // "/CONTAB" or "/CTABG"
 bool IsClearText(RecordFormat format);
@@ -95,12 +100,13 @@ struct Piece {
     std::vector<size_t> ends;
 };
 
-// Cuts a text into pieces at record boundaries: after an SD "$$$$" line (the line that ends a
-// record wherever the SD reader stands), before a clear-text marker line but the text's first,
-// after a molfile's "M  END" line (where its one record ends). The text is either read from a
-// stream, in pieces of at least 256 KiB of records so that they can be handed between threads,
-// or handed over with Feed and End, each piece then holding the whole records at hand. A format
-// left to Detect is told from the first kChunk bytes.
+// Cuts a text into pieces at record boundaries: after a line beginning with "$$$$" in an SD
+// file (the line that ends a record wherever the SD reader stands), before a clear-text marker
+// line but the text's first, after each "M  END" line of molfiles, so that molfiles one after
+// another are records one after another. The text is either read from a stream, in pieces of at
+// least 256 KiB of records so that they can be handed between threads, or handed over with Feed
+// and End, each piece then holding the whole records at hand. A format left to Detect is told
+// from the text up to its first record's end.
 class Cutter {
   public:
     Cutter(TStream& in, RecordFormat format) : in_(&in), format_(format) {}

@@ -68,20 +68,23 @@ def _binary(stream):
     return buffered
 
 
-def read(path_or_file, format="auto", errors="warn"):
+def read(path_or_file, format="auto", errors="warn", strict=False):
     """Yields the records of a structure file as ``qel.Record`` objects, one at a time.
 
     ``path_or_file`` is a path or a binary file object; gzip-compressed input is recognised by
-    its first bytes. ``format`` is ``"auto"`` (told from the first lines), ``"sd"``, ``"mol"``,
-    ``"contab"`` or ``"ctabg"``. ``errors`` says what happens to a record that cannot be read:
-    ``"warn"`` skips it with a ``RecordWarning``, ``"ignore"`` skips it, ``"raise"`` raises
-    ``RecordError``. The text is cut and read without holding the GIL, so several threads read
-    in parallel.
+    its first bytes. ``format`` is ``"auto"`` (told from the text up to the first record's
+    end), ``"sd"``, ``"mol"`` (molfiles one after another), ``"contab"`` or ``"ctabg"``.
+    ``errors`` says what happens to a record that cannot be read: ``"warn"`` skips it with a
+    ``RecordWarning``, ``"ignore"`` skips it, ``"raise"`` raises ``RecordError``. With
+    ``strict`` a record of more than 63 atoms is refused even when only its explicit hydrogens
+    make it so; by default they are folded into their atoms. Names and data items are taken as
+    UTF-8; bytes that are not UTF-8 become U+FFFD. The text is cut and read without holding the
+    GIL, so several threads read in parallel.
     """
     if errors not in ("warn", "ignore", "raise"):
         raise ValueError(f"errors: warn, ignore or raise, not {errors!r}")
     name = _source_name(path_or_file)
-    source = _qel.RecordSource(format, name)
+    source = _qel.RecordSource(format, name, strict)
     if isinstance(path_or_file, (str, bytes, os.PathLike)):
         with open(path_or_file, "rb") as raw:
             yield from _records(_binary(raw), source, name, errors)

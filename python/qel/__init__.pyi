@@ -40,7 +40,7 @@ class Record:
     @property
     def cas(self) -> Optional[str]: ...
     @property
-    def data(self) -> dict[str, float]: ...
+    def data(self) -> dict[str, str]: ...
     @property
     def atoms(self) -> int: ...
     @property
@@ -72,6 +72,7 @@ def read(
     path_or_file: _Source,
     format: Literal["auto", "sd", "sdf", "mol", "contab", "ctabg"] = "auto",
     errors: Literal["warn", "ignore", "raise"] = "warn",
+    strict: bool = False,
 ) -> Iterator[Record]: ...
 
 class Query:

@@ -11,6 +11,9 @@ namespace qelpy {
 
 // Texts of the chemistry are single bytes in Windows-1252; Python gets them as str.
 pybind11::str ToPython(const std::string& text);
+// Text of a structure file (names, data items) as the file holds it: UTF-8, with what is no
+// valid UTF-8 shown as U+FFFD.
+pybind11::str FromFileText(const std::string& text);
 // And back: characters outside Windows-1252 raise ValueError.
 std::string FromPython(const pybind11::str& text);
 

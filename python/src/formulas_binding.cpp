@@ -6,9 +6,9 @@
 
 #include "chem/cdata.h"
 #include "chem/cform.h"
+#include "chem/molfacts.h"
 #include "chem/notation.h"
 #include "python/src/bindings.h"
-#include "tools/qelchem/molecule.h"
 
 namespace py = pybind11;
 
@@ -105,7 +105,7 @@ SearchResult FormulasOfMass(double mass, const std::map<std::string, std::pair<i
             form.FindFormulaBounded(!exact, valence, evenElectron, budget);
         result.stopped = outcome == qel::Cform::soStopped;
         if (outcome != qel::Cform::soFound) break;
-        result.found.emplace_back(qelchem::PartsOf(form), 0);
+        result.found.emplace_back(qel::Crecords::PartsOf(form), 0);
         // The search goes round again after its last combination: back at the upper counts.
         bool wrapped = true;
         for (int32_t i = 1; i <= upper.NumAtoms; ++i)

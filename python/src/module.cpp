@@ -12,6 +12,10 @@ pybind11::str ToPython(const std::string& text) {
     return pybind11::bytes(text).attr("decode")("cp1252", "replace");
 }
 
+pybind11::str FromFileText(const std::string& text) {
+    return pybind11::bytes(text).attr("decode")("utf-8", "replace");
+}
+
 std::string FromPython(const pybind11::str& text) {
     try {
         return text.attr("encode")("cp1252").cast<std::string>();

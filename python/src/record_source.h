@@ -1,8 +1,7 @@
 #pragma once
 // Structure records from text that arrives in pieces (a file object read in chunks, a gzip
-// stream): the library's cutter makes stretches of whole records of them, and one reader reads
-// each stretch record after record. Records that cannot be read come out as refusals with their
-// reason, so the caller decides whether to skip them or stop.
+// stream), read by the library's record service. Records that cannot be read come out as refusals
+// with their reason, so the caller decides whether to skip them or stop.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "chem/crecords.h"
+#include "chem/crecords_reader.h"
 #include "chem/cstruct.h"
 #include "platform/core/streams.h"
 #include "platform/core/textfile.h"
@@ -28,7 +28,7 @@ struct ParsedRecord {
     int64_t index = 0;  // 1-based within the source
     int64_t line = 0;   // first line of the record
     qel::Cstruct::TCTab tab{nullptr};
-    std::vector<std::pair<std::string, double>> data;  // the SD data items that hold numbers
+    qel::Cstruct::MolExtras extras;  // what the record holds beyond the table, data items too
 };
 
 class RecordPool;
@@ -68,9 +68,11 @@ struct Outcome {
     Refusal refusal;
 };
 
+// The library's record service, fed with the text as it arrives.
 class RecordSource {
   public:
-    explicit RecordSource(RecordFormat format) : cutter_(format) {}
+    RecordSource(RecordFormat format, const qel::Crecords::ReadRules& rules)
+        : reader_(format, rules) {}
 
     // Takes the next piece of the text; gives the records completed by it.
     std::vector<Outcome> Feed(std::string_view bytes);
@@ -78,30 +80,10 @@ class RecordSource {
     std::vector<Outcome> Finish();
 
   private:
-    void takePieces(std::vector<Outcome>& out);
-    // The records of an SD or molfile piece, read in turn as from a whole file.
-    void readRecords(std::vector<Outcome>& out);
-    void readEachRecord(std::vector<Outcome>& out);
-    // Reads the next record that starts at line first of the stretch attached; textOf gives
-    // the record's lines when asked. False when the reading ends there.
-    template <typename TextOf>
-    bool readRecord(std::vector<Outcome>& out, int64_t first, TextOf textOf);
-    void refuse(std::vector<Outcome>& out, int64_t index, int64_t line, std::string_view name,
-                std::string reason);
-    // Past a line too long to be text there is no telling where records start.
-    void longLine(std::vector<Outcome>& out, int64_t line);
+    void takeRecords(std::vector<Outcome>& out);
 
-    qel::Crecords::Cutter cutter_;
-    RecordFormat format_ = RecordFormat::Detect;  // the cutter's, once it is known
+    qel::Crecords::RecordReader reader_;
     std::shared_ptr<RecordPool> pool_ = std::make_shared<RecordPool>();
-    qel::Crecords::Piece piece_;  // kept, so that its storage serves the next piece
-    qel::Crecords::LineCursor lines_{std::string_view()};
-    // One reader for all pieces: a reader's read-ahead buffer is large.
-    qel::TViewStream stream_;
-    qel::TTextReader reader_;
-    qel::Cstruct::TPropRec items_[qel::Cstruct::NumPropRecs] = {};
-    int64_t index_ = 0;
-    int64_t linesBefore_ = 0;  // lines of the pieces before the current one
     bool ended_ = false;
 };
 

@@ -7,10 +7,10 @@
 #include <optional>
 #include <type_traits>
 
+#include "chem/molfacts.h"
 #include "chem/molpicture.h"
 #include "python/src/bindings.h"
 #include "python/src/record_source.h"
-#include "tools/qelchem/molecule.h"
 
 namespace py = pybind11;
 
@@ -20,14 +20,6 @@ using qel::Cstruct::TCTab;
 
 namespace {
 
-// Names of the fragment kinds in the order of FrgType.
-constexpr const char* kFragmentKinds[] = {
-    "NSglBnd", "NCCSgl", "NDblBnd", "NCCDbl", "NTrplBnd", "NCCTrpl", "NAroBnd", "NBranch",
-    "XCnt",    "COOH",   "COO",     "NO2",    "AnyCO",    "AroCl",   "AroBr",   "AnyOH",
-    "PhOH",    "NH2",    "NHR",     "NR2",    "NCON",     "CN",      "CONR2",   "CHO",
-    "COX",     "AnySO",  "OCH3",    "NO",     "NNH2"};
-static_assert(std::size(kFragmentKinds) == qel::Cstruct::NNH2 + 1);
-
 // One structure record; its facts are worked out on first use, without the GIL.
 class Record {
   public:
@@ -36,28 +28,29 @@ class Record {
 
     const TCTab& Tab() const { return parsed_->tab; }
     const std::string& Source() const { return *source_; }
-    py::str Name() const { return ToPython(Tab().GetStrucName()); }
+    py::str Name() const { return FromFileText(Tab().GetStrucName()); }
     int Atoms() const { return Tab().GetNAtoms(); }
     double Weight() const { return Tab().CalcChemMolWeight(); }
     int64_t Index() const { return parsed_->index; }
     int64_t Line() const { return parsed_->line; }
-    // The item names come from a short fixed list: interned, the dicts of all records share
-    // one string per name.
+    // Item names repeat from record to record: interned, the dicts of all records share one
+    // string per name. Of items with the same name the first counts.
     py::dict Data() const {
         py::dict d;
-        for (const auto& [name, value] : parsed_->data) {
-            PyObject* key = ToPython(name).release().ptr();
+        for (const auto& [name, value] : parsed_->extras.data) {
+            PyObject* key = FromFileText(name).release().ptr();
             PyUnicode_InternInPlace(&key);
-            d[py::reinterpret_steal<py::str>(key)] = value;
+            const auto k = py::reinterpret_steal<py::str>(key);
+            if (!d.contains(k)) d[k] = FromFileText(value);
         }
         return d;
     }
     // The formula's facts; text empty beyond 20 formula parts.
-    const qelchem::FormulaFacts& Formula() const {
+    const qel::Crecords::FormulaFacts& Formula() const {
         return cached(formula_, [this] {
             qel::Cform::TFormulaRec parts;
-            return Tab().CalcMolecularFormula(parts) ? qelchem::DescribeFormula(parts)
-                                                     : qelchem::FormulaFacts{};
+            return Tab().CalcMolecularFormula(parts) ? qel::Crecords::DescribeFormula(parts)
+                                                     : qel::Crecords::FormulaFacts{};
         });
     }
     int Rings() const {
@@ -85,8 +78,9 @@ class Record {
     }
     py::dict Fragments() const {
         py::dict d;
-        for (size_t k = 0; k < std::size(kFragmentKinds); ++k)
-            d[kFragmentKinds[k]] = Tab().FragmentCount(static_cast<qel::Cstruct::FrgType>(k));
+        const auto kinds = qel::Crecords::FragmentNames();
+        for (size_t k = 0; k < kinds.size(); ++k)
+            d[kinds[k]] = Tab().FragmentCount(static_cast<qel::Cstruct::FrgType>(k));
         return d;
     }
     py::bytes ToPng(int32_t width, int32_t height, bool smooth, const std::string& mode) const {
@@ -112,7 +106,7 @@ class Record {
 
     std::shared_ptr<const std::string> source_;  // shared by the records of one source
     PooledRecord parsed_;
-    mutable std::optional<qelchem::FormulaFacts> formula_;
+    mutable std::optional<qel::Crecords::FormulaFacts> formula_;
     mutable std::optional<int> rings_;
 
     // Worked out once, without the GIL; stored under it, as another thread may have asked at
@@ -134,7 +128,7 @@ class Record {
 // Facts of the formula are None for a structure of more than 20 formula parts.
 template <auto Fact>
 py::object formulaFact(const Record& r) {
-    const qelchem::FormulaFacts& f = r.Formula();
+    const qel::Crecords::FormulaFacts& f = r.Formula();
     return f.text.empty() ? py::object(py::none()) : py::cast(f.*Fact);
 }
 
@@ -164,19 +158,21 @@ PyGetSetDef kRecordFacts[] = {
      "The structure's name (the first line of its record).", nullptr},
     {"cas", getFact<&Record::Cas>, nullptr, "The CAS number (n-nn-n), or None.", nullptr},
     {"data", getFact<&Record::Data>, nullptr,
-     "The SD data items that hold numbers: a dict of name to float.", nullptr},
+     "Every SD data item as text, in file order: a dict of name to value (lines joined with "
+     "newlines). UTF-8 stays as it is; bytes that are not UTF-8 become U+FFFD.",
+     nullptr},
     {"atoms", getFact<&Record::Atoms>, nullptr, "The number of atoms.", nullptr},
     {"bonds", getFact<&Record::Bonds>, nullptr, "The number of bonds.", nullptr},
     {"rings", getFact<&Record::Rings>, nullptr, "The size of the smallest set of smallest rings.",
      nullptr},
     {"weight", getFact<&Record::Weight>, nullptr, "The average molecular weight.", nullptr},
-    {"formula", getFact<&formulaFact<&qelchem::FormulaFacts::text>>, nullptr,
+    {"formula", getFact<&formulaFact<&qel::Crecords::FormulaFacts::text>>, nullptr,
      "The formula as qelchem info prints it, \"C2H6O\"; None beyond 20 parts.", nullptr},
     {"formula_parts", getFact<&Record::FormulaParts>, nullptr,
      "The formula as a qel.Formula (parts and masses); None beyond 20 parts.", nullptr},
-    {"exact_mass", getFact<&formulaFact<&qelchem::FormulaFacts::exactMass>>, nullptr,
+    {"exact_mass", getFact<&formulaFact<&qel::Crecords::FormulaFacts::exactMass>>, nullptr,
      "The monoisotopic mass; None beyond 20 formula parts.", nullptr},
-    {"nominal_mass", getFact<&formulaFact<&qelchem::FormulaFacts::nominalMass>>, nullptr,
+    {"nominal_mass", getFact<&formulaFact<&qel::Crecords::FormulaFacts::nominalMass>>, nullptr,
      "The nominal mass; None beyond 20 formula parts.", nullptr},
     {"fragments", getFact<&Record::Fragments>, nullptr,
      "The counts of the fragment kinds (NSglBnd ... NNH2) as a dict.", nullptr},
@@ -185,8 +181,8 @@ PyGetSetDef kRecordFacts[] = {
 // The GIL is released while the text is cut and read; the records are wrapped after.
 class Source {
   public:
-    Source(const std::string& format, std::string name)
-        : source_(ParseFormat(format)),
+    Source(const std::string& format, std::string name, bool strict)
+        : source_(ParseFormat(format), qel::Crecords::ReadRules{strict}),
           name_(std::make_shared<const std::string>(std::move(name))) {}
     // Any bytes-like piece: a bytes object, or a view of a buffer the caller reads into again.
     py::list Feed(const py::buffer& chunk) {
@@ -261,8 +257,8 @@ void BindRecords(py::module_& m) {
     py::class_<Refusal>(m, "Refusal", "A record that could not be read.")
         .def_readonly("index", &Refusal::index)
         .def_readonly("line", &Refusal::line)
-        .def_property_readonly("name", [](const Refusal& r) { return ToPython(r.name); })
-        .def_property_readonly("reason", [](const Refusal& r) { return ToPython(r.reason); });
+        .def_property_readonly("name", [](const Refusal& r) { return FromFileText(r.name); })
+        .def_property_readonly("reason", [](const Refusal& r) { return FromFileText(r.reason); });
 
     py::class_<Record> record(m, "Record", "One structure record of a file.");
     auto* type = reinterpret_cast<PyTypeObject*>(record.ptr());
@@ -278,14 +274,23 @@ void BindRecords(py::module_& m) {
              "the author's orientation, labels by mode (skeleton, hetero, all or numbers); "
              "smooth gives anti-aliased lines and labels.")
         .def(
-            "_repr_png_", [](const Record& r) { return r.ToPng(300, 200, true, "hetero"); },
-            "The smooth picture a notebook shows.")
+            "_repr_png_",
+            [](const Record& r) -> py::object {
+                // No picture (no 2D coordinates): the notebook falls back to the text form.
+                try {
+                    return r.ToPng(300, 200, true, "hetero");
+                } catch (const py::value_error&) {
+                    return py::none();
+                }
+            },
+            "The smooth picture a notebook shows; None for a record that cannot be drawn.")
         .def("__repr__", [](const Record& r) {
             return py::str("<qel.Record {} of {}: {}>").format(r.Index(), r.Source(), r.Name());
         });
 
     py::class_<Source>(m, "RecordSource", "Cuts text that arrives in pieces into records.")
-        .def(py::init<const std::string&, std::string>(), py::arg("format"), py::arg("name"))
+        .def(py::init<const std::string&, std::string, bool>(), py::arg("format"), py::arg("name"),
+             py::arg("strict") = false)
         .def("feed", &Source::Feed, "The records and refusals this piece completes.")
         .def("finish", &Source::Finish, "The records and refusals still pending at the end.");
 

@@ -127,12 +127,6 @@ def test_a_text_stream_is_refused(demo):
         next(qel.read(text))
 
 
-def test_data_items_hold_the_numeric_values(data_dir):
-    record = next(qel.read(data_dir / "cstruct" / "toolkit_style.sdf"))
-    assert record.data["MELTP"] == 123.5 and record.data["BOILP"] == 250.0
-    assert "NOTE" not in record.data  # not a number
-
-
 def test_fragments_agree_with_qelchem_fragments(qelchem, demo):
     out = subprocess.run([qelchem, "fragments", "--json", str(demo)], capture_output=True,
                          text=True, check=True).stdout

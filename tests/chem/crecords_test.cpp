@@ -80,19 +80,18 @@ const CutCase kCutCases[] = {
      RecordFormat::Sd,
      {"first\r\nM  END\r\n$$$$\r\n", "second\rM  END\r$$$$\r", "third\r\n$$$$\t\r\n"}},
     {"the last record needs no $$$$ line", RecordFormat::Sd, {"first\n$$$$\n", "second\nM  END\n"}},
-    {"$$$$ inside a line or before other text ends nothing",
+    {"$$$$ inside a line ends nothing; at a line's start it ends the record",
      RecordFormat::Sd,
-     {"a $$$$\n$$$$x\n$$$$\n", "b\n$$$$"}},
+     {"a $$$$\n$$$$x\n", "$$$$\n", "b\n$$$$"}},
     {"clear-text records start at their marker line, the first with the text before it",
      RecordFormat::Contab,
      {"prologue\n/CONTAB 5 2\nxone\n1 6\n", "  /CONTAB 5 2\nxtwo\n", "/CONTAB 3 1\r\nx\r\n"}},
     {"the other marker is text in a /CTABG file",
      RecordFormat::Ctabg,
      {"/CTABG 1\n/CONTAB\n", "/CTABG 2\n"}},
-    {"a molfile ends at M  END",
+    {"molfiles end at M  END, one after another",
      RecordFormat::Mol,
-     {"mol\n\n\n  1  0\nM  END\r\n"},
-     "$$$$\nnext\nM  END\n"},
+     {"mol\n\n\n  1  0\nM  END\r\n", "next\nM  END   \n", "last\nM  END"}},
 };
 
 void PrintTo(const CutCase& c, std::ostream* os) { *os << c.what; }
@@ -183,12 +182,13 @@ TEST(Cutter, AReadErrorComesAfterTheRecordsBeforeIt) {
 TEST(Cutter, ToldFormatWaitsForEnoughText) {
     Cutter cutter(RecordFormat::Detect);
     Piece piece;
-    cutter.Feed("x\n/CONTAB 5 2\nxone\n/CONTAB 5 2\nxtwo\n");
-    EXPECT_FALSE(cutter.Next(piece));  // too little to tell yet
-    cutter.End();
+    // Up to the first record's end and past it: another molfile, or data of an SD record?
+    cutter.Feed("x\n\n\n  0  0\nM  END\n\n");
+    EXPECT_FALSE(cutter.Next(piece));
+    cutter.Feed("> <A>\n1\n\n$$$$\n");
     ASSERT_TRUE(cutter.Next(piece));
-    EXPECT_EQ(cutter.GetFormat(), RecordFormat::Contab);
-    EXPECT_EQ(piece.text, "x\n/CONTAB 5 2\nxone\n/CONTAB 5 2\nxtwo\n");
+    EXPECT_EQ(cutter.GetFormat(), RecordFormat::Sd);
+    EXPECT_EQ(piece.text, "x\n\n\n  0  0\nM  END\n\n> <A>\n1\n\n$$$$\n");
 }
 
 TEST(Crecords, DetectFormat) {
@@ -203,8 +203,9 @@ TEST(Crecords, DetectFormat) {
         {"/CONTAB 5 2\n", RecordFormat::Contab},
         {"head /CTABG 1\n/CONTAB\n", RecordFormat::Ctabg},
         {"name\n\n\n  1  0\nM  END\n", RecordFormat::Mol},
-        {"$$$$x\n", RecordFormat::Mol},
-        {manyLines + "$$$$\n", RecordFormat::Mol},  // beyond the lines looked at
+        {"$$$$x\n", RecordFormat::Sd},
+        {"name\nM  END\nnext\nM  END\n$$$$\n", RecordFormat::Mol},  // the first record decides
+        {manyLines + "$$$$\n", RecordFormat::Sd},  // however long the first record is
     };
     for (const auto& c : cases) EXPECT_EQ(DetectFormat(c.head), c.format) << c.head;
 }

@@ -15,110 +15,15 @@
 #include "platform/graphics/graphics.h"
 #include "tests/support/gzip_data.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/qelchem_run.h"
+
+using namespace qelchem_test;
 
 namespace {
 
 const std::string kData = std::string(QEL_TEST_DATA_DIR) + "/qelchem/";
 const std::string kSmall = kData + "small.sdf";
 const std::string kQuery = kData + "carbonyl.mol";
-
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs a shell command line; stderr is kept apart.
-Outcome run(const std::string& command) {
-    // Tests run in parallel, and a test may run in two processes at once, so the stderr file
-    // is the test's and the process's own.
-    const std::string errFile = std::string(QEL_TEST_OUTPUT_DIR) + "/qelchem_stderr_" +
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                                "." + std::to_string(::getpid()) + ".txt";
-    const std::string cmd = command + " 2>" + errFile;
-    Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = slurp(errFile);
-    std::remove(errFile.c_str());
-    return r;
-}
-
-// Runs qelchem through the shell; shell commands in front (limits, traps) apply to it.
-Outcome qelchem(const std::string& args, const std::string& before = "") {
-    return run(before + std::string(QEL_QELCHEM_PATH) + " " + args);
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
-std::vector<std::string> fields(const std::string& line) {
-    std::vector<std::string> out;
-    std::istringstream in(line);
-    for (std::string f; std::getline(in, f, '\t');) out.push_back(f);
-    return out;
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-struct Atom {
-    const char* symbol;
-    double x, y, z;
-};
-struct Bond {
-    int a, b, type;
-};
-
-// A molfile block (header, counts, atom and bond lines, "M  END") in the fixed columns.
-std::string molBlock(const std::string& name, const std::vector<Atom>& atoms,
-                     const std::vector<Bond>& bonds) {
-    char line[128];
-    std::string out = name + "\n  test\n\n";
-    std::snprintf(line, sizeof line, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000\n", atoms.size(),
-                  bonds.size());
-    out += line;
-    for (const Atom& a : atoms) {
-        std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0\n", a.x, a.y,
-                      a.z, a.symbol);
-        out += line;
-    }
-    for (const Bond& b : bonds) {
-        std::snprintf(line, sizeof line, "%3d%3d%3d  0\n", b.a, b.b, b.type);
-        out += line;
-    }
-    return out + "M  END\n";
-}
-
-std::string sdRecord(const std::string& name, const std::vector<Atom>& atoms,
-                     const std::vector<Bond>& bonds) {
-    return molBlock(name, atoms, bonds) + "$$$$\n";
-}
-
-// n carbons in a row, 1.5 apart.
-std::string chainRecord(const std::string& name, int n) {
-    std::vector<Atom> atoms;
-    std::vector<Bond> bonds;
-    for (int i = 0; i < n; ++i) atoms.push_back({"C", 1.5 * i, 0, 0});
-    for (int i = 1; i < n; ++i) bonds.push_back({i, i + 1, 1});
-    return sdRecord(name, atoms, bonds);
-}
 
 // The x, y and z fields of every atom line of every record of an SD file, as written.
 std::vector<std::vector<std::string>> atomCoordinates(const std::string& sdText) {
@@ -216,9 +121,13 @@ TEST(QelchemInfo, MissingFileFailsButTheOthersAreRead) {
 }
 
 TEST(QelchemInfo, FormatOptionOverridesDetection) {
+    // Read as molfiles one after another, what follows the first "M  END" is no molfile.
     const Outcome asMol = qelchem("info --tsv --format mol " + kSmall);
-    EXPECT_EQ(asMol.code, 0);
-    EXPECT_EQ(lines(asMol.out).size(), 2u) << "a molfile holds one structure: " << asMol.out;
+    EXPECT_EQ(asMol.code, 2);
+    ASSERT_EQ(lines(asMol.out).size(), 2u) << asMol.out;
+    EXPECT_EQ(fields(lines(asMol.out)[1])[1], "ethanol");
+    EXPECT_NE(asMol.err.find(":11: record 2 (> <CAS_RN>): no atom count"), std::string::npos)
+        << asMol.err;
     const Outcome asContab = qelchem("info --tsv --format contab " + kSmall);
     EXPECT_EQ(asContab.code, 2);
     EXPECT_NE(asContab.err.find("no record found"), std::string::npos) << asContab.err;
@@ -468,7 +377,7 @@ TEST(QelchemOutput, LongNamesAreCutInTheTableAndEscapedInJson) {
     // The name column is 24 wide: 23 bytes and the mark that the rest is cut.
     EXPECT_EQ(row("").substr(0, 33), "    1  He said \"ok\" \\ caf\xe9 and~  ");
     EXPECT_EQ(fields(row("--tsv "))[1], name);
-    EXPECT_NE(row("--json ").find("\"name\": \"He said \\\"ok\\\" \\\\ caf\\u00e9 and more\","),
+    EXPECT_NE(row("--json ").find("\"name\": \"He said \\\"ok\\\" \\\\ caf\\ufffd and more\","),
               std::string::npos)
         << row("--json ");
 }

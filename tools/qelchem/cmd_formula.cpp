@@ -3,14 +3,17 @@
 #include <cstdio>
 
 #include "chem/cform.h"
+#include "chem/molfacts.h"
 #include "chem/notation.h"
 #include "tools/qelchem/cli.h"
-#include "tools/qelchem/molecule.h"
 #include "tools/qelchem/output.h"
 
 namespace qelchem {
 
 using qel::Cform::TFormulaRec;
+using qel::Crecords::DescribeFormula;
+using qel::Crecords::FormulaFacts;
+using qel::Crecords::PartsOf;
 
 namespace {
 

@@ -1,24 +1,12 @@
 // qelchem fragments: the counts of every fragment kind per record.
-#include <iterator>
 #include <string>
 
+#include "chem/molfacts.h"
 #include "tools/qelchem/cli.h"
 #include "tools/qelchem/output.h"
 #include "tools/qelchem/records.h"
 
 namespace qelchem {
-
-namespace {
-
-// Column titles in the order of FrgType.
-constexpr const char* kKinds[] = {"NSglBnd", "NCCSgl",  "NDblBnd", "NCCDbl", "NTrplBnd", "NCCTrpl",
-                                  "NAroBnd", "NBranch", "XCnt",    "COOH",   "COO",      "NO2",
-                                  "AnyCO",   "AroCl",   "AroBr",   "AnyOH",  "PhOH",     "NH2",
-                                  "NHR",     "NR2",     "NCON",    "CN",     "CONR2",    "CHO",
-                                  "COX",     "AnySO",   "OCH3",    "NO",     "NNH2"};
-static_assert(std::size(kKinds) == qel::Cstruct::NNH2 + 1);
-
-}  // namespace
 
 int RunFragments(const Args& args) {
     if (args.Operands().empty()) throw UsageError{"no file given"};
@@ -26,7 +14,8 @@ int RunFragments(const Args& args) {
     std::vector<Column> columns = {{"index", 5, true}, {"name", 20, false}};
     const bool fileColumn = WantsFileColumn(style, args);
     if (fileColumn) columns.insert(columns.begin(), Column{"file", 24, false});
-    for (const char* k : kKinds)
+    const auto kinds = qel::Crecords::FragmentNames();
+    for (const char* k : kinds)
         columns.push_back({k, static_cast<int>(std::char_traits<char>::length(k)), true});
     // Options are checked before the header goes out, so a usage error stands alone.
     RecordWalker walker(ReadOptionsFrom(args));
@@ -35,7 +24,7 @@ int RunFragments(const Args& args) {
         walker.Walk(file, [&](const Record& r, Output& line) {
             std::vector<Cell> row = {{std::to_string(r.index)}, {r.tab.GetStrucName()}};
             if (fileColumn) row.insert(row.begin(), Cell{r.file});
-            for (int k = 0; k < static_cast<int>(std::size(kKinds)); ++k)
+            for (int k = 0; k < static_cast<int>(kinds.size()); ++k)
                 row.push_back(
                     {std::to_string(r.tab.FragmentCount(static_cast<qel::Cstruct::FrgType>(k)))});
             line.Line(out.Format(row));

@@ -1,10 +1,34 @@
 // qelchem info: one row of facts per record.
+#include <sstream>
+
+#include "chem/molfacts.h"
 #include "tools/qelchem/cli.h"
-#include "tools/qelchem/molecule.h"
 #include "tools/qelchem/output.h"
 #include "tools/qelchem/records.h"
 
 namespace qelchem {
+
+namespace {
+
+using DataItems = std::vector<std::pair<std::string, std::string>>;
+
+std::vector<std::string> dataNames(const Args& args) {
+    std::vector<std::string> names;
+    if (const auto list = args.Value("--data")) {
+        std::stringstream in(*list);
+        for (std::string name; std::getline(in, name, ',');) names.push_back(name);
+    }
+    return names;
+}
+
+// The value of the first item of that name; null when the record has none.
+Cell dataCell(const DataItems& items, const std::string& name) {
+    for (const auto& [item, value] : items)
+        if (item == name) return {value};
+    return {"", true};
+}
+
+}  // namespace
 
 int RunInfo(const Args& args) {
     if (args.Operands().empty()) throw UsageError{"no file given"};
@@ -15,12 +39,18 @@ int RunInfo(const Args& args) {
                                    {"rings", 5, true}};
     const bool fileColumn = WantsFileColumn(style, args);
     if (fileColumn) columns.insert(columns.begin(), Column{"file", 24, false});
+    // JSON rows carry every data item as one object; the other styles the ones asked for.
+    const bool json = style == OutputStyle::Json;
+    const std::vector<std::string> names = dataNames(args);
+    if (json) columns.push_back({"data", 0, true});
+    if (!json)
+        for (const std::string& name : names) columns.push_back({name, 16, false});
     // Options are checked before the header goes out, so a usage error stands alone.
     RecordWalker walker(ReadOptionsFrom(args));
     RowWriter out(style, columns);
     for (const std::string& file : args.Operands()) {
         walker.Walk(file, [&](const Record& r, Output& line) {
-            const MolFacts f = FactsOf(r.tab);
+            const qel::Crecords::MolFacts f = qel::Crecords::FactsOf(r.tab);
             const std::string cas = r.tab.GetCASNr();
             std::vector<Cell> row = {{std::to_string(r.index)},
                                      {r.tab.GetStrucName()},
@@ -33,6 +63,9 @@ int RunInfo(const Args& args) {
                                      {std::to_string(f.bonds)},
                                      {std::to_string(f.rings)}};
             if (fileColumn) row.insert(row.begin(), Cell{r.file});
+            if (json) row.push_back({JsonObject(r.extras.data)});
+            if (!json)
+                for (const std::string& name : names) row.push_back(dataCell(r.extras.data, name));
             line.Line(out.Format(row));
         });
     }

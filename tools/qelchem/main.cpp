@@ -27,6 +27,10 @@ constexpr const char* kRecordOptionHelp =
     "  --shard i/n   only every n-th record, starting with record i+1 (0 <= i < n)\n"
     "  --jobs N      threads reading and working at once (default: the number of cores);\n"
     "                the output is the same for every N\n"
+    "  --strict      refuse a record of more than 63 atoms even when only explicit\n"
+    "                hydrogens make it so (by default they are folded into their atoms)\n"
+    "  --quiet       no warning per skipped record, only a count per reason at the end\n"
+    "The first 100 skipped records are reported one by one, the rest counted per reason.\n"
     "On a terminal, a run of more than a second shows its progress on stderr.\n";
 
 const std::string kRecordHelp = std::string(kRecordOptionHelp) + kExitHelp;
@@ -42,9 +46,12 @@ void printOverview() {
 const std::vector<Command>& Commands() {
     static const std::string infoUsage =
         std::string(
-            "usage: qelchem info [--tsv|--json] FILE...\n"
+            "usage: qelchem info [--tsv|--json] [--data NAME,...] FILE...\n"
             "Per record: index, name, CAS number, formula, average weight, exact and "
             "nominal mass, atoms, bonds, rings.\n"
+            "JSON rows add \"data\": every SD data item as text, in file order; --data adds a\n"
+            "column per named item to the table and TSV rows. JSON keeps UTF-8 names and items\n"
+            "as they are and shows bytes that are not UTF-8 as U+FFFD.\n"
             "Rings is the size of the symmetric ring set (the shortest rings through every "
             "atom);\non cages it exceeds bonds - atoms + fragments.\n") +
         kRecordHelp;
@@ -88,13 +95,9 @@ const std::vector<Command>& Commands() {
         kRecordHelp;
     static const std::vector<Command> commands = {
         {"info", "masses, formula and counts of every record", infoUsage.c_str(), RunInfo,
-         kOutputFlags, kRecordOptions},
-        {"search",
-         "substructure search",
-         searchUsage.c_str(),
-         RunSearch,
-         {"--bond-types", "--count"},
-         kRecordOptions},
+         join(kOutputFlags, kRecordFlags), join(kRecordOptions, {"--data"})},
+        {"search", "substructure search", searchUsage.c_str(), RunSearch,
+         join({"--bond-types", "--count"}, kRecordFlags), kRecordOptions},
         {"formula",
          "formulas of a given mass",
          "usage: qelchem formula --mass M --elements C0-30,H0-60,N0-4,O0-10\n"
@@ -120,19 +123,11 @@ const std::vector<Command>& Commands() {
          {"--exact", "--valence", "--even-electron"},
          {"--mass", "--tol", "--elements", "--max", "--budget", "--order"}},
         {"fragments", "fragment counts of every record", fragmentsUsage.c_str(), RunFragments,
-         kOutputFlags, kRecordOptions},
-        {"convert",
-         "write records as molfile, SD or /CONTAB",
-         convertUsage.c_str(),
-         RunConvert,
-         {},
-         join(kRecordOptions, {"--output", "--to"})},
-        {"draw",
-         "draw records as PNG pictures",
-         drawUsage.c_str(),
-         RunDraw,
-         {"--smooth"},
-         join(kRecordOptions, {"--output", "--size", "--mode"})},
+         join(kOutputFlags, kRecordFlags), kRecordOptions},
+        {"convert", "write records as molfile, SD or /CONTAB", convertUsage.c_str(), RunConvert,
+         kRecordFlags, join(kRecordOptions, {"--output", "--to"})},
+        {"draw", "draw records as PNG pictures", drawUsage.c_str(), RunDraw,
+         join({"--smooth"}, kRecordFlags), join(kRecordOptions, {"--output", "--size", "--mode"})},
         {"element",
          "data of one element, or the whole table",
          "usage: qelchem element SYMBOL|Z\n       qelchem element --table\n",

@@ -29,19 +29,47 @@ void appendField(std::string& line, std::string_view text) {
         if (isControl(line[i])) line[i] = ' ';
 }
 
+// The length of the well-formed UTF-8 sequence at text[i] (a lead byte at or above 0x80), or
+// 0: no overlong forms, no surrogates, nothing past U+10FFFF.
+size_t utf8Length(std::string_view text, size_t i) {
+    const auto at = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = at(i);
+    const size_t n = c >= 0xC2 && c <= 0xDF   ? 2
+                     : c >= 0xE0 && c <= 0xEF ? 3
+                     : c >= 0xF0 && c <= 0xF4 ? 4
+                                              : 0;
+    if (n == 0 || i + n > text.size()) return 0;
+    for (size_t k = i + 1; k < i + n; ++k)
+        if ((at(k) & 0xC0) != 0x80) return 0;
+    const unsigned char second = at(i + 1);
+    if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) ||
+        (c == 0xF0 && second < 0x90) || (c == 0xF4 && second > 0x8F))
+        return 0;
+    return n;
+}
+
+// UTF-8 passes through; a byte that is not part of well-formed UTF-8 becomes U+FFFD.
 void appendJson(std::string& line, std::string_view text) {
     line += '"';
-    for (const char ch : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
         const auto c = static_cast<unsigned char>(ch);
         if (c == '"' || c == '\\') {
             line += '\\';
             line += ch;
-        } else if (c < 0x20 || c >= 0x7F) {
+        } else if (c == '\n' || c == '\r' || c == '\t') {
+            line += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\u%04x", c);
             line += buf;
-        } else {
+        } else if (c < 0x80) {
             line += ch;
+        } else if (const size_t n = utf8Length(text, i); n > 0) {
+            line.append(text, i, n);
+            i += n - 1;
+        } else {
+            line += "\\ufffd";
         }
     }
     line += '"';
@@ -162,6 +190,17 @@ std::string FieldText(std::string text) {
 
 // Texts are single-byte Windows-1252; bytes above 127 are written as the Latin-1 code points,
 // which they equal outside 0x80..0x9F.
+std::string JsonObject(const std::vector<std::pair<std::string, std::string>>& items) {
+    std::string out = "{";
+    for (const auto& [name, value] : items) {
+        if (out.size() > 1) out += ", ";
+        appendJson(out, name);
+        out += ": ";
+        appendJson(out, value);
+    }
+    return out + "}";
+}
+
 std::string JsonString(const std::string& text) {
     std::string out;
     appendJson(out, text);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tools/qelchem/cli.h"
@@ -57,7 +58,10 @@ void FinishOutput();
 // blanks, so they neither break the row nor reach the terminal.
 std::string FieldText(std::string text);
 
+// JSON strings keep UTF-8 as it is; bytes that are no well-formed UTF-8 become U+FFFD.
 std::string JsonString(const std::string& text);
+// {"name": "value", ...} in the order given.
+std::string JsonObject(const std::vector<std::pair<std::string, std::string>>& items);
 std::string Fixed(double value, int decimals);
 
 }  // namespace qelchem

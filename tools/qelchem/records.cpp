@@ -47,20 +47,19 @@ std::string_view Record::Text() const { return lines->Lines(firstLine, endLine);
 
 void Output::Warn(const std::string& message) { messages_ += "qelchem: " + message + "\n"; }
 
-namespace {
-
-// "FILE:LINE: record N ("NAME")WHY, skipped"; why starts with its own separator.
-std::string skippedMessage(const std::string& file, int64_t line, int64_t index,
-                           const std::string& name, const std::string& why) {
-    return file + ":" + std::to_string(line) + ": record " + std::to_string(index) +
-           (name.empty() ? "" : " (" + Quoted(name) + ")") + why + ", skipped";
+void Output::Refuse(const std::string& message, const std::string& reason) {
+    refusals_.Add(message, reason);
+    ++skipped_;
 }
 
-}  // namespace
-
 void Output::Skip(const Record& r, const std::string& why) {
-    Warn(skippedMessage(r.file, r.line, r.index, r.tab.GetStrucName(), ": " + why));
-    ++skipped_;
+    Refuse(SkippedMessage(r.file, r.line, r.index, r.tab.GetStrucName(), why), why);
+}
+
+std::string SkippedMessage(const std::string& file, int64_t line, int64_t index,
+                           std::string_view name, const std::string& why) {
+    return file + ":" + std::to_string(line) + ": record " + std::to_string(index) +
+           (name.empty() ? "" : " (" + Quoted(std::string(name)) + ")") + ": " + why + ", skipped";
 }
 
 std::string Quoted(const std::string& text) {
@@ -80,6 +79,7 @@ std::string Quoted(const std::string& text) {
 }
 
 const std::vector<std::string> kRecordOptions = {"--format", "--shard", "--jobs"};
+const std::vector<std::string> kRecordFlags = {"--strict", "--quiet"};
 
 Format ParseFormat(const std::string& text) {
     Format format = Format::Detect;
@@ -101,6 +101,8 @@ ReadOptions ReadOptionsFrom(const Args& args) {
     ReadOptions o;
     if (auto f = args.Value("--format")) o.format = ParseFormat(*f);
     if (auto s = args.Value("--shard")) o.shard = ParseShard(*s);
+    o.rules.strict = args.Has("--strict");
+    o.quiet = args.Has("--quiet");
     o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (auto j = args.Value("--jobs")) {
         const int64_t n = ParseInteger(*j, "--jobs");
@@ -112,47 +114,30 @@ ReadOptions ReadOptionsFrom(const Args& args) {
 
 namespace {
 
-// One table per record of a batch, kept from reading to visiting.
-struct Slot {
-    TCTab tab{nullptr};
-    qel::Cstruct::MolExtras extras;
-    bool ok = false;
-    bool longLine = false;
-    std::string why;
-    int64_t first = 0, end = 0;  // lines within the batch
-};
-
 // A piece on its way through the threads, and what became of it.
 struct Batch {
     int64_t seq = 0;
-    Piece piece;
-    std::vector<std::unique_ptr<Slot>> slots;
-    size_t used = 0;      // slots read
-    int64_t records = 0;  // read or passed over, whether the shard takes them or not
-    int64_t lines = 0;
-    int64_t recordsBefore = 0, linesBefore = 0;  // in the batches before it
+    NumberedPiece piece;
     Output out;
-    bool endsFile = false;    // the reading of the file ends with it
-    bool endsAtRead = false;  // and that is known from reading it: a line too long
-    bool cut = false;         // at a line too long
+    bool endsFile = false;  // the reading of the file ends with it
+    bool cut = false;       // at a line too long
 };
 
 }  // namespace
 
 // Reads one input with `jobs` threads, the calling one among them. A thread cuts the next batch
-// from the input (one thread at a time, in input order) and reads its records. A batch's record
-// and line numbers follow from the counts of the batches before it: when those are known the
-// thread visits it, else it leaves the batch for the thread that makes them known and cuts
-// another, so no thread waits for another's reading. The thread that finishes the batch due
-// next writes it and the finished ones after it, so output comes in record order with no thread
-// of its own, and one job runs on the calling thread alone.
+// from the input (one thread at a time, in input order, numbering its records as it goes), then
+// reads and visits its records; the batches' numbers are known from the cutting, so no thread
+// waits for another's reading. The thread that finishes the batch due next writes it and the
+// finished ones after it, so output comes in record order with no thread of its own, and one
+// job runs on the calling thread alone. A thread holds one table and one batch's text at a
+// time, so memory is bounded by the batches' bytes, not by their records.
 class Pipeline {
   public:
-    Pipeline(RecordWalker& walker, const std::string& file, Format format, Cutter& cutter,
-             Input& input, const RecordWalker::Visit& visit)
+    Pipeline(RecordWalker& walker, const std::string& file, NumberingCutter& cutter, Input& input,
+             const RecordWalker::Visit& visit)
         : walker_(walker),
           file_(file),
-          format_(format),
           cutter_(cutter),
           input_(input),
           visit_(visit),
@@ -212,19 +197,16 @@ class Pipeline {
     }
 
     void work() {
-        qel::TTextReader reader;
-        LineCursor parseLines({}), visitLines({});
+        PieceReader reader(walker_.options_.rules);
+        TCTab tab(nullptr);
+        qel::Cstruct::MolExtras extras;
         for (;;) {
-            std::unique_ptr<Batch> batch = numbered();
-            if (!batch) {
-                batch = take();
-                if (!batch) return;
-                readBatch(*batch, reader, parseLines);
-                batch = publish(std::move(batch));
-                if (!batch) continue;
-            }
-            visitLines.Reset(batch->piece.text);
-            visitBatch(*batch, visitLines);
+            std::unique_ptr<Batch> batch = take();
+            if (!batch) return;
+            reader.Start(batch->piece);
+            Outcome outcome;
+            while (stopSeq_.load() >= batch->seq && reader.Next(tab, extras, outcome))
+                if (!handle(*batch, outcome, tab, extras)) break;
             finish(std::move(batch));
         }
     }
@@ -247,63 +229,20 @@ class Pipeline {
                 spare_.pop_back();
             }
         }
-        // The tables and the output's room are kept: batches need about the same.
-        std::string room = std::move(batch->out.text_);
-        std::vector<std::unique_ptr<Slot>> slots = std::move(batch->slots);
-        room.clear();
-        *batch = Batch{};
+        // The piece's and the output's room are kept: batches need about the same.
+        batch->out.text_.clear();
+        batch->out.messages_.clear();
+        batch->out.refusals_.Clear();
+        batch->out.stop_ = batch->out.failed_ = false;
+        batch->out.skipped_ = 0;
+        batch->endsFile = batch->cut = false;
         batch->seq = nextCut_;
-        batch->out.text_ = std::move(room);
-        batch->slots = std::move(slots);
         if (!cutter_.Next(batch->piece)) {
             inputDone_ = true;
             return nullptr;
         }
         ++nextCut_;
         return batch;
-    }
-
-    // Makes the counts of a read batch known, and with them the numbers of the batches after
-    // it that wait for them. The batch back when its own numbers are known; else it waits for
-    // the thread that makes them known, and null comes back.
-    std::unique_ptr<Batch> publish(std::unique_ptr<Batch> b) {
-        std::lock_guard lock(m_);
-        if (stopAll_) return nullptr;
-        // Known before any later batch gets its numbers, so none of its records is visited.
-        if (b->endsAtRead) endFile(*b);
-        counts_[b->seq] = {b->records, b->lines};
-        for (auto it = counts_.find(frontier_); it != counts_.end(); it = counts_.find(frontier_)) {
-            before_.first += it->second.first;
-            before_.second += it->second.second;
-            counts_.erase(it);
-            ++frontier_;
-            numbers_[frontier_] = before_;
-        }
-        if (frontier_ <= b->seq) {
-            parked_[b->seq] = std::move(b);
-            return nullptr;
-        }
-        number(*b);
-        return b;
-    }
-
-    // The first batch left waiting whose numbers are now known, if any.
-    std::unique_ptr<Batch> numbered() {
-        std::lock_guard lock(m_);
-        const auto it = parked_.begin();
-        if (stopAll_ || it == parked_.end() || it->first >= frontier_) return nullptr;
-        std::unique_ptr<Batch> b = std::move(it->second);
-        parked_.erase(it);
-        number(*b);
-        return b;
-    }
-
-    // Gives a batch the numbers of the records and lines before it; m_ is held.
-    void number(Batch& b) {
-        const auto it = numbers_.find(b.seq);
-        b.recordsBefore = it->second.first;
-        b.linesBefore = it->second.second;
-        numbers_.erase(it);
     }
 
     // Hands a visited batch over for writing; writes it, and those finished after it, when it
@@ -328,57 +267,37 @@ class Pipeline {
         writing_ = false;
     }
 
-    // Reads the records of a batch into its slots.
-    void readBatch(Batch& b, qel::TTextReader& reader, LineCursor& lines) {
-        if (b.piece.kind == Piece::Oversized) {
-            b.records = 1;
-            b.lines = b.piece.lines;
-            return;
-        }
-        if (b.piece.kind != Piece::Records) return;
-        std::vector<std::unique_ptr<Slot>>& slots = b.slots;
-        qel::TViewStream stream(b.piece.text);
-        reader.Attach(stream);
-        lines.Reset(b.piece.text);
-        size_t used = 0;
-        while (!reader.Eof()) {
-            if (used == slots.size()) slots.push_back(std::make_unique<Slot>());
-            Slot& s = *slots[used];
-            s.first = reader.LineNumber();
-            s.ok = ReadRecord(s.tab, format_, reader, nullptr, &s.extras);
-            s.end = reader.LineNumber();
-            s.why = s.ok ? std::string() : s.tab.GetReadError();
-            s.longLine = !s.ok && IsLongLineError(s.why);
-            if (s.longLine) {
-                b.endsAtRead = true;
-                ++used;
+    // What an outcome makes of its batch; false when no record after it is visited.
+    bool handle(Batch& b, const Outcome& o, TCTab& tab, const qel::Cstruct::MolExtras& extras) {
+        switch (o.kind) {
+            case Outcome::ReadError:
+                b.out.Warn(file_ + ": " + o.reason);
+                b.out.Fail();
+                endFile(b);
+                return false;
+            case Outcome::LongLine:
+                b.out.Warn(file_ + ":" + std::to_string(o.line) + ": " + o.reason);
+                ++b.out.skipped_;
+                b.cut = true;
+                endFile(b);
+                return false;
+            case Outcome::Refused:
+                if (walker_.options_.shard.Takes(o.index)) refuse(b, o);
+                return true;
+            case Outcome::Read:
                 break;
-            }
-            // Blank lines after the last record, or text before a first clear-text marker, are
-            // no record.
-            if (!s.ok && reader.Eof() && IsNoRecord(format_, lines.Lines(s.first, s.end))) break;
-            ++used;
-            ++b.records;
-            if (format_ == Format::Mol) break;
         }
-        b.used = used;
-        b.lines = reader.LineNumber() - 1;
-        reader.Close();
-    }
-
-    void refuse(Batch& b, int64_t index, int64_t line, std::string_view name,
-                const std::string& why) {
-        b.out.Warn(skippedMessage(file_, line, index, std::string(name), why));
-        ++b.out.skipped_;
-    }
-
-    void longLine(Batch& b, int64_t line) {
-        b.out.Warn(file_ + ":" + std::to_string(line) + ": a line longer than " +
-                   std::to_string(kMaxLineBytes >> 20) +
-                   " MiB; not a structure file, the rest is skipped");
-        ++b.out.skipped_;
-        b.cut = true;
+        if (!walker_.options_.shard.Takes(o.index)) return true;
+        LineCursor lines(o.text);
+        const Record r{file_, o.index, o.line, tab, extras, b.piece.format, &lines, 1, INT64_MAX};
+        visit_(r, b.out);
+        if (!b.out.stop_) return true;
         endFile(b);
+        return false;
+    }
+
+    void refuse(Batch& b, const Outcome& o) {
+        b.out.Refuse(SkippedMessage(file_, o.line, o.index, o.name, o.reason), o.reason);
     }
 
     // No record after b is visited.
@@ -389,57 +308,13 @@ class Pipeline {
         }
     }
 
-    void visitBatch(Batch& b, LineCursor& lines) {
-        const Shard& shard = walker_.options_.shard;
-        const int64_t indexOffset = b.recordsBefore;
-        const int64_t lineOffset = b.linesBefore;
-        switch (b.piece.kind) {
-            case Piece::ReadError:
-                b.out.Warn(file_ + ": " + b.piece.text);
-                b.out.Fail();
-                endFile(b);
-                return;
-            case Piece::LongLine:
-                longLine(b, lineOffset + b.piece.lines + 1);
-                return;
-            case Piece::Oversized:
-                if (shard.Takes(indexOffset + 1))
-                    refuse(b, indexOffset + 1, lineOffset + 1, NameIn(format_, b.piece.text),
-                           ": more than " + std::to_string(kMaxRecordBytes >> 20) + " MiB of text");
-                return;
-            case Piece::Records:
-                break;
-        }
-        int64_t index = indexOffset;
-        for (size_t i = 0; i < b.used; ++i) {
-            if (stopSeq_.load() < b.seq) return;
-            Slot& s = *b.slots[i];
-            if (s.longLine) {
-                longLine(b, lineOffset + lines.LongLine(s.first, s.end, kMaxLineBytes));
-                return;
-            }
-            if (!shard.Takes(++index)) continue;
-            if (!s.ok) {
-                refuse(b, index, lineOffset + s.first, NameIn(format_, lines.Lines(s.first, s.end)),
-                       s.why.empty() ? " cannot be read" : ": " + s.why);
-                continue;
-            }
-            const Record r{file_,   index, lineOffset + s.first, s.tab, format_, s.extras, &lines,
-                           s.first, s.end};
-            visit_(r, b.out);
-            if (b.out.stop_) {
-                endFile(b);
-                return;
-            }
-        }
-    }
-
     // Writes a batch and takes in what it reports; true when the walk ends with it.
     bool write(Batch& b) {
-        records_ += b.records;
-        if (!b.out.messages_.empty()) {
+        records_ += b.piece.records;
+        const std::string messages = walker_.refusals_.Take(b.out.refusals_) + b.out.messages_;
+        if (!messages.empty()) {
             progress_.Clear();
-            std::fputs(b.out.messages_.c_str(), stderr);
+            std::fputs(messages.c_str(), stderr);
         }
         if (!b.out.text_.empty()) {
             if (walker_.sink_)
@@ -450,7 +325,7 @@ class Pipeline {
         walker_.skipped_ += b.out.skipped_;
         walker_.failed_ = walker_.failed_ || b.out.failed_;
         cut_ = cut_ || b.cut;
-        readFailed_ = readFailed_ || b.piece.kind == Piece::ReadError;
+        readFailed_ = readFailed_ || b.piece.piece.kind == Piece::ReadError;
         progress_.Update(records_, input_.Consumed());
         if (b.out.stop_) walker_.stopped_ = true;
         return b.endsFile;
@@ -458,8 +333,7 @@ class Pipeline {
 
     RecordWalker& walker_;
     const std::string& file_;
-    const Format format_;
-    Cutter& cutter_;
+    NumberingCutter& cutter_;
     Input& input_;
     const RecordWalker::Visit& visit_;
     const int jobs_;
@@ -474,13 +348,6 @@ class Pipeline {
     // Guards the rest.
     std::mutex m_;
     bool stopAll_ = false;
-    // Records and lines per batch read, until the counts of those before it are known; then
-    // the records and lines before each batch, until it is visited.
-    std::map<int64_t, std::pair<int64_t, int64_t>> counts_;
-    std::map<int64_t, std::pair<int64_t, int64_t>> numbers_{{0, {0, 0}}};
-    std::pair<int64_t, int64_t> before_{0, 0};  // records and lines before frontier_
-    int64_t frontier_ = 0;                      // the first batch whose counts are not known
-    std::map<int64_t, std::unique_ptr<Batch>> parked_;  // read, waiting for their numbers
     // Visited batches waiting to be written, and written ones kept for reuse.
     std::map<int64_t, std::unique_ptr<Batch>> done_;
     std::vector<std::unique_ptr<Batch>> spare_;
@@ -508,10 +375,10 @@ bool RecordWalker::Walk(const std::string& file, const Visit& visit) {
         failed_ = true;
         return false;
     }
-    Cutter cutter(input->Text(), options_.format);
-    const std::string_view head = cutter.Head(kChunk);
-    if (head.empty() && !cutter.Error().empty()) {
-        Warn(file + ": " + cutter.Error());
+    NumberingCutter cutter(input->Text(), options_.format);
+    const std::string_view head = cutter.GetCutter().Head(kChunk);
+    if (head.empty() && !cutter.GetCutter().Error().empty()) {
+        Warn(file + ": " + cutter.GetCutter().Error());
         failed_ = true;
         return false;
     }
@@ -520,15 +387,14 @@ bool RecordWalker::Walk(const std::string& file, const Visit& visit) {
         failed_ = true;
         return false;
     }
-    if (!cutter.AnyText() && head.size() < kChunk) {
+    if (!cutter.GetCutter().AnyText() && head.size() < kChunk) {
         Warn(file + ": no records");
         return false;
     }
-    const Format format = options_.format == Format::Detect ? DetectFormat(head) : options_.format;
-    cutter.SetFormat(format);
-    Pipeline pipeline(*this, file, format, cutter, *input, visit);
+    Pipeline pipeline(*this, file, cutter, *input, visit);
     const int64_t records = pipeline.Run();
-    if (!cutter.AnyText()) {
+    if (const std::string summary = refusals_.Summary(file); !summary.empty()) Warn(summary);
+    if (!cutter.GetCutter().AnyText()) {
         Warn(file + ": no records");
         return false;
     }

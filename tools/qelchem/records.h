@@ -1,11 +1,12 @@
 #pragma once
 // Walks the structure records of molfiles, SD files and clear-text files, plain or
 // gzip-compressed, from a file or standard input ("-"). The input is cut into batches of whole
-// records; the library's readers read the records of each batch, on several threads at once, and
-// what the commands make of them comes out in record order. Malformed records are reported on
-// stderr with file, line and record number and skipped. Lines and records are bounded as the
-// library's cutter bounds them, so neither a file without line ends nor one without record ends
-// can exhaust the memory; binary files and other compressions are refused whole.
+// records, numbered as they are cut; the library's record service reads and the commands visit
+// the records of each batch, on several threads at once, and what the commands make of them
+// comes out in record order. Malformed records are reported on stderr with file, line and
+// record number (the first hundred in full, the rest counted) and skipped. Lines and records are
+// bounded as the library's cutter bounds them, so neither a file without line ends nor one without
+// record ends can exhaust the memory; binary files and other compressions are refused whole.
 
 #include <cstdint>
 #include <functional>
@@ -14,8 +15,10 @@
 #include <vector>
 
 #include "chem/crecords.h"
+#include "chem/crecords_reader.h"
 #include "chem/cstruct.h"
 #include "tools/qelchem/cli.h"
+#include "tools/qelchem/refusals.h"
 
 namespace qelchem {
 
@@ -30,20 +33,22 @@ struct Record {
     int64_t index;  // 1-based within the file
     int64_t line;   // first line of the record
     qel::Cstruct::TCTab& tab;
+    const qel::Cstruct::MolExtras& extras;  // what the record holds beyond the table
     Format format;
-    // What the record holds beyond the table: data items, stereo fields, parity, radicals.
-    const qel::Cstruct::MolExtras& extras;
 
     // The record as it stands in the file.
     std::string_view Text() const;
 
     LineCursor* lines;
-    int64_t firstLine, endLine;  // within its batch
+    int64_t firstLine, endLine;  // within the text lines gives
 };
 
 // A text from a file, fit to quote in a message: at most the first 60 characters, bytes that are
 // not printable ASCII written as \xNN, so no raw byte of a file reaches the terminal.
 std::string Quoted(const std::string& text);
+// "FILE:LINE: record N ("NAME"): WHY, skipped", the report of a record passed over.
+std::string SkippedMessage(const std::string& file, int64_t line, int64_t index,
+                           std::string_view name, const std::string& why);
 
 // Takes every n-th record, starting with the index-th (0-based): "--shard 1/4".
 struct Shard {
@@ -57,10 +62,13 @@ struct ReadOptions {
     Format format = Format::Detect;
     Shard shard;
     int jobs = 1;
+    qel::Crecords::ReadRules rules;
+    bool quiet = false;  // no warning per skipped record, only their summary per file
 };
 
-// The options every record-reading command shares.
+// The options and flags every record-reading command shares.
 extern const std::vector<std::string> kRecordOptions;
+extern const std::vector<std::string> kRecordFlags;
 // --jobs defaults to the number of cores.
 ReadOptions ReadOptionsFrom(const Args& args);
 
@@ -80,11 +88,14 @@ class Output {
     // A record the command passes over, reported as the reader reports the records it refuses
     // ("FILE:LINE: record N ("NAME"): WHY, skipped"); the exit code tells of skipped records.
     void Skip(const Record& r, const std::string& why);
+    // A record the reader refused, counted with the others of its reason.
+    void Refuse(const std::string& message, const std::string& reason);
 
   private:
     friend class Pipeline;
     std::string text_;
     std::string messages_;
+    Refusals refusals_;
     bool stop_ = false;
     bool failed_ = false;
     int64_t skipped_ = 0;
@@ -100,7 +111,7 @@ class RecordWalker {
     // one reading thread at a time, not always the one that walks.
     using Sink = std::function<void(std::string_view)>;
 
-    explicit RecordWalker(ReadOptions options) : options_(options) {}
+    explicit RecordWalker(ReadOptions options) : options_(options), refusals_(options.quiet) {}
     int Jobs() const { return options_.jobs; }
     void SetSink(Sink sink) { sink_ = std::move(sink); }
     // False when the file could not be opened or holds no text.
@@ -115,6 +126,7 @@ class RecordWalker {
     friend class Pipeline;
     ReadOptions options_;
     Sink sink_;
+    RefusalLog refusals_;
     int64_t skipped_ = 0;
     bool failed_ = false;
     bool stopped_ = false;

@@ -1,13 +1,16 @@
 #pragma once
-// What the tools print about one structure, all taken from the chemistry package.
+// Unit Crecords: the facts a record's table gives at a glance (formula, masses, counts), the
+// formula text of a formula record, and the names of the fragment kinds FragmentCount counts.
+// Ring perception works on a copy, so the table itself is not touched.
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "chem/cform.h"
 #include "chem/cstruct.h"
 
-namespace qelchem {
+namespace qel::Crecords {
 
 struct MolFacts {
     bool hasFormula = false;  // false when the formula has more than 20 parts
@@ -22,16 +25,19 @@ struct MolFacts {
     int rings = 0;
 };
 
-// Rings are perceived on a copy, so the table itself is not touched.
-MolFacts FactsOf(const qel::Cstruct::TCTab& tab);
+// Safe to call from several threads at once, each with its own table.
+MolFacts FactsOf(const Cstruct::TCTab& tab);
 
 struct FormulaFacts {
     std::string text;  // "C2H6O"; parts with the count 0 are left out
     double exactMass = 0;
     int32_t nominalMass = 0;
 };
-FormulaFacts DescribeFormula(const qel::Cform::TFormulaRec& rec);
+FormulaFacts DescribeFormula(const Cform::TFormulaRec& rec);
 // The parts TMolForm holds, as a record.
-qel::Cform::TFormulaRec PartsOf(const qel::Cform::TMolForm& form);
+Cform::TFormulaRec PartsOf(const Cform::TMolForm& form);
 
-}  // namespace qelchem
+// The short names of the fragment kinds ("NSglBnd", "COOH", ...), indexed by FrgType.
+std::span<const char* const> FragmentNames();
+
+}  // namespace qel::Crecords

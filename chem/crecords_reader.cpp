@@ -1,0 +1,213 @@
+#include "chem/crecords_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qel::Crecords {
+
+namespace {
+
+// The line a record starts at, from the first line of its text: a clear-text record with only
+// blank lines before its marker starts at the marker's line.
+int64_t linesBeforeStart(RecordFormat format, std::string_view text) {
+    if (!IsClearText(format)) return 0;
+    const size_t marker = text.find(MarkerOf(format));
+    if (marker == std::string_view::npos) return 0;
+    const size_t lineEnd = text.substr(0, marker).find_last_of("\r\n");
+    const std::string_view before =
+        text.substr(0, lineEnd == std::string_view::npos ? 0 : lineEnd + 1);
+    return IsBlank(before) ? LineEndsIn(before) : 0;
+}
+
+std::string mebibytes(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+std::string longLineReason() {
+    return "a line longer than " + mebibytes(kMaxLineBytes) +
+           "; not a structure file, the rest is skipped";
+}
+
+// Where the first line longer than kMaxLineBytes starts, or npos. Only a stretch that long
+// without LF can hold one, so lines are looked at one by one only there.
+size_t firstLongLine(std::string_view text) {
+    for (size_t from = 0; text.size() - from > kMaxLineBytes;) {
+        const size_t lf = std::min(text.find('\n', from), text.size());
+        for (size_t at = from; at < lf && lf - at > kMaxLineBytes;) {
+            const size_t e = LineEnd(text, at);
+            if (e - at > kMaxLineBytes) return at;
+            at = PastLineEnd(text, e);
+        }
+        if (lf == text.size()) break;
+        from = lf + 1;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+int64_t LineEndsIn(std::string_view text) {
+    int64_t ends = 0;
+    const char* const end = text.data() + text.size();
+    for (const char* p = text.data();; ++ends) {
+        const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
+        if (!lf) break;
+        p = static_cast<const char*>(lf) + 1;
+    }
+    // A CR not followed by LF ends a line of its own; texts with CRs are rare.
+    for (size_t p = text.find('\r'); p != std::string_view::npos; p = text.find('\r', p + 1))
+        if (p + 1 == text.size() || text[p + 1] != '\n') ++ends;
+    return ends;
+}
+
+bool NumberingCutter::Next(NumberedPiece& piece) {
+    if (haveLongLine_) {
+        std::swap(piece, longLine_);
+        haveLongLine_ = false;
+        ended_ = true;
+        return true;
+    }
+    if (ended_ || !cutter_.Next(piece.piece)) return false;
+    piece.format = cutter_.GetFormat();
+    if (piece.piece.kind == Piece::Records) splitAtLongLine(piece);
+    number(piece);
+    if (haveLongLine_) {
+        number(longLine_);
+        if (piece.piece.ends.empty()) return Next(piece);  // no record before the long line
+    }
+    ended_ = piece.piece.kind == Piece::LongLine || piece.piece.kind == Piece::ReadError;
+    return true;
+}
+
+void NumberingCutter::splitAtLongLine(NumberedPiece& piece) {
+    Piece& p = piece.piece;
+    const std::string_view text(p.text);
+    const size_t at = firstLongLine(text);
+    if (at == std::string_view::npos) return;
+    // Cut before the record of the long line; the lines before it in that record number the
+    // long line.
+    const auto record = std::upper_bound(p.ends.begin(), p.ends.end(), at);
+    const size_t start = record == p.ends.begin() ? 0 : *(record - 1);
+    longLine_.format = piece.format;
+    longLine_.piece.kind = Piece::LongLine;
+    longLine_.piece.text.clear();
+    longLine_.piece.ends.clear();
+    longLine_.piece.lines = LineEndsIn(text.substr(start, at - start));
+    haveLongLine_ = true;
+    p.ends.erase(record, p.ends.end());
+    p.text.resize(start);
+}
+
+void NumberingCutter::number(NumberedPiece& piece) {
+    piece.firstIndex = records_ + 1;
+    piece.firstLine = lines_ + 1;
+    piece.records = 0;
+    piece.lineEnds.clear();
+    const Piece& p = piece.piece;
+    if (p.kind == Piece::Records) {
+        size_t begin = 0;
+        for (const size_t end : p.ends) {
+            const std::string_view text = std::string_view(p.text).substr(begin, end - begin);
+            piece.lineEnds.push_back(LineEndsIn(text));
+            lines_ += piece.lineEnds.back();
+            if (!IsNoRecord(piece.format, text)) ++piece.records;
+            begin = end;
+        }
+    } else if (p.kind == Piece::Oversized) {
+        piece.records = 1;
+        lines_ += p.lines;
+    }
+    records_ += piece.records;
+}
+
+void PieceReader::Start(const NumberedPiece& piece) {
+    piece_ = &piece;
+    next_ = begin_ = 0;
+    index_ = piece.firstIndex;
+    line_ = piece.firstLine;
+    ended_ = false;
+}
+
+bool PieceReader::Next(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome) {
+    if (ended_) return false;
+    const Piece& p = piece_->piece;
+    outcome = Outcome{};
+    outcome.index = index_;
+    outcome.line = line_;
+    switch (p.kind) {
+        case Piece::Records:
+            return nextOfRecords(tab, extras, outcome);
+        case Piece::Oversized:
+            outcome.kind = Outcome::Refused;
+            outcome.name = NameIn(piece_->format, p.text);
+            outcome.reason = "more than " + mebibytes(kMaxRecordBytes) + " of text";
+            break;
+        case Piece::LongLine:
+            outcome.kind = Outcome::LongLine;
+            outcome.line = line_ + p.lines;
+            outcome.reason = longLineReason();
+            break;
+        case Piece::ReadError:
+            outcome.kind = Outcome::ReadError;
+            outcome.reason = p.text;
+            break;
+    }
+    ended_ = true;
+    return true;
+}
+
+// Each record on its own, from its start to its end as cut: a record the reader stops in the
+// middle of does not take the next one with it.
+bool PieceReader::nextOfRecords(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome) {
+    const Piece& p = piece_->piece;
+    for (; next_ < p.ends.size(); ++next_) {
+        const size_t end = p.ends[next_];
+        const std::string_view text = std::string_view(p.text).substr(begin_, end - begin_);
+        const int64_t first = line_;
+        begin_ = end;
+        line_ += piece_->lineEnds[next_];
+        if (IsNoRecord(piece_->format, text)) continue;
+        ++next_;
+        outcome.line = first + linesBeforeStart(piece_->format, text);
+        outcome.index = index_++;
+        readOne(text, tab, extras, outcome);
+        if (outcome.EndsText()) {
+            outcome.line = first + LineCursor(text).LongLine(1, INT64_MAX, kMaxLineBytes) - 1;
+            ended_ = true;
+        }
+        return true;
+    }
+    ended_ = true;
+    return false;
+}
+
+void PieceReader::readOne(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
+                          Outcome& outcome) {
+    stream_.Reset(text);
+    reader_.Attach(stream_);
+    const bool ok = ReadRecord(tab, piece_->format, reader_, nullptr, &extras, rules_);
+    reader_.Close();
+    outcome.text = text;
+    if (ok) return;
+    const std::string why = tab.GetReadError();
+    if (IsLongLineError(why)) {
+        outcome.kind = Outcome::LongLine;
+        outcome.reason = longLineReason();
+        return;
+    }
+    outcome.kind = Outcome::Refused;
+    outcome.name = NameIn(piece_->format, text);
+    outcome.reason = why.empty() ? "cannot be read" : why;
+}
+
+bool RecordReader::Next(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome) {
+    while (!ended_) {
+        if (reader_.Next(tab, extras, outcome)) {
+            ended_ = outcome.EndsText();
+            return true;
+        }
+        if (!cutter_.Next(piece_)) return false;
+        reader_.Start(piece_);
+    }
+    return false;
+}
+
+}  // namespace qel::Crecords

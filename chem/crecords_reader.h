@@ -1,0 +1,125 @@
+#pragma once
+// Unit Crecords: the record service. The cutter's pieces are numbered as they are cut (the
+// number of their first record and first line), so that each can then be read on any thread
+// without waiting for the counts of the others; reading a piece gives one outcome per record:
+// its number and first line, and its table and extras, or why it was refused. A text read on
+// one thread takes both steps with RecordReader.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chem/crecords.h"
+#include "chem/cstruct.h"
+#include "platform/core/streams.h"
+#include "platform/core/textfile.h"
+
+namespace qel::Crecords {
+
+// A piece with the numbers it starts at; the format is the one the cutter used.
+struct NumberedPiece {
+    Piece piece;
+    RecordFormat format = RecordFormat::Detect;
+    int64_t firstIndex = 1;  // the number of its first record, from 1
+    int64_t firstLine = 1;   // the number of its first line, from 1
+    int64_t records = 0;     // the records it holds; a record passed over counts
+    // Records: the line ends of each stretch of piece.ends, so readers need not count them.
+    std::vector<int64_t> lineEnds;
+};
+
+// Cuts a text as Cutter does and numbers the pieces. A line too long to be text is found here
+// too: the piece ends before the record that holds it, and a LongLine piece follows, so that
+// no record after it is ever handed out, whichever thread reads what.
+class NumberingCutter {
+  public:
+    NumberingCutter(TStream& in, RecordFormat format) : cutter_(in, format) {}
+    explicit NumberingCutter(RecordFormat format) : cutter_(format) {}
+
+    Cutter& GetCutter() { return cutter_; }
+    // The next piece, as Cutter::Next gives it.
+    bool Next(NumberedPiece& piece);
+
+  private:
+    // Splits a piece of records at a line too long.
+    void splitAtLongLine(NumberedPiece& piece);
+    void number(NumberedPiece& piece);
+
+    Cutter cutter_;
+    int64_t records_ = 0;
+    int64_t lines_ = 0;
+    NumberedPiece longLine_;  // the piece after the one handed out, when it ends the text
+    bool haveLongLine_ = false;
+    bool ended_ = false;
+};
+
+// What became of one record of a piece, or what ends the text.
+struct Outcome {
+    enum Kind : uint8_t {
+        Read,      // the table and extras hold the record
+        Refused,   // not read: name and reason say which and why
+        LongLine,  // a line too long to be text; no record after it can be told
+        ReadError  // the text could not be read on; reason says why
+    } kind = Read;
+    int64_t index = 0;      // the record's number; for the last two, the record it stops at
+    int64_t line = 0;       // the record's first line; LongLine: the long line
+    std::string_view text;  // Read and Refused: the record as the text has it
+    std::string name;       // Refused: the record's name, possibly empty
+    std::string reason;     // "atom count out of range", ...
+
+    bool EndsText() const { return kind == LongLine || kind == ReadError; }
+};
+
+// Reads the records of numbered pieces, one piece at a time; one reader per thread.
+class PieceReader {
+  public:
+    explicit PieceReader(const ReadRules& rules = {}) : rules_(rules) {}
+
+    // The piece must stay until its last record is read.
+    void Start(const NumberedPiece& piece);
+    // The next record of the piece into tab and extras; false past its last.
+    bool Next(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome);
+
+  private:
+    bool nextOfRecords(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome);
+    void readOne(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
+                 Outcome& outcome);
+
+    ReadRules rules_;
+    const NumberedPiece* piece_ = nullptr;
+    size_t next_ = 0;    // the record end the next record ends at
+    size_t begin_ = 0;   // where the next record starts in the piece's text
+    int64_t index_ = 0;  // of the next record
+    int64_t line_ = 0;   // the next record's first line
+    bool ended_ = true;  // nothing more in the piece
+    TViewStream stream_;
+    TTextReader reader_;  // one for all records: its read-ahead buffer is large
+};
+
+// Records of a text on one thread: read from a stream, or handed over with Feed and End.
+class RecordReader {
+  public:
+    RecordReader(TStream& in, RecordFormat format, const ReadRules& rules = {})
+        : cutter_(in, format), reader_(rules) {}
+    explicit RecordReader(RecordFormat format, const ReadRules& rules = {})
+        : cutter_(format), reader_(rules) {}
+
+    void Feed(std::string_view bytes) { cutter_.GetCutter().Feed(bytes); }
+    void End() { cutter_.GetCutter().End(); }
+    // The format in use, once it is known.
+    RecordFormat GetFormat() const { return piece_.format; }
+    // The next record; false at the end of the text, or when the handed-over text runs out
+    // before the next piece is whole. Nothing follows an outcome that ends the text.
+    bool Next(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome);
+
+  private:
+    NumberingCutter cutter_;
+    PieceReader reader_;
+    NumberedPiece piece_;
+    bool ended_ = false;
+};
+
+// The line ends of a text: LF, CR LF or a lone CR.
+int64_t LineEndsIn(std::string_view text);
+
+}  // namespace qel::Crecords
