@@ -23,9 +23,6 @@ def read_all(raw, **options):
         return list(qel.read(io.BytesIO(raw), **options))
 
 
-# Needs the SD reader to keep every data item in the record's extras; passes once it does,
-# and then the mark goes.
-@pytest.mark.xfail(strict=True, reason="the SD reader does not keep the data items yet")
 def test_data_items_are_text_in_file_order(data_dir):
     record = next(qel.read(data_dir / "cstruct" / "toolkit_style.sdf"))
     assert list(record.data.items()) == [("MELTP", "123.5"), ("NOTE", "not a listed item"),

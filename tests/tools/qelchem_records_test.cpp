@@ -21,9 +21,7 @@ const std::string kItems =
     "> <PUBCHEM_IUPAC_NAME_WITH_A_VERY_LONG_ITEM_NAME_INDEED>\nmethanol\n\n"
     "> <NOTE>\nfirst line\nsecond line\n\n";
 
-// Needs the SD reader to keep every data item in the record's extras; until it does, the
-// items come back empty and this test stays off.
-TEST(QelchemData, DISABLED_JsonCarriesEveryItemAndTsvTheOnesAskedFor) {
+TEST(QelchemData, JsonCarriesEveryItemAndTsvTheOnesAskedFor) {
     qel::test::TempDir dir;
     ASSERT_TRUE(dir.Ok());
     writeFile(dir.Path("data.sdf"), withData("methanol", kItems) + withData("plain", ""));
