@@ -180,10 +180,6 @@ std::string WideRecord::V2000Text() const {
     return out + "M  END\n";
 }
 
-}  // namespace qel::Cstruct
-
-namespace qel::Cstruct {
-
 bool TableReader::readWide(scan::TextCursor& in, const std::string& countsLine, bool& filled) {
     filled = false;
     WideRecord r;

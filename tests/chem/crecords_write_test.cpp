@@ -101,6 +101,30 @@ TEST(WriteMolRecord, V3000IsReadAsTheSameStructureInV2000) {
     EXPECT_EQ(plain.CompareWith(a), 0);
 }
 
+// A V3000 record of an SD file keeps its data items, and the record after it is read.
+TEST(WriteMolRecord, V3000RecordsOfAnSDFile) {
+    std::string v3000;
+    {
+        TTextReader f;
+        ASSERT_TRUE(f.Open(kData + "/cstruct/v3000_alanine.mol"));
+        std::string line;
+        while (f.ReadLn(line)) v3000 += line + '\n';
+    }
+    const std::string text = v3000 + "> <NOTE>\nzwitterion\n\n$$$$\n" + v3000 + "$$$$\n";
+    TStringStream stream(text);
+    TTextReader f;
+    f.Attach(stream);
+    for (const char* note : {"zwitterion", ""}) {
+        TCTab tab(nullptr);
+        MolExtras x;
+        ASSERT_TRUE(ReadRecord(tab, RecordFormat::Sd, f, nullptr, &x)) << tab.GetReadError();
+        EXPECT_EQ(tab.GetNAtoms(), 6);
+        EXPECT_EQ(tab.GetStrucName(), "L-alanine zwitterion, 13C carboxyl");
+        EXPECT_EQ(x.data.empty() ? "" : x.data[0].second, note);
+    }
+    EXPECT_TRUE(f.Eof());
+}
+
 TEST(WriteMolRecord, MalformedV3000IsRefused) {
     const std::string head = "x\n\n\n  0  0  0     0  0            999 V3000\nM  V30 BEGIN CTAB\n";
     const struct {
