@@ -53,24 +53,8 @@ StereoSet Stereo(const MolExtras& x) {
     return s;
 }
 
-// Each atom's bonds as (neighbour, type), in ascending order: the writer lists every bond
-// once from its lower-numbered atom, so a file that lists some from the higher one gives the
-// same bonds in another slot order.
-std::vector<std::vector<std::pair<int, int>>> Bonds(const TCTab& t) {
-    std::vector<std::vector<std::pair<int, int>>> bonds(t.GetNAtoms() + 1);
-    for (int i = 1; i <= t.GetNAtoms(); ++i) {
-        for (int k = 1; k <= Cstruct::MaxConn; ++k)
-            if (t.GetConnTo(i, k) != 0)
-                bonds[i].emplace_back(t.GetConnTo(i, k), t.GetTypConn(i, k));
-        std::sort(bonds[i].begin(), bonds[i].end());
-    }
-    return bonds;
-}
-
 void ExpectSame(const TCTab& a, const MolExtras& x, const TCTab& b, const MolExtras& y) {
-    constexpr uint16_t kNeighbourSlots = 0x1000 | 0x2000;
-    EXPECT_EQ(a.CompareWith(b) & ~kNeighbourSlots, 0);
-    EXPECT_EQ(Bonds(a), Bonds(b));
+    EXPECT_EQ(a.CompareWith(b), 0);                 // neighbour lists slot for slot
     EXPECT_EQ(a.GetStrucName(), b.GetStrucName());  // CompareWith ignores the case
     EXPECT_EQ(x.data, y.data);
     EXPECT_EQ(x.parity, y.parity);
