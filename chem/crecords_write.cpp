@@ -60,7 +60,7 @@ void appendV3000Atom(std::string& out, const Cstruct::TCTab& tab, int i,
 }
 
 std::string v3000Block(const Cstruct::TCTab& tab, const Cstruct::MolExtras* extras) {
-    std::vector<BondEntry> bonds = bondList(tab);
+    std::vector<BondEntry> bonds = bondLinesInReadOrder(tab, extras);
     const std::vector<int> stereo = bondStereo(extras, bonds);
     std::string out = "  0  0  0     0  0            999 V3000\nM  V30 BEGIN CTAB\n";
     appendf(out, "M  V30 COUNTS %d %zu 0 0 0\nM  V30 BEGIN ATOM\n", tab.GetNAtoms(), bonds.size());
@@ -98,7 +98,8 @@ std::string dataItems(const Cstruct::MolExtras& extras) {
 void WriteMolRecord(const Cstruct::TCTab& tab, const Cstruct::MolExtras* extras, TTextWriter& f,
                     MolLayout layout, bool asSdRecord) {
     std::string out = header(tab);
-    out += layout == MolLayout::V3000 ? v3000Block(tab, extras) : ctabBlock(tab, extras);
+    out += layout == MolLayout::V3000 ? v3000Block(tab, extras)
+                                      : ctabBlock(tab, extras, bondLinesInReadOrder(tab, extras));
     if (asSdRecord) {
         if (extras) out += dataItems(*extras);
         out += "$$$$\n";

@@ -100,6 +100,21 @@ std::vector<int> candidates(const WideRecord& r, const AtomFacts& f, const Neigh
     return parent;
 }
 
+// Unfolds the hydrogens of every atom p for which changes(p) holds, until none does.
+template <typename Changes>
+void settle(const std::vector<int>& parent, std::vector<bool>& folded, Changes changes) {
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t h = 1; h < parent.size(); ++h) {
+            const int p = parent[h];
+            if (p == 0 || !folded[h] || !changes(p)) continue;
+            for (size_t k = 1; k < parent.size(); ++k)
+                if (parent[k] == p) folded[k] = false;
+            changed = true;
+        }
+    }
+}
+
 }  // namespace
 
 int WideRecord::FoldHydrogens() {
@@ -109,23 +124,24 @@ int WideRecord::FoldHydrogens() {
     const size_t n = atoms.size();
     std::vector<bool> none(n + 1, false), folded(n + 1, false);
     for (size_t h = 1; h <= n; ++h) folded[h] = parent[h] != 0;
-    // An atom whose count would change keeps its hydrogens, and so does every neighbour's:
-    // repeated until nothing changes, as each step only unfolds.
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (size_t h = 1; h <= n; ++h) {
-            const int p = parent[h];
-            if (p == 0 || !folded[h]) continue;
-            bool keeps = hydrogenCount(f, nb, none, p) == hydrogenCount(f, nb, folded, p);
-            for (const auto& [q, type] : nb[p])
-                keeps = keeps && (folded[q] || f.element[q] == 1 ||
-                                  hydrogenCount(f, nb, none, q) == hydrogenCount(f, nb, folded, q));
-            if (keeps) continue;
-            for (size_t k = 1; k <= n; ++k)
-                if (parent[k] == p) folded[k] = false;
-            changed = true;
-        }
-    }
+    // Whether the count of p or of a neighbour differs between the two states.
+    const auto differs = [&](int p, const std::vector<bool>& a, const std::vector<bool>& b) {
+        if (hydrogenCount(f, nb, a, p) != hydrogenCount(f, nb, b, p)) return true;
+        return std::any_of(nb[p].begin(), nb[p].end(), [&](const std::pair<int, int>& q) {
+            return !b[q.first] && f.element[q.first] != 1 &&
+                   hydrogenCount(f, nb, a, q.first) != hydrogenCount(f, nb, b, q.first);
+        });
+    };
+    const auto withoutOwn = [&](int p) {
+        std::vector<bool> state = folded;
+        for (size_t k = 1; k <= n; ++k) state[k] = state[k] && parent[k] != p;
+        return state;
+    };
+    // An atom whose own hydrogens change a count keeps them; then, as neighbours act together,
+    // every atom whose count differs from the record's keeps its hydrogens and its neighbours'.
+    // Each step only unfolds, so both end.
+    settle(parent, folded, [&](int p) { return differs(p, withoutOwn(p), folded); });
+    settle(parent, folded, [&](int p) { return differs(p, none, folded); });
     std::vector<int32_t> number(n + 1, 0);
     int32_t next = 0;
     std::vector<Atom> kept;
@@ -179,10 +195,6 @@ std::string WideRecord::V2000Text() const {
     }
     return out + "M  END\n";
 }
-
-}  // namespace qel::Cstruct
-
-namespace qel::Cstruct {
 
 bool TableReader::readWide(scan::TextCursor& in, const std::string& countsLine, bool& filled) {
     filled = false;

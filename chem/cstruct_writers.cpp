@@ -110,9 +110,9 @@ void appendAtomLine(std::string& out, const CTElem& e, int parity) {
 
 }  // namespace
 
-std::string writers::ctabBlock(const TCTab& tab, const MolExtras* extras) {
+std::string writers::ctabBlock(const TCTab& tab, const MolExtras* extras,
+                               std::vector<BondEntry> bonds) {
     std::string out;
-    std::vector<BondEntry> bonds = bondList(tab);
     const std::vector<int> stereo = bondStereo(extras, bonds);
     appendf(out, "%3d%3zu  0  0  0  0  0  0  0  0999 V2000\n", tab.GetNAtoms(), bonds.size());
     std::vector<std::pair<int, int>> charges, isotopes, radicals;
@@ -148,7 +148,7 @@ std::string molfile(const TCTab& tab, std::string& progName, const std::string& 
             t.tm_mon + 1, t.tm_mday, t.tm_year % 100, t.tm_hour, t.tm_min, threeD ? "3D" : "2D");
     if (regNo > 0) appendf(out, "%2d%10.5f%12.5f%6d", 0, 0.0, 0.0, regNo % 1000000);
     out += '\n' + oneLine(comment, 80) + '\n';
-    return out + ctabBlock(tab, nullptr);
+    return out + ctabBlock(tab, nullptr, bondList(tab));
 }
 
 std::string clearText(const TCTab& tab) {
@@ -202,10 +202,12 @@ void writeStream(TStream& stream, const std::string& text) {
 
 }  // namespace
 
-void TCTab::WriteToMDLCTabFile(TTextWriter& f) const { f.Write(ctabBlock(*this, nullptr)); }
+void TCTab::WriteToMDLCTabFile(TTextWriter& f) const {
+    f.Write(ctabBlock(*this, nullptr, bondList(*this)));
+}
 
 void TCTab::WriteToMDLCTabStream(TStream& stream) const {
-    writeStream(stream, ctabBlock(*this, nullptr));
+    writeStream(stream, ctabBlock(*this, nullptr, bondList(*this)));
 }
 
 void TCTab::WriteToClearTextFile(TTextWriter& f) const { f.Write(clearText(*this)); }

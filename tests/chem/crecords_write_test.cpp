@@ -53,24 +53,8 @@ StereoSet Stereo(const MolExtras& x) {
     return s;
 }
 
-// Each atom's bonds as (neighbour, type), in ascending order: the writer lists every bond
-// once from its lower-numbered atom, so a file that lists some from the higher one gives the
-// same bonds in another slot order.
-std::vector<std::vector<std::pair<int, int>>> Bonds(const TCTab& t) {
-    std::vector<std::vector<std::pair<int, int>>> bonds(t.GetNAtoms() + 1);
-    for (int i = 1; i <= t.GetNAtoms(); ++i) {
-        for (int k = 1; k <= Cstruct::MaxConn; ++k)
-            if (t.GetConnTo(i, k) != 0)
-                bonds[i].emplace_back(t.GetConnTo(i, k), t.GetTypConn(i, k));
-        std::sort(bonds[i].begin(), bonds[i].end());
-    }
-    return bonds;
-}
-
 void ExpectSame(const TCTab& a, const MolExtras& x, const TCTab& b, const MolExtras& y) {
-    constexpr uint16_t kNeighbourSlots = 0x1000 | 0x2000;
-    EXPECT_EQ(a.CompareWith(b) & ~kNeighbourSlots, 0);
-    EXPECT_EQ(Bonds(a), Bonds(b));
+    EXPECT_EQ(a.CompareWith(b), 0);                 // neighbour lists slot for slot
     EXPECT_EQ(a.GetStrucName(), b.GetStrucName());  // CompareWith ignores the case
     EXPECT_EQ(x.data, y.data);
     EXPECT_EQ(x.parity, y.parity);
@@ -99,6 +83,30 @@ TEST(WriteMolRecord, V3000IsReadAsTheSameStructureInV2000) {
     TCTab plain(nullptr);
     ASSERT_TRUE(plain.ReadFromMDLMolFile(again));
     EXPECT_EQ(plain.CompareWith(a), 0);
+}
+
+// A V3000 record of an SD file keeps its data items, and the record after it is read.
+TEST(WriteMolRecord, V3000RecordsOfAnSDFile) {
+    std::string v3000;
+    {
+        TTextReader f;
+        ASSERT_TRUE(f.Open(kData + "/cstruct/v3000_alanine.mol"));
+        std::string line;
+        while (f.ReadLn(line)) v3000 += line + '\n';
+    }
+    const std::string text = v3000 + "> <NOTE>\nzwitterion\n\n$$$$\n" + v3000 + "$$$$\n";
+    TStringStream stream(text);
+    TTextReader f;
+    f.Attach(stream);
+    for (const char* note : {"zwitterion", ""}) {
+        TCTab tab(nullptr);
+        MolExtras x;
+        ASSERT_TRUE(ReadRecord(tab, RecordFormat::Sd, f, nullptr, &x)) << tab.GetReadError();
+        EXPECT_EQ(tab.GetNAtoms(), 6);
+        EXPECT_EQ(tab.GetStrucName(), "L-alanine zwitterion, 13C carboxyl");
+        EXPECT_EQ(x.data.empty() ? "" : x.data[0].second, note);
+    }
+    EXPECT_TRUE(f.Eof());
 }
 
 TEST(WriteMolRecord, MalformedV3000IsRefused) {

@@ -131,6 +131,44 @@ TEST(FoldHydrogens, HydrogensThatMustStayKeepTheRecordRefused) {
     }
 }
 
+// On the carbon of an isocyanide the hydrogen count of the nitrogen depends on whether the
+// carbon is terminal: folding its hydrogen would drop one from the formula, so it stays.
+TEST(FoldHydrogens, AHydrogenWhoseFoldingChangesANeighboursCountStays) {
+    std::string atoms, bonds;
+    int n = 0, m = 0;
+    const auto atom = [&](const char* symbol) {
+        atoms += AtomLine(symbol, n, m);
+        return ++n;
+    };
+    const auto bond = [&](int a, int b, int type) {
+        bonds += BondLine(a, b, type);
+        ++m;
+    };
+    int previous = 0;
+    for (int c = 1; c <= 20; ++c) {
+        const int carbon = atom("C");
+        if (previous != 0) bond(previous, carbon, 1);
+        for (int h = 0; h < (c == 1 ? 3 : 2); ++h) bond(carbon, atom("H"), 1);
+        previous = carbon;
+    }
+    const int nitrogen = atom("N"), terminal = atom("C");
+    bond(previous, nitrogen, 1);
+    bond(nitrogen, terminal, 3);
+    const int kept = atom("H");
+    bond(terminal, kept, 1);
+    char counts[64];
+    std::snprintf(counts, sizeof counts, "%3d%3d  0  0  0  0  0  0  0  0999 V2000\n", n, m);
+    Read r;
+    ReadInto(r, "isocyanide\n\n\n" + std::string(counts) + atoms + bonds + "M  END\n",
+             RecordFormat::Mol, true);
+    ASSERT_TRUE(r.ok) << r.tab.GetReadError();
+    EXPECT_EQ(n, 64);
+    EXPECT_EQ(r.extras.foldedH, 41);
+    ASSERT_EQ(r.tab.GetNAtoms(), 23);
+    EXPECT_EQ(r.tab.GetAtNum(23), 1);             // the carbon's hydrogen
+    EXPECT_EQ(Formula(r.tab), "6x21 1x42 7x1 ");  // as with the hydrogen an atom
+}
+
 // The shared EGFR set holds records over 63 atoms; those over it only by hydrogens are read.
 TEST(FoldHydrogens, SharedFileRecordsRecovered) {
     const std::string path = std::string(QEL_TEST_DATA_DIR) + "/sdf/egfr.sdf";
