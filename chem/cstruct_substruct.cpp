@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "chem/aromaticity.h"
 #include "chem/cstruct.h"
 #include "chem/cstruct_substruct_internal.h"
 #include "platform/core/rtl.h"
@@ -559,28 +560,33 @@ bool hostHasElements(const TCTab& host, const PreparedQuery& q) {
     return true;
 }
 
-bool searchPrepared(const TCTab& hostTab, const PreparedQuery& q, uint8_t* map, bool bondTypes,
-                    int64_t plainSteps) {
+// The plain walk first, for at most plainSteps pairings; when undecided, the narrowed walk
+// with what is left of the budget. A negative count is no limit.
+TSubStrucOutcome searchPrepared(const TCTab& hostTab, const PreparedQuery& q, uint8_t* map,
+                                bool bondTypes, int64_t plainSteps, int64_t budget) {
     if (map != nullptr) std::memset(map, 0, MaxAtoms);
-    if (q.graph.n == 0 || !hostHasElements(hostTab, q)) return false;
+    if (q.graph.n == 0 || !hostHasElements(hostTab, q)) return soNotFound;
     MolGraph host;
     loadGraph(hostTab, host);
-    if (independentRings(host) < q.rings) return false;
+    if (independentRings(host) < q.rings) return soNotFound;
+    const bool budgetFirst = budget >= 0 && (plainSteps < 0 || budget <= plainSteps);
+    const int64_t plainLimit = budgetFirst ? budget : plainSteps;
     // Most searches end within a few pairings; narrowing the candidates pays only for the rest.
     using Outcome = Matcher::Outcome;
     Matcher plain(host, q.graph, q.plan, bondTypes, nullptr);
-    Outcome outcome = plain.Run(plainSteps);
+    Outcome outcome = plain.Run(plainLimit);
     const Matcher* matcher = &plain;
     Candidates candidates(host, q.graph, q.plan, bondTypes);
     std::optional<Matcher> narrowed;
-    if (outcome == Outcome::undecided) {
-        if (!candidates.Narrow()) return false;
+    if (outcome == Outcome::undecided && !budgetFirst) {
+        if (!candidates.Narrow()) return soNotFound;
         matcher = &narrowed.emplace(host, q.graph, q.plan, bondTypes, &candidates);
-        outcome = narrowed->Run(-1);
+        outcome = narrowed->Run(budget < 0 ? -1 : budget - plainLimit);
     }
-    if (outcome != Outcome::found) return false;
+    if (outcome == Outcome::undecided) return soUndecided;
+    if (outcome != Outcome::found) return soNotFound;
     if (map != nullptr) matcher->FillMap(map);
-    return true;
+    return soFound;
 }
 
 }  // namespace
@@ -589,7 +595,7 @@ bool SearchSubStrucStaged(const TCTab& hostTab, const TCTab& query, uint8_t* map
                           int64_t plainSteps) {
     PreparedQuery q;
     prepare(query, q);
-    return searchPrepared(hostTab, q, map, bondTypes, plainSteps);
+    return searchPrepared(hostTab, q, map, bondTypes, plainSteps, -1) == soFound;
 }
 
 TSubStrucQuery::TSubStrucQuery(const TCTab& query) : p_(std::make_unique<PreparedQuery>()) {
@@ -603,7 +609,19 @@ bool TCTab::SearchSubStruc(const TCTab& query, uint8_t* map, bool compareBondTyp
 }
 
 bool TCTab::SearchSubStruc(const TSubStrucQuery& query, uint8_t* map, bool compareBondTypes) const {
-    return searchPrepared(*this, *query.p_, map, compareBondTypes, kPlainSteps);
+    return searchPrepared(*this, *query.p_, map, compareBondTypes, kPlainSteps, -1) == soFound;
+}
+
+TSubStrucOutcome TCTab::SearchSubStrucBounded(const TSubStrucQuery& query, uint8_t* map,
+                                              bool compareBondTypes, int64_t budget) const {
+    return searchPrepared(*this, *query.p_, map, compareBondTypes, kPlainSteps, budget);
+}
+
+void PrepareForSearch(TCTab& tab, bool asQuery, bool aromatic) {
+    if (aromatic) Aromaticity::MarkAromaticBonds(tab);
+    tab.CalcAttributes();
+    if (!asQuery) return;
+    for (int a = 1; a <= tab.GetNAtoms(); ++a) tab.SetAttrib(a, tab.GetAttrib(a) & atRingBits);
 }
 
 namespace {

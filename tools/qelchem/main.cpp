@@ -50,15 +50,25 @@ const std::vector<Command>& Commands() {
         kRecordHelp;
     static const std::string searchUsage =
         std::string(
-            "usage: qelchem search [--bond-types] [--count] QUERY FILE...\n"
-            "Records containing the query structure, with the matched atoms.\n"
-            "  --bond-types  bonds must agree in type too\n"
+            "usage: qelchem search [--any-bond] [--as-written] [--steps N] [--count] QUERY "
+            "FILE...\n"
+            "Records containing the query structure, with the matched atoms. Bonds agree in\n"
+            "type; rings of alternating single and double bonds and rings of aromatic bonds\n"
+            "are both read as aromatic, in query and records. A query atom on a ring needs a\n"
+            "ring atom of the same ring size; a chain atom of the query fits anywhere.\n"
+            "  --any-bond    any bond fits any bond\n"
+            "  --as-written  bond types as the files have them (no aromatic rings perceived)\n"
+            "  --steps N     work limit per record: at most N atom pairings are tried (default\n"
+            "                2000000, well under 2 s); a record still open then is reported\n"
+            "                as undecided on stderr and makes the exit code 3\n"
             "  --count       print only the number of hits per file\n") +
-        kRecordHelp;
+        kRecordHelp + "3 some record undecided (1 outranks 3, 3 outranks 2).\n";
     static const std::string fragmentsUsage =
         std::string(
-            "usage: qelchem fragments [--tsv|--json] FILE...\n"
-            "Per record the counts of the 29 fragment kinds.\n") +
+            "usage: qelchem fragments [--tsv|--json] [--as-written] FILE...\n"
+            "Per record the counts of the 29 fragment kinds. Rings of alternating single and\n"
+            "double bonds count as aromatic, as rings written with aromatic bonds do.\n"
+            "  --as-written  bond types as the files have them\n") +
         kRecordHelp;
     static const std::string convertUsage =
         std::string(
@@ -88,8 +98,8 @@ const std::vector<Command>& Commands() {
          "substructure search",
          searchUsage.c_str(),
          RunSearch,
-         {"--bond-types", "--count"},
-         kRecordOptions},
+         {"--any-bond", "--as-written", "--count"},
+         join({"--steps"}, kRecordOptions)},
         {"formula",
          "formulas of a given mass",
          "usage: qelchem formula --mass M --elements C0-30,H0-60,N0-4,O0-10\n"
@@ -102,7 +112,7 @@ const std::vector<Command>& Commands() {
          {"--exact", "--valence"},
          {"--mass", "--tol", "--elements", "--max"}},
         {"fragments", "fragment counts of every record", fragmentsUsage.c_str(), RunFragments,
-         kOutputFlags, kRecordOptions},
+         join(kOutputFlags, {"--as-written"}), kRecordOptions},
         {"convert",
          "write records as molfile, SD or /CONTAB",
          convertUsage.c_str(),
