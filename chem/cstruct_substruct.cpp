@@ -382,12 +382,15 @@ class Matcher {
 
     enum class Outcome { found, absent, undecided };
 
-    // Undecided once `steps` pairings have been tried (a negative budget never runs out).
+    // Undecided once `steps` pairings have been tried (a negative budget never runs out). A
+    // pairing is one host atom weighed for one query atom, so a step costs about the same on
+    // any pair of tables.
     Outcome Run(int64_t steps) {
         if (p_.m == 0) return Outcome::absent;
+        stepsLeft_ = steps;
         int i = 0;
         enter(0);
-        for (; steps != 0; --steps) {
+        while (stepsLeft_ != 0) {
             if (advance(i)) {
                 if (i + 1 == p_.m) return Outcome::found;
                 enter(++i);
@@ -449,7 +452,8 @@ class Matcher {
         return true;
     }
 
-    bool fits(int i, int host, uint8_t hostParentBond) const {
+    bool fits(int i, int host, uint8_t hostParentBond) {
+        if (stepsLeft_ > 0) --stepsLeft_;
         const int a = p_.atom[i];
         if (cand_ && !cand_->Allows(i, host)) return false;
         if ((used_ & atomBit(host)) || h_.atNum[host] != q_.atNum[a]) return false;
@@ -484,6 +488,7 @@ class Matcher {
     const bool bondTypes_;
     const Candidates* cand_;
     uint64_t used_ = 0;
+    int64_t stepsLeft_ = 0;
     uint8_t img_[MaxAtoms];  // host atom paired at each position, 0 while none
     int cur_[MaxAtoms];      // current try: selection index (children) or host atom (starts)
     bool lastPass_[MaxAtoms];

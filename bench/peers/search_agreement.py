@@ -136,8 +136,7 @@ def compare(files, tmp):
 def main():
     global ARGS
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--qelchem", default=os.path.join(HERE, "..", "..", "build", "tools",
-                                                           "qelchem", "qelchem"))
+    parser.add_argument("--qelchem", default=os.path.join(HERE, "..", "..", "build", "tools", "qelchem"))
     parser.add_argument("--examples", type=int, default=5)
     parser.add_argument("--option", action="append", default=[],
                         help="passed on to qelchem search (--as-written shows what perception "

@@ -5,8 +5,11 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <type_traits>
 
+#include "chem/aromaticity.h"
 #include "python/src/bindings.h"
 #include "python/src/record_source.h"
 #include "tools/common/structure_picture.h"
@@ -83,10 +86,14 @@ class Record {
         const std::string cas = Tab().GetCASNr();
         return cas == "0-00-0" ? py::object(py::none()) : py::object(py::str(cas));
     }
+    // Counted with aromatic rings perceived, as qelchem fragments counts them.
     py::dict Fragments() const {
+        TCTab perceived(nullptr);
+        perceived.CopyFrom(Tab());
+        qel::Aromaticity::MarkAromaticBonds(perceived);
         py::dict d;
         for (size_t k = 0; k < std::size(kFragmentKinds); ++k)
-            d[kFragmentKinds[k]] = Tab().FragmentCount(static_cast<qel::Cstruct::FrgType>(k));
+            d[kFragmentKinds[k]] = perceived.FragmentCount(static_cast<qel::Cstruct::FrgType>(k));
         return d;
     }
     py::bytes ToPng(int32_t width, int32_t height, bool smooth, const std::string& mode) const {
@@ -227,21 +234,36 @@ class Source {
     std::shared_ptr<const std::string> name_;
 };
 
+// A search that ran out of its work limit; raised as qel.SearchUndecided.
+struct SearchUndecided : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Query and records are readied as qelchem search readies them: ring attributes, aromatic
+// rings perceived unless asked for bond types as written.
 class Query {
   public:
-    Query(const Record& structure, bool bondTypes) : tab_(nullptr), bondTypes_(bondTypes) {
+    Query(const Record& structure, bool bondTypes, bool aromatic, int64_t steps)
+        : tab_(nullptr), bondTypes_(bondTypes), aromatic_(aromatic), steps_(steps) {
+        if (steps < 1) throw py::value_error("steps must be at least 1");
         tab_.CopyFrom(structure.Tab());
+        qel::Cstruct::PrepareForSearch(tab_, true, aromatic_);
         // Prepared once, then searched in every record.
         prepared_ = std::make_shared<const qel::Cstruct::TSubStrucQuery>(tab_);
     }
     py::object Search(const Record& record) const {
         uint8_t map[qel::Cstruct::MaxAtoms] = {};
-        bool found;
+        qel::Cstruct::TSubStrucOutcome outcome;
         {
             py::gil_scoped_release release;
-            found = record.Tab().SearchSubStruc(*prepared_, map, bondTypes_);
+            TCTab host(nullptr);
+            host.CopyFrom(record.Tab());
+            qel::Cstruct::PrepareForSearch(host, false, aromatic_);
+            outcome = host.SearchSubStrucBounded(*prepared_, map, bondTypes_, steps_);
         }
-        if (!found) return py::none();
+        if (outcome == qel::Cstruct::soUndecided)
+            throw SearchUndecided("undecided after " + std::to_string(steps_) + " steps");
+        if (outcome != qel::Cstruct::soFound) return py::none();
         py::list atoms;
         for (int a = 1; a <= qel::Cstruct::MaxAtoms; ++a)
             if (map[a - 1]) atoms.append(a);
@@ -253,6 +275,8 @@ class Query {
     TCTab tab_;
     std::shared_ptr<const qel::Cstruct::TSubStrucQuery> prepared_;
     bool bondTypes_;
+    bool aromatic_;
+    int64_t steps_;
 };
 
 }  // namespace
@@ -289,8 +313,11 @@ void BindRecords(py::module_& m) {
         .def("feed", &Source::Feed, "The records and refusals this piece completes.")
         .def("finish", &Source::Finish, "The records and refusals still pending at the end.");
 
+    py::register_exception<SearchUndecided>(m, "SearchUndecided", PyExc_RuntimeError);
+    m.attr("DEFAULT_SEARCH_STEPS") = qel::Cstruct::SubStrucStepBudget;
     py::class_<Query>(m, "Query", "A substructure query prepared once.")
-        .def(py::init<const Record&, bool>(), py::arg("structure"), py::arg("bond_types"))
+        .def(py::init<const Record&, bool, bool, int64_t>(), py::arg("structure"),
+             py::arg("bond_types"), py::arg("aromatic"), py::arg("steps"))
         .def("search", &Query::Search, py::arg("record"),
              "The record's atoms the query occupies (1-based, ascending), or None.")
         .def_property_readonly("atoms", &Query::Atoms);
