@@ -26,45 +26,25 @@ constexpr int kMaxFusedAtoms = 24;
 
 uint64_t atomBit(int atom) { return uint64_t{1} << atom; }
 
-// Pauling electronegativity of the elements that take part, 0 for the others.
+// Pauling electronegativity of the elements that take part (and the halogens an exocyclic
+// bond may reach), 0 for the others.
 double electronegativity(int atomicNumber) {
-    switch (atomicNumber) {
-        case 5:
-            return 2.04;
-        case 6:
-            return 2.55;
-        case 7:
-            return 3.04;
-        case 8:
-            return 3.44;
-        case 9:
-            return 3.98;
-        case 15:
-            return 2.19;
-        case 16:
-            return 2.58;
-        case 17:
-            return 3.16;
-        case 33:
-            return 2.18;
-        case 34:
-            return 2.55;
-        case 35:
-            return 2.96;
-        case 52:
-            return 2.10;
-        case 53:
-            return 2.66;
-        default:
-            return 0.0;
-    }
+    struct Entry {
+        int atomicNumber;
+        double value;
+    };
+    static constexpr Entry kTable[] = {{6, 2.55},  {7, 3.04},  {8, 3.44},  {9, 3.98},
+                                       {15, 2.19}, {16, 2.58}, {17, 3.16}, {33, 2.18},
+                                       {34, 2.55}, {35, 2.96}, {52, 2.10}, {53, 2.66}};
+    for (const Entry& e : kTable)
+        if (e.atomicNumber == atomicNumber) return e.value;
+    return 0.0;
 }
 
-// Electrons from a lone pair or an empty orbital of an atom without double bonds.
+// Electrons from a lone pair, or none from the empty orbital of a cation, of an atom without
+// double bonds.
 int electronsWithoutDoubleBond(int atomicNumber, int charge, int neighbours) {
     switch (atomicNumber) {
-        case 5:
-            return charge == 0 ? 0 : kNoElectrons;
         case 6:
             return charge == -1 ? 2 : charge == 1 ? 0 : kNoElectrons;
         case 7:
@@ -79,6 +59,10 @@ int electronsWithoutDoubleBond(int atomicNumber, int charge, int neighbours) {
         default:
             return kNoElectrons;
     }
+}
+
+bool hasTwoLonePairs(int atomicNumber) {
+    return atomicNumber == 8 || atomicNumber == 16 || atomicNumber == 34 || atomicNumber == 52;
 }
 
 bool takesPart(int atomicNumber) {
@@ -151,8 +135,10 @@ class Perception {
         }
         if (!takesPart(e.AtNum) || neighbours > 3 || doubles > 1) return kNoElectrons;
         if (doubles == 1) {
-            // An exocyclic double bond to a more electronegative atom holds the electron.
+            // An exocyclic double bond to a more electronegative atom holds the electron; on
+            // O, S, Se or Te (a sulfoxide) it leaves no p orbital for the ring.
             const bool exocyclic = (ringNeighbours_[a] & atomBit(partner)) == 0;
+            if (exocyclic && hasTwoLonePairs(e.AtNum)) return kNoElectrons;
             const double pull = electronegativity(tab_.GetAtNum(partner));
             return exocyclic && pull > electronegativity(e.AtNum) ? 0 : 1;
         }
@@ -188,9 +174,19 @@ class Perception {
             }
     }
 
+    // The electrons run round the rim of fused rings: a bond the rings share is aromatic only
+    // when some aromatic ring or group of its own holds it on its rim.
     void markIfAromatic(uint64_t atoms, std::initializer_list<int> members) {
         if (std::popcount(atoms) > kMaxFusedAtoms || electronSum(atoms) % 4 != 2) return;
-        for (int r : members) markRing(r);
+        uint64_t once[MaxAtoms + 1] = {}, twice[MaxAtoms + 1] = {};
+        for (int r : members)
+            forEachRingBond(r, [&](int a, int b) {
+                twice[a] |= once[a] & atomBit(b);
+                once[a] |= atomBit(b);
+                twice[b] |= once[b] & atomBit(a);
+                once[b] |= atomBit(a);
+            });
+        for (int a = 1; a <= tab_.GetNAtoms(); ++a) aromaticNeighbours_[a] |= once[a] & ~twice[a];
     }
 
     void markRing(int r) {
@@ -226,15 +222,14 @@ class Perception {
     int electrons_[MaxAtoms + 1] = {};
 };
 
-// Every aromatic ring has a double bond (or a written aromatic one) between two atoms that both
-// have another neighbour; tables without one are done at once.
+// Every aromatic ring has an atom with two neighbours or more and a double (or written
+// aromatic) bond; tables without one are done without a ring search.
 bool mayHoldAromaticRing(const TCTab& tab) {
     for (int a = 1; a <= tab.GetNAtoms(); ++a) {
-        if (tab.GetNBonds(a) < 2) continue;
-        for (int k = 1; k <= tab.GetNBonds(a); ++k) {
+        const int neighbours = tab.GetNBonds(a);
+        for (int k = 1; k <= neighbours && neighbours >= 2; ++k) {
             const uint8_t type = tab.GetTypConn(a, k);
-            if ((type == btDouble || type == btAromatic) && tab.GetNBonds(tab.GetConnTo(a, k)) >= 2)
-                return true;
+            if (type == btDouble || type == btAromatic) return true;
         }
     }
     return false;

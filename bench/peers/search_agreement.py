@@ -1,13 +1,15 @@
 """How far `qelchem search` agrees with RDKit's SubstructMatch, record by record.
 
-  search_agreement.py [--qelchem PATH] [--examples N] [--option=--as-written] [FILE.sdf ...]
+  search_agreement.py [--qelchem PATH] [--examples N] [--option=--as-written]
+                      [--smiles FILE.smi ...] [FILE.sdf ...]
 
 Each query is one molfile in Kekule form, given to both sides: qelchem reads it as its query
 (aromatic rings perceived, bond types compared), RDKit sanitises it (aromaticity perceived) and
 matches it against every sanitised record with SubstructMatch. Records are compared by their
 place in the file; records only one side can read (more than 63 atoms, or a structure RDKit
-refuses to sanitise) are counted apart. Without files, the shared data files and the SD files
-of Debian's rdkit-data are used (apt-get install python3-rdkit rdkit-data).
+refuses to sanitise) are counted apart. Without files, the shared data files, the SD files of
+Debian's rdkit-data and its NCI SMILES file (written out in Kekule form) are used (apt-get
+install python3-rdkit rdkit-data).
 
 For every query the script prints the agreement and each kind of difference with examples
 (record, name, SMILES), and exits 1 when some query agrees on less than 99.5 % of the records.
@@ -27,6 +29,8 @@ TARGET = 99.5
 
 DEFAULT_FILES = (sorted(glob.glob("/work/shared/data/*.sdf"))
                  + sorted(glob.glob("/usr/share/RDKit/**/*.sdf", recursive=True)))
+# SMILES files are written out as SD files in Kekule form, the usual form of molfiles.
+DEFAULT_SMILES = sorted(glob.glob("/usr/share/RDKit/Data/NCI/first_5K.smi"))
 
 # Queries as atoms (symbol, charge) and bonds (1-based atom, atom, type), Kekule where aromatic.
 QUERIES = {
@@ -71,6 +75,21 @@ def distinct(files):
     return kept
 
 
+def kekule_sd(smiles_file, out):
+    """The SMILES file's molecules of at most 63 atoms as an SD file in Kekule form."""
+    writer = Chem.SDWriter(out)
+    writer.SetKekulize(True)
+    for line in open(smiles_file):
+        parts = line.split()
+        mol = Chem.MolFromSmiles(parts[0]) if parts else None
+        if mol is None or mol.GetNumAtoms() > 63:
+            continue
+        mol.SetProp("_Name", parts[1] if len(parts) > 1 else parts[0])
+        writer.write(mol)
+    writer.close()
+    return out
+
+
 def qel_readable(path):
     """Record numbers (1-based) the library reads: info lists every record it takes."""
     out = subprocess.run([ARGS.qelchem, "info", "--tsv", "--jobs", "1", path],
@@ -84,6 +103,31 @@ def qel_hits(query_file, path):
     if run.returncode not in (0, 2):
         sys.exit(f"qelchem search failed ({run.returncode}): {run.stderr}")
     return {int(line.split("\t")[1]) for line in run.stdout.splitlines() if line}
+
+
+def qel_aromatic_bonds(path):
+    """Record number -> aromatic bonds after perception (NAroBnd of qelchem fragments)."""
+    out = subprocess.run([ARGS.qelchem, "fragments", "--tsv", "--jobs", "1", path],
+                         capture_output=True, text=True).stdout.splitlines()
+    column = out[0].split("\t").index("NAroBnd")
+    return {int(f[0]): int(f[column]) for f in (line.split("\t") for line in out[1:])}
+
+
+def compare_aromatic_bonds(data):
+    """Records whose number of aromatic bonds differs: the perception's own differences, also
+    where no query of the list shows them."""
+    total, differ = 0, []
+    for path, mols, both in data:
+        ours = qel_aromatic_bonds(path)
+        for i in both:
+            theirs = sum(b.GetIsAromatic() for b in mols[i].GetBonds())
+            total += 1
+            if ours.get(i) != theirs:
+                differ.append((path, i, mols[i], ours.get(i), theirs))
+    print(f"\naromatic bonds per record: {total - len(differ)} of {total} records agree")
+    for path, i, mol, ours, theirs in differ[:ARGS.examples]:
+        print(f"    {os.path.basename(path)} #{i} {mol.GetProp('_Name')!r}: qelchem {ours}, "
+              f"RDKit {theirs}: {Chem.MolToSmiles(mol)}")
 
 
 def rdkit_records(path):
@@ -104,6 +148,7 @@ def compare(files, tmp):
         data.append((path, mols, both))
         print(f"{path}: {len(both)} records both read "
               f"(RDKit {len(mols)}, library {len(qel_readable(path))})")
+    compare_aromatic_bonds(data)
     for name, (atoms, bonds) in QUERIES.items():
         block = molfile(name, atoms, bonds)
         query_file = os.path.join(tmp, name.replace(" ", "_") + ".mol")
@@ -141,11 +186,16 @@ def main():
     parser.add_argument("--option", action="append", default=[],
                         help="passed on to qelchem search (--as-written shows what perception "
                              "gains)")
+    parser.add_argument("--smiles", action="append", default=[],
+                        help="a SMILES file to compare on, written out in Kekule form")
     parser.add_argument("files", nargs="*")
     ARGS = parser.parse_args()
     RDLogger.DisableLog("rdApp.*")
-    files = distinct(ARGS.files or DEFAULT_FILES)
+    defaults = not ARGS.files and not ARGS.smiles
     with tempfile.TemporaryDirectory() as tmp:
+        files = distinct(ARGS.files or (DEFAULT_FILES if defaults else []))
+        for k, smi in enumerate(ARGS.smiles or (DEFAULT_SMILES if defaults else [])):
+            files.append(kekule_sd(smi, os.path.join(tmp, f"{k}-{os.path.basename(smi)}.sdf")))
         worst = compare(files, tmp)
     print(f"\nlowest agreement {worst:.2f} % (target {TARGET} %)")
     return 0 if worst >= TARGET else 1

@@ -44,6 +44,11 @@ BondSet both(BondSet a, const BondSet& b) {
     return a;
 }
 
+BondSet without(BondSet a, std::pair<int, int> bond) {
+    a.erase(bond);
+    return a;
+}
+
 struct PerceptionCase {
     const char* name;
     const char* structure;
@@ -87,9 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
                        both(ring({1, 2, 3, 4, 5, 6}), ring({5, 7, 8, 9, 10, 6}))},
         PerceptionCase{"indole", "C C C C C C C C N; 1=2-3=4-5=6-1 5-7=8-9-6",
                        both(ring({1, 2, 3, 4, 5, 6}), ring({5, 7, 8, 9, 6}))},
-        // Neither ring alone has 4n+2 electrons (7 and 5); the two together have 10.
+        // Neither ring alone has 4n+2 electrons (7 and 5); the two together have 10, round
+        // the rim: the bond they share stays as it was.
         PerceptionCase{"azulene", "C C C C C C C C C C; 1-2=3-4=5-6=7-1 7-8=9-10=1",
-                       both(ring({1, 2, 3, 4, 5, 6, 7}), ring({7, 8, 9, 10, 1}))},
+                       without(both(ring({1, 2, 3, 4, 5, 6, 7}), ring({7, 8, 9, 10, 1})), {1, 7})},
+        // The ring C=O carbons give no electron: 2 + 2 + 2 from the NH groups.
+        PerceptionCase{"urazole", "N N N C C O O; 1-2-4-3-5-1 4=6 5=7", ring({1, 2, 4, 3, 5})},
+        // A sulfoxide's sulfur has no p orbital left for the ring.
+        PerceptionCase{"thiophene S-oxide", "S C C C C O; 1-2=3-4=5-1 1=6", {}},
         // The ring C=O carbon gives no electron: 2 + 4 from the others.
         PerceptionCase{"2-pyridone", "N C C C C C O; 1-2-3=4-5=6-1 2=7", ring({1, 2, 3, 4, 5, 6})},
         PerceptionCase{"p-benzoquinone", "C C C C C C O O; 1-2=3-4-5=6-1 1=7 4=8", {}},

@@ -59,10 +59,12 @@ const std::vector<Command>& Commands() {
             "  --any-bond    any bond fits any bond\n"
             "  --as-written  bond types as the files have them (no aromatic rings perceived)\n"
             "  --steps N     work limit per record: at most N atom pairings are tried (default\n"
-            "                5000000, well under 2 s); a record still open then is reported\n"
-            "                as undecided on stderr and makes the exit code 3\n"
-            "  --count       print only the number of hits per file\n") +
-        kRecordHelp + "3 some record undecided (1 outranks 3, 3 outranks 2).\n";
+            "                ") +
+        std::to_string(qel::Cstruct::SubStrucStepBudget) +
+        ", well under 2 s); a record still open then is reported\n"
+        "                as undecided on stderr and makes the exit code 3\n"
+        "  --count       print only the number of hits per file\n" +
+        kRecordHelp + "Exit code 3: some record undecided (1 outranks it, it outranks 2).\n";
     static const std::string fragmentsUsage =
         std::string(
             "usage: qelchem fragments [--tsv|--json] [--as-written] FILE...\n"
