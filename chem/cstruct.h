@@ -406,12 +406,22 @@ class TSubStrucQuery {
 
   private:
     friend class TCTab;
+    friend TSubStrucOutcome ReadyAndSearch(TCTab& host, const TSubStrucQuery& query, uint8_t* map,
+                                           bool compareBondTypes, bool aromatic, int64_t budget);
     std::unique_ptr<PreparedQuery> p_;
 };
 
 // Readies a table for the search the front ends run: Attrib computed by CalcAttributes (a query
 // keeps only its atRingBits) and, with aromatic, the bonds of aromatic rings marked as type 4.
 void PrepareForSearch(TCTab& tab, bool asQuery, bool aromatic);
+
+// The search the front ends run, with a query readied by PrepareForSearch(query, true,
+// aromatic): the host is readied only as far as the search will read it (no ring attributes for
+// a query without ring atoms, no aromatic rings when any bond fits, neither for a host that lacks
+// some element of the query), then searched with SearchSubStrucBounded.
+TSubStrucOutcome ReadyAndSearch(TCTab& host, const TSubStrucQuery& query, uint8_t* map,
+                                bool compareBondTypes, bool aromatic,
+                                int64_t budget = SubStrucStepBudget);
 
 // Puts TCTab on the palette page "QEL-Chem".
 void Register();

@@ -541,6 +541,7 @@ struct PreparedQuery {
     QueryPlan plan;
     int rings = 0;
     int elementCounts[256] = {};
+    bool attributes = false;  // some atom has Attrib bits the host must have
 };
 
 namespace {
@@ -552,7 +553,10 @@ void prepare(const TCTab& query, PreparedQuery& p) {
     loadGraph(query, p.graph);
     p.rings = independentRings(p.graph);
     PlanBuilder(p.graph, p.plan).Build();
-    for (int a = 1; a <= p.graph.n; ++a) ++p.elementCounts[p.graph.atNum[a]];
+    for (int a = 1; a <= p.graph.n; ++a) {
+        ++p.elementCounts[p.graph.atNum[a]];
+        p.attributes = p.attributes || p.graph.attrib[a] != 0;
+    }
 }
 
 // Every element of the query occurs at least as often in the host (SumForContained).
@@ -627,6 +631,17 @@ void PrepareForSearch(TCTab& tab, bool asQuery, bool aromatic) {
     tab.CalcAttributes();
     if (!asQuery) return;
     for (int a = 1; a <= tab.GetNAtoms(); ++a) tab.SetAttrib(a, tab.GetAttrib(a) & atRingBits);
+}
+
+TSubStrucOutcome ReadyAndSearch(TCTab& host, const TSubStrucQuery& query, uint8_t* map,
+                                bool compareBondTypes, bool aromatic, int64_t budget) {
+    const PreparedQuery& q = *query.p_;
+    if (map != nullptr) std::memset(map, 0, MaxAtoms);
+    // Most hosts lack some element of the query: they are refused before the ring searches.
+    if (!hostHasElements(host, q)) return soNotFound;
+    if (aromatic && compareBondTypes) Aromaticity::MarkAromaticBonds(host);
+    if (q.attributes) host.CalcAttributes();
+    return searchPrepared(host, q, map, compareBondTypes, kPlainSteps, budget);
 }
 
 namespace {

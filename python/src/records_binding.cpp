@@ -258,8 +258,8 @@ class Query {
             py::gil_scoped_release release;
             TCTab host(nullptr);
             host.CopyFrom(record.Tab());
-            qel::Cstruct::PrepareForSearch(host, false, aromatic_);
-            outcome = host.SearchSubStrucBounded(*prepared_, map, bondTypes_, steps_);
+            outcome =
+                qel::Cstruct::ReadyAndSearch(host, *prepared_, map, bondTypes_, aromatic_, steps_);
         }
         if (outcome == qel::Cstruct::soUndecided)
             throw SearchUndecided("undecided after " + std::to_string(steps_) + " steps");

@@ -27,15 +27,19 @@ void PrintTo(const PreparedCase& c, std::ostream* os) { *os << c.name; }
 
 class PreparedSearchCases : public testing::TestWithParam<PreparedCase> {};
 
+// The host readied whole beforehand, or by ReadyAndSearch only as far as the search reads it:
+// the same answer and atoms.
 TEST_P(PreparedSearchCases, Result) {
     const PreparedCase& c = GetParam();
-    auto query = MakeCTab(c.query), host = MakeCTab(c.host);
+    auto query = MakeCTab(c.query), host = MakeCTab(c.host), lazyHost = MakeCTab(c.host);
     PrepareForSearch(*query, true, c.aromatic);
     PrepareForSearch(*host, false, c.aromatic);
     const TSubStrucQuery prepared(*query);
-    uint8_t map[MaxAtoms];
+    uint8_t map[MaxAtoms], lazyMap[MaxAtoms];
     const TSubStrucOutcome outcome = host->SearchSubStrucBounded(prepared, map, c.bondTypes);
     EXPECT_EQ(outcome, c.found ? soFound : soNotFound);
+    EXPECT_EQ(ReadyAndSearch(*lazyHost, prepared, lazyMap, c.bondTypes, c.aromatic), outcome);
+    EXPECT_TRUE(std::equal(map, map + MaxAtoms, lazyMap));
 }
 
 constexpr const char* kBenzene = "C C C C C C; 1=2-3=4-5=6-1";

@@ -51,10 +51,9 @@ int RunSearch(const Args& args) {
     for (size_t i = 1; i < ops.size(); ++i) {
         std::atomic<int64_t> hits = 0;
         walker.Walk(ops[i], [&](const Record& r, Output& out) {
-            qel::Cstruct::PrepareForSearch(r.tab, false, opt.aromatic);
             uint8_t map[MaxAtoms] = {};
-            const auto outcome =
-                r.tab.SearchSubStrucBounded(prepared, map, opt.bondTypes, opt.steps);
+            const auto outcome = qel::Cstruct::ReadyAndSearch(r.tab, prepared, map, opt.bondTypes,
+                                                              opt.aromatic, opt.steps);
             if (outcome == qel::Cstruct::soUndecided) {
                 undecided = true;
                 out.Warn(r.file + ": record " + std::to_string(r.index) + " (" +
