@@ -547,7 +547,7 @@ struct PreparedQuery {
 namespace {
 
 // Pairings tried before the search narrows its candidates and starts again.
-constexpr int64_t kPlainSteps = 2000;
+constexpr int64_t kPlainSteps = 8000;
 
 void prepare(const TCTab& query, PreparedQuery& p) {
     loadGraph(query, p.graph);
