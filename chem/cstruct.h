@@ -341,8 +341,10 @@ class TCTab : public TComponent {
     bool SearchSubStruc(const TCTab& query, uint8_t* map, bool compareBondTypes) const;
     // The same with a query prepared once, for screening many hosts.
     bool SearchSubStruc(const TSubStrucQuery& query, uint8_t* map, bool compareBondTypes) const;
-    // SearchSubStruc with a work budget: at most `budget` pairings are tried (a negative budget
-    // never runs out). soUndecided, with an all-zero map, when they run out before the answer.
+    // SearchSubStruc with a work budget of `budget` pairings, a pairing being one host atom
+    // weighed for one query atom (the query atom under way when they run out finishes its host
+    // atoms; a negative budget never runs out). soUndecided, with an all-zero map, when they run
+    // out before the answer.
     TSubStrucOutcome SearchSubStrucBounded(const TSubStrucQuery& query, uint8_t* map,
                                            bool compareBondTypes,
                                            int64_t budget = SubStrucStepBudget) const;
