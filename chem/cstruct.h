@@ -163,6 +163,18 @@ std::string FragmentStr(int32_t code);
 class TSubStrucQuery;
 struct PreparedQuery;
 
+// The Attrib bits every embedding carries from a query atom over to its host atom: an atom of a
+// query ring lies on a ring of the host of that size. The chain bits describe where a query
+// ends, not what the host has there, so a search that asks for them refuses a chain query in a
+// ring.
+constexpr uint8_t atRingBits = atRingOther | atRing5 | atRing6 | atRing | atMultiRing;
+
+// What a search with a work budget found out.
+enum TSubStrucOutcome : uint8_t { soNotFound, soFound, soUndecided };
+// The pairings a bounded search tries by default: on any pair of tables they take well under
+// two seconds (about 0.3 s on a 2026 server core).
+constexpr int64_t SubStrucStepBudget = 5000000;
+
 class TCTab : public TComponent {
   public:
     explicit TCTab(TComponent* AOwner);
@@ -338,6 +350,13 @@ class TCTab : public TComponent {
     bool SearchSubStruc(const TCTab& query, uint8_t* map, bool compareBondTypes) const;
     // The same with a query prepared once, for screening many hosts.
     bool SearchSubStruc(const TSubStrucQuery& query, uint8_t* map, bool compareBondTypes) const;
+    // SearchSubStruc with a work budget of `budget` pairings, a pairing being one host atom
+    // weighed for one query atom (the query atom under way when they run out finishes its host
+    // atoms; a negative budget never runs out). soUndecided, with an all-zero map, when they run
+    // out before the answer.
+    TSubStrucOutcome SearchSubStrucBounded(const TSubStrucQuery& query, uint8_t* map,
+                                           bool compareBondTypes,
+                                           int64_t budget = SubStrucStepBudget) const;
     // Lists the atoms fitting the template in ascending order (entry 0 the count). Atomic number
     // and bond count: > 0 requires, < 0 excludes, 0 ignores. Bond types: an atom fits when it
     // has at least as many bonds of each listed type as the type is listed (0 entries ignored).
@@ -398,8 +417,22 @@ class TSubStrucQuery {
 
   private:
     friend class TCTab;
+    friend TSubStrucOutcome ReadyAndSearch(TCTab& host, const TSubStrucQuery& query, uint8_t* map,
+                                           bool compareBondTypes, bool aromatic, int64_t budget);
     std::unique_ptr<PreparedQuery> p_;
 };
+
+// Readies a table for the search the front ends run: Attrib computed by CalcAttributes (a query
+// keeps only its atRingBits) and, with aromatic, the bonds of aromatic rings marked as type 4.
+void PrepareForSearch(TCTab& tab, bool asQuery, bool aromatic);
+
+// The search the front ends run, with a query readied by PrepareForSearch(query, true,
+// aromatic): the host is readied only as far as the search will read it (no ring attributes for
+// a query without ring atoms, no aromatic rings when any bond fits, neither for a host that lacks
+// some element of the query), then searched with SearchSubStrucBounded.
+TSubStrucOutcome ReadyAndSearch(TCTab& host, const TSubStrucQuery& query, uint8_t* map,
+                                bool compareBondTypes, bool aromatic,
+                                int64_t budget = SubStrucStepBudget);
 
 // Puts TCTab on the palette page "QEL-Chem".
 void Register();

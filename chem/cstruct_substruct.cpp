@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "chem/aromaticity.h"
 #include "chem/cstruct.h"
 #include "chem/cstruct_substruct_internal.h"
 #include "platform/core/rtl.h"
@@ -381,12 +382,15 @@ class Matcher {
 
     enum class Outcome { found, absent, undecided };
 
-    // Undecided once `steps` pairings have been tried (a negative budget never runs out).
+    // Undecided once `steps` pairings have been tried (a negative budget never runs out). A
+    // pairing is one host atom weighed for one query atom, so a step costs about the same on
+    // any pair of tables.
     Outcome Run(int64_t steps) {
         if (p_.m == 0) return Outcome::absent;
+        stepsLeft_ = steps;
         int i = 0;
         enter(0);
-        for (; steps != 0; --steps) {
+        while (stepsLeft_ != 0) {
             if (advance(i)) {
                 if (i + 1 == p_.m) return Outcome::found;
                 enter(++i);
@@ -448,7 +452,8 @@ class Matcher {
         return true;
     }
 
-    bool fits(int i, int host, uint8_t hostParentBond) const {
+    bool fits(int i, int host, uint8_t hostParentBond) {
+        if (stepsLeft_ > 0) --stepsLeft_;
         const int a = p_.atom[i];
         if (cand_ && !cand_->Allows(i, host)) return false;
         if ((used_ & atomBit(host)) || h_.atNum[host] != q_.atNum[a]) return false;
@@ -483,6 +488,7 @@ class Matcher {
     const bool bondTypes_;
     const Candidates* cand_;
     uint64_t used_ = 0;
+    int64_t stepsLeft_ = 0;
     uint8_t img_[MaxAtoms];  // host atom paired at each position, 0 while none
     int cur_[MaxAtoms];      // current try: selection index (children) or host atom (starts)
     bool lastPass_[MaxAtoms];
@@ -535,18 +541,22 @@ struct PreparedQuery {
     QueryPlan plan;
     int rings = 0;
     int elementCounts[256] = {};
+    bool attributes = false;  // some atom has Attrib bits the host must have
 };
 
 namespace {
 
 // Pairings tried before the search narrows its candidates and starts again.
-constexpr int64_t kPlainSteps = 2000;
+constexpr int64_t kPlainSteps = 8000;
 
 void prepare(const TCTab& query, PreparedQuery& p) {
     loadGraph(query, p.graph);
     p.rings = independentRings(p.graph);
     PlanBuilder(p.graph, p.plan).Build();
-    for (int a = 1; a <= p.graph.n; ++a) ++p.elementCounts[p.graph.atNum[a]];
+    for (int a = 1; a <= p.graph.n; ++a) {
+        ++p.elementCounts[p.graph.atNum[a]];
+        p.attributes = p.attributes || p.graph.attrib[a] != 0;
+    }
 }
 
 // Every element of the query occurs at least as often in the host (SumForContained).
@@ -559,28 +569,33 @@ bool hostHasElements(const TCTab& host, const PreparedQuery& q) {
     return true;
 }
 
-bool searchPrepared(const TCTab& hostTab, const PreparedQuery& q, uint8_t* map, bool bondTypes,
-                    int64_t plainSteps) {
+// The plain walk first, for at most plainSteps pairings; when undecided, the narrowed walk
+// with what is left of the budget. A negative count is no limit.
+TSubStrucOutcome searchPrepared(const TCTab& hostTab, const PreparedQuery& q, uint8_t* map,
+                                bool bondTypes, int64_t plainSteps, int64_t budget) {
     if (map != nullptr) std::memset(map, 0, MaxAtoms);
-    if (q.graph.n == 0 || !hostHasElements(hostTab, q)) return false;
+    if (q.graph.n == 0 || !hostHasElements(hostTab, q)) return soNotFound;
     MolGraph host;
     loadGraph(hostTab, host);
-    if (independentRings(host) < q.rings) return false;
+    if (independentRings(host) < q.rings) return soNotFound;
+    const bool budgetFirst = budget >= 0 && (plainSteps < 0 || budget <= plainSteps);
+    const int64_t plainLimit = budgetFirst ? budget : plainSteps;
     // Most searches end within a few pairings; narrowing the candidates pays only for the rest.
     using Outcome = Matcher::Outcome;
     Matcher plain(host, q.graph, q.plan, bondTypes, nullptr);
-    Outcome outcome = plain.Run(plainSteps);
+    Outcome outcome = plain.Run(plainLimit);
     const Matcher* matcher = &plain;
     Candidates candidates(host, q.graph, q.plan, bondTypes);
     std::optional<Matcher> narrowed;
-    if (outcome == Outcome::undecided) {
-        if (!candidates.Narrow()) return false;
+    if (outcome == Outcome::undecided && !budgetFirst) {
+        if (!candidates.Narrow()) return soNotFound;
         matcher = &narrowed.emplace(host, q.graph, q.plan, bondTypes, &candidates);
-        outcome = narrowed->Run(-1);
+        outcome = narrowed->Run(budget < 0 ? -1 : budget - plainLimit);
     }
-    if (outcome != Outcome::found) return false;
+    if (outcome == Outcome::undecided) return soUndecided;
+    if (outcome != Outcome::found) return soNotFound;
     if (map != nullptr) matcher->FillMap(map);
-    return true;
+    return soFound;
 }
 
 }  // namespace
@@ -589,7 +604,7 @@ bool SearchSubStrucStaged(const TCTab& hostTab, const TCTab& query, uint8_t* map
                           int64_t plainSteps) {
     PreparedQuery q;
     prepare(query, q);
-    return searchPrepared(hostTab, q, map, bondTypes, plainSteps);
+    return searchPrepared(hostTab, q, map, bondTypes, plainSteps, -1) == soFound;
 }
 
 TSubStrucQuery::TSubStrucQuery(const TCTab& query) : p_(std::make_unique<PreparedQuery>()) {
@@ -603,7 +618,30 @@ bool TCTab::SearchSubStruc(const TCTab& query, uint8_t* map, bool compareBondTyp
 }
 
 bool TCTab::SearchSubStruc(const TSubStrucQuery& query, uint8_t* map, bool compareBondTypes) const {
-    return searchPrepared(*this, *query.p_, map, compareBondTypes, kPlainSteps);
+    return searchPrepared(*this, *query.p_, map, compareBondTypes, kPlainSteps, -1) == soFound;
+}
+
+TSubStrucOutcome TCTab::SearchSubStrucBounded(const TSubStrucQuery& query, uint8_t* map,
+                                              bool compareBondTypes, int64_t budget) const {
+    return searchPrepared(*this, *query.p_, map, compareBondTypes, kPlainSteps, budget);
+}
+
+void PrepareForSearch(TCTab& tab, bool asQuery, bool aromatic) {
+    if (aromatic) Aromaticity::MarkAromaticBonds(tab);
+    tab.CalcAttributes();
+    if (!asQuery) return;
+    for (int a = 1; a <= tab.GetNAtoms(); ++a) tab.SetAttrib(a, tab.GetAttrib(a) & atRingBits);
+}
+
+TSubStrucOutcome ReadyAndSearch(TCTab& host, const TSubStrucQuery& query, uint8_t* map,
+                                bool compareBondTypes, bool aromatic, int64_t budget) {
+    const PreparedQuery& q = *query.p_;
+    if (map != nullptr) std::memset(map, 0, MaxAtoms);
+    // Most hosts lack some element of the query: they are refused before the ring searches.
+    if (!hostHasElements(host, q)) return soNotFound;
+    if (aromatic && compareBondTypes) Aromaticity::MarkAromaticBonds(host);
+    if (q.attributes) host.CalcAttributes();
+    return searchPrepared(host, q, map, compareBondTypes, kPlainSteps, budget);
 }
 
 namespace {

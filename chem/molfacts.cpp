@@ -3,24 +3,13 @@
 #include <iterator>
 #include <memory>
 
-#include "chem/cdata.h"
+#include "chem/notation.h"
 
 namespace qel::Crecords {
 
 using Cstruct::TCTab;
 
 namespace {
-
-// One part without blanks; an isotope other than deuterium in brackets, "[13C]2", so that
-// "13CCH4O2" cannot be misread. Empty for an element outside the table.
-std::string partText(int32_t z, int32_t mass, int32_t count) {
-    const std::string symbol = Cdata::CElemSymb(z);
-    if (symbol.empty()) return {};
-    const std::string times = count > 1 ? std::to_string(count) : "";
-    if (z == 1 && mass == 2) return "D" + times;
-    if (mass == Cdata::IntAtWeight(z)) return symbol + times;
-    return "[" + std::to_string(mass) + symbol + "]" + times;
-}
 
 // In the order of FrgType.
 constexpr const char* kFragmentNames[] = {
@@ -34,15 +23,12 @@ static_assert(std::size(kFragmentNames) == Cstruct::NNH2 + 1);
 
 // Plain arithmetic on the parts: no formula control is made for it, as that one repaints on
 // every change.
-FormulaFacts DescribeFormula(const Cform::TFormulaRec& rec) {
+FormulaFacts DescribeFormula(const Cform::TFormulaRec& rec, int32_t netCharge, FormulaOrder order) {
     FormulaFacts f;
-    for (int32_t i = 1; i <= rec.NumAtoms; ++i) {
-        const int32_t count = rec.AtCnt[i];
-        if (count == 0) continue;
-        f.text += partText(rec.AtNum[i], rec.AtWgt[i], count);
-        f.exactMass += Cdata::ExactAtWeight(rec.AtNum[i]) * count;
-        f.nominalMass += rec.AtWgt[i] * count;
-    }
+    f.text = order == FormulaOrder::Hill ? Notation::HillText(rec, netCharge)
+                                         : Notation::PartOrderText(rec, netCharge);
+    f.exactMass = Notation::ExactMass(rec);
+    for (int32_t i = 1; i <= rec.NumAtoms; ++i) f.nominalMass += rec.AtWgt[i] * rec.AtCnt[i];
     return f;
 }
 
@@ -57,7 +43,7 @@ Cform::TFormulaRec PartsOf(const Cform::TMolForm& form) {
     return rec;
 }
 
-MolFacts FactsOf(const TCTab& tab) {
+MolFacts FactsOf(const TCTab& tab, FormulaOrder order) {
     MolFacts f;
     f.atoms = tab.GetNAtoms();
     for (int i = 1; i <= f.atoms; ++i) f.bonds += tab.GetNBonds(i);
@@ -71,7 +57,7 @@ MolFacts FactsOf(const TCTab& tab) {
     Cform::TFormulaRec rec;
     f.hasFormula = tab.CalcMolecularFormula(rec);
     if (!f.hasFormula) return f;
-    const FormulaFacts ff = DescribeFormula(rec);
+    const FormulaFacts ff = DescribeFormula(rec, Notation::NetCharge(tab), order);
     f.formula = ff.text;
     f.exactMass = ff.exactMass;
     f.nominalMass = ff.nominalMass;

@@ -12,9 +12,14 @@
 
 namespace qel::Crecords {
 
+// How formula texts are written: in Hill order with the net charge, as chemists and other
+// programs write them ("C10H16N+"), or with the parts in the order the formula record has them
+// (CalcMolecularFormula's order: C, H, N, O, S, P, halogens, then the rest).
+enum class FormulaOrder : uint8_t { Hill, Parts };
+
 struct MolFacts {
     bool hasFormula = false;  // false when the formula has more than 20 parts
-    std::string formula;      // "C2H6O"
+    std::string formula;      // "C2H6O", with the net charge: "C10H16N+"
     double averageWeight = 0;
     double exactMass = 0;
     int32_t nominalMass = 0;
@@ -26,14 +31,15 @@ struct MolFacts {
 };
 
 // Safe to call from several threads at once, each with its own table.
-MolFacts FactsOf(const Cstruct::TCTab& tab);
+MolFacts FactsOf(const Cstruct::TCTab& tab, FormulaOrder order = FormulaOrder::Hill);
 
 struct FormulaFacts {
-    std::string text;  // "C2H6O"; parts with the count 0 are left out
-    double exactMass = 0;
+    std::string text;      // "C2H6O"; parts with the count 0 are left out
+    double exactMass = 0;  // every part weighed as its own nuclide
     int32_t nominalMass = 0;
 };
-FormulaFacts DescribeFormula(const Cform::TFormulaRec& rec);
+FormulaFacts DescribeFormula(const Cform::TFormulaRec& rec, int32_t netCharge = 0,
+                             FormulaOrder order = FormulaOrder::Hill);
 // The parts TMolForm holds, as a record.
 Cform::TFormulaRec PartsOf(const Cform::TMolForm& form);
 

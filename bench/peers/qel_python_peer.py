@@ -38,7 +38,7 @@ def read(task, path, listing):
 
 
 def screen(path, query_file, listing):
-    query = qel.Query(query_file)
+    query = qel.Query(query_file, bond_types=False, aromatic=False)  # the peers' any-bond
     n, hits, refused = 0, 0, []
     for record in records(path, refused):
         n += 1

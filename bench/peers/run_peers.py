@@ -22,7 +22,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # A six-membered carbon ring, as connectivity: the library's query as a molfile, the peers' as
-# SMARTS with any-bonds (the library's search compares bond types only when asked).
+# SMARTS with any-bonds (the library's search is told to take any bond as written).
 RING_SMARTS = "[#6]1~[#6]~[#6]~[#6]~[#6]~[#6]~1"
 RING_MOLFILE = "\n".join(
     ["ring", "  peers", ""]
@@ -184,7 +184,7 @@ def command_line(args, sdf, query, scratch, rows):
          "read + formula + weight + ring set", ["info", "--tsv", sdf],
          lambda out: len(out.splitlines()) - 1),
         ("search one query", summary["screen"]["hits"], "screening one query",
-         ["search", "--count", query, sdf], lambda out: int(out.split()[-1])),
+         ["search", "--count", "--any-bond", "--as-written", query, sdf], lambda out: int(out.split()[-1])),
         (f"draw {args.draw_records} to 300x200 PNG", args.draw_records,
          f"drawing {args.draw_records} to 300x200 PNG",
          ["draw", draw_sdf, "-o", os.path.join(scratch, "cli"), "--size", "300x200"],

@@ -18,7 +18,7 @@ import os
 import warnings
 
 from . import _qel
-from ._qel import Formula, Record
+from ._qel import Formula, Record, SearchUndecided
 
 __all__ = [
     "Formula",
@@ -27,6 +27,7 @@ __all__ = [
     "RecordError",
     "RecordWarning",
     "SearchStopped",
+    "SearchUndecided",
     "cas_check_digit",
     "cas_valid",
     "formulas_of_mass",
@@ -115,10 +116,16 @@ class Query:
     """A substructure query, prepared once and searched for in many records.
 
     ``structure`` is a path or binary file object (its first record is the query), the text of
-    a molfile, or a ``qel.Record``. With ``bond_types`` the bond types must agree as well.
+    a molfile, or a ``qel.Record``. With ``bond_types`` (the default) the bond types must agree
+    as well. With ``aromatic`` (the default) rings of alternating single and double bonds and
+    rings written with aromatic bonds are both aromatic, in the query and in the records. A
+    query atom on a ring needs a ring atom of the same ring size; a chain atom fits anywhere.
+    ``search`` tries at most ``steps`` atom pairings per record and raises
+    ``qel.SearchUndecided`` when they run out (the default ends well under two seconds).
     """
 
-    def __init__(self, structure, bond_types=False):
+    def __init__(self, structure, bond_types=True, aromatic=True,
+                 steps=_qel.DEFAULT_SEARCH_STEPS):
         if isinstance(structure, Record):
             record = structure
         else:
@@ -127,7 +134,7 @@ class Query:
             record = next(read(structure, errors="raise"), None)
             if record is None:
                 raise ValueError(f"no structure in {_source_name(structure)}")
-        self._query = _qel.Query(record, bond_types)
+        self._query = _qel.Query(record, bond_types, aromatic, steps)
 
     @property
     def atoms(self):
@@ -136,7 +143,8 @@ class Query:
 
     def search(self, record):
         """The atom numbers (1-based, ascending) of the record that the query occupies, or
-        ``None`` when the record does not contain it."""
+        ``None`` when the record does not contain it; ``qel.SearchUndecided`` when the steps
+        ran out first."""
         return self._query.search(record)
 
 

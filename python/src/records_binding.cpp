@@ -5,10 +5,14 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <type_traits>
 
+#include "chem/aromaticity.h"
 #include "chem/molfacts.h"
 #include "chem/molpicture.h"
+#include "chem/notation.h"
 #include "python/src/bindings.h"
 #include "python/src/record_source.h"
 
@@ -49,8 +53,9 @@ class Record {
     const qel::Crecords::FormulaFacts& Formula() const {
         return cached(formula_, [this] {
             qel::Cform::TFormulaRec parts;
-            return Tab().CalcMolecularFormula(parts) ? qel::Crecords::DescribeFormula(parts)
-                                                     : qel::Crecords::FormulaFacts{};
+            return Tab().CalcMolecularFormula(parts)
+                       ? qel::Crecords::DescribeFormula(parts, qel::Notation::NetCharge(Tab()))
+                       : qel::Crecords::FormulaFacts{};
         });
     }
     int Rings() const {
@@ -65,7 +70,7 @@ class Record {
     py::object FormulaParts() const {
         qel::Cform::TFormulaRec parts;
         if (!Tab().CalcMolecularFormula(parts)) return py::none();
-        return FormulaObject(parts);
+        return FormulaObject(parts, qel::Notation::NetCharge(Tab()));
     }
     int Bonds() const {
         int ends = 0;
@@ -76,11 +81,15 @@ class Record {
         const std::string cas = Tab().GetCASNr();
         return cas == "0-00-0" ? py::object(py::none()) : py::object(py::str(cas));
     }
+    // Counted with aromatic rings perceived, as qelchem fragments counts them.
     py::dict Fragments() const {
+        TCTab perceived(nullptr);
+        perceived.CopyFrom(Tab());
+        qel::Aromaticity::MarkAromaticBonds(perceived);
         py::dict d;
         const auto kinds = qel::Crecords::FragmentNames();
         for (size_t k = 0; k < kinds.size(); ++k)
-            d[kinds[k]] = Tab().FragmentCount(static_cast<qel::Cstruct::FrgType>(k));
+            d[kinds[k]] = perceived.FragmentCount(static_cast<qel::Cstruct::FrgType>(k));
         return d;
     }
     py::bytes ToPng(int32_t width, int32_t height, bool smooth, const std::string& mode) const {
@@ -223,21 +232,36 @@ class Source {
     std::shared_ptr<const std::string> name_;
 };
 
+// A search that ran out of its work limit; raised as qel.SearchUndecided.
+struct SearchUndecided : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Query and records are readied as qelchem search readies them: ring attributes, aromatic
+// rings perceived unless asked for bond types as written.
 class Query {
   public:
-    Query(const Record& structure, bool bondTypes) : tab_(nullptr), bondTypes_(bondTypes) {
+    Query(const Record& structure, bool bondTypes, bool aromatic, int64_t steps)
+        : tab_(nullptr), bondTypes_(bondTypes), aromatic_(aromatic), steps_(steps) {
+        if (steps < 1) throw py::value_error("steps must be at least 1");
         tab_.CopyFrom(structure.Tab());
+        qel::Cstruct::PrepareForSearch(tab_, true, aromatic_);
         // Prepared once, then searched in every record.
         prepared_ = std::make_shared<const qel::Cstruct::TSubStrucQuery>(tab_);
     }
     py::object Search(const Record& record) const {
         uint8_t map[qel::Cstruct::MaxAtoms] = {};
-        bool found;
+        qel::Cstruct::TSubStrucOutcome outcome;
         {
             py::gil_scoped_release release;
-            found = record.Tab().SearchSubStruc(*prepared_, map, bondTypes_);
+            TCTab host(nullptr);
+            host.CopyFrom(record.Tab());
+            outcome =
+                qel::Cstruct::ReadyAndSearch(host, *prepared_, map, bondTypes_, aromatic_, steps_);
         }
-        if (!found) return py::none();
+        if (outcome == qel::Cstruct::soUndecided)
+            throw SearchUndecided("undecided after " + std::to_string(steps_) + " steps");
+        if (outcome != qel::Cstruct::soFound) return py::none();
         py::list atoms;
         for (int a = 1; a <= qel::Cstruct::MaxAtoms; ++a)
             if (map[a - 1]) atoms.append(a);
@@ -249,6 +273,8 @@ class Query {
     TCTab tab_;
     std::shared_ptr<const qel::Cstruct::TSubStrucQuery> prepared_;
     bool bondTypes_;
+    bool aromatic_;
+    int64_t steps_;
 };
 
 }  // namespace
@@ -294,8 +320,11 @@ void BindRecords(py::module_& m) {
         .def("feed", &Source::Feed, "The records and refusals this piece completes.")
         .def("finish", &Source::Finish, "The records and refusals still pending at the end.");
 
+    py::register_exception<SearchUndecided>(m, "SearchUndecided", PyExc_RuntimeError);
+    m.attr("DEFAULT_SEARCH_STEPS") = qel::Cstruct::SubStrucStepBudget;
     py::class_<Query>(m, "Query", "A substructure query prepared once.")
-        .def(py::init<const Record&, bool>(), py::arg("structure"), py::arg("bond_types"))
+        .def(py::init<const Record&, bool, bool, int64_t>(), py::arg("structure"),
+             py::arg("bond_types"), py::arg("aromatic"), py::arg("steps"))
         .def("search", &Query::Search, py::arg("record"),
              "The record's atoms the query occupies (1-based, ascending), or None.")
         .def_property_readonly("atoms", &Query::Atoms);

@@ -24,7 +24,7 @@ def test_query_finds_the_records_that_contain_it(demo):
     acetic = hits["acetic acid"]
     assert len(acetic) == 2 and acetic == sorted(acetic)
     # Without bond types any C-O bond fits, so ethanol and phenol match too.
-    loose = qel.Query(CARBONYL)
+    loose = qel.Query(CARBONYL, bond_types=False)
     assert loose.search(records[1]) is not None and loose.search(records[3]) is None
 
 

@@ -135,13 +135,60 @@ TEST(QelchemInfo, FormatOptionOverridesDetection) {
 }
 
 TEST(QelchemSearch, HitsWithMatchedAtoms) {
-    const Outcome any = qelchem("search " + kQuery + " " + kSmall);
+    const Outcome any = qelchem("search --any-bond " + kQuery + " " + kSmall);
     EXPECT_EQ(any.code, 2);
     EXPECT_EQ(any.out, kSmall + "\t1\tethanol\t2 3\n" + kSmall + "\t3\tacetic acid\t2 3\n");
-    const Outcome typed = qelchem("search --bond-types " + kQuery + " " + kSmall);
+    const Outcome typed = qelchem("search " + kQuery + " " + kSmall);
     EXPECT_EQ(typed.out, kSmall + "\t3\tacetic acid\t2 3\n");
-    EXPECT_EQ(qelchem("search --count --bond-types " + kQuery + " " + kSmall).out,
-              kSmall + "\t1\n");
+    EXPECT_EQ(qelchem("search --count " + kQuery + " " + kSmall).out, kSmall + "\t1\n");
+}
+
+// Rings with alternating bonds (in both phases) and with aromatic bonds read alike; cyclohexane
+// is no benzene unless any bond fits.
+TEST(QelchemSearch, AromaticRingsAndTheirOptions) {
+    const std::string rings = kData + "rings.sdf", benzene = kData + "benzene.mol";
+    const struct {
+        std::string options;
+        std::string names;
+    } cases[] = {
+        {"", "benzene chlorobenzene phenol toluene "},
+        {"--as-written ", "benzene chlorobenzene phenol "},
+        {"--any-bond ", "benzene cyclohexane chlorobenzene phenol toluene "},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = qelchem("search " + c.options + benzene + " " + rings);
+        EXPECT_EQ(r.code, 0) << c.options << r.err;
+        std::string names;
+        for (const std::string& l : lines(r.out)) names += fields(l)[2] + " ";
+        EXPECT_EQ(names, c.names) << c.options;
+    }
+}
+
+TEST(QelchemSearch, RecordsOutOfStepsAreUndecided) {
+    const std::string rings = kData + "rings.sdf", benzene = kData + "benzene.mol";
+    const Outcome r = qelchem("search --steps 3 " + benzene + " " + rings);
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.out, "") << "no record is decided in three steps";
+    EXPECT_NE(r.err.find("rings.sdf: record 1 (benzene): undecided after 3 steps"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(qelchem("search --steps 0 " + benzene + " " + rings).code, 1);
+    const Outcome help = qelchem("search --help");
+    EXPECT_NE(help.out.find("--steps N"), std::string::npos) << help.out;
+}
+
+TEST(QelchemFragments, AromaticCountsForKekuleRings) {
+    const std::string rings = kData + "rings.sdf";
+    // Columns: index, name, then the kinds in order; NAroBnd, AroCl and PhOH by their place.
+    auto counts = [&](const std::string& options, int row) {
+        const std::vector<std::string> f =
+            fields(lines(qelchem("fragments --tsv " + options + rings).out).at(row));
+        return f.at(2 + 6) + " " + f.at(2 + 13) + " " + f.at(2 + 16);
+    };
+    EXPECT_EQ(counts("", 3), "6 1 0");  // chlorobenzene: NAroBnd, AroCl, PhOH
+    EXPECT_EQ(counts("", 4), "6 0 1");  // phenol
+    EXPECT_EQ(counts("--as-written ", 3), "0 0 0");
+    EXPECT_EQ(counts("--as-written ", 5), "6 0 0");  // toluene, written aromatic
 }
 
 TEST(QelchemFormula, NominalAndExactSearchListEveryHitInSearchOrder) {

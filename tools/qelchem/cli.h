@@ -12,6 +12,8 @@ namespace qelchem {
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitSkipped = 2;
+// A search that ran out of its work limit for some record; a failure outranks it.
+constexpr int kExitUndecided = 3;
 
 // Options and operands of one subcommand, in the order given. An option is "--name" or
 // "--name=value"; "-o" is the one short option. Values of options listed as taking one are the

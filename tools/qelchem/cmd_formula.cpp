@@ -13,6 +13,7 @@ namespace qelchem {
 using qel::Cform::TFormulaRec;
 using qel::Crecords::DescribeFormula;
 using qel::Crecords::FormulaFacts;
+using qel::Crecords::FormulaOrder;
 using qel::Crecords::PartsOf;
 
 namespace {
@@ -58,15 +59,8 @@ void parseElements(const std::string& text, TFormulaRec& lower, TFormulaRec& upp
     }
 }
 
-// Hill order (C, H, then alphabetical) unless --order qel asks for the formula's own order.
-bool hillOrder(const Args& args) {
-    const std::string order = args.Value("--order").value_or("hill");
-    if (order != "hill" && order != "qel") throw UsageError{"--order: hill or qel, not " + order};
-    return order == "hill";
-}
-
-std::string formulaText(const TFormulaRec& rec, int32_t charge, bool hill) {
-    return hill ? qel::Notation::HillText(rec, charge) : qel::Notation::PartOrderText(rec, charge);
+std::string formulaText(const TFormulaRec& rec, int32_t charge, FormulaOrder order) {
+    return DescribeFormula(rec, charge, order).text;
 }
 
 // The search goes round again after its last combination; back at the upper counts after a hit
@@ -78,7 +72,7 @@ bool wrappedAround(const qel::Cform::TMolForm& form, const TFormulaRec& upper) {
 }
 
 // Formulas given as text: the formula as printed, exact mass, nominal mass, average weight.
-int describeFormulas(const Args& args, bool hill) {
+int describeFormulas(const Args& args, FormulaOrder order) {
     for (const std::string& text : args.Operands()) {
         const qel::Notation::TParsedFormula f = qel::Notation::ParseFormula(text);
         if (!f.Ok) {
@@ -86,15 +80,16 @@ int describeFormulas(const Args& args, bool hill) {
                  std::to_string(f.ErrorPos) + ": " + f.Error);
             return kExitFailure;
         }
-        Print("%s\t%.5f\t%d\t%.4f\n", formulaText(f.Formula, f.Charge, hill).c_str(),
-              qel::Notation::ExactMass(f.Formula), DescribeFormula(f.Formula).nominalMass,
+        const FormulaFacts facts = DescribeFormula(f.Formula, f.Charge, order);
+        Print("%s\t%.5f\t%d\t%.4f\n", facts.text.c_str(), facts.exactMass, facts.nominalMass,
               qel::Notation::AverageWeight(f.Formula));
     }
     return kExitOk;
 }
 
 struct SearchOptions {
-    bool exact, valence, evenElectron, hill;
+    bool exact, valence, evenElectron;
+    FormulaOrder order;
     int64_t max, budget;
 };
 
@@ -111,7 +106,7 @@ int search(qel::Cform::TMolForm& form, const TFormulaRec& upper, const SearchOpt
         if (outcome == qel::Cform::soExhausted) break;
         ++found;
         const TFormulaRec rec = PartsOf(form);
-        Print("%s\t%.5f\n", formulaText(rec, 0, o.hill).c_str(), qel::Notation::ExactMass(rec));
+        Print("%s\t%.5f\n", formulaText(rec, 0, o.order).c_str(), qel::Notation::ExactMass(rec));
         if (wrappedAround(form, upper)) break;
     }
     return kExitOk;
@@ -127,10 +122,10 @@ int64_t nonNegative(const Args& args, const char* option, int64_t otherwise) {
 }  // namespace
 
 int RunFormula(const Args& args) {
-    const bool hill = hillOrder(args);
+    const FormulaOrder order = FormulaOrderFrom(args);
     const auto massText = args.Value("--mass");
     const auto elements = args.Value("--elements");
-    if (!args.Operands().empty() && !massText && !elements) return describeFormulas(args, hill);
+    if (!args.Operands().empty() && !massText && !elements) return describeFormulas(args, order);
     if (!massText || !elements) throw UsageError{"--mass and --elements are required"};
     if (!args.Operands().empty()) throw UsageError{"give formulas or a search, not both"};
     const double mass = ParseNumber(*massText, "--mass");
@@ -140,7 +135,7 @@ int RunFormula(const Args& args) {
     const SearchOptions options{args.Has("--exact"),
                                 args.Has("--valence"),
                                 args.Has("--even-electron"),
-                                hill,
+                                order,
                                 nonNegative(args, "--max", kDefaultMax),
                                 nonNegative(args, "--budget", kDefaultBudget)};
     TFormulaRec lower, upper;

@@ -1,6 +1,7 @@
 // qelchem fragments: the counts of every fragment kind per record.
 #include <string>
 
+#include "chem/aromaticity.h"
 #include "chem/molfacts.h"
 #include "tools/qelchem/cli.h"
 #include "tools/qelchem/output.h"
@@ -19,9 +20,11 @@ int RunFragments(const Args& args) {
         columns.push_back({k, static_cast<int>(std::char_traits<char>::length(k)), true});
     // Options are checked before the header goes out, so a usage error stands alone.
     RecordWalker walker(ReadOptionsFrom(args));
+    const bool aromatic = !args.Has("--as-written");
     RowWriter out(style, columns);
     for (const std::string& file : args.Operands()) {
         walker.Walk(file, [&](const Record& r, Output& line) {
+            if (aromatic) qel::Aromaticity::MarkAromaticBonds(r.tab);
             std::vector<Cell> row = {{std::to_string(r.index)}, {r.tab.GetStrucName()}};
             if (fileColumn) row.insert(row.begin(), Cell{r.file});
             for (int k = 0; k < static_cast<int>(kinds.size()); ++k)

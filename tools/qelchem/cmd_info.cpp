@@ -46,11 +46,12 @@ int RunInfo(const Args& args) {
     if (!json)
         for (const std::string& name : names) columns.push_back({name, 16, false});
     // Options are checked before the header goes out, so a usage error stands alone.
+    const qel::Crecords::FormulaOrder order = FormulaOrderFrom(args);
     RecordWalker walker(ReadOptionsFrom(args));
     RowWriter out(style, columns);
     for (const std::string& file : args.Operands()) {
         walker.Walk(file, [&](const Record& r, Output& line) {
-            const qel::Crecords::MolFacts f = qel::Crecords::FactsOf(r.tab);
+            const qel::Crecords::MolFacts f = qel::Crecords::FactsOf(r.tab, order);
             const std::string cas = r.tab.GetCASNr();
             std::vector<Cell> row = {{std::to_string(r.index)},
                                      {r.tab.GetStrucName()},

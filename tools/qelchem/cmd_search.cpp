@@ -11,32 +11,66 @@ namespace qelchem {
 using qel::Cstruct::MaxAtoms;
 using qel::Cstruct::TCTab;
 
+namespace {
+
+struct SearchOptions {
+    bool bondTypes;
+    bool aromatic;
+    bool countOnly;
+    int64_t steps;
+};
+
+SearchOptions searchOptionsFrom(const Args& args) {
+    const auto steps = args.Value("--steps");
+    const int64_t budget =
+        steps ? ParseInteger(*steps, "--steps") : qel::Cstruct::SubStrucStepBudget;
+    if (budget < 1) throw UsageError{"--steps must be at least 1"};
+    return {!args.Has("--any-bond"), !args.Has("--as-written"), args.Has("--count"), budget};
+}
+
+std::string matchedAtoms(const uint8_t* map) {
+    std::string atoms;
+    for (int a = 1; a <= MaxAtoms; ++a)
+        if (map[a - 1]) atoms += (atoms.empty() ? "" : " ") + std::to_string(a);
+    return atoms;
+}
+
+}  // namespace
+
 int RunSearch(const Args& args) {
     const auto& ops = args.Operands();
     if (ops.size() < 2) throw UsageError{"need a query file and at least one file to search"};
+    const SearchOptions opt = searchOptionsFrom(args);
     TCTab query(nullptr);
     if (!ReadFirstStructure(ops[0], query)) return kExitFailure;
+    qel::Cstruct::PrepareForSearch(query, true, opt.aromatic);
     // Prepared once for the whole run; every thread reads it without changing it.
     const qel::Cstruct::TSubStrucQuery prepared(query);
-    const bool bondTypes = args.Has("--bond-types");
-    const bool countOnly = args.Has("--count");
     RecordWalker walker(ReadOptionsFrom(args));
+    std::atomic<bool> undecided = false;
     for (size_t i = 1; i < ops.size(); ++i) {
         std::atomic<int64_t> hits = 0;
         walker.Walk(ops[i], [&](const Record& r, Output& out) {
             uint8_t map[MaxAtoms] = {};
-            if (!r.tab.SearchSubStruc(prepared, map, bondTypes)) return;
+            const auto outcome = qel::Cstruct::ReadyAndSearch(r.tab, prepared, map, opt.bondTypes,
+                                                              opt.aromatic, opt.steps);
+            if (outcome == qel::Cstruct::soUndecided) {
+                undecided = true;
+                out.Warn(r.file + ": record " + std::to_string(r.index) + " (" +
+                         Quoted(r.tab.GetStrucName()) + "): undecided after " +
+                         std::to_string(opt.steps) + " steps");
+                return;
+            }
+            if (outcome != qel::Cstruct::soFound) return;
             ++hits;
-            if (countOnly) return;
-            std::string atoms;
-            for (int a = 1; a <= MaxAtoms; ++a)
-                if (map[a - 1]) atoms += (atoms.empty() ? "" : " ") + std::to_string(a);
+            if (opt.countOnly) return;
             out.Line(r.file + "\t" + std::to_string(r.index) + "\t" +
-                     FieldText(r.tab.GetStrucName()) + "\t" + atoms);
+                     FieldText(r.tab.GetStrucName()) + "\t" + matchedAtoms(map));
         });
-        if (countOnly) Print("%s\t%lld\n", ops[i].c_str(), static_cast<long long>(hits.load()));
+        if (opt.countOnly) Print("%s\t%lld\n", ops[i].c_str(), static_cast<long long>(hits.load()));
     }
-    return walker.ExitCode();
+    const int code = walker.ExitCode();
+    return code == kExitFailure || !undecided ? code : kExitUndecided;
 }
 
 }  // namespace qelchem

@@ -46,9 +46,11 @@ void printOverview() {
 const std::vector<Command>& Commands() {
     static const std::string infoUsage =
         std::string(
-            "usage: qelchem info [--tsv|--json] [--data NAME,...] FILE...\n"
+            "usage: qelchem info [--tsv|--json] [--data NAME,...] [--order hill|qel] FILE...\n"
             "Per record: index, name, CAS number, formula, average weight, exact and "
             "nominal mass, atoms, bonds, rings.\n"
+            "Formulas are in Hill order with the net charge (C10H16N+); --order qel writes the\n"
+            "parts in the table's own order (C, H, N, O, S, P, halogens, the rest).\n"
             "JSON rows add \"data\": every SD data item as text, in file order; --data adds a\n"
             "column per named item to the table and TSV rows. JSON keeps UTF-8 names and items\n"
             "as they are and shows bytes that are not UTF-8 as U+FFFD.\n"
@@ -57,15 +59,28 @@ const std::vector<Command>& Commands() {
         kRecordHelp;
     static const std::string searchUsage =
         std::string(
-            "usage: qelchem search [--bond-types] [--count] QUERY FILE...\n"
-            "Records containing the query structure, with the matched atoms.\n"
-            "  --bond-types  bonds must agree in type too\n"
-            "  --count       print only the number of hits per file\n") +
-        kRecordHelp;
+            "usage: qelchem search [--any-bond] [--as-written] [--steps N] [--count] QUERY "
+            "FILE...\n"
+            "Records containing the query structure, with the matched atoms. Bonds agree in\n"
+            "type; rings of alternating single and double bonds and rings of aromatic bonds\n"
+            "are both read as aromatic, in query and records. A query atom on a ring needs a\n"
+            "ring atom of the same ring size; a chain atom of the query fits anywhere.\n"
+            "  --any-bond    any bond fits any bond\n"
+            "  --as-written  bond types as the files have them (no aromatic rings perceived)\n"
+            "  --steps N     work limit per record: at most N atom pairings are tried (default\n"
+            "                ") +
+        std::to_string(qel::Cstruct::SubStrucStepBudget) +
+        ", well under 2 s); a record still open then is reported\n"
+        "                as undecided on stderr and makes the exit code 3\n"
+        "  --count       print only the number of hits per file\n"
+        "  --bond-types  bonds agree in type (the default; kept for older scripts)\n" +
+        kRecordHelp + "Exit code 3: some record undecided (1 outranks it, it outranks 2).\n";
     static const std::string fragmentsUsage =
         std::string(
-            "usage: qelchem fragments [--tsv|--json] FILE...\n"
-            "Per record the counts of the 29 fragment kinds.\n") +
+            "usage: qelchem fragments [--tsv|--json] [--as-written] FILE...\n"
+            "Per record the counts of the 29 fragment kinds. Rings of alternating single and\n"
+            "double bonds count as aromatic, as rings written with aromatic bonds do.\n"
+            "  --as-written  bond types as the files have them\n") +
         kRecordHelp;
     static const std::string convertUsage =
         std::string(
@@ -95,9 +110,10 @@ const std::vector<Command>& Commands() {
         kRecordHelp;
     static const std::vector<Command> commands = {
         {"info", "masses, formula and counts of every record", infoUsage.c_str(), RunInfo,
-         join(kOutputFlags, kRecordFlags), join(kRecordOptions, {"--data"})},
+         join(kOutputFlags, kRecordFlags), join(kRecordOptions, {"--data", "--order"})},
         {"search", "substructure search", searchUsage.c_str(), RunSearch,
-         join({"--bond-types", "--count"}, kRecordFlags), kRecordOptions},
+         join({"--any-bond", "--as-written", "--bond-types", "--count"}, kRecordFlags),
+         join({"--steps"}, kRecordOptions)},
         {"formula",
          "formulas of a given mass",
          "usage: qelchem formula --mass M --elements C0-30,H0-60,N0-4,O0-10\n"
@@ -123,7 +139,7 @@ const std::vector<Command>& Commands() {
          {"--exact", "--valence", "--even-electron"},
          {"--mass", "--tol", "--elements", "--max", "--budget", "--order"}},
         {"fragments", "fragment counts of every record", fragmentsUsage.c_str(), RunFragments,
-         join(kOutputFlags, kRecordFlags), kRecordOptions},
+         join(kOutputFlags, join({"--as-written"}, kRecordFlags)), kRecordOptions},
         {"convert", "write records as molfile, SD or /CONTAB", convertUsage.c_str(), RunConvert,
          kRecordFlags, join(kRecordOptions, {"--output", "--to"})},
         {"draw", "draw records as PNG pictures", drawUsage.c_str(), RunDraw,

@@ -91,6 +91,12 @@ void appendFitted(std::string& line, std::string_view text, const Column& c) {
 
 const std::vector<std::string> kOutputFlags = {"--tsv", "--json"};
 
+qel::Crecords::FormulaOrder FormulaOrderFrom(const Args& args) {
+    const std::string order = args.Value("--order").value_or("hill");
+    if (order != "hill" && order != "qel") throw UsageError{"--order: hill or qel, not " + order};
+    return order == "hill" ? qel::Crecords::FormulaOrder::Hill : qel::Crecords::FormulaOrder::Parts;
+}
+
 OutputStyle OutputStyleFrom(const Args& args) {
     if (args.Has("--json")) return OutputStyle::Json;
     if (args.Has("--tsv")) return OutputStyle::Tsv;

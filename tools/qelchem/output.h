@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "chem/molfacts.h"
 #include "tools/qelchem/cli.h"
 
 namespace qelchem {
@@ -17,6 +18,8 @@ enum class OutputStyle { Table, Tsv, Json };
 
 extern const std::vector<std::string> kOutputFlags;  // --tsv, --json
 OutputStyle OutputStyleFrom(const Args& args);
+// --order hill (the default) or qel: how formulas are written.
+qel::Crecords::FormulaOrder FormulaOrderFrom(const Args& args);
 // JSON lines stand alone, so each names its file; rows of several files need the name too.
 bool WantsFileColumn(OutputStyle style, const Args& args);
 

@@ -1,0 +1,64 @@
+// What readying a record for a search costs per record: a copy of the table (the baseline every
+// case pays), ring attributes, aromatic rings, and both as qelchem search does them.
+//
+// The records are the shared real-world SD files, held in memory.
+
+#include "chem/aromaticity.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chem/cstruct.h"
+#include "platform/core/textfile.h"
+
+namespace {
+
+using qel::Cstruct::TCTab;
+
+const std::vector<std::unique_ptr<TCTab>>& Hosts() {
+    static const auto hosts = [] {
+        std::vector<std::unique_ptr<TCTab>> all;
+        for (const char* name : {"bzr.sdf", "cdk2.sdf", "egfr.sdf"}) {
+            qel::TTextReader reader;
+            if (!reader.Open(std::string(QEL_SHARED_DATA_DIR) + "/" + name)) continue;
+            while (!reader.Eof()) {
+                auto t = std::make_unique<TCTab>(nullptr);
+                if (t->ReadFromMDLSDFile(reader, nullptr)) all.push_back(std::move(t));
+            }
+        }
+        return all;
+    }();
+    return hosts;
+}
+
+enum Work { kCopyOnly, kAttributes, kAromaticity, kBoth };
+
+void BM_ReadyForSearch(benchmark::State& state) {
+    const auto& hosts = Hosts();
+    if (hosts.empty()) return state.SkipWithError("shared SD files not found");
+    const Work work = static_cast<Work>(state.range(0));
+    TCTab t(nullptr);
+    int64_t records = 0;
+    for (auto _ : state) {
+        for (const auto& h : hosts) {
+            t.CopyFrom(*h);
+            if (work == kAttributes) t.CalcAttributes();
+            if (work == kAromaticity) qel::Aromaticity::MarkAromaticBonds(t);
+            if (work == kBoth) qel::Cstruct::PrepareForSearch(t, false, true);
+            benchmark::DoNotOptimize(t);
+        }
+        records += static_cast<int64_t>(hosts.size());
+    }
+    const char* labels[] = {"copy only", "copy + ring attributes", "copy + aromatic rings",
+                            "copy + both (qelchem search)"};
+    state.SetLabel(labels[work]);
+    // Seconds per record, shown with an SI prefix (u = microseconds).
+    state.counters["s/record"] = benchmark::Counter(
+        static_cast<double>(records), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ReadyForSearch)->DenseRange(kCopyOnly, kBoth)->Unit(benchmark::kMillisecond);
+
+}  // namespace

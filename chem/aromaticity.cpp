@@ -1,0 +1,250 @@
+// Aromatic rings by electron count over the ring set; see aromaticity.h for the rules.
+#include "chem/aromaticity.h"
+
+#include <bit>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace qel::Aromaticity {
+
+using Cstruct::btAromatic;
+using Cstruct::btDouble;
+using Cstruct::btTriple;
+using Cstruct::CTElem;
+using Cstruct::MaxAtoms;
+using Cstruct::RingListType;
+using Cstruct::RingType;
+using Cstruct::TCTab;
+
+namespace {
+
+constexpr int kNoElectrons = -1;  // the atom has no p orbital to offer
+// Fused rings are tried together only while their union has at most this many atoms (a little
+// more than the outer ring of a porphyrin), so a large cage costs no more than its rings.
+constexpr int kMaxFusedAtoms = 24;
+
+uint64_t atomBit(int atom) { return uint64_t{1} << atom; }
+
+// Pauling electronegativity of the elements that take part (and the halogens an exocyclic
+// bond may reach), 0 for the others.
+double electronegativity(int atomicNumber) {
+    struct Entry {
+        int atomicNumber;
+        double value;
+    };
+    static constexpr Entry kTable[] = {{6, 2.55},  {7, 3.04},  {8, 3.44},  {9, 3.98},
+                                       {15, 2.19}, {16, 2.58}, {17, 3.16}, {33, 2.18},
+                                       {34, 2.55}, {35, 2.96}, {52, 2.10}, {53, 2.66}};
+    for (const Entry& e : kTable)
+        if (e.atomicNumber == atomicNumber) return e.value;
+    return 0.0;
+}
+
+// Electrons from a lone pair, or none from the empty orbital of a cation, of an atom without
+// double bonds.
+int electronsWithoutDoubleBond(int atomicNumber, int charge, int neighbours) {
+    switch (atomicNumber) {
+        case 6:
+            return charge == -1 ? 2 : charge == 1 ? 0 : kNoElectrons;
+        case 7:
+        case 15:
+        case 33:
+            return charge <= 0 ? 2 : kNoElectrons;
+        case 8:
+        case 16:
+        case 34:
+        case 52:
+            return charge == 0 && neighbours == 2 ? 2 : kNoElectrons;
+        default:
+            return kNoElectrons;
+    }
+}
+
+bool hasTwoLonePairs(int atomicNumber) {
+    return atomicNumber == 8 || atomicNumber == 16 || atomicNumber == 34 || atomicNumber == 52;
+}
+
+bool takesPart(int atomicNumber) {
+    return atomicNumber != 9 && atomicNumber != 17 && atomicNumber != 35 && atomicNumber != 53 &&
+           electronegativity(atomicNumber) > 0.0;
+}
+
+// The table as the perception reads it: the ring set, which atom pairs are ring bonds, and the
+// electrons each atom can give.
+class Perception {
+  public:
+    explicit Perception(TCTab& tab) : tab_(tab) {
+        tab_.FindSSSR(rings_);
+        for (int a = 0; a <= MaxAtoms; ++a) ringNeighbours_[a] = 0;
+        for (int r = 1; r <= rings_.NRings; ++r)
+            forEachRingBond(r, [this](int a, int b) {
+                ringNeighbours_[a] |= atomBit(b);
+                ringNeighbours_[b] |= atomBit(a);
+            });
+        for (int a = 1; a <= tab_.GetNAtoms(); ++a) electrons_[a] = electronsOf(a);
+    }
+
+    // Marks the bonds of the aromatic rings as aromatic; gives the number of bonds changed.
+    int Apply() {
+        std::vector<int> candidates;
+        for (int r = 1; r <= rings_.NRings; ++r) {
+            if (writtenAromatic(r)) continue;
+            const int sum = electronSum(ringAtoms(r));
+            if (sum < 0) continue;
+            candidates.push_back(r);
+            if (sum % 4 == 2) markRing(r);
+        }
+        markFusedCombinations(candidates);
+        return applyMarks();
+    }
+
+  private:
+    template <typename F>
+    void forEachRingBond(int r, F f) const {
+        const RingType& ring = rings_.Rings[r];
+        for (int i = 1; i <= ring.NAtoms; ++i)
+            f(ring.Atoms[i], ring.Atoms[i == ring.NAtoms ? 1 : i + 1]);
+    }
+
+    uint64_t ringAtoms(int r) const {
+        uint64_t atoms = 0;
+        const RingType& ring = rings_.Rings[r];
+        for (int i = 1; i <= ring.NAtoms; ++i) atoms |= atomBit(ring.Atoms[i]);
+        return atoms;
+    }
+
+    bool writtenAromatic(int r) const {
+        bool all = true;
+        forEachRingBond(r,
+                        [&](int a, int b) { all = all && tab_.CheckConnect(a, b) == btAromatic; });
+        return all;
+    }
+
+    int electronsOf(int a) const {
+        const CTElem e = tab_.GetAtomEntries(a);
+        const int neighbours = tab_.GetNBonds(a);
+        int doubles = 0, aromatic = 0, partner = 0;
+        for (int k = 1; k <= neighbours; ++k) {
+            if (e.TypConn[k] == btTriple) return kNoElectrons;
+            if (e.TypConn[k] == btAromatic) ++aromatic;
+            if (e.TypConn[k] == btDouble) {
+                ++doubles;
+                partner = e.ConnTo[k];
+            }
+        }
+        if (!takesPart(e.AtNum) || neighbours > 3 || doubles > 1) return kNoElectrons;
+        if (doubles == 1) {
+            // An exocyclic double bond to a more electronegative atom holds the electron; on
+            // O, S, Se or Te (a sulfoxide) it leaves no p orbital for the ring.
+            const bool exocyclic = (ringNeighbours_[a] & atomBit(partner)) == 0;
+            if (exocyclic && hasTwoLonePairs(e.AtNum)) return kNoElectrons;
+            const double pull = electronegativity(tab_.GetAtNum(partner));
+            return exocyclic && pull > electronegativity(e.AtNum) ? 0 : 1;
+        }
+        if (aromatic > 0) return 1;
+        return electronsWithoutDoubleBond(e.AtNum, e.Charge, neighbours);
+    }
+
+    // The electrons of the atoms, or -1 when one of them has none to give.
+    int electronSum(uint64_t atoms) const {
+        int sum = 0;
+        for (; atoms; atoms &= atoms - 1) {
+            const int e = electrons_[std::countr_zero(atoms)];
+            if (e == kNoElectrons) return kNoElectrons;
+            sum += e;
+        }
+        return sum;
+    }
+
+    // Pairs and triples of candidate rings fused through shared bonds, whose union is 4n+2.
+    void markFusedCombinations(const std::vector<int>& rings) {
+        const int n = static_cast<int>(rings.size());
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j) {
+                const uint64_t a = ringAtoms(rings[i]), b = ringAtoms(rings[j]);
+                const bool fusedAB = std::popcount(a & b) >= 2;
+                if (fusedAB) markIfAromatic(a | b, {rings[i], rings[j]});
+                for (int k = j + 1; k < n; ++k) {
+                    const uint64_t c = ringAtoms(rings[k]);
+                    const int links =
+                        fusedAB + (std::popcount(a & c) >= 2) + (std::popcount(b & c) >= 2);
+                    if (links >= 2) markIfAromatic(a | b | c, {rings[i], rings[j], rings[k]});
+                }
+            }
+    }
+
+    // The electrons run round the rim of fused rings: a bond the rings share is aromatic only
+    // when some aromatic ring or group of its own holds it on its rim.
+    void markIfAromatic(uint64_t atoms, std::initializer_list<int> members) {
+        if (std::popcount(atoms) > kMaxFusedAtoms || electronSum(atoms) % 4 != 2) return;
+        uint64_t once[MaxAtoms + 1] = {}, twice[MaxAtoms + 1] = {};
+        for (int r : members)
+            forEachRingBond(r, [&](int a, int b) {
+                twice[a] |= once[a] & atomBit(b);
+                once[a] |= atomBit(b);
+                twice[b] |= once[b] & atomBit(a);
+                once[b] |= atomBit(a);
+            });
+        for (int a = 1; a <= tab_.GetNAtoms(); ++a) aromaticNeighbours_[a] |= once[a] & ~twice[a];
+    }
+
+    void markRing(int r) {
+        forEachRingBond(r, [this](int a, int b) {
+            aromaticNeighbours_[a] |= atomBit(b);
+            aromaticNeighbours_[b] |= atomBit(a);
+        });
+    }
+
+    // Writes the marks into the slots without firing for each; the caller fires once.
+    int applyMarks() {
+        int changed = 0;
+        for (int a = 1; a <= tab_.GetNAtoms(); ++a) {
+            CTElem e = tab_.GetAtomEntries(a);
+            bool touched = false;
+            for (int k = 1; k <= Cstruct::MaxConn; ++k) {
+                const int b = e.ConnTo[k];
+                if (b == 0 || !(aromaticNeighbours_[a] & atomBit(b))) continue;
+                if (e.TypConn[k] == btAromatic) continue;
+                e.TypConn[k] = btAromatic;
+                touched = true;
+                if (a < b) ++changed;
+            }
+            if (touched) tab_.SetAtomEntries(a, e);
+        }
+        return changed;
+    }
+
+    TCTab& tab_;
+    RingListType rings_;
+    uint64_t ringNeighbours_[MaxAtoms + 1];
+    uint64_t aromaticNeighbours_[MaxAtoms + 1] = {};
+    int electrons_[MaxAtoms + 1] = {};
+};
+
+// Every aromatic ring has an atom with two neighbours or more and a double (or written
+// aromatic) bond; tables without one are done without a ring search.
+bool mayHoldAromaticRing(const TCTab& tab) {
+    for (int a = 1; a <= tab.GetNAtoms(); ++a) {
+        const int neighbours = tab.GetNBonds(a);
+        for (int k = 1; k <= neighbours && neighbours >= 2; ++k) {
+            const uint8_t type = tab.GetTypConn(a, k);
+            if (type == btDouble || type == btAromatic) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int MarkAromaticBonds(TCTab& tab) {
+    if (!mayHoldAromaticRing(tab)) return 0;
+    // Quiet while the atoms are rewritten, one notice at the end.
+    TNotifyEvent onChange = std::exchange(tab.OnChange, nullptr);
+    const int changed = Perception(tab).Apply();
+    tab.OnChange = std::move(onChange);
+    if (changed > 0) tab.Changed();
+    return changed;
+}
+
+}  // namespace qel::Aromaticity
