@@ -67,13 +67,23 @@ TEST(QelchemInfo, TsvRowsSkipTheMalformedRecordAndReadTheNext) {
                                                          "60.02113", "60", "4", "3", "0"}));
 }
 
-TEST(QelchemInfo, IsotopesAreBracketedAndCountInTheNominalMass) {
-    const Outcome r = qelchem("info --tsv " + kData + "labelled.mol");
-    EXPECT_EQ(r.code, 0) << r.err;
-    const auto rows = lines(r.out);
-    ASSERT_EQ(rows.size(), 2u) << r.out;
-    EXPECT_EQ(fields(rows[1])[3], "[13C]CH4O2");
-    EXPECT_EQ(fields(rows[1])[6], "61");
+TEST(QelchemInfo, IsotopesAreBracketedAndCountInTheMasses) {
+    // Hill order puts the isotope after its element; the table's own order keeps it first.
+    const struct {
+        const char* order;
+        const char* formula;
+    } cases[] = {
+        {"", "C[13C]H4O2"}, {"--order hill ", "C[13C]H4O2"}, {"--order qel ", "[13C]CH4O2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        const Outcome r = qelchem("info --tsv " + std::string(c.order) + kData + "labelled.mol");
+        EXPECT_EQ(r.code, 0) << r.err;
+        const auto rows = lines(r.out);
+        ASSERT_EQ(rows.size(), 2u) << r.out;
+        EXPECT_EQ(fields(rows[1])[3], c.formula);
+        EXPECT_EQ(fields(rows[1])[5], "61.02448");  // 13C weighed as itself, not as 12C
+        EXPECT_EQ(fields(rows[1])[6], "61");
+    }
 }
 
 TEST(QelchemInfo, TableAndJsonCarryTheSameRecords) {
