@@ -146,4 +146,20 @@ THillFormula HillFormulaOf(const Cstruct::TCTab& Tab) {
     return h;
 }
 
+std::string AddSearchRange(Cform::TFormulaRec& Lower, Cform::TFormulaRec& Upper, int32_t AtNum,
+                           int32_t MassNumber, int64_t Lo, int64_t Hi) {
+    if (Lo < 0 || Hi < Lo || Hi > 255) return "counts must satisfy 0 <= lo <= hi <= 255";
+    for (int32_t i = 1; i <= Upper.NumAtoms; ++i)
+        if (Upper.AtNum[i] == AtNum && Upper.AtWgt[i] == MassNumber) return "element given twice";
+    if (Upper.NumAtoms >= Cform::MaxFormParts)
+        return "at most " + std::to_string(Cform::MaxFormParts) + " elements";
+    const int32_t i = ++Upper.NumAtoms;
+    Lower.NumAtoms = i;
+    Lower.AtNum[i] = Upper.AtNum[i] = static_cast<uint8_t>(AtNum);
+    Lower.AtWgt[i] = Upper.AtWgt[i] = static_cast<uint8_t>(MassNumber);
+    Lower.AtCnt[i] = static_cast<uint8_t>(Lo);
+    Upper.AtCnt[i] = static_cast<uint8_t>(Hi);
+    return {};
+}
+
 }  // namespace qel::Notation

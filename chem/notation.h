@@ -53,6 +53,12 @@ THillFormula HillFormulaOf(const Cstruct::TCTab& Tab);
 // character that could not be read, when there is no such element.
 bool ReadElement(const std::string& Text, size_t& Pos, int32_t& AtNum, int32_t& MassNumber);
 
+// Adds the nuclide with the counts Lo..Hi to the bounds of a formula search. Empty when added,
+// else why not: the counts must satisfy 0 <= Lo <= Hi <= 255, a nuclide comes once, and the
+// bounds hold at most MaxFormParts.
+std::string AddSearchRange(Cform::TFormulaRec& Lower, Cform::TFormulaRec& Upper, int32_t AtNum,
+                           int32_t MassNumber, int64_t Lo, int64_t Hi);
+
 struct TParsedFormula {
     bool Ok = false;
     Cform::TFormulaRec Formula;  // merged per nuclide, in Hill order

@@ -70,14 +70,9 @@ void addElement(const std::string& symbol, std::pair<int, int> range, TFormulaRe
     if (!qel::Notation::ReadElement(symbol, pos, z, mass) || pos != symbol.size())
         throw py::value_error("unknown element " + symbol);
     const auto [lo, hi] = range;
-    if (lo < 0 || hi < lo || hi > 255)
-        throw py::value_error("counts of " + symbol + " must satisfy 0 <= lo <= hi <= 255");
-    const int32_t i = ++upper.NumAtoms;
-    lower.NumAtoms = i;
-    lower.AtNum[i] = upper.AtNum[i] = static_cast<uint8_t>(z);
-    lower.AtWgt[i] = upper.AtWgt[i] = static_cast<uint8_t>(mass);
-    lower.AtCnt[i] = static_cast<uint8_t>(lo);
-    upper.AtCnt[i] = static_cast<uint8_t>(hi);
+    if (const std::string why = qel::Notation::AddSearchRange(lower, upper, z, mass, lo, hi);
+        !why.empty())
+        throw py::value_error(symbol + ": " + why);
 }
 
 struct SearchResult {

@@ -61,3 +61,12 @@ def test_a_search_beyond_its_budget_raises_with_what_it_found():
                              budget=100000)
     assert stopped.value.budget == 100000
     assert isinstance(stopped.value.found, list)
+
+
+def test_element_lists_longer_than_a_formula_are_refused():
+    symbols = ["C", "H", "N", "O", "S", "P", "F", "Cl", "Br", "I", "B", "Si", "Se", "Na", "K",
+               "Mg", "Ca", "Fe", "Zn", "Cu", "Li"]
+    with pytest.raises(ValueError, match="20 elements"):
+        qel.formulas_of_mass(100, {s: (0, 1) for s in symbols})
+    with pytest.raises(ValueError, match="counts must satisfy"):
+        qel.formulas_of_mass(100, {"C": (3, 1)})

@@ -6,26 +6,13 @@
 #include <vector>
 
 #include "chem/cform.h"
+#include "tests/support/formula_bounds.h"
 
 namespace qel::Cform {
 namespace {
 
-struct Bound {
-    uint8_t atNum, atWgt, lower, upper;
-};
-
-std::pair<TFormulaRec, TFormulaRec> bounds(std::initializer_list<Bound> parts) {
-    TFormulaRec lower, upper;
-    for (const Bound& b : parts) {
-        const int32_t i = ++upper.NumAtoms;
-        upper.AtNum[i] = b.atNum;
-        upper.AtWgt[i] = b.atWgt;
-        upper.AtCnt[i] = b.upper;
-        lower.AtCnt[i] = b.lower;
-    }
-    lower.NumAtoms = upper.NumAtoms;
-    return {lower, upper};
-}
+using qel::test::Bound;
+using qel::test::bounds;
 
 using Counts = std::vector<int32_t>;
 

@@ -11,27 +11,13 @@
 
 #include "chem/cdata.h"
 #include "chem/cform.h"
+#include "tests/support/formula_bounds.h"
 
 namespace qel::Cform {
 namespace {
 
-struct Bound {
-    uint8_t atNum, atWgt, lower, upper;
-};
-
-// Upper and lower formulas for a list of elements with their count ranges.
-std::pair<TFormulaRec, TFormulaRec> bounds(std::initializer_list<Bound> parts) {
-    TFormulaRec lower, upper;
-    for (const Bound& b : parts) {
-        const int32_t i = ++upper.NumAtoms;
-        upper.AtNum[i] = b.atNum;
-        upper.AtWgt[i] = b.atWgt;
-        upper.AtCnt[i] = b.upper;
-        lower.AtCnt[i] = b.lower;
-    }
-    lower.NumAtoms = upper.NumAtoms;
-    return {lower, upper};
-}
+using qel::test::Bound;
+using qel::test::bounds;
 
 const auto kCHO = bounds({{6, 12, 0, 10}, {1, 1, 0, 22}, {8, 16, 0, 4}});
 

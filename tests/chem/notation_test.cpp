@@ -225,5 +225,24 @@ TEST(NotationElement, ReadsOneElementAndStopsBehindIt) {
     }
 }
 
+// The bounds of a formula search take each nuclide once and no more parts than a formula holds.
+TEST(NotationSearchRange, RefusesBadCountsRepeatsAndAPartTooMany) {
+    Cform::TFormulaRec lower, upper;
+    EXPECT_EQ(AddSearchRange(lower, upper, 6, 12, 0, 30), "");
+    EXPECT_EQ(AddSearchRange(lower, upper, 6, 13, 1, 1), "");  // another nuclide of carbon
+    EXPECT_EQ(AddSearchRange(lower, upper, 6, 12, 0, 2), "element given twice");
+    EXPECT_EQ(AddSearchRange(lower, upper, 1, 1, 4, 3), "counts must satisfy 0 <= lo <= hi <= 255");
+    EXPECT_EQ(AddSearchRange(lower, upper, 1, 1, 0, 256),
+              "counts must satisfy 0 <= lo <= hi <= 255");
+    EXPECT_EQ(upper.NumAtoms, 2);
+    EXPECT_EQ(lower.AtCnt[2], 1);
+    EXPECT_EQ(upper.AtCnt[1], 30);
+    for (int z = 10; upper.NumAtoms < Cform::MaxFormParts; ++z)
+        ASSERT_EQ(AddSearchRange(lower, upper, z, z * 2, 0, 1), "");
+    EXPECT_EQ(AddSearchRange(lower, upper, 90, 232, 0, 1), "at most 20 elements");
+    EXPECT_EQ(upper.NumAtoms, Cform::MaxFormParts);
+    EXPECT_EQ(lower.NumAtoms, Cform::MaxFormParts);
+}
+
 }  // namespace
 }  // namespace qel::Notation

@@ -10,24 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/qelchem_run.h"
 
 namespace {
 
 using qel::test::FileText;
-using qel::test::RunProgram;
 using qel::test::TempDir;
+using qelchem_test::qelchem;
+using qelchem_test::writeFile;
 
 const std::string kSdfData = std::string(QEL_TEST_DATA_DIR) + "/sdf/";
-
-qel::test::ProgramRun qelchem(const std::string& args) {
-    return RunProgram(std::string(QEL_QELCHEM_PATH) + " " + args);
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // A stereo centre with a wedge, a hash and an either bond, parity 1 on its atom, and two data
 // items, one of them on two lines.
@@ -48,19 +41,12 @@ std::string stereoRecord(const std::string& name) {
            kDataItems + "$$$$\n";
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
 // Per record of an SD text: what follows "M  END", up to the "$$$$" line.
 std::vector<std::string> dataSections(const std::string& sd) {
     std::vector<std::string> sections;
     std::string section;
     bool inData = false;
-    for (const std::string& line : linesOf(sd)) {
+    for (const std::string& line : qelchem_test::lines(sd)) {
         if (line.rfind("$$$$", 0) == 0) {
             sections.push_back(section);
             section.clear();
@@ -82,7 +68,7 @@ struct Stereo {
     bool operator==(const Stereo&) const = default;
 };
 Stereo stereoOf(const std::string& sd) {
-    const std::vector<std::string> lines = linesOf(sd);
+    const std::vector<std::string> lines = qelchem_test::lines(sd);
     Stereo s;
     if (lines.size() < 4) return s;
     const size_t atoms = std::stoul(lines[3].substr(0, 3));
@@ -117,7 +103,7 @@ TEST(QelchemConvertKeeps, DataItemsStereoFieldsAndParity) {
 // (what else the header holds, such as "(12)", is no part of the item) and the value lines.
 std::vector<std::string> itemsOf(const std::string& section) {
     std::vector<std::string> items;
-    for (const std::string& line : linesOf(section)) {
+    for (const std::string& line : qelchem_test::lines(section)) {
         if (line.rfind(">", 0) == 0 && line.find('<') != std::string::npos) {
             const size_t open = line.find('<');
             items.push_back(line.substr(open + 1, line.find('>', open) - open - 1) + ":");
@@ -169,7 +155,7 @@ TEST(QelchemConvertLosses, WhatATargetCannotHoldIsNamedOnce) {
         SCOPED_TRACE(c.to);
         const auto r = qelchem("convert --to " + c.to + " " + dir.Path("in.sdf"));
         EXPECT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(linesOf(r.err), c.warnings);
+        EXPECT_EQ(qelchem_test::lines(r.err), c.warnings);
     }
 }
 
@@ -187,7 +173,7 @@ TEST(QelchemConvertLayout, Mol3000AndSd3000WriteTheV3000Layout) {
         const std::string out = dir.Path(c.to + ".out");
         const auto r = qelchem("convert --to " + c.to + " " + dir.Path("in.sdf") + " -o " + out);
         EXPECT_EQ(r.code, 0) << r.err;
-        const std::vector<std::string> lines = linesOf(FileText(out));
+        const std::vector<std::string> lines = qelchem_test::lines(FileText(out));
         ASSERT_GT(lines.size(), 4u);
         EXPECT_NE(lines[3].find("V3000"), std::string::npos) << lines[3];
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "M  V30 BEGIN CTAB"), c.records);
@@ -195,13 +181,14 @@ TEST(QelchemConvertLayout, Mol3000AndSd3000WriteTheV3000Layout) {
         const std::string back =
             qelchem("info --tsv --format " + std::string(c.to == "sd3000" ? "sd " : "mol ") + out)
                 .out;
-        EXPECT_EQ(linesOf(back)[1], linesOf(v2000)[1]) << "the same structure reads back";
+        EXPECT_EQ(qelchem_test::lines(back)[1], qelchem_test::lines(v2000)[1])
+            << "the same structure reads back";
     }
 }
 
 // The x, y, z columns and symbol of every atom line of the first V2000 record, hydrogens left out.
 std::vector<std::string> heavyAtomLines(const std::string& sd) {
-    const std::vector<std::string> lines = linesOf(sd);
+    const std::vector<std::string> lines = qelchem_test::lines(sd);
     std::vector<std::string> atoms;
     const size_t n = lines.size() > 3 ? std::stoul(lines[3].substr(0, 3)) : 0;
     for (size_t i = 0; i < n && 4 + i < lines.size(); ++i)
@@ -269,16 +256,17 @@ TEST(QelchemConvertSafety, ANameThatReadsAsARecordEndIsNotWrittenAsItStands) {
     writeFile(dir.Path("dollars.ctab"), ctab + ctab);
     const auto sd = qelchem("convert " + dir.Path("dollars.ctab"));
     EXPECT_EQ(sd.code, 0) << sd.err;
-    const std::vector<std::string> lines = linesOf(sd.out);
+    const std::vector<std::string> lines = qelchem_test::lines(sd.out);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.rfind("$$$$", 0) == 0; }),
               2)
         << "only the two record ends: " << sd.out;
     const auto back =
-        RunProgram(std::string(QEL_QELCHEM_PATH) + " convert " + dir.Path("dollars.ctab") + " | " +
-                   QEL_QELCHEM_PATH + " info --tsv -");
+        qelchem_test::run(std::string(QEL_QELCHEM_PATH) + " convert " + dir.Path("dollars.ctab") +
+                          " | " + QEL_QELCHEM_PATH + " info --tsv -");
     EXPECT_EQ(back.code, 0) << back.err;
-    EXPECT_EQ(linesOf(back.out).size(), 3u) << "both records read back whole: " << back.out;
+    EXPECT_EQ(qelchem_test::lines(back.out).size(), 3u)
+        << "both records read back whole: " << back.out;
 }
 
 }  // namespace

@@ -12,24 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/qelchem_run.h"
 
 namespace {
 
 using qel::test::FileText;
-using qel::test::RunProgram;
 using qel::test::TempDir;
+using qelchem_test::qelchem;
+using qelchem_test::writeFile;
 
 const std::string kSmall = std::string(QEL_TEST_DATA_DIR) + "/qelchem/small.sdf";
-
-qel::test::ProgramRun qelchem(const std::string& args) {
-    return RunProgram(std::string(QEL_QELCHEM_PATH) + " " + args);
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // An SD record of two bonded carbons.
 std::string ethane(const std::string& name) {

@@ -35,19 +35,9 @@ void addElementRange(const std::string& item, TFormulaRec& lower, TFormulaRec& u
     const int64_t hi = dash == std::string::npos
                            ? lo
                            : ParseInteger(counts.substr(dash + 1), "--elements " + item);
-    if (lo < 0 || hi < lo || hi > 255)
-        throw UsageError{"--elements: counts must satisfy 0 <= lo <= hi <= 255 in " + item};
-    for (int32_t i = 1; i <= upper.NumAtoms; ++i)
-        if (upper.AtNum[i] == z && upper.AtWgt[i] == mass)
-            throw UsageError{"--elements: element given twice in " + item};
-    if (upper.NumAtoms == qel::Cform::MaxFormParts)
-        throw UsageError{"--elements: at most 20 elements"};
-    const int32_t i = ++upper.NumAtoms;
-    lower.NumAtoms = i;
-    lower.AtNum[i] = upper.AtNum[i] = static_cast<uint8_t>(z);
-    lower.AtWgt[i] = upper.AtWgt[i] = static_cast<uint8_t>(mass);
-    lower.AtCnt[i] = static_cast<uint8_t>(lo);
-    upper.AtCnt[i] = static_cast<uint8_t>(hi);
+    if (const std::string why = qel::Notation::AddSearchRange(lower, upper, z, mass, lo, hi);
+        !why.empty())
+        throw UsageError{"--elements: " + why + " (" + item + ")"};
 }
 
 void parseElements(const std::string& text, TFormulaRec& lower, TFormulaRec& upper) {
