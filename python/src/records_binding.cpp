@@ -34,6 +34,7 @@ class Record {
     const std::string& Source() const { return *source_; }
     py::str Name() const { return FromFileText(Tab().GetStrucName()); }
     int Atoms() const { return Tab().GetNAtoms(); }
+    int FoldedH() const { return parsed_->extras.foldedH; }
     double Weight() const { return Tab().CalcChemMolWeight(); }
     int64_t Index() const { return parsed_->index; }
     int64_t Line() const { return parsed_->line; }
@@ -171,6 +172,10 @@ PyGetSetDef kRecordFacts[] = {
      "newlines). UTF-8 stays as it is; bytes that are not UTF-8 become U+FFFD.",
      nullptr},
     {"atoms", getFact<&Record::Atoms>, nullptr, "The number of atoms.", nullptr},
+    {"folded_h", getFact<&Record::FoldedH>, nullptr,
+     "Explicit hydrogen atoms folded into their atoms' counts to fit the 63-atom table (0 for "
+     "most records; read with strict=True to refuse such records instead).",
+     nullptr},
     {"bonds", getFact<&Record::Bonds>, nullptr, "The number of bonds.", nullptr},
     {"rings", getFact<&Record::Rings>, nullptr, "The size of the smallest set of smallest rings.",
      nullptr},

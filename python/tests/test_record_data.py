@@ -63,3 +63,12 @@ def test_records_the_cutter_must_tell_apart():
         for strict in (False, True):
             records = read_all(raw, strict=strict)
             assert len(records) == count and records[-1].name == last
+
+
+def test_folded_hydrogens_are_counted(data_dir):
+    records = list(qel.read(data_dir / "sdf" / "egfr.sdf"))
+    folded = [r for r in records if r.folded_h]
+    assert len(records) == 365 and len(folded) == 13
+    assert all(r.atoms + r.folded_h > 63 for r in folded)
+    with pytest.warns(qel.RecordWarning):
+        assert len(list(qel.read(data_dir / "sdf" / "egfr.sdf", strict=True))) == 365 - 13

@@ -55,7 +55,24 @@ TEST(QelchemData, DataColumnsAreNamedAndEmptyWhereARecordHasNoSuchItem) {
     EXPECT_EQ(header[11], "ACTIVITY");
     EXPECT_EQ(lines(tsv.out)[1].substr(lines(tsv.out)[1].size() - 2), "\t\t");
     const Outcome json = qelchem("info --json --data NOTE " + dir.Path("plain.sdf"));
-    EXPECT_NE(json.out.find("\"rings\": 0, \"data\": {}}"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"rings\": 0, \"folded_h\": 0, \"data\": {}}"), std::string::npos)
+        << json.out;
+}
+
+// Records over 63 atoms only through explicit hydrogens are read with those folded, and say
+// how many; --strict refuses them.
+TEST(QelchemData, FoldedHydrogensAreCountedAndStrictRefusesTheirRecords) {
+    const std::string egfr = std::string(QEL_TEST_DATA_DIR) + "/sdf/egfr.sdf";
+    const Outcome json = qelchem("info --json " + egfr);
+    EXPECT_EQ(json.code, 0) << json.err;
+    int folded = 0;
+    for (const std::string& row : lines(json.out))
+        folded += row.find("\"folded_h\": 0,") == std::string::npos;
+    EXPECT_EQ(lines(json.out).size(), 365u);
+    EXPECT_EQ(folded, 13);
+    const Outcome strict = qelchem("info --tsv --strict " + egfr);
+    EXPECT_EQ(strict.code, 2);
+    EXPECT_EQ(lines(strict.out).size(), 1u + 365 - 13);
 }
 
 TEST(QelchemData, NamesPassAsUtf8AndWhatIsNoUtf8IsReplaced) {

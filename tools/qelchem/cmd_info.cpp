@@ -42,6 +42,7 @@ int RunInfo(const Args& args) {
     // JSON rows carry every data item as one object; the other styles the ones asked for.
     const bool json = style == OutputStyle::Json;
     const std::vector<std::string> names = dataNames(args);
+    if (json) columns.push_back({"folded_h", 0, true});
     if (json) columns.push_back({"data", 0, true});
     if (!json)
         for (const std::string& name : names) columns.push_back({name, 16, false});
@@ -64,6 +65,7 @@ int RunInfo(const Args& args) {
                                      {std::to_string(f.bonds)},
                                      {std::to_string(f.rings)}};
             if (fileColumn) row.insert(row.begin(), Cell{r.file});
+            if (json) row.push_back({std::to_string(r.extras.foldedH)});
             if (json) row.push_back({JsonObject(r.extras.data)});
             if (!json)
                 for (const std::string& name : names) row.push_back(dataCell(r.extras.data, name));

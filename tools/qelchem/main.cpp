@@ -51,9 +51,10 @@ const std::vector<Command>& Commands() {
             "nominal mass, atoms, bonds, rings.\n"
             "Formulas are in Hill order with the net charge (C10H16N+); --order qel writes the\n"
             "parts in the table's own order (C, H, N, O, S, P, halogens, the rest).\n"
-            "JSON rows add \"data\": every SD data item as text, in file order; --data adds a\n"
-            "column per named item to the table and TSV rows. JSON keeps UTF-8 names and items\n"
-            "as they are and shows bytes that are not UTF-8 as U+FFFD.\n"
+            "JSON rows add \"folded_h\", the explicit hydrogens folded into their atoms to fit\n"
+            "the 63-atom table, and \"data\", every SD data item as text in file order; --data\n"
+            "adds a column per named item to the table and TSV rows. JSON keeps UTF-8 names and\n"
+            "items as they are and shows bytes that are not UTF-8 as U+FFFD.\n"
             "Rings is the size of the symmetric ring set (the shortest rings through every "
             "atom);\non cages it exceeds bonds - atoms + fragments.\n") +
         kRecordHelp;
