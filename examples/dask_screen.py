@@ -20,7 +20,7 @@ import time
 import qel
 
 
-def screen_shard(path, query_text, bond_types=False):
+def screen_shard(path, query_text, bond_types=True):
     """The hits of one shard and what it cost: a dict with the worker's name, the number of
     records, the seconds spent and the hits as (shard, record number, name)."""
     query = qel.Query(query_text, bond_types)  # prepared once per shard
@@ -46,7 +46,7 @@ def shards_in(folder):
     return sorted(str(p) for p in pathlib.Path(folder).glob("*.sdf.gz"))
 
 
-def screen(paths, query_text, bond_types=False, client=None):
+def screen(paths, query_text, bond_types=True, client=None):
     """All hits in shard order, and the per-shard results. Without a client the shards are read
     one after another in this process."""
     if client is None:
@@ -74,7 +74,8 @@ def main(argv=None):
     parser.add_argument("query", help="molfile of the substructure")
     parser.add_argument("--scheduler", help="address of a running Dask scheduler")
     parser.add_argument("--workers", type=int, default=2, help="local worker processes")
-    parser.add_argument("--bond-types", action="store_true", help="bond types must agree")
+    parser.add_argument("--any-bond", action="store_true",
+                        help="any bond fits any bond (by default bond types agree)")
     args = parser.parse_args(argv)
     from distributed import Client, LocalCluster
 
@@ -88,7 +89,7 @@ def main(argv=None):
         client = Client(LocalCluster(n_workers=args.workers, threads_per_worker=1,
                                      processes=True, dashboard_address=None))
     with client:
-        hits, results = screen(paths, query_text, args.bond_types, client)
+        hits, results = screen(paths, query_text, not args.any_bond, client)
     for shard, index, name in hits:
         print(f"{shard}\t{index}\t{name}")
     total = sum(r["records"] for r in results)

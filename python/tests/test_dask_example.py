@@ -45,12 +45,12 @@ def test_a_local_cluster_finds_what_one_process_finds(shards, monkeypatch):
     monkeypatch.setenv("PYTHONPATH", os.pathsep.join(
         [str(EXAMPLES)] + [p for p in os.environ.get("PYTHONPATH", "").split(os.pathsep) if p]))
     paths = dask_screen.shards_in(shards)
-    single, _ = dask_screen.screen(paths, QUERY, bond_types=False)
+    single, _ = dask_screen.screen(paths, QUERY)
     assert len({shard for shard, _, _ in single}) == 4, "hits in every shard"
     with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
                                   dashboard_address=None) as cluster, \
             distributed.Client(cluster) as client:
-        hits, results = dask_screen.screen(paths, QUERY, bond_types=False, client=client)
+        hits, results = dask_screen.screen(paths, QUERY, client=client)
     assert hits == single
     assert sum(r["records"] for r in results) == sum(
         1 for p in paths for _ in qel.read(p, errors="ignore"))
