@@ -18,12 +18,13 @@ asan: bootstrap
 	$(CONFIGURE) -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON
 	cmake --build $(ASAN) -j $(JOBS)
 
-# Only the threaded record pipeline: qelchem and the tests that run it with 1 to 8 jobs.
+# Only the threaded record pipeline: qelchem and the tests that run it with 1 to 8 jobs (the
+# qelchem they start is the TSan build too, and a race ends it with exit code 66).
 tsan: bootstrap
 	$(CONFIGURE) -B $(TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEL_TSAN=ON
 	cmake --build $(TSAN) -j $(JOBS) --target qelchem tools_tests
 	TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
-		$(TSAN)/tests/tools_tests --gtest_filter='QelchemJobs.*:-QelchemJobs.EveryNumberOfJobsDrawsTheSamePictures'
+		$(TSAN)/tests/tools_tests --gtest_filter='QelchemJobs.*'
 
 format-check:
 	@scripts/check-format
