@@ -116,7 +116,14 @@ struct MolExtras {
     std::vector<std::pair<std::string, std::string>> data;
     int foldedH = 0;  // explicit hydrogen atoms folded into their atoms' implicit counts
 
-    void Clear() { *this = MolExtras(); }
+    // Keeps the lists' room: records come by the million.
+    void Clear() {
+        bondStereo.clear();
+        parity.fill(0);
+        radical.fill(0);
+        data.clear();
+        foldedH = 0;
+    }
 };
 
 // --- Substructure search, fragments, editing: types ----------------------------------------

@@ -2,6 +2,7 @@
 #include "chem/notation.h"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 #include <vector>
 
@@ -38,11 +39,26 @@ std::string chargeText(int32_t charge) {
 }
 
 // The parts that name an element and occur, mass numbers made explicit, in the formula's order.
+// An element's symbol packed into a number that sorts as the symbol does ("C" < "Ca" < "Cl");
+// 0 for a number without a symbol. Symbols are compared for every record, so once per element.
+uint32_t symbolKey(int32_t atNum) {
+    static const std::array<uint32_t, 256> keys = [] {
+        std::array<uint32_t, 256> k{};
+        for (int z = 1; z < 256; ++z) {
+            const std::string symbol = Cdata::CElemSymb(z);
+            for (size_t i = 0; i < 3; ++i)
+                k[z] = k[z] << 8 | (i < symbol.size() ? static_cast<uint8_t>(symbol[i]) : 0u);
+        }
+        return k;
+    }();
+    return atNum > 0 && atNum < 256 ? keys[atNum] : 0;
+}
+
 std::vector<Part> presentParts(const Cform::TFormulaRec& f) {
     std::vector<Part> parts;
     const int32_t n = std::clamp(f.NumAtoms, 0, Cform::MaxFormParts);
     for (int32_t i = 1; i <= n; ++i)
-        if (f.AtCnt[i] > 0 && !Cdata::CElemSymb(f.AtNum[i]).empty())
+        if (f.AtCnt[i] > 0 && symbolKey(f.AtNum[i]) != 0)
             parts.push_back({f.AtNum[i], massOf(f.AtNum[i], f.AtWgt[i]), f.AtCnt[i]});
     return parts;
 }
@@ -71,7 +87,7 @@ std::vector<Part> hillParts(const Cform::TFormulaRec& f) {
     auto key = [carbon](const Part& p) {
         const int group = !carbon ? 2 : p.atNum == anC ? 0 : p.atNum == anH ? 1 : 2;
         const bool natural = p.mass == Cdata::IntAtWeight(p.atNum);
-        return std::make_tuple(group, Cdata::CElemSymb(p.atNum), !natural, p.mass);
+        return std::make_tuple(group, symbolKey(p.atNum), !natural, p.mass);
     };
     std::stable_sort(merged.begin(), merged.end(),
                      [&](const Part& a, const Part& b) { return key(a) < key(b); });
