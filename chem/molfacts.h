@@ -21,7 +21,7 @@ struct MolFacts {
     bool hasFormula = false;  // false when the formula has more than 20 parts
     std::string formula;      // "C2H6O", with the net charge: "C10H16N+"
     double averageWeight = 0;
-    double exactMass = 0;
+    double exactMass = 0;  // 0 when a part is a nuclide the table does not know
     int32_t nominalMass = 0;
     int atoms = 0;
     int bonds = 0;
@@ -34,8 +34,10 @@ struct MolFacts {
 MolFacts FactsOf(const Cstruct::TCTab& tab, FormulaOrder order = FormulaOrder::Hill);
 
 struct FormulaFacts {
-    std::string text;      // "C2H6O"; parts with the count 0 are left out
-    double exactMass = 0;  // every part weighed as its own nuclide
+    std::string text;  // "C2H6O"; parts with the count 0 are left out
+    // Every part weighed as its own nuclide; 0 when a part is a nuclide the table does not know
+    // (a mass difference no isotope has), which the tools show as no mass.
+    double exactMass = 0;
     int32_t nominalMass = 0;
 };
 FormulaFacts DescribeFormula(const Cform::TFormulaRec& rec, int32_t netCharge = 0,

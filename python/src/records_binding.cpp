@@ -139,7 +139,11 @@ class Record {
 template <auto Fact>
 py::object formulaFact(const Record& r) {
     const qel::Crecords::FormulaFacts& f = r.Formula();
-    return f.text.empty() ? py::object(py::none()) : py::cast(f.*Fact);
+    if (f.text.empty()) return py::none();
+    // The exact mass is 0 for a nuclide the table does not know.
+    if constexpr (std::is_same_v<decltype(Fact), double qel::Crecords::FormulaFacts::*>)
+        if (f.*Fact == 0) return py::none();
+    return py::cast(f.*Fact);
 }
 
 // The facts of a record as plain attribute descriptors: a pybind11 property costs a dispatch
@@ -185,7 +189,9 @@ PyGetSetDef kRecordFacts[] = {
     {"formula_parts", getFact<&Record::FormulaParts>, nullptr,
      "The formula as a qel.Formula (parts and masses); None beyond 20 parts.", nullptr},
     {"exact_mass", getFact<&formulaFact<&qel::Crecords::FormulaFacts::exactMass>>, nullptr,
-     "The monoisotopic mass; None beyond 20 formula parts.", nullptr},
+     "The monoisotopic mass; None beyond 20 formula parts or with a nuclide the table does "
+     "not know.",
+     nullptr},
     {"nominal_mass", getFact<&formulaFact<&qel::Crecords::FormulaFacts::nominalMass>>, nullptr,
      "The nominal mass; None beyond 20 formula parts.", nullptr},
     {"fragments", getFact<&Record::Fragments>, nullptr,

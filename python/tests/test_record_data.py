@@ -72,3 +72,12 @@ def test_folded_hydrogens_are_counted(data_dir):
     assert all(r.atoms + r.folded_h > 63 for r in folded)
     with pytest.warns(qel.RecordWarning):
         assert len(list(qel.read(data_dir / "sdf" / "egfr.sdf", strict=True))) == 365 - 13
+
+
+def test_a_nuclide_the_table_does_not_know_has_no_exact_mass(tmp_path):
+    path = tmp_path / "c4.mol"
+    path.write_bytes(b"methane-4\n  test\n\n  1  0  0  0  0  0  0  0  0  0999 V2000\n"
+                     b"    0.0000    0.0000    0.0000 C  -8  0  0  0  0  0  0  0  0  0  0  0\n"
+                     b"M  END\n")
+    record = next(qel.read(path))
+    assert record.formula == "[4C]H4" and record.exact_mass is None and record.nominal_mass == 8

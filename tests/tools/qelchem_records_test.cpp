@@ -59,6 +59,21 @@ TEST(QelchemData, DataColumnsAreNamedAndEmptyWhereARecordHasNoSuchItem) {
         << json.out;
 }
 
+// A mass difference no isotope has ([4C]) leaves the formula but gives no exact mass, not 0.
+TEST(QelchemData, ANuclideTheTableDoesNotKnowHasNoExactMass) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    writeFile(dir.Path("c4.mol"),
+              "methane-4\n  test\n\n  1  0  0  0  0  0  0  0  0  0999 V2000\n"
+              "    0.0000    0.0000    0.0000 C  -8  0  0  0  0  0  0  0  0  0  0  0\nM  END\n");
+    const Outcome json = qelchem("info --json " + dir.Path("c4.mol"));
+    EXPECT_EQ(json.code, 0) << json.err;
+    EXPECT_NE(json.out.find("\"formula\": \"[4C]H4\", \"weight\": 16.043, \"exact\": null, "
+                            "\"nominal\": 8"),
+              std::string::npos)
+        << json.out;
+}
+
 // Records over 63 atoms only through explicit hydrogens are read with those folded, and say
 // how many; --strict refuses them.
 TEST(QelchemData, FoldedHydrogensAreCountedAndStrictRefusesTheirRecords) {

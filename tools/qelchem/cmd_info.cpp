@@ -59,7 +59,7 @@ int RunInfo(const Args& args) {
                                      {cas, cas == "0-00-0"},
                                      {f.formula, !f.hasFormula},
                                      {Fixed(f.averageWeight, 3)},
-                                     {Fixed(f.exactMass, 5), !f.hasFormula},
+                                     {Fixed(f.exactMass, 5), !f.hasFormula || f.exactMass == 0},
                                      {std::to_string(f.nominalMass), !f.hasFormula},
                                      {std::to_string(f.atoms)},
                                      {std::to_string(f.bonds)},
