@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chem/cform.h"
+#include "chem/notation.h"
 #include "tests/support/formula_bounds.h"
 
 namespace qel::Cform {
@@ -70,13 +71,7 @@ TEST(CformSearchBounded, StopsWhenTheBudgetRunsOutAndStaysWhereItWas) {
                                    {15, 31}, {9, 19}, {17, 35}, {35, 79}, {53, 127},
                                    {14, 28}, {5, 11}, {11, 23}, {19, 39}, {12, 24}};
     TFormulaRec lower, upper;
-    for (const auto& e : elements) {
-        const int32_t i = ++upper.NumAtoms;
-        upper.AtNum[i] = e[0];
-        upper.AtWgt[i] = e[1];
-        upper.AtCnt[i] = 255;
-    }
-    lower.NumAtoms = upper.NumAtoms;
+    for (const auto& e : elements) qel::Notation::AddSearchRange(lower, upper, e[0], e[1], 0, 255);
     TMolForm f(nullptr);
     f.InitFindFormula(3000.0, 1e-7, lower, upper);
     int64_t budget = 2'000'000;

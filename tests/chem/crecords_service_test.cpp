@@ -11,6 +11,7 @@
 #include "chem/crecords.h"
 #include "chem/crecords_reader.h"
 #include "platform/core/streams.h"
+#include "tests/support/trickle_stream.h"
 
 namespace qel::Crecords {
 namespace {
@@ -240,30 +241,9 @@ TEST(RecordService, ALineTooLongEndsTheTextAtItsLine) {
     }
 }
 
-// Fails where the damage starts.
-class DamagedStream : public TStream {
-  public:
-    DamagedStream(std::string text, size_t damageAt)
-        : text_(std::move(text)), damageAt_(damageAt) {}
-    int64_t Read(void* buffer, int64_t count) override {
-        if (pos_ >= damageAt_) throw EReadError("damaged data");
-        const size_t n = std::min(static_cast<size_t>(count), damageAt_ - pos_);
-        std::memcpy(buffer, text_.data() + pos_, n);
-        pos_ += n;
-        return static_cast<int64_t>(n);
-    }
-    int64_t Write(const void*, int64_t) override { return 0; }
-    int64_t Seek(int64_t, TSeekOrigin) override { return -1; }
-
-  private:
-    std::string text_;
-    size_t damageAt_;
-    size_t pos_ = 0;
-};
-
 TEST(RecordService, AReadErrorComesLastWithTheNumberOfTheRecordItStopsAt) {
     const std::string text = sd("a", 2) + sd("b", 2) + sd("c", 2);
-    DamagedStream in(text, text.find("\nc\n") + 3);
+    qel::test::TrickleStream in(text, text.size(), text.find("\nc\n") + 3);
     RecordReader reader(in, RecordFormat::Sd);
     Cstruct::TCTab tab(nullptr);
     Cstruct::MolExtras extras;
