@@ -1,10 +1,11 @@
 // Aromatic rings by electron count over the ring set; see aromaticity.h for the rules.
 #include "chem/aromaticity.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <utility>
-#include <vector>
 
 namespace qel::Aromaticity {
 
@@ -18,6 +19,8 @@ using Cstruct::RingType;
 using Cstruct::TCTab;
 
 namespace {
+
+constexpr size_t kMaxRings = 100;  // the most a ring list holds
 
 constexpr int kNoElectrons = -1;  // the atom has no p orbital to offer
 // Fused rings are tried together only while their union has at most this many atoms (a little
@@ -87,15 +90,17 @@ class Perception {
 
     // Marks the bonds of the aromatic rings as aromatic; gives the number of bonds changed.
     int Apply() {
-        std::vector<int> candidates;
+        // Records come by the million: the candidates live on the stack.
+        std::array<int, kMaxRings> candidates;
+        size_t count = 0;
         for (int r = 1; r <= rings_.NRings; ++r) {
             if (writtenAromatic(r)) continue;
             const int sum = electronSum(ringAtoms(r));
             if (sum < 0) continue;
-            candidates.push_back(r);
+            candidates[count++] = r;
             if (sum % 4 == 2) markRing(r);
         }
-        markFusedCombinations(candidates);
+        markFusedCombinations(std::span<const int>(candidates.data(), count));
         return applyMarks();
     }
 
@@ -158,7 +163,7 @@ class Perception {
     }
 
     // Pairs and triples of candidate rings fused through shared bonds, whose union is 4n+2.
-    void markFusedCombinations(const std::vector<int>& rings) {
+    void markFusedCombinations(std::span<const int> rings) {
         const int n = static_cast<int>(rings.size());
         for (int i = 0; i < n; ++i)
             for (int j = i + 1; j < n; ++j) {
