@@ -12,6 +12,11 @@
 // (a CH2 group) make the ring non-aromatic. Fused rings that are not aromatic on their own are
 // aromatic together when the union of two or three of them, sharing bonds, holds 4n+2
 // electrons (azulene). A ring written with aromatic bonds throughout stays as written.
+//
+// Where RDKit's perception differs, these rules decide: a macrocycle of the ring set with 4n+2
+// electrons is aromatic with its bridges (porphyrin); an oxonium O with three single bonds (to a
+// metal, say) gives no electrons; a fused system aromatic only as a union of four rings or more
+// than 24 atoms is left as written.
 
 #include "chem/cstruct.h"
 
