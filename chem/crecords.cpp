@@ -106,7 +106,7 @@ bool ReadRecord(Cstruct::TCTab& tab, RecordFormat format, TTextReader& reader,
             return tab.ReadFromClearTextFileCTABG(reader);
         default:
             return Cstruct::TableReader::ReadMDL(tab, reader, format == RecordFormat::Sd, dataItems,
-                                                 extras, !rules.strict);
+                                                 extras, !rules.strict, rules.dataItems);
     }
 }
 

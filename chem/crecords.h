@@ -49,6 +49,8 @@ std::string_view NameIn(RecordFormat format, std::string_view text);
 // explicit hydrogens is read with those folded into their atoms' implicit counts.
 struct ReadRules {
     bool strict = false;
+    // Every SD data item into extras; a reader that needs none saves copying them.
+    bool dataItems = true;
 };
 // Reads the next record of a text in the format (not Detect) with the structure reader of
 // Cstruct for it; dataItems as ReadFromMDLSDFile takes them, used by SD records only. extras,

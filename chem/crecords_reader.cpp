@@ -1,5 +1,9 @@
 #include "chem/crecords_reader.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 
@@ -45,16 +49,36 @@ size_t firstLongLine(std::string_view text) {
 }  // namespace
 
 int64_t LineEndsIn(std::string_view text) {
+    const char* const data = text.data();
+    const size_t n = text.size();
     int64_t ends = 0;
-    const char* const end = text.data() + text.size();
-    for (const char* p = text.data();; ++ends) {
-        const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
-        if (!lf) break;
-        p = static_cast<const char*>(lf) + 1;
+    bool anyCR = false;
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes a step: every file's lines are counted while it is cut, one thread for all.
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
+    while (n - i >= 16) {
+        // Byte counters take up to 255 steps before they are summed.
+        const size_t steps = std::min<size_t>((n - i) / 16, 255);
+        __m128i counts = zero, crs = zero;
+        for (size_t s = 0; s < steps; ++s, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(v, lf));
+            crs = _mm_or_si128(crs, _mm_cmpeq_epi8(v, cr));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, zero);
+        ends += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+        anyCR |= _mm_movemask_epi8(crs) != 0;
+    }
+#endif
+    for (; i < n; ++i) {
+        ends += data[i] == '\n';
+        anyCR |= data[i] == '\r';
     }
     // A CR not followed by LF ends a line of its own; texts with CRs are rare.
-    for (size_t p = text.find('\r'); p != std::string_view::npos; p = text.find('\r', p + 1))
-        if (p + 1 == text.size() || text[p + 1] != '\n') ++ends;
+    if (anyCR)
+        for (size_t p = text.find('\r'); p != std::string_view::npos; p = text.find('\r', p + 1))
+            if (p + 1 == n || text[p + 1] != '\n') ++ends;
     return ends;
 }
 

@@ -60,7 +60,10 @@ bool TCTab::CalcMolecularFormula(Cform::TFormulaRec& formula) const {
     const int hydrogens = CalcMissingH();
     if (hydrogens > 0) {
         parts[nParts++] = {anH, 1, static_cast<uint8_t>(hydrogens)};
-        nParts = splitIsotopicHydrogens(*this, parts, nParts);
+        const bool heavyHydrogen =
+            std::any_of(&FAtoms[1], &FAtoms[1] + FNAtoms,
+                        [](const CTElem& e) { return e.AtNum == anH && e.AtWeight > 1; });
+        if (heavyHydrogen) nParts = splitIsotopicHydrogens(*this, parts, nParts);
     }
     for (int i = 1; i <= FNAtoms; ++i) {
         const CTElem& e = FAtoms[i];

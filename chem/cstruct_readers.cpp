@@ -112,11 +112,6 @@ int mdl::ElementOf(std::string_view symbol) {
     return isHydrogenIsotope(symbol) ? 1 : atomicNumber(symbol);
 }
 
-bool mdl::HasControlByte(std::string_view symbol) {
-    return std::any_of(symbol.begin(), symbol.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
-}
-
 bool TableReader::refuse(std::string reason) {
     if (t_.FReadError.empty()) t_.FReadError = std::move(reason);
     return false;
@@ -454,11 +449,11 @@ bool TCTab::ReadFromMDLCTabStream(TStream& stream) {
 }
 
 bool TableReader::ReadMDL(TCTab& t, TTextReader& f, bool sdRecord, TPropRec* dataItems,
-                          MolExtras* extras, bool foldH) {
+                          MolExtras* extras, bool foldH, bool keepData) {
     t.FReadError.clear();
     if (extras) extras->Clear();
     TextCursor in(f);
-    TableReader r(t, extras, foldH);
+    TableReader r(t, extras, foldH, keepData);
     return r.finishRead(in, sdRecord ? r.readSDRecord(in, dataItems) : r.readMolfile(in));
 }
 

@@ -32,7 +32,10 @@ namespace __attribute__((visibility("hidden"))) mdl {
     // A line that begins with "$$$$" (after blanks) ends an SD record.
     bool IsRecordEnd(std::string_view line);
     // The property block and the record end, which no atom or bond line can be.
-    bool EndsBlock(std::string_view line);
+    inline bool EndsBlock(std::string_view line) {
+        if (line.empty() || (line[0] != 'M' && line[0] != '$')) return false;
+        return line.starts_with("M  ") || line.starts_with("$$$$");
+    }
     // The counts line of a molfile header, by its two counts and its version mark.
     bool IsCountsLine(std::string_view line);
     // The name of an SD data header ("> <NAME>", also with text around it); empty otherwise.
@@ -41,7 +44,11 @@ namespace __attribute__((visibility("hidden"))) mdl {
     std::string AtomText(int atom);
     // The atomic number of an atom-block symbol, deuterium and tritium as hydrogen; 0 for none.
     int ElementOf(std::string_view symbol);
-    bool HasControlByte(std::string_view symbol);
+    inline bool HasControlByte(std::string_view symbol) {
+        for (const char c : symbol)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+        return false;
+    }
     // The (atom, value) entries of an "M  CHG", "M  ISO" or "M  RAD" line; gives their number.
     int PropertyEntries(std::string_view line, int32_t(&entries)[8][2]);
     // A counts line that announces the V3000 layout.
@@ -51,15 +58,17 @@ namespace __attribute__((visibility("hidden"))) mdl {
 
 class __attribute__((visibility("hidden"))) TableReader {
   public:
-    // extras, when given, receives what an MDL record holds beyond the table; foldH lets a
-    // record over MaxAtoms through explicit hydrogens be read with them folded.
-    explicit TableReader(TCTab& table, MolExtras* extras = nullptr, bool foldH = false)
-        : t_(table), x_(extras), foldH_(foldH && extras) {}
+    // extras, when given, receives what an MDL record holds beyond the table (the SD data items
+    // only with keepData); foldH lets a record over MaxAtoms through explicit hydrogens be read
+    // with them folded.
+    explicit TableReader(TCTab& table, MolExtras* extras = nullptr, bool foldH = false,
+                         bool keepData = true)
+        : t_(table), x_(extras), foldH_(foldH && extras), keepData_(keepData && extras) {}
 
     // A molfile or SD record read with what it holds beyond the table into extras (may be
     // null); the result of the whole read, with the read error set.
     static bool ReadMDL(TCTab& t, TTextReader& f, bool sdRecord, TPropRec* dataItems,
-                        MolExtras* extras, bool foldH);
+                        MolExtras* extras, bool foldH, bool keepData = true);
 
     // properties: the property block up to "M  END" follows, as in a molfile. Without them
     // nothing past the bond block is looked at, so blocks can be read in sequence.
@@ -112,6 +121,7 @@ class __attribute__((visibility("hidden"))) TableReader {
     TCTab& t_;
     MolExtras* x_;
     bool foldH_;
+    bool keepData_;
 };
 
 }  // namespace qel::Cstruct

@@ -17,11 +17,6 @@ bool IsRecordEnd(std::string_view line) {
     return TrimBlanks(line).starts_with("$$$$");
 }
 
-bool EndsBlock(std::string_view line) {
-    if (line.empty() || (line[0] != 'M' && line[0] != '$')) return false;
-    return line.starts_with("M  ") || line.starts_with("$$$$");
-}
-
 bool IsCountsLine(std::string_view line) {
     // Most lines end with something else.
     if (!line.empty() && line.back() != '0' && !IsBlank(line.back())) return false;

@@ -64,6 +64,7 @@ bool TableReader::readSDRecord(TextCursor& in, TPropRec* dataItems) {
 bool TableReader::readDataItems(TextCursor& in, TPropRec* dataItems, bool accepted) {
     bool ok = true, foreign = false;
     std::string_view line;
+    std::string ownName;  // the name when the record's items are not kept
     while (in.ReadLine(line) && !mdl::IsRecordEnd(line)) {
         // Without its "$$$$" line the record runs into the next one: what follows is not its.
         if (foreign || mdl::IsCountsLine(line)) {
@@ -73,15 +74,21 @@ bool TableReader::readDataItems(TextCursor& in, TPropRec* dataItems, bool accept
         }
         const std::string_view field = mdl::DataFieldName(line);
         if (field.empty()) continue;
-        const std::string name(field);
-        if (x_) x_->data.emplace_back(name, std::string());
+        // The line's text goes with the next line read: the name is copied first.
+        std::string_view name;
+        if (keepData_) {
+            name = x_->data.emplace_back(std::string(field), std::string()).first;
+        } else {
+            ownName.assign(field);
+            name = ownName;
+        }
         std::string_view value;
         for (bool first = true; in.PeekLine(value) && !mdl::IsRecordEnd(value) &&
                                 !endsValue(value) && !mdl::IsCountsLine(value);
              first = false) {
             in.SkipLine();
             if (first) takeDataValue(name, value, dataItems, accepted);
-            if (!x_) continue;
+            if (!keepData_) continue;
             std::string& text = x_->data.back().second;
             if (!first) text += '\n';
             text += value;
@@ -130,7 +137,7 @@ bool TableReader::readSDBlocks(TextCursor& in, int bonds) {
         int32_t massDiff = 0, chargeCode = 0;
         const bool fixed = scan::FixedCoordinates(line, raw[i]);
         if (fixed && scan::FixedAtomFields(line, symbol, massDiff, chargeCode)) {
-            if (x_) keepParity(i, scan::IntField(line, 40, 3));
+            if (x_) keepParity(i, scan::IntField3(line, 40));
         } else {
             scan::LineFields fields(line, 30);
             if (!fixed) {
@@ -154,7 +161,7 @@ bool TableReader::readSDBlocks(TextCursor& in, int bonds) {
     for (; j < bonds && nextLine(line); ++j) {
         int32_t(&abt)[3] = bondLines[j];
         if (scan::FixedBond(line, abt)) {
-            if (x_) keepBondStereo(abt[0], abt[1], scan::IntField(line, 10, 3));
+            if (x_) keepBondStereo(abt[0], abt[1], scan::IntField3(line, 10));
             continue;
         }
         scan::LineFields fields(line);

@@ -2,7 +2,11 @@
 #include "chem/cstruct_readers_wide.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdio>
+#include <map>
+#include <type_traits>
 #include <utility>
 
 #include "chem/cstruct.h"
@@ -64,30 +68,59 @@ int degree(const Neighbours& nb, const std::vector<bool>& folded, int atom) {
 // The hydrogen count of the atom as the table gives it, from a small table of the atom, its
 // neighbours, and one more atom at each neighbour that has other bonds (the count looks at
 // whether a neighbour is terminal). -1000 when the atom has more bonds than a table holds.
-int hydrogenCount(const AtomFacts& f, const Neighbours& nb, const std::vector<bool>& folded,
-                  int atom) {
-    if (degree(nb, folded, atom) > MaxConn) return -1000;
-    TCTab t(nullptr);
-    CTElem e;
-    ClearCTElem(e);
-    e.AtNum = f.element[atom];
-    e.Charge = static_cast<int8_t>(std::clamp(f.charge[atom], MinCharge, MaxCharge));
-    t.AddAtom(e);
-    for (const auto& [q, type] : nb[atom]) {
-        if (folded[q]) continue;
-        ClearCTElem(e);
-        e.AtNum = f.element[q];
-        t.AddAtom(e);
-        const int qi = t.GetNAtoms();
-        t.MakeConnection(1, qi, static_cast<uint8_t>(std::clamp(type, 1, 4)));
-        if (degree(nb, folded, q) < 2) continue;
-        ClearCTElem(e);
-        e.AtNum = 6;
-        t.AddAtom(e);
-        t.MakeConnection(qi, t.GetNAtoms(), btSingle);
+// Counts are kept by the atom's surroundings: folding asks for the same few many times over.
+class HydrogenCounts {
+  public:
+    HydrogenCounts(const AtomFacts& f, const Neighbours& nb) : f_(f), nb_(nb) {}
+
+    int operator()(const std::vector<bool>& folded, int atom) {
+        Surroundings key{};
+        int n = 0;
+        key[n++] = f_.element[atom];
+        key[n++] = std::clamp(f_.charge[atom], MinCharge, MaxCharge);
+        for (const auto& [q, type] : nb_[atom]) {
+            if (folded[q]) continue;
+            if (n == static_cast<int>(key.size())) return -1000;
+            const bool terminal = degree(nb_, folded, q) < 2;
+            key[n++] = f_.element[q] << 8 | std::clamp(type, 1, 4) << 1 | (terminal ? 0 : 1);
+        }
+        // The count does not depend on the order of the neighbours.
+        std::sort(key.begin() + 2, key.begin() + n);
+        const auto [at, isNew] = known_.try_emplace(key, 0);
+        if (isNew) at->second = count(key, n);
+        return at->second;
     }
-    return t.NrHAtoms(1);
-}
+
+  private:
+    // Element and charge, then (element, bond type, has other bonds) of each neighbour.
+    using Surroundings = std::array<int, MaxConn + 2>;
+
+    static int count(const Surroundings& key, int n) {
+        TCTab t(nullptr);
+        CTElem e;
+        ClearCTElem(e);
+        e.AtNum = static_cast<uint8_t>(key[0]);
+        e.Charge = static_cast<int8_t>(key[1]);
+        t.AddAtom(e);
+        for (int k = 2; k < n; ++k) {
+            ClearCTElem(e);
+            e.AtNum = static_cast<uint8_t>(key[k] >> 8);
+            t.AddAtom(e);
+            const int qi = t.GetNAtoms();
+            t.MakeConnection(1, qi, static_cast<uint8_t>(key[k] >> 1 & 7));
+            if ((key[k] & 1) == 0) continue;
+            ClearCTElem(e);
+            e.AtNum = 6;
+            t.AddAtom(e);
+            t.MakeConnection(qi, t.GetNAtoms(), btSingle);
+        }
+        return t.NrHAtoms(1);
+    }
+
+    const AtomFacts& f_;
+    const Neighbours& nb_;
+    std::map<Surroundings, int> known_;
+};
 
 // The hydrogens that may be folded, by the atom that carries them.
 std::vector<int> candidates(const WideRecord& r, const AtomFacts& f, const Neighbours& nb) {
@@ -125,11 +158,12 @@ int WideRecord::FoldHydrogens() {
     std::vector<bool> none(n + 1, false), folded(n + 1, false);
     for (size_t h = 1; h <= n; ++h) folded[h] = parent[h] != 0;
     // Whether the count of p or of a neighbour differs between the two states.
+    HydrogenCounts hydrogenCount(f, nb);
     const auto differs = [&](int p, const std::vector<bool>& a, const std::vector<bool>& b) {
-        if (hydrogenCount(f, nb, a, p) != hydrogenCount(f, nb, b, p)) return true;
+        if (hydrogenCount(a, p) != hydrogenCount(b, p)) return true;
         return std::any_of(nb[p].begin(), nb[p].end(), [&](const std::pair<int, int>& q) {
             return !b[q.first] && f.element[q.first] != 1 &&
-                   hydrogenCount(f, nb, a, q.first) != hydrogenCount(f, nb, b, q.first);
+                   hydrogenCount(a, q.first) != hydrogenCount(b, q.first);
         });
     };
     const auto withoutOwn = [&](int p) {
@@ -169,15 +203,31 @@ std::string WideRecord::V2000Text() const {
     std::snprintf(buf, sizeof buf, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000\n", atoms.size(),
                   bonds.size());
     out += buf;
+    // Large records are made of many lines: numbers are written without the printf machinery.
+    const auto put = [&out](auto value, char after) {
+        char num[32];
+        if constexpr (std::is_floating_point_v<decltype(value)>)
+            out.append(
+                num, std::to_chars(num, num + sizeof num, value, std::chars_format::fixed, 6).ptr);
+        else
+            out.append(num, std::to_chars(num, num + sizeof num, value).ptr);
+        out += after;
+    };
     for (const Atom& a : atoms) {
+        for (const double c : a.xyz) put(c, ' ');
         // The reader takes the blank and two characters after the coordinates as the symbol.
-        std::snprintf(buf, sizeof buf, "%.6f %.6f %.6f %-2.2s %d %d %d\n", a.xyz[0], a.xyz[1],
-                      a.xyz[2], a.symbol.c_str(), a.massDiff, a.chargeCode, a.parity);
-        out += buf;
+        const std::string_view symbol = std::string_view(a.symbol).substr(0, 2);
+        out += symbol;
+        out.append(2 - symbol.size() + 1, ' ');
+        put(a.massDiff, ' ');
+        put(a.chargeCode, ' ');
+        put(a.parity, '\n');
     }
     for (const Bond& b : bonds) {
-        std::snprintf(buf, sizeof buf, "%d %d %d %d\n", b.a, b.b, b.type, b.stereo);
-        out += buf;
+        put(b.a, ' ');
+        put(b.b, ' ');
+        put(b.type, ' ');
+        put(b.stereo, '\n');
     }
     for (const char kind : {'C', 'I', 'R'}) {
         std::vector<Property> entries;

@@ -113,6 +113,15 @@ namespace __attribute__((visibility("hidden"))) scan {
     // Field conversions of fixed-column records: leading and trailing blanks allowed; a blank,
     // empty or malformed field gives 0.
     int32_t IntField(std::string_view line, int firstCol, int width);
+    // IntField of a three-column field; the usual blank, blank, digit is taken in place (atom
+    // parity and bond stereo are read from every line).
+    inline int32_t IntField3(std::string_view line, int firstCol) {
+        const size_t p = static_cast<size_t>(firstCol) - 1;
+        if (line.size() >= p + 3 && line[p] == ' ' && line[p + 1] == ' ' &&
+            static_cast<unsigned>(line[p + 2] - '0') < 10)
+            return line[p + 2] - '0';
+        return IntField(line, firstCol, 3);
+    }
     double RealField(std::string_view line, int firstCol, int width);
     // The field of the columns, 1-based, cut at the end of the line.
     std::string_view Columns(std::string_view line, int firstCol, int width);

@@ -3,8 +3,7 @@
 
 #include <algorithm>
 #include <array>
-#include <tuple>
-#include <vector>
+#include <charconv>
 
 #include "chem/cdata.h"
 #include "chem/notation_table.h"
@@ -20,77 +19,121 @@ struct Part {
     int32_t atNum, mass, count;
 };
 
+// At most one part per formula entry: the parts of a formula fit on the stack, and formula texts
+// are made for every record of a file.
+struct Parts {
+    std::array<Part, Cform::MaxFormParts> items;
+    int32_t size = 0;
+
+    const Part* begin() const { return items.data(); }
+    const Part* end() const { return items.data() + size; }
+};
+
 // Mass number 0 (a table edited by hand) stands for the element's natural mass.
 int32_t massOf(int32_t atNum, int32_t mass) { return mass == 0 ? Cdata::IntAtWeight(atNum) : mass; }
 
-std::string partText(const Part& p) {
-    const std::string symbol = Cdata::CElemSymb(p.atNum);
-    const std::string times = p.count > 1 ? std::to_string(p.count) : "";
-    if (p.atNum == anH && p.mass == 2) return "D" + times;
-    if (p.mass == Cdata::IntAtWeight(p.atNum)) return symbol + times;
-    return "[" + std::to_string(p.mass) + symbol + "]" + times;
+// An element's symbol once per element: symbols are needed for every record.
+struct SymbolTable {
+    std::array<std::string, 256> symbols;
+    // The symbol packed into a number that sorts as the symbol does ("C" < "Ca" < "Cl"); 0 for
+    // a number without a symbol.
+    std::array<uint32_t, 256> keys{};
+
+    SymbolTable() {
+        for (int z = 1; z < 256; ++z) {
+            symbols[z] = Cdata::CElemSymb(z);
+            for (size_t i = 0; i < 3; ++i)
+                keys[z] = keys[z] << 8 |
+                          (i < symbols[z].size() ? static_cast<uint8_t>(symbols[z][i]) : 0u);
+        }
+    }
+};
+
+const SymbolTable& symbolTable() {
+    static const SymbolTable table;
+    return table;
 }
 
-std::string chargeText(int32_t charge) {
-    if (charge == 0) return {};
-    const std::string sign = charge > 0 ? "+" : "-";
+uint32_t symbolKey(int32_t atNum) {
+    return atNum > 0 && atNum < 256 ? symbolTable().keys[atNum] : 0;
+}
+
+void appendNumber(std::string& text, int32_t n) {
+    char buf[12];
+    const auto end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    text.append(buf, end);
+}
+
+void appendPart(std::string& text, const Part& p) {
+    const std::string& symbol = symbolTable().symbols[p.atNum];
+    if (p.atNum == anH && p.mass == 2) {
+        text += 'D';
+    } else if (p.mass == Cdata::IntAtWeight(p.atNum)) {
+        text += symbol;
+    } else {
+        text += '[';
+        appendNumber(text, p.mass);
+        text += symbol;
+        text += ']';
+    }
+    if (p.count > 1) appendNumber(text, p.count);
+}
+
+void appendCharge(std::string& text, int32_t charge) {
+    if (charge == 0) return;
+    text += charge > 0 ? '+' : '-';
     const int32_t size = charge > 0 ? charge : -charge;
-    return size == 1 ? sign : sign + std::to_string(size);
+    if (size != 1) appendNumber(text, size);
 }
 
 // The parts that name an element and occur, mass numbers made explicit, in the formula's order.
-// An element's symbol packed into a number that sorts as the symbol does ("C" < "Ca" < "Cl");
-// 0 for a number without a symbol. Symbols are compared for every record, so once per element.
-uint32_t symbolKey(int32_t atNum) {
-    static const std::array<uint32_t, 256> keys = [] {
-        std::array<uint32_t, 256> k{};
-        for (int z = 1; z < 256; ++z) {
-            const std::string symbol = Cdata::CElemSymb(z);
-            for (size_t i = 0; i < 3; ++i)
-                k[z] = k[z] << 8 | (i < symbol.size() ? static_cast<uint8_t>(symbol[i]) : 0u);
-        }
-        return k;
-    }();
-    return atNum > 0 && atNum < 256 ? keys[atNum] : 0;
-}
-
-std::vector<Part> presentParts(const Cform::TFormulaRec& f) {
-    std::vector<Part> parts;
+Parts presentParts(const Cform::TFormulaRec& f) {
+    Parts parts;
     const int32_t n = std::clamp(f.NumAtoms, 0, Cform::MaxFormParts);
     for (int32_t i = 1; i <= n; ++i)
         if (f.AtCnt[i] > 0 && symbolKey(f.AtNum[i]) != 0)
-            parts.push_back({f.AtNum[i], massOf(f.AtNum[i], f.AtWgt[i]), f.AtCnt[i]});
+            parts.items[parts.size++] = {f.AtNum[i], massOf(f.AtNum[i], f.AtWgt[i]), f.AtCnt[i]};
     return parts;
 }
 
-std::string textOf(const std::vector<Part>& parts, int32_t charge) {
+std::string textOf(const Parts& parts, int32_t charge) {
     std::string text;
-    for (const Part& p : parts) text += partText(p);
-    return text + chargeText(charge);
+    text.reserve(32);
+    for (const Part& p : parts) appendPart(text, p);
+    appendCharge(text, charge);
+    return text;
 }
 
 // Merged per nuclide and sorted: C and H first when carbon is present, then by symbol; within an
 // element the natural mass first, then the isotopes by mass number.
-std::vector<Part> hillParts(const Cform::TFormulaRec& f) {
-    std::vector<Part> merged;
+Parts hillParts(const Cform::TFormulaRec& f) {
+    Parts merged;
+    bool carbon = false;
     for (const Part& p : presentParts(f)) {
-        auto same = std::find_if(merged.begin(), merged.end(), [&](const Part& m) {
-            return m.atNum == p.atNum && m.mass == p.mass;
-        });
+        carbon |= p.atNum == anC;
+        Part* same =
+            std::find_if(merged.items.data(), merged.items.data() + merged.size,
+                         [&](const Part& m) { return m.atNum == p.atNum && m.mass == p.mass; });
         if (same == merged.end())
-            merged.push_back(p);
+            merged.items[merged.size++] = p;
         else
             same->count += p.count;
     }
-    const bool carbon =
-        std::any_of(merged.begin(), merged.end(), [](const Part& p) { return p.atNum == anC; });
+    // Group (2 bits), symbol (24 bits), isotope flag, mass number: one number sorts as the tuple.
     auto key = [carbon](const Part& p) {
-        const int group = !carbon ? 2 : p.atNum == anC ? 0 : p.atNum == anH ? 1 : 2;
-        const bool natural = p.mass == Cdata::IntAtWeight(p.atNum);
-        return std::make_tuple(group, symbolKey(p.atNum), !natural, p.mass);
+        const uint64_t group = !carbon ? 2 : p.atNum == anC ? 0 : p.atNum == anH ? 1 : 2;
+        const uint64_t isotope = p.mass == Cdata::IntAtWeight(p.atNum) ? 0 : 1;
+        return group << 42 | uint64_t{symbolKey(p.atNum)} << 17 | isotope << 16 |
+               static_cast<uint16_t>(p.mass);
     };
-    std::stable_sort(merged.begin(), merged.end(),
-                     [&](const Part& a, const Part& b) { return key(a) < key(b); });
+    std::array<uint64_t, Cform::MaxFormParts> keys;
+    for (int32_t i = 0; i < merged.size; ++i) keys[i] = key(merged.items[i]);
+    // Insertion sort: a formula has a handful of parts, and equal keys keep their order.
+    for (int32_t i = 1; i < merged.size; ++i)
+        for (int32_t j = i; j > 0 && keys[j] < keys[j - 1]; --j) {
+            std::swap(keys[j], keys[j - 1]);
+            std::swap(merged.items[j], merged.items[j - 1]);
+        }
     return merged;
 }
 

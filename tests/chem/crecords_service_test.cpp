@@ -143,6 +143,32 @@ std::string manyRecords(int count) {
     return text;
 }
 
+// Line ends are counted sixteen bytes at a time: texts of every length around the steps, with
+// LF, CR LF and lone CR ends anywhere, count as one byte at a time does.
+TEST(RecordService, LineEndsAreCountedAsOneByteAtATimeCountsThem) {
+    const auto byteByByte = [](const std::string& t) {
+        int64_t ends = 0;
+        for (size_t i = 0; i < t.size(); ++i)
+            ends += t[i] == '\n' || (t[i] == '\r' && (i + 1 == t.size() || t[i + 1] != '\n'));
+        return ends;
+    };
+    uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+    for (const size_t length : {0, 1, 15, 16, 17, 31, 32, 33, 4079, 4080, 4081, 4096, 9000}) {
+        for (const int crEvery : {0, 7, 53}) {
+            std::string text(length, 'x');
+            for (char& c : text) {
+                const uint32_t r = next() % 60;
+                c = r < 3                                                     ? '\n'
+                    : crEvery != 0 && r % static_cast<uint32_t>(crEvery) == 5 ? '\r'
+                                                                              : c;
+            }
+            EXPECT_EQ(LineEndsIn(text), byteByByte(text)) << length << " " << crEvery;
+        }
+        EXPECT_EQ(LineEndsIn(std::string(length, '\n')), static_cast<int64_t>(length));
+    }
+}
+
 TEST(RecordService, PiecesReadOnAnyThreadInAnyOrderGiveTheNumbersOfOneReading) {
     const std::string text = manyRecords(6000);
     const std::vector<Seen> serial = streamed(RecordFormat::Sd, text);

@@ -58,5 +58,24 @@ TEST(SDDataItems, WithoutExtrasTheTableAndNumericItemsAreTheSame) {
     }
 }
 
+// A reader that asks for no data items still gets the CAS number, the numeric items and the
+// rest of the extras, and reads on to the next record.
+TEST(SDDataItems, NotKeptWhenTheRulesSaySo) {
+    TTextReader f;
+    ASSERT_TRUE(f.Open(std::string(QEL_TEST_DATA_DIR) + "/cstruct/data_items.sdf"));
+    TCTab tab(nullptr);
+    TPropRec items[NumPropRecs];
+    MolExtras extras;
+    extras.data = {{"left", "over"}};
+    Crecords::ReadRules rules;
+    rules.dataItems = false;
+    ASSERT_TRUE(Crecords::ReadRecord(tab, Crecords::RecordFormat::Sd, f, items, &extras, rules));
+    EXPECT_TRUE(extras.data.empty());
+    EXPECT_EQ(tab.GetCASNr(), "7732-18-5");
+    EXPECT_EQ(items[1].Name, "BOILP");
+    EXPECT_DOUBLE_EQ(items[1].Value, 100);
+    EXPECT_TRUE(f.Eof());
+}
+
 }  // namespace
 }  // namespace qel::Cstruct

@@ -19,7 +19,9 @@ int RunFragments(const Args& args) {
     for (const char* k : kinds)
         columns.push_back({k, static_cast<int>(std::char_traits<char>::length(k)), true});
     // Options are checked before the header goes out, so a usage error stands alone.
-    RecordWalker walker(ReadOptionsFrom(args));
+    ReadOptions options = ReadOptionsFrom(args);
+    options.rules.dataItems = false;
+    RecordWalker walker(options);
     const bool aromatic = !args.Has("--as-written");
     RowWriter out(style, columns);
     for (const std::string& file : args.Operands()) {

@@ -48,7 +48,9 @@ int RunInfo(const Args& args) {
         for (const std::string& name : names) columns.push_back({name, 16, false});
     // Options are checked before the header goes out, so a usage error stands alone.
     const qel::Crecords::FormulaOrder order = FormulaOrderFrom(args);
-    RecordWalker walker(ReadOptionsFrom(args));
+    ReadOptions options = ReadOptionsFrom(args);
+    options.rules.dataItems = json || !names.empty();  // only their columns need the items
+    RecordWalker walker(options);
     RowWriter out(style, columns);
     for (const std::string& file : args.Operands()) {
         walker.Walk(file, [&](const Record& r, Output& line) {

@@ -46,7 +46,9 @@ int RunSearch(const Args& args) {
     qel::Cstruct::PrepareForSearch(query, true, opt.aromatic);
     // Prepared once for the whole run; every thread reads it without changing it.
     const qel::Cstruct::TSubStrucQuery prepared(query);
-    RecordWalker walker(ReadOptionsFrom(args));
+    ReadOptions options = ReadOptionsFrom(args);
+    options.rules.dataItems = false;
+    RecordWalker walker(options);
     std::atomic<bool> undecided = false;
     for (size_t i = 1; i < ops.size(); ++i) {
         std::atomic<int64_t> hits = 0;
