@@ -1,7 +1,7 @@
 #include "chem/crecords_reader.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include <algorithm>
@@ -48,37 +48,65 @@ size_t firstLongLine(std::string_view text) {
 
 }  // namespace
 
-int64_t LineEndsIn(std::string_view text) {
-    const char* const data = text.data();
-    const size_t n = text.size();
+namespace {
+
+// The LF bytes of data[0, n): every file's lines are counted while it is cut, on one thread for
+// all, so the count goes a vector at a time.
+int64_t countLF(const char* data, size_t n) {
     int64_t ends = 0;
-    bool anyCR = false;
     size_t i = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes a step: every file's lines are counted while it is cut, one thread for all.
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
+    const __m128i lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
     while (n - i >= 16) {
         // Byte counters take up to 255 steps before they are summed.
         const size_t steps = std::min<size_t>((n - i) / 16, 255);
-        __m128i counts = zero, crs = zero;
-        for (size_t s = 0; s < steps; ++s, i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(v, lf));
-            crs = _mm_or_si128(crs, _mm_cmpeq_epi8(v, cr));
-        }
+        __m128i counts = zero;
+        for (size_t s = 0; s < steps; ++s, i += 16)
+            counts = _mm_sub_epi8(
+                counts,
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i)), lf));
         const __m128i sums = _mm_sad_epu8(counts, zero);
         ends += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
-        anyCR |= _mm_movemask_epi8(crs) != 0;
     }
 #endif
-    for (; i < n; ++i) {
-        ends += data[i] == '\n';
-        anyCR |= data[i] == '\r';
+    for (; i < n; ++i) ends += data[i] == '\n';
+    return ends;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) int64_t countLFWide(const char* data, size_t n) {
+    int64_t ends = 0;
+    size_t i = 0;
+    const __m256i lf = _mm256_set1_epi8('\n'), zero = _mm256_setzero_si256();
+    while (n - i >= 32) {
+        const size_t steps = std::min<size_t>((n - i) / 32, 255);
+        __m256i counts = zero;
+        for (size_t s = 0; s < steps; ++s, i += 32)
+            counts = _mm256_sub_epi8(
+                counts, _mm256_cmpeq_epi8(
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i)), lf));
+        const __m256i sums = _mm256_sad_epu8(counts, zero);
+        ends += _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3);
     }
+    return ends + countLF(data + i, n - i);
+}
+
+const bool kWideVectors = __builtin_cpu_supports("avx2");
+#endif
+
+}  // namespace
+
+int64_t LineEndsIn(std::string_view text) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    int64_t ends =
+        kWideVectors ? countLFWide(text.data(), text.size()) : countLF(text.data(), text.size());
+#else
+    int64_t ends = countLF(text.data(), text.size());
+#endif
     // A CR not followed by LF ends a line of its own; texts with CRs are rare.
-    if (anyCR)
-        for (size_t p = text.find('\r'); p != std::string_view::npos; p = text.find('\r', p + 1))
-            if (p + 1 == n || text[p + 1] != '\n') ++ends;
+    for (size_t p = text.find('\r'); p != std::string_view::npos; p = text.find('\r', p + 1))
+        if (p + 1 == text.size() || text[p + 1] != '\n') ++ends;
     return ends;
 }
 

@@ -46,7 +46,11 @@ Cform::TFormulaRec PartsOf(const Cform::TMolForm& form) {
 MolFacts FactsOf(const TCTab& tab, FormulaOrder order) {
     MolFacts f;
     f.atoms = tab.GetNAtoms();
-    for (int i = 1; i <= f.atoms; ++i) f.bonds += tab.GetNBonds(i);
+    int32_t netCharge = 0;
+    for (int i = 1; i <= f.atoms; ++i) {
+        f.bonds += tab.GetNBonds(i);
+        netCharge += tab.GetCharge(i);
+    }
     f.bonds /= 2;  // every bond is listed at both of its atoms
     // Kept per thread: a ring list is large, and records come by the million.
     thread_local const auto rings = std::make_unique<Cstruct::RingListType>();
@@ -57,7 +61,7 @@ MolFacts FactsOf(const TCTab& tab, FormulaOrder order) {
     Cform::TFormulaRec rec;
     f.hasFormula = tab.CalcMolecularFormula(rec);
     if (!f.hasFormula) return f;
-    const FormulaFacts ff = DescribeFormula(rec, Notation::NetCharge(tab), order);
+    const FormulaFacts ff = DescribeFormula(rec, netCharge, order);
     f.formula = ff.text;
     f.exactMass = ff.exactMass;
     f.nominalMass = ff.nominalMass;

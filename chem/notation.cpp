@@ -29,19 +29,18 @@ struct Parts {
     const Part* end() const { return items.data() + size; }
 };
 
-// Mass number 0 (a table edited by hand) stands for the element's natural mass.
-int32_t massOf(int32_t atNum, int32_t mass) { return mass == 0 ? Cdata::IntAtWeight(atNum) : mass; }
-
-// An element's symbol once per element: symbols are needed for every record.
-struct SymbolTable {
+// What formula texts need of an element, once per element: they are made for every record.
+struct ElementTable {
     std::array<std::string, 256> symbols;
     // The symbol packed into a number that sorts as the symbol does ("C" < "Ca" < "Cl"); 0 for
     // a number without a symbol.
     std::array<uint32_t, 256> keys{};
+    std::array<int32_t, 256> naturalMass{};
 
-    SymbolTable() {
+    ElementTable() {
         for (int z = 1; z < 256; ++z) {
             symbols[z] = Cdata::CElemSymb(z);
+            naturalMass[z] = Cdata::IntAtWeight(z);
             for (size_t i = 0; i < 3; ++i)
                 keys[z] = keys[z] << 8 |
                           (i < symbols[z].size() ? static_cast<uint8_t>(symbols[z][i]) : 0u);
@@ -49,41 +48,56 @@ struct SymbolTable {
     }
 };
 
-const SymbolTable& symbolTable() {
-    static const SymbolTable table;
+const ElementTable& elements() {
+    static const ElementTable table;
     return table;
 }
 
-uint32_t symbolKey(int32_t atNum) {
-    return atNum > 0 && atNum < 256 ? symbolTable().keys[atNum] : 0;
+uint32_t symbolKey(int32_t atNum) { return atNum > 0 && atNum < 256 ? elements().keys[atNum] : 0; }
+
+// Mass number 0 (a table edited by hand) stands for the element's natural mass.
+int32_t massOf(int32_t atNum, int32_t mass) {
+    return mass == 0 ? elements().naturalMass[atNum & 255] : mass;
 }
 
-void appendNumber(std::string& text, int32_t n) {
-    char buf[12];
-    const auto end = std::to_chars(buf, buf + sizeof buf, n).ptr;
-    text.append(buf, end);
-}
-
-void appendPart(std::string& text, const Part& p) {
-    const std::string& symbol = symbolTable().symbols[p.atNum];
-    if (p.atNum == anH && p.mass == 2) {
-        text += 'D';
-    } else if (p.mass == Cdata::IntAtWeight(p.atNum)) {
-        text += symbol;
-    } else {
-        text += '[';
-        appendNumber(text, p.mass);
-        text += symbol;
-        text += ']';
+// A formula text built on the stack: 20 parts of at most "[255Xx]255" and a charge fit.
+class FormulaText {
+  public:
+    void Put(char c) { buf_[size_++] = c; }
+    void Put(const std::string& s) {
+        s.copy(buf_ + size_, s.size());
+        size_ += s.size();
     }
-    if (p.count > 1) appendNumber(text, p.count);
+    void PutNumber(int32_t n) {
+        size_ = std::to_chars(buf_ + size_, buf_ + sizeof buf_, n).ptr - buf_;
+    }
+    std::string Text() const { return std::string(buf_, size_); }
+
+  private:
+    char buf_[256];
+    size_t size_ = 0;
+};
+
+void putPart(FormulaText& text, const Part& p) {
+    const ElementTable& table = elements();
+    if (p.atNum == anH && p.mass == 2) {
+        text.Put('D');
+    } else if (p.mass == table.naturalMass[p.atNum]) {
+        text.Put(table.symbols[p.atNum]);
+    } else {
+        text.Put('[');
+        text.PutNumber(p.mass);
+        text.Put(table.symbols[p.atNum]);
+        text.Put(']');
+    }
+    if (p.count > 1) text.PutNumber(p.count);
 }
 
-void appendCharge(std::string& text, int32_t charge) {
+void putCharge(FormulaText& text, int32_t charge) {
     if (charge == 0) return;
-    text += charge > 0 ? '+' : '-';
+    text.Put(charge > 0 ? '+' : '-');
     const int32_t size = charge > 0 ? charge : -charge;
-    if (size != 1) appendNumber(text, size);
+    if (size != 1) text.PutNumber(size);
 }
 
 // The parts that name an element and occur, mass numbers made explicit, in the formula's order.
@@ -97,11 +111,10 @@ Parts presentParts(const Cform::TFormulaRec& f) {
 }
 
 std::string textOf(const Parts& parts, int32_t charge) {
-    std::string text;
-    text.reserve(32);
-    for (const Part& p : parts) appendPart(text, p);
-    appendCharge(text, charge);
-    return text;
+    FormulaText text;
+    for (const Part& p : parts) putPart(text, p);
+    putCharge(text, charge);
+    return text.Text();
 }
 
 // Merged per nuclide and sorted: C and H first when carbon is present, then by symbol; within an
@@ -122,7 +135,7 @@ Parts hillParts(const Cform::TFormulaRec& f) {
     // Group (2 bits), symbol (24 bits), isotope flag, mass number: one number sorts as the tuple.
     auto key = [carbon](const Part& p) {
         const uint64_t group = !carbon ? 2 : p.atNum == anC ? 0 : p.atNum == anH ? 1 : 2;
-        const uint64_t isotope = p.mass == Cdata::IntAtWeight(p.atNum) ? 0 : 1;
+        const uint64_t isotope = p.mass == elements().naturalMass[p.atNum] ? 0 : 1;
         return group << 42 | uint64_t{symbolKey(p.atNum)} << 17 | isotope << 16 |
                static_cast<uint16_t>(p.mass);
     };
