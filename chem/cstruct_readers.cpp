@@ -25,8 +25,8 @@ using scan::TextCursor;
 namespace {
 
 // The element whose symbol equals s exactly, as Cdata::AtomicNumber, through a table of the
-// one- and two-letter symbols built once.
-int atomicNumber(std::string_view s) {
+// one- and two-letter symbols built once. Inlined: it is asked for every atom line.
+[[gnu::always_inline]] inline int atomicNumber(std::string_view s) {
     if (s.size() > 2) return Cdata::AtomicNumber(std::string(s));
     if (s.empty() || (s.size() == 2 && s[1] == '\0')) return 0;
     static const std::array<uint8_t, 65536> table = [] {
@@ -139,8 +139,9 @@ bool TableReader::setReadAtom(int atom, std::string_view symbol, int massDiff, i
     // Kept to the low 8 bits, also for a mass difference far out of range.
     e.AtWeight =
         static_cast<uint8_t>(static_cast<uint32_t>(nominal) + static_cast<uint32_t>(massDiff));
-    // A symbol cut short by a control or NUL byte would read as another element or none.
-    if (mdl::HasControlByte(symbol))
+    // A symbol cut short by a control or NUL byte would read as another element or none; no
+    // element's symbol holds one, so only a symbol without an element is looked at.
+    if (e.AtNum == 0 && mdl::HasControlByte(symbol))
         return refuse("the symbol of " + mdl::AtomText(atom) + " holds a control byte");
     if (chargeCode < 0 || chargeCode > 7) {
         e.Charge = 0;
