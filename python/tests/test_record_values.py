@@ -1,8 +1,8 @@
-"""Records as values: pickled, compared, shown, written back as molfiles, read from text."""
+"""Records and formulas as values: pickled, compared, shown, records written back as molfiles
+and read from text."""
 
 import concurrent.futures
 import pickle
-import struct
 import warnings
 
 import pytest
@@ -169,3 +169,16 @@ def test_query_takes_the_text_of_a_molfile(demo, data_dir):
     assert hits[0] == hits[1] and "acetic acid" in hits[0] and "benzene" not in hits[0]
     with pytest.raises(ValueError, match="no structure in the text given"):
         qel.Query("\n\n")
+
+
+def test_formulas_pickle_and_hash_by_value():
+    formulas = [qel.Formula(t) for t in ("C10H16N+", "[13C]H4", "CD3OD", "Ca(OH)2", "SO4-2")]
+    formulas += qel.formulas_of_mass(46, {"C": (0, 3), "H": (0, 8), "O": (0, 2)})
+    copies = pickle.loads(pickle.dumps(formulas))
+    assert copies == formulas and [str(c) for c in copies] == [str(f) for f in formulas]
+    assert [hash(c) for c in copies] == [hash(f) for f in formulas]
+    assert len({qel.Formula("C2H6O"), qel.Formula("H6C2O"), qel.Formula("C2H6O+")}) == 2
+    for state, reason in [((0,), "state"), ((0, ((200, 12, 1),)), "out of range"),
+                          ((0, ((6, 12, 1),) * 21), "more than 20")]:
+        with pytest.raises(ValueError, match=reason):
+            qel.Formula.__new__(qel.Formula).__setstate__(state)
