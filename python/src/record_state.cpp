@@ -175,7 +175,8 @@ std::string EncodeContent(const ParsedRecord& record, ContentUse use) {
         for (uint8_t v : {s.a, s.b, s.stereo}) w.Byte(v);
     for (uint8_t p : x.parity) w.Byte(p);
     for (uint8_t v : x.radical) w.Byte(v);
-    w.Word(static_cast<uint32_t>(x.foldedH));
+    // How the record was read, not what it holds: the folded atoms are in the table.
+    w.Word(use == ContentUse::Compared ? 0 : static_cast<uint32_t>(x.foldedH));
     w.Word(static_cast<uint32_t>(x.data.size()));
     for (const auto& [name, value] : x.data) {
         w.Text(name);

@@ -11,7 +11,7 @@
 namespace qelpy {
 
 // Exact: every coordinate bit for bit, for a record to be rebuilt from the bytes. Compared:
-// -0 and +0 coordinates alike, for equality and hashing.
+// -0 and +0 coordinates alike and folded hydrogens left out, for equality and hashing.
 enum class ContentUse : uint8_t { Exact, Compared };
 
 // The table (name, CAS number, coordinate unit, every atom entry but the display word) and the

@@ -129,10 +129,10 @@ def test_repr_shows_name_formula_rounded_weights_and_counts(text, shown):
 
 @pytest.mark.parametrize("v3000", [False, True])
 def test_molblocks_read_back_as_the_same_records(file_records, v3000):
-    unfolded = [r for r in file_records if not r.folded_h]
-    for record in unfolded:
+    # Hydrogens folded when the file was read stay folded: the molfile holds the table as is.
+    for record in file_records:
         again = next(qel.read_string(record.to_molblock(v3000=v3000, data=True)))
-        assert again == record, record
+        assert again == record and again.folded_h == 0, record
         bare = record.to_molblock(v3000=v3000)
         assert bare.endswith("M  END\n") and next(qel.read_string(bare)).data == {}
 
