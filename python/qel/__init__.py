@@ -3,6 +3,7 @@
     import qel
     for record in qel.read("shard-0001.sdf.gz"):
         print(record.name, record.formula, record.weight)
+    table = qel.to_dataframe(qel.read("shard-0001.sdf.gz"))  # with pandas installed
 
 Records come from SD files, molfiles and clear-text files, plain or gzip-compressed, given by
 path or as a binary file object. A record that cannot be read is skipped with a
@@ -19,6 +20,7 @@ import warnings
 
 from . import _qel
 from ._qel import Formula, Record, SearchUndecided
+from ._tables import to_dataframe
 
 __all__ = [
     "Formula",
@@ -32,6 +34,8 @@ __all__ = [
     "cas_valid",
     "formulas_of_mass",
     "read",
+    "read_string",
+    "to_dataframe",
 ]
 
 _CHUNK = 1 << 16
@@ -73,7 +77,7 @@ def read(path_or_file, format="auto", errors="warn", strict=False):
     """Yields the records of a structure file as ``qel.Record`` objects, one at a time.
 
     ``path_or_file`` is a path or a binary file object; gzip-compressed input is recognised by
-    its first bytes. ``format`` is ``"auto"`` (told from the text up to the first record's
+    its first bytes. The text of a structure itself goes to ``qel.read_string``. ``format`` is ``"auto"`` (told from the text up to the first record's
     end), ``"sd"``, ``"mol"`` (molfiles one after another), ``"contab"`` or ``"ctabg"``.
     ``errors`` says what happens to a record that cannot be read: ``"warn"`` skips it with a
     ``RecordWarning``, ``"ignore"`` skips it, ``"raise"`` raises ``RecordError``. With
@@ -82,10 +86,41 @@ def read(path_or_file, format="auto", errors="warn", strict=False):
     UTF-8; bytes that are not UTF-8 become U+FFFD. The text is cut and read without holding the
     GIL, so several threads read in parallel.
     """
+    _check_errors(errors)
+    if _is_text_not_path(path_or_file):
+        raise ValueError("qel.read was given the text of a structure, not a path or file; "
+                         "qel.read_string(text) reads records from text")
+    name = _source_name(path_or_file)
+    return _read(path_or_file, _qel.RecordSource(format, name, strict), name, errors)
+
+
+def read_string(text, format="auto", errors="warn", strict=False):
+    """Yields the records of ``text``, the content of a structure file as ``str`` (taken as
+    UTF-8) or ``bytes``, as ``qel.Record`` objects; their ``source`` is ``"<string>"``.
+    ``format``, ``errors`` and ``strict`` are those of ``qel.read``."""
+    _check_errors(errors)
+    if isinstance(text, str):
+        text = text.encode("utf-8")
+    elif not isinstance(text, (bytes, bytearray, memoryview)):
+        raise TypeError(f"qel.read_string wants str or bytes, not {type(text).__name__}")
+    source = _qel.RecordSource(format, "<string>", strict)
+    return _read(io.BytesIO(text), source, "<string>", errors)
+
+
+def _check_errors(errors):
     if errors not in ("warn", "ignore", "raise"):
         raise ValueError(f"errors: warn, ignore or raise, not {errors!r}")
-    name = _source_name(path_or_file)
-    source = _qel.RecordSource(format, name, strict)
+
+
+def _is_text_not_path(value):
+    """A str or bytes with a line break that names no file: a molfile's text handed to read."""
+    if not isinstance(value, (str, bytes)):
+        return False
+    breaks = "\n\r" if isinstance(value, str) else b"\n\r"
+    return any(c in value for c in breaks) and not os.path.exists(value)
+
+
+def _read(path_or_file, source, name, errors):
     if isinstance(path_or_file, (str, bytes, os.PathLike)):
         with open(path_or_file, "rb") as raw:
             yield from _records(_binary(raw), source, name, errors)
@@ -115,13 +150,30 @@ def _records(stream, source, name, errors):
 class Query:
     """A substructure query, prepared once and searched for in many records.
 
-    ``structure`` is a path or binary file object (its first record is the query), the text of
-    a molfile, or a ``qel.Record``. With ``bond_types`` (the default) the bond types must agree
-    as well. With ``aromatic`` (the default) rings of alternating single and double bonds and
-    rings written with aromatic bonds are both aromatic, in the query and in the records. A
-    query atom on a ring needs a ring atom of the same ring size; a chain atom fits anywhere.
-    ``search`` tries at most ``steps`` atom pairings per record and raises
-    ``qel.SearchUndecided`` when they run out (the default ends well under two seconds).
+    Parameters
+    ----------
+    structure : path, binary file object, str or bytes, or qel.Record
+        The query structure: a path or binary file object (its first record is the query),
+        the text of a molfile, or a record already read.
+    bond_types : bool, default True
+        Bond types must agree as well; False lets any bond of a record stand for any bond of
+        the query.
+    aromatic : bool, default True
+        Rings of alternating single and double bonds and rings written with aromatic bonds
+        are both aromatic, in the query and in the records, so a Kekule benzene finds an
+        aromatic one; False compares bonds as written.
+    steps : int, default qel._qel.DEFAULT_SEARCH_STEPS
+        The most atom pairings ``search`` tries per record before it raises
+        ``qel.SearchUndecided`` (the default ends well under two seconds); at least 1.
+
+    A query atom on a ring needs a ring atom of the same ring size; a chain atom fits anywhere.
+    A structure that cannot be read raises ``qel.RecordError``; one without records
+    ``ValueError``.
+
+    Example::
+
+        query = qel.Query("carbonyl.mol")
+        hits = [r for r in qel.read("shard.sdf.gz") if query.search(r) is not None]
     """
 
     def __init__(self, structure, bond_types=True, aromatic=True,
@@ -129,11 +181,13 @@ class Query:
         if isinstance(structure, Record):
             record = structure
         else:
-            if isinstance(structure, str) and "\n" in structure:
-                structure = io.BytesIO(structure.encode("cp1252"))
-            record = next(read(structure, errors="raise"), None)
+            text = _is_text_not_path(structure)
+            records = (read_string(structure, errors="raise") if text
+                       else read(structure, errors="raise"))
+            record = next(records, None)
             if record is None:
-                raise ValueError(f"no structure in {_source_name(structure)}")
+                shown = "the text given" if text else _source_name(structure)
+                raise ValueError(f"no structure in {shown}")
         self._query = _qel.Query(record, bond_types, aromatic, steps)
 
     @property

@@ -1,7 +1,10 @@
 from os import PathLike
-from typing import BinaryIO, Iterator, Literal, Mapping, Optional, Tuple, Union
+from typing import (Any, BinaryIO, Iterable, Iterator, Literal, Mapping, Optional, Sequence,
+                    Tuple, Union)
 
 _Source = Union[str, bytes, PathLike, BinaryIO]
+_Format = Literal["auto", "sd", "sdf", "mol", "contab", "ctabg"]
+_Errors = Literal["warn", "ignore", "raise"]
 
 class RecordError(ValueError):
     source: str
@@ -27,6 +30,8 @@ class Formula:
     def nominal_mass(self) -> int: ...
     @property
     def weight(self) -> float: ...
+    def __eq__(self, other: object) -> bool: ...
+    def __hash__(self) -> int: ...
 
 class Record:
     @property
@@ -69,24 +74,51 @@ class Record:
         mode: Literal["skeleton", "hetero", "all", "numbers"] = "hetero",
     ) -> bytes: ...
     def _repr_png_(self) -> bytes: ...
+    def to_molblock(self, v3000: bool = False, data: bool = False) -> str:
+        """The record as a molfile's text (V2000, or V3000); with data, as an SD record with
+        its data items and the closing $$$$ line."""
+    def __eq__(self, other: object) -> bool:
+        """Equal when structure, name, CAS number and data items are, wherever read."""
+    def __hash__(self) -> int: ...
+    def __getstate__(self) -> Tuple[str, int, int, bytes]: ...
+    def __setstate__(self, state: Tuple[str, int, int, bytes]) -> None: ...
 
 def read(
     path_or_file: _Source,
-    format: Literal["auto", "sd", "sdf", "mol", "contab", "ctabg"] = "auto",
-    errors: Literal["warn", "ignore", "raise"] = "warn",
+    format: _Format = "auto",
+    errors: _Errors = "warn",
     strict: bool = False,
 ) -> Iterator[Record]: ...
+def read_string(
+    text: Union[str, bytes, bytearray, memoryview],
+    format: _Format = "auto",
+    errors: _Errors = "warn",
+    strict: bool = False,
+) -> Iterator[Record]: ...
+def to_dataframe(
+    records: Iterable[Record],
+    columns: Union[str, Sequence[str]] = ...,
+    data: Union[bool, Sequence[str]] = True,
+) -> Any:
+    """A pandas DataFrame, a row per record: the facts named in columns (name, formula,
+    weight, exact_mass, nominal_mass, atoms, bonds, rings, cas, folded_h, source, index, line,
+    record), then the SD data items (all, those named, or none). Needs pandas."""
 
 class SearchUndecided(RuntimeError): ...
 
 class Query:
+    """A substructure query, prepared once and searched for in many records."""
     def __init__(
         self,
         structure: Union[_Source, Record],
         bond_types: bool = True,
         aromatic: bool = True,
         steps: int = ...,
-    ) -> None: ...
+    ) -> None:
+        """structure: a path or binary file object (its first record), the text of a molfile,
+        or a record. bond_types: bond types must agree too. aromatic: alternating and aromatic
+        ring bonds are alike, in query and records. steps: the most atom pairings search tries
+        per record before it raises SearchUndecided (at least 1)."""
     @property
     def atoms(self) -> int: ...
     def search(self, record: Record) -> Optional[list[int]]: ...

@@ -6,6 +6,7 @@
 
 #include "chem/cdata.h"
 #include "chem/cform.h"
+#include "chem/cstruct.h"
 #include "chem/molfacts.h"
 #include "chem/notation.h"
 #include "python/src/bindings.h"
@@ -52,6 +53,30 @@ class Formula {
             parts.emplace_back(qel::Cdata::CElemSymb(parts_.AtNum[i]), parts_.AtWgt[i],
                                parts_.AtCnt[i]);
         return parts;
+    }
+    // (charge, ((atomic number, mass number, count), ...)): what a pickled formula carries.
+    py::tuple State() const {
+        py::list parts;
+        for (int32_t i = 1; i <= parts_.NumAtoms; ++i)
+            parts.append(py::make_tuple(parts_.AtNum[i], parts_.AtWgt[i], parts_.AtCnt[i]));
+        return py::make_tuple(charge_, py::tuple(parts));
+    }
+    static Formula FromState(const py::tuple& state) {
+        if (state.size() != 2) throw py::value_error("formula state: not a qel.Formula's state");
+        const auto parts = state[1].cast<std::vector<std::tuple<int, int, int>>>();
+        if (parts.size() > static_cast<size_t>(qel::Cform::MaxFormParts))
+            throw py::value_error("formula state: more than 20 parts");
+        TFormulaRec f;
+        for (const auto& [z, mass, count] : parts) {
+            if (z < 1 || z > qel::Cstruct::MaxAtNum || mass < 0 || mass > 255 || count < 0 ||
+                count > 255)
+                throw py::value_error("formula state: a part out of range");
+            ++f.NumAtoms;
+            f.AtNum[f.NumAtoms] = static_cast<uint8_t>(z);
+            f.AtWgt[f.NumAtoms] = static_cast<uint8_t>(mass);
+            f.AtCnt[f.NumAtoms] = static_cast<uint8_t>(count);
+        }
+        return Formula(f, state[0].cast<int32_t>());
     }
     bool operator==(const Formula& other) const {
         return charge_ == other.charge_ && Parts() == other.Parts();
@@ -135,7 +160,11 @@ void BindFormulas(py::module_& m) {
         .def(py::init(&Formula::Parse), py::arg("text"))
         .def("__str__", &Formula::Text)
         .def("__repr__", [](const Formula& f) { return "Formula('" + f.Text() + "')"; })
-        .def("__eq__", [](const Formula& a, const Formula& b) { return a == b; })
+        .def(
+            "__eq__", [](const Formula& a, const Formula& b) { return a == b; }, py::is_operator())
+        .def("__hash__", [](const Formula& f) { return py::hash(f.State()); })
+        .def(py::pickle([](const Formula& f) { return f.State(); },
+                        [](const py::tuple& state) { return Formula::FromState(state); }))
         .def_property_readonly("parts", &Formula::Parts,
                                "(symbol, mass number, count) of each part, in Hill order.")
         .def_property_readonly("charge", &Formula::Charge)

@@ -15,6 +15,7 @@
 #include "chem/notation.h"
 #include "python/src/bindings.h"
 #include "python/src/record_source.h"
+#include "python/src/record_state.h"
 
 namespace py = pybind11;
 
@@ -29,6 +30,22 @@ class Record {
   public:
     Record(std::shared_ptr<const std::string> source, PooledRecord parsed)
         : source_(std::move(source)), parsed_(std::move(parsed)) {}
+
+    // Rebuilt from the state a pickled record carries.
+    static Record FromState(const py::tuple& state) {
+        if (state.size() != 4) throw py::value_error("record state: not a qel.Record's state");
+        PooledRecord parsed = std::make_shared<RecordPool>()->Take();
+        DecodeContent(state[3].cast<std::string_view>(), *parsed);
+        parsed->index = state[1].cast<int64_t>();
+        parsed->line = state[2].cast<int64_t>();
+        return Record(std::make_shared<const std::string>(state[0].cast<std::string>()),
+                      std::move(parsed));
+    }
+    py::tuple State() const {
+        return py::make_tuple(Source(), Index(), Line(),
+                              py::bytes(EncodeContent(*parsed_, ContentUse::Exact)));
+    }
+    std::string Content() const { return EncodeContent(*parsed_, ContentUse::Compared); }
 
     const TCTab& Tab() const { return parsed_->tab; }
     const std::string& Source() const { return *source_; }
@@ -93,6 +110,26 @@ class Record {
             d[kinds[k]] = perceived.FragmentCount(static_cast<qel::Cstruct::FrgType>(k));
         return d;
     }
+    py::str ToMolblock(bool v3000, bool data) const {
+        qel::TStringStream text;
+        qel::TTextWriter writer;
+        writer.Open(text);
+        qel::Crecords::WriteMolRecord(
+            Tab(), &parsed_->extras, writer,
+            v3000 ? qel::Crecords::MolLayout::V3000 : qel::Crecords::MolLayout::V2000, data);
+        writer.Close();
+        return FromFileText(text.GetDataString());
+    }
+    py::str Repr() const {
+        const qel::Crecords::FormulaFacts& f = Formula();
+        py::str formula = f.text.empty() ? py::str("") : py::str(" " + f.text);
+        py::str exact = f.text.empty() || f.exactMass == 0
+                            ? py::str("")
+                            : py::str(", exact mass {:.4f}").format(f.exactMass);
+        return py::str("<qel.Record {} of {}: {!r}{}, weight {:.2f}{}, {}, {}>")
+            .format(Index(), Source(), Name(), formula, Weight(), exact, counted(Atoms(), "atom"),
+                    counted(Bonds(), "bond"));
+    }
     py::bytes ToPng(int32_t width, int32_t height, bool smooth, const std::string& mode) const {
         qel::Molpicture::PictureOptions o;
         o.width = width;
@@ -106,6 +143,9 @@ class Record {
     }
 
   private:
+    static std::string counted(int n, const std::string& noun) {
+        return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+    }
     static qel::Chemgrph::TCGDispMode modeOf(const std::string& text) {
         if (text == "skeleton") return qel::Chemgrph::dmSkeleton;
         if (text == "hetero") return qel::Chemgrph::dmHeteroOnly;
@@ -321,9 +361,18 @@ void BindRecords(py::module_& m) {
                 }
             },
             "The smooth picture a notebook shows; None for a record that cannot be drawn.")
-        .def("__repr__", [](const Record& r) {
-            return py::str("<qel.Record {} of {}: {}>").format(r.Index(), r.Source(), r.Name());
-        });
+        .def("to_molblock", &Record::ToMolblock, py::arg("v3000") = false, py::arg("data") = false,
+             "The record as the text of a molfile (V2000, or V3000 with v3000), with stereo "
+             "fields, parity and radicals as read; with data, as an SD record: its data items "
+             "and the closing $$$$ line.")
+        .def("__repr__", &Record::Repr)
+        // By value: the structure, name, CAS number and data items, wherever they were read.
+        .def(
+            "__eq__", [](const Record& a, const Record& b) { return a.Content() == b.Content(); },
+            py::is_operator())
+        .def("__hash__", [](const Record& r) { return py::hash(py::bytes(r.Content())); })
+        .def(py::pickle([](const Record& r) { return r.State(); },
+                        [](const py::tuple& state) { return Record::FromState(state); }));
 
     py::class_<Source>(m, "RecordSource", "Cuts text that arrives in pieces into records.")
         .def(py::init<const std::string&, std::string, bool>(), py::arg("format"), py::arg("name"),
