@@ -2,8 +2,11 @@
 //
 //   openbabel_peer [--list] read|formula|rings FILE
 //   openbabel_peer [--list] screen FILE SMARTS
+//   openbabel_peer draw FILE DIR COUNT
 //
-// Drawing is left out: the library's PNG writer crashes when called from a program.
+// Pictures come from the cairo depiction format, "_png2" ("png" writes chemical data into a PNG
+// it is given and crashes without one); each gets a conversion object of its own, as the
+// depiction keeps state in its conversion between pictures.
 // --list prints one line per record (atoms, or hits) so that the tools' results can be compared
 // record by record; the summary line is printed either way.
 #include <openbabel/mol.h>
@@ -12,6 +15,7 @@
 #include <openbabel/ring.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -67,6 +71,25 @@ int screen(const std::string& file, const std::string& smarts, bool list) {
     return 0;
 }
 
+int draw(const std::string& file, const std::string& dir, long count) {
+    long written = 0;
+    std::ifstream in(file);
+    OpenBabel::OBConversion reader(&in);
+    if (!reader.SetInFormat("sdf")) return 1;
+    OpenBabel::OBMol mol;
+    while (written < count && reader.Read(&mol)) {
+        OpenBabel::OBConversion writer;
+        if (!writer.SetOutFormat("_png2")) return 1;
+        writer.AddOption("w", OpenBabel::OBConversion::OUTOPTIONS, "300");
+        writer.AddOption("h", OpenBabel::OBConversion::OUTOPTIONS, "200");
+        if (!writer.WriteFile(&mol, dir + "/" + std::to_string(++written) + ".png")) return 1;
+        writer.CloseOutFile();
+        mol.Clear();
+    }
+    std::printf("records %ld refused 0 pictures %ld\n", written, written);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,8 +103,9 @@ int main(int argc, char** argv) {
     if (left == 2 && (task == "read" || task == "formula" || task == "rings"))
         return read(task, argv[a + 1], list);
     if (left == 3 && task == "screen") return screen(argv[a + 1], argv[a + 2], list);
+    if (left == 4 && task == "draw") return draw(argv[a + 1], argv[a + 2], std::atol(argv[a + 3]));
     std::fprintf(stderr,
                  "usage: openbabel_peer [--list] read|formula|rings FILE | "
-                 "screen FILE SMARTS\n");
+                 "screen FILE SMARTS | draw FILE DIR COUNT\n");
     return 2;
 }

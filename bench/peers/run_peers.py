@@ -139,8 +139,7 @@ def main():
     try:
         for title, count, argv in tasks:
             drawing = title.startswith("drawing")
-            able = [(n, c) for n, c in tools if not (drawing and n == "Open Babel")]
-            agreeing, notes = agreement(able, argv, drawing, scratch)
+            agreeing, notes = agreement(tools, argv, drawing, scratch)
             timings = {n: [] for n, _ in agreeing}
             for _ in range(args.runs):
                 for n, c in agreeing:
@@ -304,8 +303,9 @@ def print_table(rows, names, records, args):
           "and Open Babel's GetSSSR the strict one. RDKit without sanitising reads the records "
           "as they are, like the library (the like-for-like peer); sanitising adds valence, "
           "aromaticity and ring perception. Screening compares elements and connectivity "
-          "(any bond) in every tool. Open Babel has no drawing row: its PNG writer crashes when "
-          "called from a program.")
+          "(any bond) in every tool. Pictures are PNG files of 300x200 pixels: the library's "
+          "palette PNGs, RDKit's MolDraw2DCairo and Open Babel's cairo depiction (format "
+          "_png2), each writing one file per record.")
 
 
 if __name__ == "__main__":
