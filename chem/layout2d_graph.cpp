@@ -54,10 +54,7 @@ double Crowding(const Graph& g, const Frame& f, const std::vector<int>& atoms) {
         for (size_t j = i + 1; j < atoms.size(); ++j) {
             const int b = atoms[j];
             if (!f.placed[b]) continue;
-            const double d = Length(f.pos[a] - f.pos[b]);
-            if (d >= 0.9 || g.BondType(a, b) != 0) continue;
-            // Touching atoms weigh far more than merely close ones.
-            penalty += (0.9 - d) * (0.9 - d) + (d < 0.5 ? 1.0 : 0.0);
+            if (g.BondType(a, b) == 0) penalty += ContactPenalty(Length(f.pos[a] - f.pos[b]));
         }
     }
     return penalty;

@@ -56,6 +56,13 @@ struct Frame {
     explicit Frame(int n) : pos(n), placed(n, 0) {}
 };
 
+// The penalty of two atoms d bond lengths apart that are not bonded.
+inline double ContactPenalty(double d) {
+    if (d >= 0.9) return 0;
+    // Touching atoms weigh far more than merely close ones.
+    return (0.9 - d) * (0.9 - d) + (d < 0.5 ? 1.0 : 0.0);
+}
+
 // How crowded a set of atoms is: a penalty for each pair closer than a bond length without
 // being bonded. 0 for a layout without near contacts.
 double Crowding(const Graph& g, const Frame& f, const std::vector<int>& atoms);
@@ -76,7 +83,8 @@ void LayRingSystem(const Graph& g, const std::vector<Ring>& rings, const RingSys
 void LayPart(const Graph& g, const std::vector<Ring>& rings, const std::vector<RingSystem>& systems,
              const std::vector<int>& atoms, Frame& frame);
 
-// Flips the smaller side of single bonds outside rings while that makes the part less crowded.
+// Flips the smaller side of bonds outside rings, and then turns it a little about the bond's
+// other atom, while that makes the part less crowded.
 void Untangle(const Graph& g, const std::vector<Ring>& rings, const std::vector<int>& atoms,
               Frame& frame);
 

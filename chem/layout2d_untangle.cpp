@@ -1,6 +1,7 @@
-// Crowding removed after the layout: the atoms beyond a single bond outside rings are mirrored in
-// the bond's line (which keeps every bond length and angle) while that leaves the part less
-// crowded, the smaller side moving.
+// Crowding removed after the layout, bond by bond outside rings, the smaller side of the bond
+// moving: first mirrored in the bond's line (which keeps every bond length and angle), then, for
+// what is still crowded, turned a little about the bond's other atom (which bends one angle).
+// A move is kept when it leaves the part less crowded.
 #include <algorithm>
 
 #include "chem/layout2d_internal.h"
@@ -10,6 +11,9 @@ namespace qel::Layout2d::internal {
 namespace {
 
 constexpr int kMaxRounds = 8;
+constexpr double kDegree = M_PI / 180;
+constexpr double kTurns[] = {15 * kDegree,  -15 * kDegree, 30 * kDegree,
+                             -30 * kDegree, 45 * kDegree,  -45 * kDegree};
 
 struct Hinge {
     int a, b;
@@ -36,6 +40,7 @@ std::vector<int> beyond(const Graph& g, int a, int b) {
     return side;
 }
 
+// The bonds on no ring whose near atom has other neighbours, so that the far side can move.
 std::vector<Hinge> hinges(const Graph& g, const std::vector<Ring>& rings,
                           const std::vector<int>& atoms) {
     const std::vector<char> inRing = ringBonds(g, rings);
@@ -43,39 +48,85 @@ std::vector<Hinge> hinges(const Graph& g, const std::vector<Ring>& rings,
     for (int a : atoms)
         for (int b : g.adj[a]) {
             if (a > b || inRing[size_t(a) * g.n + b]) continue;
-            if (g.adj[a].size() < 2 || g.adj[b].size() < 2) continue;
-            std::vector<int> side = beyond(g, a, b);
-            // A bond on no ring splits the part; the smaller half moves.
-            if (2 * side.size() > atoms.size()) {
-                side = beyond(g, b, a);
-                out.push_back({b, a, std::move(side)});
-            } else {
-                out.push_back({a, b, std::move(side)});
-            }
+            // A bond on no ring splits the part in two.
+            std::vector<int> side = beyond(g, a, b), other = beyond(g, b, a);
+            const bool swap = side.size() > other.size();
+            const int near = swap ? b : a, far = swap ? a : b;
+            if (g.adj[near].size() < 2) continue;
+            out.push_back({near, far, swap ? std::move(other) : std::move(side)});
         }
     return out;
 }
+
+class Untangler {
+  public:
+    Untangler(const Graph& g, const std::vector<int>& atoms, Frame& f)
+        : g_(g), atoms_(atoms), f_(f), inSide_(g.n, 0) {}
+
+    // Applies the move of the side that lowers the crowding most; false when none does.
+    template <class Move>
+    bool Improve(const Hinge& h, const Move& move) {
+        for (int x : h.side) inSide_[x] = 1;
+        std::vector<Vec> best;
+        double bestChange = -1e-9;
+        for (int option = 0; option < move.options; ++option) {
+            std::vector<Vec> moved;
+            for (int x : h.side) moved.push_back(move(option, f_.pos[x]));
+            const double c = change(h.side, moved);
+            if (c < bestChange) bestChange = c, best = std::move(moved);
+        }
+        for (int x : h.side) inSide_[x] = 0;
+        for (size_t i = 0; i < best.size(); ++i) f_.pos[h.side[i]] = best[i];
+        return !best.empty();
+    }
+
+  private:
+    // The crowding after the side moves to `moved`, less the crowding before.
+    double change(const std::vector<int>& side, const std::vector<Vec>& moved) const {
+        double sum = 0;
+        for (size_t i = 0; i < side.size(); ++i)
+            for (int y : atoms_) {
+                if (inSide_[y] || g_.BondType(side[i], y) != 0) continue;
+                sum += ContactPenalty(Length(moved[i] - f_.pos[y])) -
+                       ContactPenalty(Length(f_.pos[side[i]] - f_.pos[y]));
+            }
+        return sum;
+    }
+
+    const Graph& g_;
+    const std::vector<int>& atoms_;
+    Frame& f_;
+    std::vector<char> inSide_;
+};
+
+struct Flip {
+    Vec a, b;
+    int options = 1;
+    Vec operator()(int, Vec p) const { return Reflect(p, a, b); }
+};
+
+struct Turn {
+    Vec pivot;
+    int options = static_cast<int>(std::size(kTurns));
+    Vec operator()(int option, Vec p) const { return pivot + Rotate(p - pivot, kTurns[option]); }
+};
 
 }  // namespace
 
 void Untangle(const Graph& g, const std::vector<Ring>& rings, const std::vector<int>& atoms,
               Frame& frame) {
-    double crowding = Crowding(g, frame, atoms);
-    if (crowding < 1e-9) return;
+    if (Crowding(g, frame, atoms) < 1e-9) return;
     const std::vector<Hinge> all = hinges(g, rings, atoms);
-    for (int round = 0; round < kMaxRounds && crowding > 1e-9; ++round) {
+    Untangler untangler(g, atoms, frame);
+    for (int round = 0; round < kMaxRounds; ++round) {
         bool improved = false;
-        for (const Hinge& h : all) {
-            Frame trial = frame;
-            for (int x : h.side)
-                trial.pos[x] = Reflect(frame.pos[x], frame.pos[h.a], frame.pos[h.b]);
-            const double c = Crowding(g, trial, atoms);
-            if (c < crowding - 1e-9) {
-                frame = std::move(trial);
-                crowding = c;
-                improved = true;
-            }
-        }
+        for (const Hinge& h : all)
+            improved |= untangler.Improve(h, Flip{frame.pos[h.a], frame.pos[h.b]});
+        if (!improved) break;
+    }
+    for (int round = 0; round < kMaxRounds && Crowding(g, frame, atoms) > 1e-9; ++round) {
+        bool improved = false;
+        for (const Hinge& h : all) improved |= untangler.Improve(h, Turn{frame.pos[h.a]});
         if (!improved) break;
     }
 }
