@@ -81,17 +81,6 @@ class PartLayout {
             if (count == 2) out.push_back(back - turn);
             return out;
         }
-        if (placed.size() == 1) {
-            // Four or more neighbours: the largest branch zig-zags on, the others fan out in the
-            // wide side.
-            const double back = AngleOf(f_.pos[placed[0]] - f_.pos[atom]);
-            const double turn = zigzagTurn(atom, placed[0]);
-            out.push_back(back + turn);
-            const double sign = turn > 0 ? 1 : -1;
-            const double width = 2 * M_PI - std::abs(turn);
-            for (int i = 1; i < count; ++i) out.push_back(back + turn + sign * width * i / count);
-            return out;
-        }
         const Gap gap = WidestGap(g_, f_, atom);
         for (int i = 1; i <= count; ++i) out.push_back(gap.start + gap.width * i / (count + 1));
         return out;

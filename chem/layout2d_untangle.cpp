@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kMaxRounds = 8;
 constexpr double kDegree = M_PI / 180;
-constexpr double kTurns[] = {15 * kDegree,  -15 * kDegree, 30 * kDegree,
-                             -30 * kDegree, 45 * kDegree,  -45 * kDegree};
+constexpr double kTurns[] = {15 * kDegree, -15 * kDegree, 30 * kDegree, -30 * kDegree,
+                             45 * kDegree, -45 * kDegree, 60 * kDegree, -60 * kDegree};
 
 struct Hinge {
     int a, b;

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/core/textfile.h"
 #include "tests/support/chem_builders.h"
 
 namespace qel {
@@ -136,6 +139,188 @@ const Shape kShapes[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Structures, LayoutShapes, testing::ValuesIn(kShapes));
+
+// Angles that the drawing conventions fix: straight triple bonds and cumulated double bonds,
+// 120 degrees in chains and branches, ring substituents on the bisector outside the ring.
+struct Angle {
+    const char* name;
+    const char* structure;
+    int a, b, c;
+    double degrees;
+};
+
+void PrintTo(const Angle& s, std::ostream* os) { *os << s.name; }
+
+class LayoutAngles : public testing::TestWithParam<Angle> {};
+
+TEST_P(LayoutAngles, AsDrawnByHand) {
+    const Angle& s = GetParam();
+    auto t = MakeCTab(s.structure);
+    Compute2DCoords(*t);
+    EXPECT_NEAR(angleAt(*t, s.a, s.b, s.c), s.degrees, 1.0);
+    EXPECT_EQ(geometryFaults(*t), "");
+}
+
+const Angle kAngles[] = {
+    {"propyne", "C C C; 1#2 2-3", 1, 2, 3, 180},
+    {"but-2-yne", "C C C C; 1-2 2#3 3-4", 1, 2, 3, 180},
+    {"allene", "C C C; 1=2 2=3", 1, 2, 3, 180},
+    {"benzonitrile", "C C C C C C C N; 1:2:3:4:5:6:1 1-7 7#8", 1, 7, 8, 180},
+    {"propane", "C C C; 1-2-3", 1, 2, 3, 120},
+    {"acetone", "C C C O; 1-2-3 2=4", 1, 2, 4, 120},
+    {"chlorobenzene, one side", "C C C C C C Cl; 1:2:3:4:5:6:1 1-7", 7, 1, 2, 120},
+    {"chlorobenzene, other side", "C C C C C C Cl; 1:2:3:4:5:6:1 1-7", 7, 1, 6, 120},
+    {"methylcyclopentane", "C C C C C C; 1-2-3-4-5-1 1-6", 6, 1, 2, 126},
+    {"neopentane", "C C C C C; 1-2 1-3 1-4 1-5", 2, 1, 3, 90},
+};
+
+INSTANTIATE_TEST_SUITE_P(Structures, LayoutAngles, testing::ValuesIn(kAngles));
+
+// A long chain zig-zags: every angle 120 degrees, and it stretches out instead of curling up
+// (each atom trans to the one two bonds back).
+TEST(Layout2d, LongChainZigZags) {
+    constexpr int n = 40;
+    std::string text, bonds = "1";
+    for (int i = 1; i <= n; ++i) text += "C ";
+    for (int i = 2; i <= n; ++i) bonds += "-" + std::to_string(i);
+    auto t = MakeCTab(text + "; " + bonds);
+    Compute2DCoords(*t);
+    EXPECT_EQ(geometryFaults(*t), "");
+    for (int i = 2; i < n; ++i) EXPECT_NEAR(angleAt(*t, i - 1, i, i + 1), 120, 1.0) << i;
+    const double span = dist(at(*t, 1), at(*t, n));
+    EXPECT_NEAR(span, (n - 1) * kBond * std::cos(M_PI / 6), 0.01);
+}
+
+// Connected parts lie side by side in the order of their lowest atoms, each in its own range of
+// x, a bond length and a half apart.
+TEST(Layout2d, PartsSideBySide) {
+    auto t = MakeCTab("Na+ C C O O- Cl- C C C C C C; 2-3 3=4 3-5 7:8:9:10:11:12:7");
+    const Layout2d::LayoutResult r = Compute2DCoords(*t);
+    EXPECT_EQ(r.parts, 4);
+    EXPECT_EQ(geometryFaults(*t), "");
+    const std::vector<std::vector<int>> parts = {{1}, {2, 3, 4, 5}, {6}, {7, 8, 9, 10, 11, 12}};
+    double previousRight = -1e9;
+    for (const auto& part : parts) {
+        double left = 1e9, right = -1e9;
+        for (int a : part) left = std::min(left, at(*t, a).x), right = std::max(right, at(*t, a).x);
+        EXPECT_NEAR(left - previousRight, previousRight == -1e9 ? left + 1e9 : kBond * 1.5, 1e-4);
+        previousRight = right;
+    }
+}
+
+// The coordinates depend on the connections only: a table laid out again, or given other
+// coordinates first, comes out the same, and so do the ring counts.
+TEST(Layout2d, SameTableSameCoordinates) {
+    for (const Shape& s : kShapes) {
+        auto first = MakeCTab(s.structure), second = MakeCTab(s.structure);
+        Compute2DCoords(*first);
+        for (int a = 1; a <= second->GetNAtoms(); ++a)
+            for (int axis = 1; axis <= 3; ++axis)
+                second->SetCoords(a, axis, static_cast<float>(a * 7 % 5 + axis));
+        Compute2DCoords(*second);
+        Compute2DCoords(*second);
+        for (int a = 1; a <= first->GetNAtoms(); ++a)
+            for (int axis = 1; axis <= 3; ++axis)
+                EXPECT_EQ(first->GetCoords(a, axis), second->GetCoords(a, axis))
+                    << s.name << " atom " << a;
+    }
+}
+
+// Only the coordinates change: work flags, attributes, charges and bonds stay as they were.
+TEST(Layout2d, LeavesTheRestOfTheTable) {
+    auto t = MakeCTab("N+ C C C C C C O-; 1:2:3:4:5:6:1 1-7 7-8");
+    t->SetAtFlag(3, 9);
+    t->SetAttrib(4, 0x22);
+    auto before = MakeCTab("N+ C C C C C C O-; 1:2:3:4:5:6:1 1-7 7-8");
+    before->SetAtFlag(3, 9);
+    before->SetAttrib(4, 0x22);
+    Compute2DCoords(*t);
+    for (int a = 1; a <= t->GetNAtoms(); ++a) {
+        Cstruct::CTElem x = t->GetAtomEntries(a), y = before->GetAtomEntries(a);
+        for (int axis = 1; axis <= 3; ++axis) x.Coords[axis] = y.Coords[axis] = 0;
+        EXPECT_EQ(0, std::memcmp(&x, &y, sizeof x)) << "atom " << a;
+    }
+    EXPECT_EQ(t->GetCoordUnit(), Cstruct::cuAngstrom);
+}
+
+TEST(Layout2d, BondLengthOption) {
+    struct Case {
+        double asked, got;
+    };
+    for (const Case c :
+         {Case{2.0, 2.0}, Case{0.5, 0.5}, Case{0, 1.5}, Case{-3, 1.5}, Case{std::nan(""), 1.5}}) {
+        auto t = MakeCTab("C C C C C C O; 1:2:3:4:5:6:1 1-7");
+        Layout2d::LayoutOptions options;
+        options.bondLength = c.asked;
+        Compute2DCoords(*t, options);
+        EXPECT_EQ(geometryFaults(*t, c.got), "") << c.asked;
+    }
+}
+
+// Tables the readers would refuse are still laid out whole: a bond entered at one atom only, an
+// atom with ten neighbours, the most atoms a table holds.
+TEST(Layout2d, UnusualTables) {
+    auto oneSided = MakeCTab("C C C");
+    oneSided->EnterConn(1, 2, 1);
+    oneSided->EnterConn(3, 2, 1);
+    Compute2DCoords(*oneSided);
+    EXPECT_EQ(geometryFaults(*oneSided), "");
+
+    std::string star = "S", bonds;
+    for (int i = 2; i <= 11; ++i) star += " F", bonds += " 1-" + std::to_string(i);
+    auto crowded = MakeCTab(star + ";" + bonds);
+    Compute2DCoords(*crowded);
+    EXPECT_EQ(geometryFaults(*crowded), "");
+
+    std::string full, ring = "1";
+    for (int i = 1; i <= Cstruct::MaxAtoms; ++i) full += "C ";
+    for (int i = 2; i <= Cstruct::MaxAtoms; ++i) ring += "-" + std::to_string(i);
+    auto big = MakeCTab(full + "; " + ring + "-1");
+    const Layout2d::LayoutResult r = Compute2DCoords(*big);
+    EXPECT_EQ(r.rings, 1);
+    EXPECT_EQ(geometryFaults(*big), "");
+}
+
+TEST(Layout2d, NeedsLayoutRules) {
+    struct Case {
+        const char* name;
+        const char* structure;
+        bool needs;
+    };
+    const Case cases[] = {
+        {"no atoms", "", false},
+        {"every coordinate 0", "C C O; 1-2 2=3", true},
+        {"a 2D drawing", "C@0,0 C@1.5,0 O@2.25,1.3; 1-2 2=3", false},
+        {"a 3D record", "C@0,0,0 C@1.5,0,0.2 O@2.25,1.3,0; 1-2 2=3", true},
+        {"a flat record off the origin", "C@0,0,4 C@1.5,0,4; 1-2", true},
+        {"all atoms on one point", "C@3,4 C@3,4 O@3,4; 1-2 2=3", true},
+        {"one atom at the origin", "C", true},
+        {"one atom placed", "C@2,1", false},
+        {"two atoms on a vertical line", "C@0,0 C@0,1.5; 1-2", false},
+    };
+    for (const Case& c : cases) {
+        auto t = MakeCTab(c.structure);
+        EXPECT_EQ(NeedsLayout(*t), c.needs) << c.name;
+    }
+}
+
+// The shared structure files laid out afresh, explicit hydrogens included: bonds even
+// everywhere, no two atoms on top of each other.
+TEST(Layout2d, RecordsOfRealFiles) {
+    for (const char* file : {"bzr.sdf", "cdk2.sdf", "egfr.sdf"}) {
+        TTextReader f;
+        ASSERT_TRUE(f.Open(std::string(QEL_TEST_DATA_DIR) + "/sdf/" + file));
+        TCTab t(nullptr);
+        int records = 0;
+        while (!f.Eof()) {
+            if (!t.ReadFromMDLSDFile(f, nullptr)) continue;
+            ++records;
+            Compute2DCoords(t);
+            EXPECT_EQ(geometryFaults(t), "") << file << " " << t.GetStrucName();
+        }
+        EXPECT_GT(records, 40) << file;
+    }
+}
 
 }  // namespace
 }  // namespace qel
