@@ -54,7 +54,8 @@ double Crowding(const Graph& g, const Frame& f, const std::vector<int>& atoms) {
         for (size_t j = i + 1; j < atoms.size(); ++j) {
             const int b = atoms[j];
             if (!f.placed[b]) continue;
-            if (g.BondType(a, b) == 0) penalty += ContactPenalty(Length(f.pos[a] - f.pos[b]));
+            const double p = ContactPenalty(f.pos[a], f.pos[b]);
+            if (p > 0 && g.BondType(a, b) == 0) penalty += p;
         }
     }
     return penalty;

@@ -18,7 +18,7 @@ inline Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
 inline Vec operator*(Vec a, double s) { return {a.x * s, a.y * s}; }
 inline double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
 inline double Cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
-inline double Length(Vec a) { return std::hypot(a.x, a.y); }
+inline double Length(Vec a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 inline Vec Polar(double angle) { return {std::cos(angle), std::sin(angle)}; }
 inline double AngleOf(Vec a) { return std::atan2(a.y, a.x); }
 inline Vec Rotate(Vec a, double angle) {
@@ -56,11 +56,14 @@ struct Frame {
     explicit Frame(int n) : pos(n), placed(n, 0) {}
 };
 
-// The penalty of two atoms d bond lengths apart that are not bonded.
-inline double ContactPenalty(double d) {
-    if (d >= 0.9) return 0;
+// The penalty of two atoms at a and b that are not bonded.
+inline double ContactPenalty(Vec a, Vec b) {
+    const Vec d = a - b;
+    const double d2 = d.x * d.x + d.y * d.y;
+    if (d2 >= 0.81) return 0;  // most pairs: no square root
+    const double gap = 0.9 - std::sqrt(d2);
     // Touching atoms weigh far more than merely close ones.
-    return (0.9 - d) * (0.9 - d) + (d < 0.5 ? 1.0 : 0.0);
+    return gap * gap + (d2 < 0.25 ? 1.0 : 0.0);
 }
 
 // How crowded a set of atoms is: a penalty for each pair closer than a bond length without

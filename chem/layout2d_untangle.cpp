@@ -86,9 +86,10 @@ class Untangler {
         double sum = 0;
         for (size_t i = 0; i < side.size(); ++i)
             for (int y : atoms_) {
-                if (inSide_[y] || g_.BondType(side[i], y) != 0) continue;
-                sum += ContactPenalty(Length(moved[i] - f_.pos[y])) -
-                       ContactPenalty(Length(f_.pos[side[i]] - f_.pos[y]));
+                if (inSide_[y]) continue;
+                const double after = ContactPenalty(moved[i], f_.pos[y]);
+                const double before = ContactPenalty(f_.pos[side[i]], f_.pos[y]);
+                if (after != before && g_.BondType(side[i], y) == 0) sum += after - before;
             }
         return sum;
     }

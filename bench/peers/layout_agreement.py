@@ -4,10 +4,12 @@
 
 Each file's records are laid out by the library (layout_peer writes them with new coordinates)
 and the records so written are read by RDKit as they are (not sanitised, hydrogens kept) and laid
-out again with rdDepictor.Compute2DCoords, so both toolkits place the same atoms and bonds. For
+out again with rdDepictor.Compute2DCoords (sanitised first where RDKit can), so both toolkits
+place the same atoms and bonds. For
 each toolkit the script reports the records with overlapping atoms (two atoms closer than half
 the median bond length) and the spread of bond lengths relative to the record's median bond
-(the 1st, 50th and 99th percentiles, and the worst bond). Without files, the shared files.
+(the 1st, 50th and 99th percentiles, and the worst bond), and RDKit's time per record as a
+reference for the benchmark bench_layout2d. Without files, the shared files.
 """
 import argparse
 import math
@@ -16,6 +18,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 from rdkit import Chem, RDLogger
 from rdkit.Chem import rdDepictor
@@ -54,6 +57,7 @@ class Tally:
     def __init__(self, name):
         self.name, self.records, self.overlapping, self.pairs = name, 0, 0, 0
         self.ratios, self.examples = [], []
+        self.seconds = None if name == "library" else 0.0
 
     def add(self, label, mol):
         close, ratios = measure(mol)
@@ -71,6 +75,9 @@ class Tally:
               f"{self.overlapping:3} ({self.pairs} pairs)  bond length p1/p50/p99 "
               f"{percentile(r, 0.01):.3f}/{percentile(r, 0.5):.3f}/{percentile(r, 0.99):.3f}  "
               f"worst {worst:.1%} off")
+        if self.seconds is not None and self.records:
+            print(f"          Compute2DCoords {1e3 * self.seconds / self.records:.3f} ms per record "
+                  "(the library's time: bench_layout2d)")
         for e in self.examples[:examples]:
             print(f"      {e}")
 
@@ -89,7 +96,13 @@ def compare(peer, path, examples):
             label = f"#{index} {mol.GetProp('_Name').strip()[:30]}"
             qel.add(label, mol)
             other = Chem.Mol(mol)
+            try:
+                Chem.SanitizeMol(other)  # RDKit's depictor expects its ring perception
+            except Exception:
+                other = Chem.Mol(mol)
+            start = time.perf_counter()
             rdDepictor.Compute2DCoords(other)
+            rdkit.seconds += time.perf_counter() - start
             rdkit.add(label, other)
     print(f"{os.path.basename(path)}: {run.stdout.strip()}")
     qel.report(examples)
