@@ -12,6 +12,10 @@ namespace qel::Layout2d::internal {
 
 namespace {
 
+// The height of a bridge drawn across a ring, in bond lengths: enough to tell its atoms from the
+// ring's, little enough to keep its bonds near their length.
+constexpr double kBowHeight = 0.35;
+
 double circumradius(int size) { return 0.5 / std::sin(M_PI / size); }
 
 // Contacts of atoms about to be placed with the placed ones and with each other.
@@ -55,16 +59,25 @@ double arcStep(int segments, double span) {
     return (lo + hi) / 2;
 }
 
-// k points from a to b (exclusive) on an arc of unit chords bulging to the side (+1 left of
-// a->b, -1 right); on the straight line when the span is too wide for an arc.
+// k points from a to b (exclusive) on a shallow bow of the given height to the side (+1 left
+// of a->b, -1 right): bridges across a ring, where a true arc would be a straight line or run
+// along the ring's own atoms.
+std::vector<Vec> bowPoints(Vec a, Vec b, int k, int side, double height) {
+    const Vec along = b - a;
+    const double span = Length(along);
+    const Vec normal = span > 1e-9 ? Vec{-along.y, along.x} * (side * height / span) : Vec{};
+    std::vector<Vec> out;
+    for (int i = 1; i <= k; ++i)
+        out.push_back(a + along * (double(i) / (k + 1)) + normal * std::sin(M_PI * i / (k + 1)));
+    return out;
+}
+
+// k points from a to b (exclusive) on an arc of unit chords bulging to the side; a bow when the
+// span is too wide for an arc.
 std::vector<Vec> arcPoints(Vec a, Vec b, int k, int side) {
     const int segments = k + 1;
     const double span = Length(b - a);
-    std::vector<Vec> out;
-    if (span >= segments - 1e-6 || span < 1e-9) {
-        for (int i = 1; i <= k; ++i) out.push_back(a + (b - a) * (double(i) / segments));
-        return out;
-    }
+    if (span >= segments - 1e-6 || span < 1e-9) return bowPoints(a, b, k, side, kBowHeight);
     const double step = arcStep(segments, span), r = 0.5 / std::sin(step / 2);
     const double sweep = segments * step;
     const Vec u = (b - a) * (1 / span), normal = Vec{-u.y, u.x} * side;
@@ -75,8 +88,22 @@ std::vector<Vec> arcPoints(Vec a, Vec b, int k, int side) {
         Dot(Rotate(a - centre, sweep / 2), normal) >= Dot(Rotate(a - centre, -sweep / 2), normal)
             ? step
             : -step;
+    std::vector<Vec> out;
     for (int i = 1; i <= k; ++i) out.push_back(centre + Rotate(a - centre, turn * i));
     return out;
+}
+
+// How far the bonds of a run placed at `at` between a and b are from unit length.
+double stretch(Vec a, Vec b, const std::vector<Vec>& at) {
+    double sum = 0;
+    Vec prev = a;
+    for (size_t i = 0; i <= at.size(); ++i) {
+        const Vec next = i < at.size() ? at[i] : b;
+        const double d = Length(next - prev) - 1;
+        sum += d * d;
+        prev = next;
+    }
+    return sum;
 }
 
 // Which side of the line a->b the placed neighbours of a and b lie on, by majority.
@@ -101,10 +128,20 @@ void placeRuns(const Graph& g, const Ring& ring, Frame& f) {
         if (run.empty()) continue;
         const int b = ring[(first + i) % n];
         const int away = -neighbourSide(g, f, a, b);
-        const std::vector<Vec> one = arcPoints(f.pos[a], f.pos[b], int(run.size()), away);
-        const std::vector<Vec> other = arcPoints(f.pos[a], f.pos[b], int(run.size()), -away);
-        const double p1 = contactPenalty(g, f, run, one), p2 = contactPenalty(g, f, run, other);
-        placeAll(f, run, p2 < p1 - 1e-9 ? other : one);
+        const Vec pa = f.pos[a], pb = f.pos[b];
+        const int k = static_cast<int>(run.size());
+        // The arc away from the neighbours first; the other side and bows win only when less
+        // crowded or less stretched.
+        const std::vector<Vec> options[] = {arcPoints(pa, pb, k, away), arcPoints(pa, pb, k, -away),
+                                            bowPoints(pa, pb, k, away, kBowHeight),
+                                            bowPoints(pa, pb, k, -away, kBowHeight)};
+        const std::vector<Vec>* best = nullptr;
+        double bestScore = 0;
+        for (const std::vector<Vec>& o : options) {
+            const double score = contactPenalty(g, f, run, o) + stretch(pa, pb, o);
+            if (!best || score < bestScore - 1e-9) best = &o, bestScore = score;
+        }
+        placeAll(f, run, *best);
     }
 }
 

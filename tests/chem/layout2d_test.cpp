@@ -40,9 +40,10 @@ double angleAt(const TCTab& t, int a, int b, int c) {
     return d > 180 ? 360 - d : d;
 }
 
-// Every fault of the layout as a line: a bond more than 10 % off the target length, two atoms
+// Every fault of the layout as a line: a bond more than 10 % (or tolerance) off the target length,
+// two atoms
 // closer than half a bond, a coordinate that is not a number, a z that is not 0.
-std::string geometryFaults(const TCTab& t, double bond = kBond) {
+std::string geometryFaults(const TCTab& t, double bond = kBond, double tolerance = 0.1) {
     std::ostringstream out;
     const int n = t.GetNAtoms();
     for (int a = 1; a <= n; ++a) {
@@ -51,7 +52,7 @@ std::string geometryFaults(const TCTab& t, double bond = kBond) {
         if (t.GetCoords(a, 3) != 0) out << "atom " << a << " has z\n";
         for (int b = a + 1; b <= n; ++b) {
             const double d = dist(at(t, a), at(t, b));
-            if (t.CheckConnect(a, b) != 0 && std::abs(d - bond) > 0.1 * bond)
+            if (t.CheckConnect(a, b) != 0 && std::abs(d - bond) > tolerance * bond)
                 out << "bond " << a << "-" << b << " is " << d << "\n";
             if (d < 0.5 * bond) out << "atoms " << a << " and " << b << " " << d << " apart\n";
         }
@@ -139,6 +140,26 @@ const Shape kShapes[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Structures, LayoutShapes, testing::ValuesIn(kShapes));
+
+// Bridged ring systems cannot have all their bonds of one length in the plane (a cage like
+// adamantane stretches some by half); their bridges are drawn as shallow bows across the outline
+// ring, apart from its atoms.
+TEST(Layout2d, BridgedSystemsKeepAtomsApart) {
+    const struct {
+        const char* name;
+        const char* structure;
+    } cases[] = {
+        {"bicyclo[2.2.2]octane", "C C C C C C C C; 1-2-3-4-5-6-1 1-7-8-4"},
+        {"adamantane", "C C C C C C C C C C; 1-2-3 3-4-5 5-6-1 2-7-8 8-9-4 6-10-8"},
+        {"bicyclo[3.3.1]nonane", "C C C C C C C C C; 1-2-3-4-5-6-7-8-1 1-9-5"},
+        {"quinuclidine on a chain", "N C C C C C C C C C; 1-2-3-4-5-6-1 1-7-8-4 2-9-10"},
+    };
+    for (const auto& c : cases) {
+        auto t = MakeCTab(c.structure);
+        Compute2DCoords(*t);
+        EXPECT_EQ(geometryFaults(*t, kBond, 0.6), "") << c.name;
+    }
+}
 
 // Angles that the drawing conventions fix: straight triple bonds and cumulated double bonds,
 // 120 degrees in chains and branches, ring substituents on the bisector outside the ring.
