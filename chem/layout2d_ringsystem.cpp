@@ -5,6 +5,7 @@
 // are tried from the outline rings that two rings make together as well, and the least crowded
 // layout is kept.
 #include <algorithm>
+#include <limits>
 
 #include "chem/layout2d_internal.h"
 
@@ -93,31 +94,43 @@ std::vector<Vec> arcPoints(Vec a, Vec b, int k, int side) {
     return out;
 }
 
-// How far the bonds of a run placed at `at` between a and b are from unit length.
+// How far a bond of length d is from unit length; a bond so short that its atoms touch costs
+// as much as touching atoms.
+double bondStrain(double d) { return (d - 1) * (d - 1) + (d < 0.5 ? 1.0 : 0.0); }
+
+// The strain of the bonds of a run placed at `at` between a and b.
 double stretch(Vec a, Vec b, const std::vector<Vec>& at) {
     double sum = 0;
     Vec prev = a;
     for (size_t i = 0; i <= at.size(); ++i) {
         const Vec next = i < at.size() ? at[i] : b;
-        const double d = Length(next - prev) - 1;
-        sum += d * d;
+        sum += bondStrain(Length(next - prev));
         prev = next;
     }
     return sum;
 }
 
-// Which side of the line a->b the placed neighbours of a and b lie on, by majority.
-int neighbourSide(const Graph& g, const Frame& f, int a, int b) {
+// Which side of the line a->b the placed neighbours of a and b lie on, by majority; on a tie
+// (a chord of a large ring) the side of the placed atoms' centre, or else the right.
+int neighbourSide(const Graph& g, const Frame& f, int a, int b, bool centreOnTie) {
+    const Vec along = f.pos[b] - f.pos[a];
     double sum = 0;
     for (int end : {a, b})
         for (int w : g.adj[end])
             if (f.placed[w] && w != a && w != b)
-                sum += Cross(f.pos[b] - f.pos[a], f.pos[w] - f.pos[a]) > 0 ? 1 : -1;
+                sum += Cross(along, f.pos[w] - f.pos[a]) > 0 ? 1 : -1;
+    if (sum == 0 && centreOnTie) {
+        Vec centre;
+        int count = 0;
+        for (int w = 0; w < g.n; ++w)
+            if (f.placed[w]) centre = centre + f.pos[w], ++count;
+        sum = Cross(along, centre * (1.0 / count) - f.pos[a]);
+    }
     return sum > 0 ? 1 : -1;
 }
 
 // Places the unplaced atoms of ring between placed atoms, each run on the less crowded side.
-void placeRuns(const Graph& g, const Ring& ring, Frame& f) {
+void placeRuns(const Graph& g, const Ring& ring, Frame& f, bool centreOnTie) {
     const int n = static_cast<int>(ring.size());
     int first = 0;
     while (!f.placed[ring[first]]) ++first;
@@ -127,7 +140,7 @@ void placeRuns(const Graph& g, const Ring& ring, Frame& f) {
         while (i <= n && !f.placed[ring[(first + i) % n]]) run.push_back(ring[(first + i++) % n]);
         if (run.empty()) continue;
         const int b = ring[(first + i) % n];
-        const int away = -neighbourSide(g, f, a, b);
+        const int away = -neighbourSide(g, f, a, b, centreOnTie);
         const Vec pa = f.pos[a], pb = f.pos[b];
         const int k = static_cast<int>(run.size());
         // The arc away from the neighbours first; the other side and bows win only when less
@@ -171,7 +184,7 @@ int placedCount(const Ring& ring, const Frame& f) {
 }
 
 void layFrom(const Graph& g, const std::vector<Ring>& rings, const RingSystem& system,
-             const Ring& start, Frame& f) {
+             const Ring& start, bool centreOnTie, Frame& f) {
     placePolygon(start, f);
     std::vector<char> done(system.rings.size(), 0);
     for (;;) {
@@ -186,20 +199,18 @@ void layFrom(const Graph& g, const std::vector<Ring>& rings, const RingSystem& s
         if (bestCount == 1)
             placeSpiro(g, ring, f);
         else if (bestCount < static_cast<int>(ring.size()))
-            placeRuns(g, ring, f);
+            placeRuns(g, ring, f, centreOnTie);
     }
 }
 
-// Crowding plus how far the bonds of the system are from unit length.
+// Crowding and how far the bonds of the system are from unit length.
 double score(const Graph& g, const RingSystem& system, const Frame& f) {
     double stretch = 0;
     for (int a : system.atoms)
         for (int b : g.adj[a])
-            if (a < b && f.placed[b]) {
-                const double d = Length(f.pos[a] - f.pos[b]) - 1;
-                stretch += d * d;
-            }
-    return Crowding(g, f, system.atoms) + stretch;
+            if (a < b && f.placed[b]) stretch += bondStrain(Length(f.pos[a] - f.pos[b]));
+    // Atoms on top of each other are worse than bonds drawn long.
+    return 3 * Crowding(g, f, system.atoms) + stretch;
 }
 
 // The simple cycle that two rings make together without their shared bonds; empty when their
@@ -244,14 +255,17 @@ void LayRingSystem(const Graph& g, const std::vector<Ring>& rings, const RingSys
     std::vector<Ring> starts;
     for (int r : system.rings) starts.push_back(rings[r]);
     const size_t own = starts.size();
-    double best = 0;
+    double best = std::numeric_limits<double>::infinity();
     Frame bestFrame = frame;
-    for (size_t i = 0; i < starts.size(); ++i) {
-        Frame trial = frame;
-        layFrom(g, rings, system, starts[i], trial);
-        const double s = score(g, system, trial);
-        if (i == 0 || s < best - 1e-9) best = s, bestFrame = std::move(trial);
-        if (best < 1e-9) break;
+    for (size_t i = 0; i < starts.size() && best > 1e-9; ++i) {
+        // Either way of settling an even vote on a bow's side may be the less crowded one.
+        for (bool centreOnTie : {true, false}) {
+            Frame trial = frame;
+            layFrom(g, rings, system, starts[i], centreOnTie, trial);
+            const double s = score(g, system, trial);
+            if (s < best - 1e-9) best = s, bestFrame = std::move(trial);
+            if (best < 1e-9) break;
+        }
         // Only a system no ring of it lays out cleanly is tried from outlines.
         if (i + 1 == own)
             for (size_t p = 0; p < own; ++p)
