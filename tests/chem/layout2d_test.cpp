@@ -278,9 +278,14 @@ TEST(Layout2d, BondLengthOption) {
     }
 }
 
-// Tables the readers would refuse are still laid out whole: a bond entered at one atom only, an
-// atom with ten neighbours, the most atoms a table holds.
+// An empty table is left empty; tables the readers would refuse are still laid out whole: a bond
+// entered at one atom only, an atom with ten neighbours, the most atoms a table holds.
 TEST(Layout2d, UnusualTables) {
+    TCTab empty(nullptr);
+    const Layout2d::LayoutResult none = Compute2DCoords(empty);
+    EXPECT_EQ(none.parts, 0);
+    EXPECT_EQ(empty.GetNAtoms(), 0);
+
     auto oneSided = MakeCTab("C C C");
     oneSided->EnterConn(1, 2, 1);
     oneSided->EnterConn(3, 2, 1);
