@@ -4,12 +4,15 @@
 // notations), so that they can be drawn.
 //
 // Each connected part is laid out on its own and the parts are set side by side, left to right
-// in the order of their lowest atom numbers. Ring systems are built from regular polygons: fused
-// rings share an edge, spiro rings share an atom, and a bridged system is laid out around its
-// largest outline ring with the bridges inside; chains zig-zag at 120 degrees, substituents are
-// spread evenly around their atom, triple bonds and cumulated double bonds stay straight. Single
-// bonds outside rings are then flipped where that moves atoms apart. Coordinates follow the file
-// convention (y grows upwards, z = 0) with bonds of LayoutOptions::bondLength.
+// in the order of their lowest atom numbers, each turned so that its longest extent runs along
+// x. Ring systems are built from regular polygons: fused rings share an edge, spiro rings share
+// an atom, and a bridged system is laid out around the outline ring that leaves it least
+// crowded, its bridges drawn as shallow bows across (bonds there may be up to about half longer
+// or shorter than the rest). Chains zig-zag at 120 degrees, substituents are spread evenly around
+// their atom (four bonds as a cross), triple bonds and cumulated double bonds stay straight. The
+// far sides of bonds outside rings are then mirrored, or turned a little, where that moves atoms
+// apart. Coordinates follow the file convention (y grows upwards, z = 0) with bonds of
+// LayoutOptions::bondLength.
 //
 // The result depends only on the connections and bond types: the same table gives the same
 // coordinates. Nothing is raised and nothing printed.

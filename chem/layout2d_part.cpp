@@ -61,8 +61,9 @@ class PartLayout {
 
   private:
     // Directions for the unplaced neighbours of atom, the largest branch first. From an atom
-    // reached along one bond the largest branch carries the zig-zag on; the rest share the
-    // widest angle left.
+    // reached along one bond, one or two branches go off at 120 degrees, the largest trans to
+    // the atom before (the zig-zag); more share the widest free angle evenly (four bonds make a
+    // cross).
     std::vector<double> directions(int atom, int count) {
         std::vector<int> placed;
         for (int b : g_.adj[atom])

@@ -1,9 +1,11 @@
 // Ring systems from regular polygons: the first ring as a polygon, then ring after ring the one
 // with most atoms in place, its missing atoms on a circular arc between the placed ones (an arc
 // of equal chords, so a ring fused on one bond becomes a regular polygon too), a ring that
-// shares one atom (spiro) as a polygon in the widest free angle of that atom. Bridged systems
-// are tried from the outline rings that two rings make together as well, and the least crowded
-// layout is kept.
+// shares one atom (spiro) as a polygon in the widest free angle of that atom. Atoms between
+// placed ones that no arc can reach, or whose arc would lie on the ring's own atoms, go on a
+// shallow bow instead (the bridges of bridged systems). Every ring of the system is tried as the
+// first, and for bridged systems the outline rings that two rings make together as well; the
+// least crowded, least strained layout is kept.
 #include <algorithm>
 #include <limits>
 
