@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "chem/layout2d.h"
 #include "chem/molpicture.h"
 #include "platform/core/streams.h"
 #include "tools/qelchem/cli.h"
@@ -96,6 +97,7 @@ int RunDraw(const Args& args) {
     if (args.Operands().empty()) throw UsageError{"no file given"};
     qel::Molpicture::PictureOptions picture;
     picture.smooth = args.Has("--smooth");
+    const bool layout = args.Has("--layout");
     if (auto s = args.Value("--size")) sizeOf(*s, picture);
     picture.mode = modeOf(args.Value("--mode").value_or("hetero"));
     const ReadOptions options = ReadOptionsFrom(args);
@@ -121,13 +123,22 @@ int RunDraw(const Args& args) {
         const int fileNumber = files.size() > 1 ? static_cast<int>(f) + 1 : 0;
         walker.Walk(files[f], [&](const Record& r, Output& result) {
             if (single && drawn) return;  // one picture for one file name
-            if (std::string problem = qel::Molpicture::PictureProblem(r.tab, picture);
+            // The walker's table stays as read; a record without 2D coordinates is laid out
+            // in a copy.
+            qel::Cstruct::TCTab laidOut(nullptr);
+            const bool relay = layout && qel::Layout2d::NeedsLayout(r.tab);
+            if (relay) {
+                laidOut.CopyFrom(r.tab);
+                qel::Layout2d::Compute2DCoords(laidOut);
+            }
+            const qel::Cstruct::TCTab& tab = relay ? laidOut : r.tab;
+            if (std::string problem = qel::Molpicture::PictureProblem(tab, picture);
                 !problem.empty()) {
                 result.Skip(r, problem);
                 return;
             }
             std::unique_ptr<qel::Molpicture::StructurePicturer> picturer = picturers.Take();
-            const auto bitmap = picturer->Draw(r.tab, picture);
+            const auto bitmap = picturer->Draw(tab, picture);
             picturers.Give(std::move(picturer));
             const std::string target = single ? *out : (dir / fileNameOf(r, fileNumber)).string();
             try {

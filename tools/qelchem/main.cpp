@@ -107,7 +107,9 @@ const std::vector<Command>& Commands() {
             "  --mode M    skeleton, hetero (default), all or numbers: which atoms are "
             "labelled\n"
             "  --smooth    anti-aliased lines and labels, drawn three times larger and reduced\n"
-            "              (each side at most 2666 pixels)\n") +
+            "              (each side at most 2666 pixels)\n"
+            "  --layout    records without 2D coordinates (all at one point, or 3D) get a\n"
+            "              2D layout instead of being skipped\n") +
         kRecordHelp;
     static const std::vector<Command> commands = {
         {"info", "masses, formula and counts of every record", infoUsage.c_str(), RunInfo,
@@ -144,7 +146,8 @@ const std::vector<Command>& Commands() {
         {"convert", "write records as molfile, SD or /CONTAB", convertUsage.c_str(), RunConvert,
          kRecordFlags, join(kRecordOptions, {"--output", "--to"})},
         {"draw", "draw records as PNG pictures", drawUsage.c_str(), RunDraw,
-         join({"--smooth"}, kRecordFlags), join(kRecordOptions, {"--output", "--size", "--mode"})},
+         join({"--smooth", "--layout"}, kRecordFlags),
+         join(kRecordOptions, {"--output", "--size", "--mode"})},
         {"element",
          "data of one element, or the whole table",
          "usage: qelchem element SYMBOL|Z\n       qelchem element --table\n",
