@@ -3,6 +3,7 @@
 import glob
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 
@@ -10,6 +11,8 @@ from setuptools import Extension, setup
 from setuptools.command.build_ext import build_ext
 
 ROOT = pathlib.Path(__file__).resolve().parent
+# The version is set once, in the top CMakeLists.txt.
+VERSION = re.search(r"project\(Qel VERSION ([0-9.]+)", (ROOT / "CMakeLists.txt").read_text())[1]
 
 
 class CMakeBuild(build_ext):
@@ -37,4 +40,8 @@ class CMakeBuild(build_ext):
                 shutil.copy(os.path.realpath(library), target / name)
 
 
-setup(ext_modules=[Extension("qel._qel", sources=[])], cmdclass={"build_ext": CMakeBuild})
+setup(
+    version=VERSION,
+    ext_modules=[Extension("qel._qel", sources=[])],
+    cmdclass={"build_ext": CMakeBuild},
+)

@@ -19,6 +19,7 @@ import warnings
 
 from . import _qel
 from ._qel import Formula, Record, SearchUndecided
+from ._qel import __version__
 
 __all__ = [
     "Formula",

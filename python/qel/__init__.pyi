@@ -3,6 +3,8 @@ from typing import BinaryIO, Iterator, Literal, Mapping, Optional, Tuple, Union
 
 _Source = Union[str, bytes, PathLike, BinaryIO]
 
+__version__: str
+
 class RecordError(ValueError):
     source: str
     index: int

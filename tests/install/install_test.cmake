@@ -1,5 +1,8 @@
-# Installs the build into a fresh prefix, then builds and runs a consumer twice: through
-# find_package(Qel) and through pkg-config. Arguments: BUILD, SOURCE, WORK, CXX, FLAGS.
+# Installs the build into a fresh prefix, then builds and runs a consumer twice: with the
+# application CMakeLists.txt the README shows (taken from it, nothing added) and through
+# pkg-config. Then renders the gallery from a moved copy of the prefix while the checkout is
+# hidden, so that a path into the source tree compiled into the program would fail.
+# Arguments: BUILD, SOURCE (this folder), README, CHECKOUT, WORK, CXX, FLAGS.
 file(REMOVE_RECURSE ${WORK})
 set(prefix ${WORK}/prefix)
 
@@ -13,10 +16,18 @@ endfunction()
 
 run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix})
 
-run(${CMAKE_COMMAND} -S ${SOURCE}/consumer -B ${WORK}/consumer -DCMAKE_PREFIX_PATH=${prefix}
+# The README's application CMakeLists.txt: its cmake block that calls find_package(Qel).
+file(READ ${README} readme)
+string(REGEX MATCH "```cmake\n([^`]*find_package\\(Qel[^`]*)```" block "${readme}")
+if(NOT block)
+    message(FATAL_ERROR "${README} shows no cmake block with find_package(Qel")
+endif()
+file(WRITE ${WORK}/app/CMakeLists.txt "${CMAKE_MATCH_1}")
+file(COPY ${SOURCE}/consumer/main.cpp DESTINATION ${WORK}/app)
+run(${CMAKE_COMMAND} -S ${WORK}/app -B ${WORK}/app-build -DCMAKE_PREFIX_PATH=${prefix}
     -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${FLAGS}")
-run(${CMAKE_COMMAND} --build ${WORK}/consumer)
-run(${WORK}/consumer/consumer)
+run(${CMAKE_COMMAND} --build ${WORK}/app-build)
+run(${WORK}/app-build/app)
 message(STATUS "find_package: ${out}")
 
 file(GLOB_RECURSE pc_files ${prefix}/*/qel.pc)
@@ -32,3 +43,5 @@ separate_arguments(extra UNIX_COMMAND "${FLAGS}")
 run(${CXX} ${extra} ${SOURCE}/consumer/main.cpp -o ${WORK}/pc-consumer ${pc_flags})
 run(${WORK}/pc-consumer)
 message(STATUS "pkg-config: ${out}")
+
+include(${SOURCE}/moved_gallery.cmake)
