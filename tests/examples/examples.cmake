@@ -19,3 +19,12 @@ add_test(NAME example_meter_window
                  "-DARGS=--png;${qel_examples_out}/example-meter.png"
                  -DPNG=${qel_examples_out}/example-meter.png -DWIDTH=240 -DHEIGHT=200
                  -P ${CMAKE_CURRENT_LIST_DIR}/png_written.cmake)
+
+# On a virtual X display the meter opens as a real window (the program fails without a display)
+# and closes itself after a second.
+find_program(QEL_XVFB_RUN xvfb-run)
+if(X11_FOUND AND QEL_XVFB_RUN)
+    add_test(NAME example_meter_window_on_x
+             COMMAND ${QEL_XVFB_RUN} -a $<TARGET_FILE:meter_window> --seconds 1)
+    set_tests_properties(example_meter_window_on_x PROPERTIES TIMEOUT 60)
+endif()
