@@ -5,7 +5,7 @@ ASAN      ?= build-asan
 TSAN      ?= build-tsan
 CONFIGURE  = cmake -S . -G "Unix Makefiles" -DCMAKE_CXX_COMPILER_LAUNCHER=$(shell command -v ccache)
 
-.PHONY: test demo bootstrap build asan tsan format-check bench fuzz clean
+.PHONY: test demo bootstrap build asan tsan format-check bench fuzz docs clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -36,6 +36,11 @@ test: build asan tsan format-check
 
 demo: build
 	@scripts/demo $(BUILD)
+
+# The API reference in $(BUILD)/docs/html; fails on an undocumented name of the chemistry headers.
+docs: bootstrap
+	$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) --target docs
 
 bench: build
 	@scripts/bench $(BUILD)

@@ -9,6 +9,7 @@ import glob
 import hashlib
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -18,6 +19,8 @@ from setuptools import Extension, setup
 from setuptools.command.build_ext import build_ext
 
 ROOT = pathlib.Path(__file__).resolve().parent
+# The version is set once, in the top CMakeLists.txt.
+VERSION = re.search(r"project\(Qel VERSION ([0-9.]+)", (ROOT / "CMakeLists.txt").read_text())[1]
 
 
 def say(text):
@@ -84,4 +87,8 @@ class CMakeBuild(build_ext):
         say(f"native module and libraries copied to {target}")
 
 
-setup(ext_modules=[Extension("qel._qel", sources=[])], cmdclass={"build_ext": CMakeBuild})
+setup(
+    version=VERSION,
+    ext_modules=[Extension("qel._qel", sources=[])],
+    cmdclass={"build_ext": CMakeBuild},
+)

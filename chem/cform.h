@@ -26,16 +26,19 @@
 
 namespace qel::Cform {
 
+// Parts a formula holds at most.
 constexpr int32_t MaxFormParts = 20;
 
 // Plain data; callers fill it directly, so the field layout is part of the interface.
 struct TFormulaRec {
-    int32_t NumAtoms = 0;
-    PArray<uint8_t, 1, MaxFormParts> AtNum{};
-    PArray<uint8_t, 1, MaxFormParts> AtWgt{};
-    PArray<uint8_t, 1, MaxFormParts> AtCnt{};
+    int32_t NumAtoms = 0;                      // parts in use, 0..MaxFormParts
+    PArray<uint8_t, 1, MaxFormParts> AtNum{};  // atomic number of each part
+    PArray<uint8_t, 1, MaxFormParts> AtWgt{};  // mass number of each part
+    PArray<uint8_t, 1, MaxFormParts> AtCnt{};  // count of each part
 };
 
+// Which mass numbers the display shows: none, those that differ from the element's
+// nominal mass, or all.
 enum TIsotVisib : uint8_t { ivNone, ivSpecial, ivAlways };
 
 // How a bounded formula search ended: a hit, the end of the enumeration, or the work budget.
@@ -47,24 +50,36 @@ enum TSearchOutcome : uint8_t { soFound, soExhausted, soStopped };
 // on the left when right-aligned and on the right when left-aligned, however long it is.
 class TMolForm : public TGraphicControl {
   public:
+    // An empty formula, centred, black on the button face colour.
     explicit TMolForm(TComponent* AOwner);
 
+    // Published properties; each setter repaints when the value changes.
+    // Alignment: where the formula stands in the control.
     TAlignment GetAlignment() const { return FAlignment; }
     void SetAlignment(TAlignment value);
+    // The background, unless Transparent.
     TColor GetColorBkg() const { return FColorBkg; }
     void SetColorBkg(TColor value);
+    // The colour of the formula.
     TColor GetColorTxt() const { return FColorTxt; }
     void SetColorTxt(TColor value);
+    // Which mass numbers are shown (TIsotVisib).
     TIsotVisib GetIsotopeVis() const { return FIsotopeVis; }
     void SetIsotVis(TIsotVisib value);
+    // Shows the text as entered instead of the parts.
     bool GetShowAsText() const { return FShowAsText; }
     void SetShowAsText(bool value);
+    // Leaves the background unpainted, so the parent shows around the glyphs.
     bool GetTransparent() const { return FTransparent; }
     void SetTransparent(bool value);
+    // Writes hydrogen of mass 2 as D.
     bool GetUseDeuterium() const { return FUseDeuterium; }
     void SetUseDeuter(bool value);
+    // Draws the parts (or the text) and sets the height to follow the font.
     void Paint() override;
 
+    // The number of parts, and their atomic number, mass number and count by index 1..NumAtoms;
+    // getters give 0 outside it, setters then do nothing and take only values 0..255.
     int32_t GetNumAtoms() const { return FParts.NumAtoms; }
     void SetNumAtoms(int32_t n);  // 1..20, else ignored; the arrays are not touched
     int32_t GetAtNum(int32_t i) const;
@@ -74,8 +89,11 @@ class TMolForm : public TGraphicControl {
     void SetAtWgt(int32_t i, int32_t v);
     void SetAtCnt(int32_t i, int32_t v);
 
+    // Reads the formula from Text (as ScanMolFormula) and keeps Text for ShowAsText.
     void SetMolFormula(const std::string& Text);
+    // The formula as AsString(1) writes it.
     std::string GetMolFormula() const { return AsString(1); }
+    // The text last given to SetMolFormula.
     const std::string& GetFormulaText() const { return FFormulaText; }
     void ScanMolFormula(const std::string& Text);  // with brackets
     void ReadFromString(const std::string& Text);  // without brackets
@@ -93,12 +111,16 @@ class TMolForm : public TGraphicControl {
     // -2 either formula is empty.
     int32_t CompareTo(const TMolForm* Other) const;
 
+    // Average weight, monoisotopic mass and nominal mass of the formula.
     double ChemMolWgt() const;
     double ExactMolWgt() const;
     int32_t NominalMolWgt() const;
 
+    // Empties the formula and its text, and repaints.
     void Clear();
+    // Repaints.
     void ShowIt();
+    // Copies the formula and the display properties from or to another TMolForm.
     void Assign(TPersistent* Source) override;
     void AssignTo(TPersistent* Dest) override;
 
@@ -118,6 +140,7 @@ class TMolForm : public TGraphicControl {
     // rings plus double bonds (the nitrogen rule).
     TSearchOutcome FindFormulaBounded(bool Nominal, bool ValenceTest, bool EvenElectron,
                                       int64_t& Budget);
+    // The mass, tolerance and bounds of the search InitFindFormula set up.
     double GetTargetMass() const { return FTargetMass; }
     double GetMassTolerance() const { return FMassTolerance; }
     const TFormulaRec& GetMinFormula() const { return FMinFormula; }

@@ -29,11 +29,15 @@
 
 namespace qel::Chemgrph {
 
+// What labels the drawing shows: only charged atoms (skeleton), atoms other than uncharged
+// carbon, every atom, or atom numbers instead of symbols.
 enum TCGDispMode : uint8_t { dmSkeleton, dmHeteroOnly, dmAllAtoms, dmNumbers };
 
 // Sides of the clip boundary (this unit's own type).
 enum TDirection : uint8_t { diLeft, diTop, diRight, diBottom };
 
+// The mouse moved over the control: the atom closest to the pointer and its distance, in
+// structure coordinates, with the keys held and the pointer's structure coordinates.
 using TMoveOverStructEvent =
     std::function<void(TObject* Sender, int32_t ClosestAtom, double Dist, TShiftState Shift,
                        double rMousePosX, double rMousePosY)>;
@@ -46,8 +50,10 @@ constexpr uint32_t dwInverse = 0x20000000u;
 constexpr uint32_t dwItalic = 0x40000000u;
 constexpr uint32_t dwDefaultColor = 0x80000000u;
 
+// Draws the connection table it owns as a structure diagram fitted to the control.
 class TChemGraph : public TGraphicControl {
   public:
+    // An empty structure, drawn as a skeleton.
     explicit TChemGraph(TComponent* AOwner);
     ~TChemGraph() override;
 
@@ -59,6 +65,7 @@ class TChemGraph : public TGraphicControl {
     bool GetDrawAsIs() const { return FDrawAsIs; }
     void StructureHasChanged(TObject* Sender);
 
+    // The table the control owns and draws; a change to it repaints the control.
     Cstruct::TCTab* GetStructure() const { return FCTab.get(); }
 
     // Published properties; each setter repaints at once when the value changes.

@@ -20,8 +20,12 @@
 
 namespace qel::Crecords {
 
+// The record formats: told from the text (Detect), molfiles, SD files, and the clear-text
+// layouts /CONTAB and /CTABG.
 enum class RecordFormat : uint8_t { Detect, Mol, Sd, Contab, Ctabg };
 
+// A line longer than kMaxLineBytes is not text; a record beyond kMaxRecordBytes is passed
+// over.
 constexpr size_t kMaxLineBytes = size_t{1} << 20;
 constexpr size_t kMaxRecordBytes = size_t{16} << 20;
 constexpr size_t kChunk = 256 * 1024;  // bytes read from a stream at a time
@@ -48,7 +52,7 @@ std::string_view NameIn(RecordFormat format, std::string_view text);
 // How strictly a record is taken. Not strict: a molfile or SD record over 63 atoms only through
 // explicit hydrogens is read with those folded into their atoms' implicit counts.
 struct ReadRules {
-    bool strict = false;
+    bool strict = false;  // refuse over 63 atoms even when explicit hydrogens make it so
     // Every SD data item into extras; a reader that needs none saves copying them.
     bool dataItems = true;
 };
@@ -76,6 +80,7 @@ bool IsLongLineError(std::string_view readError);
 // Lines of a stretch by number, for records asked about in the order they come.
 class LineCursor {
   public:
+    // Starts at the first line of text; Reset starts again on another text.
     explicit LineCursor(std::string_view text) : text_(text) {}
     void Reset(std::string_view text);
     // The text of lines first .. end - 1 (1-based); first must not go back.
@@ -93,6 +98,7 @@ class LineCursor {
 // A stretch of the text in record order: whole records, a record too large to hold (passed
 // over), the line too long that ends the cutting, or the read error that ends it.
 struct Piece {
+    // What the stretch is; each kind is described above.
     enum Kind { Records, Oversized, LongLine, ReadError } kind = Records;
     std::string text;   // Records: the records; Oversized: its start; ReadError: the reason
     int64_t lines = 0;  // Oversized: its lines; LongLine: the lines before the long one
@@ -111,6 +117,7 @@ struct Piece {
 // from the text up to its first record's end.
 class Cutter {
   public:
+    // Cuts the text of a stream, or (without one) the text handed over with Feed and End.
     Cutter(TStream& in, RecordFormat format) : in_(&in), format_(format) {}
     explicit Cutter(RecordFormat format) : format_(format) {}
 
@@ -120,6 +127,7 @@ class Cutter {
     void SetFormat(RecordFormat format) { format_ = format; }
     // The format in use: the one given, or the one told once enough text has come.
     RecordFormat GetFormat() const { return format_; }
+    // Whether anything but blanks and line ends has come so far.
     bool AnyText() const { return anyText_; }
     // Why the stream could not be read to its end; empty when it could.
     const std::string& Error() const { return error_; }

@@ -19,6 +19,7 @@ namespace qel::Crecords {
 
 // A piece with the numbers it starts at; the format is the one the cutter used.
 struct NumberedPiece {
+    // The records as the cutter gave them, and the format they are in.
     Piece piece;
     RecordFormat format = RecordFormat::Detect;
     int64_t firstIndex = 1;  // the number of its first record, from 1
@@ -33,9 +34,11 @@ struct NumberedPiece {
 // no record after it is ever handed out, whichever thread reads what.
 class NumberingCutter {
   public:
+    // Cuts a stream, or the text handed over to GetCutter().
     NumberingCutter(TStream& in, RecordFormat format) : cutter_(in, format) {}
     explicit NumberingCutter(RecordFormat format) : cutter_(format) {}
 
+    // The cutter itself: for Feed and End, and the format it settled on.
     Cutter& GetCutter() { return cutter_; }
     // The next piece, as Cutter::Next gives it.
     bool Next(NumberedPiece& piece);
@@ -55,6 +58,7 @@ class NumberingCutter {
 
 // What became of one record of a piece, or what ends the text.
 struct Outcome {
+    // What became of the record.
     enum Kind : uint8_t {
         Read,      // the table and extras hold the record
         Refused,   // not read: name and reason say which and why
@@ -67,12 +71,14 @@ struct Outcome {
     std::string name;       // Refused: the record's name, possibly empty
     std::string reason;     // "atom count out of range", ...
 
+    // True for LongLine and ReadError: no record follows.
     bool EndsText() const { return kind == LongLine || kind == ReadError; }
 };
 
 // Reads the records of numbered pieces, one piece at a time; one reader per thread.
 class PieceReader {
   public:
+    // Reads with the rules given; Start hands it a piece.
     explicit PieceReader(const ReadRules& rules = {}) : rules_(rules) {}
 
     // The piece must stay until its last record is read.
@@ -99,11 +105,14 @@ class PieceReader {
 // Records of a text on one thread: read from a stream, or handed over with Feed and End.
 class RecordReader {
   public:
+    // Reads the records of a stream, or (without one) of the text handed over with Feed and
+    // End; a format left to Detect is told from the text.
     RecordReader(TStream& in, RecordFormat format, const ReadRules& rules = {})
         : cutter_(in, format), reader_(rules) {}
     explicit RecordReader(RecordFormat format, const ReadRules& rules = {})
         : cutter_(format), reader_(rules) {}
 
+    // Hands over the next bytes of the text, and its end.
     void Feed(std::string_view bytes) { cutter_.GetCutter().Feed(bytes); }
     void End() { cutter_.GetCutter().End(); }
     // The format in use, once it is known.

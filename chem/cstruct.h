@@ -32,6 +32,7 @@ constexpr int MaxRings = 100;    // rings of one ring list
 constexpr int NumPropRecs = 20;  // data items of one SD record
 constexpr int MinCharge = -15;   // formal charges the readers accept (the molfile property
 constexpr int MaxCharge = 15;    // lines' range)
+// The highest atomic number the tables know.
 constexpr uint8_t MaxAtNum = 103;
 // Bounds of the readers, far above any real record: characters of one line, and bytes one
 // reader call consumes.
@@ -83,11 +84,14 @@ enum CoordUnitType : uint8_t { cuUnknown, cuPixel, cuNanoM, cuPicoM, cuAngstrom 
 // One ring: its atoms in cyclic order, starting at the atom from which it was found.
 struct RingType {
     uint8_t NAtoms;  // at most 64
+    // Atom numbers, 1..NAtoms used.
     PArray<uint8_t, 1, 64> Atoms;
 };
 
+// A list of rings, as the ring searches fill it.
 struct RingListType {
     int32_t NRings;  // at most 100
+    // Rings 1..NRings used.
     PArray<RingType, 1, 100> Rings;
 };
 
@@ -97,6 +101,7 @@ bool RingInRingList(const RingType& ring, const RingListType& list);
 // A named numeric data item of an SD record; an empty name marks a free entry.
 struct TPropRec {
     std::string Name;  // at most 15 characters
+    // The item's value as a number.
     double Value;
 };
 
@@ -106,7 +111,9 @@ struct MolExtras {
     // A bond whose stereo field is not 0, as the bond block lists it (a is its first atom):
     // 1 wedge, 4 either, 6 hash; 3 on a double bond: cis or trans unknown.
     struct BondStereo {
-        uint8_t a = 0, b = 0, stereo = 0;
+        uint8_t a = 0;       // the first atom, as the bond block lists it
+        uint8_t b = 0;       // the second atom
+        uint8_t stereo = 0;  // the stereo field
     };
     std::vector<BondStereo> bondStereo;
     std::array<uint8_t, 64> parity{};   // the atom block's parity column, by atom number
@@ -182,8 +189,12 @@ enum TSubStrucOutcome : uint8_t { soNotFound, soFound, soUndecided };
 // two seconds (about 0.3 s on a 2026 server core).
 constexpr int64_t SubStrucStepBudget = 5000000;
 
+// A connection table: up to 63 atoms, each with its element, mass number, charge,
+// coordinates and up to 10 bonds, with the structure's name and CAS number. Setters that
+// change the table fire OnChange (through Changed) unless said otherwise.
 class TCTab : public TComponent {
   public:
+    // An empty table.
     explicit TCTab(TComponent* AOwner);
 
     // --- Whole table ------------------------------------------------------------------------
@@ -191,6 +202,8 @@ class TCTab : public TComponent {
     void CopyFrom(const TCTab& source);  // everything but the display words; fires
     void Changed();                      // calls OnChange when assigned
 
+    // The number of atoms, the structure's name, and the unit of the coordinates; these
+    // setters do not fire.
     int32_t GetNAtoms() const { return FNAtoms; }
     const std::string& GetStrucName() const { return FStrucName; }
     void SetStrucName(const std::string& value) { FStrucName = value; }
@@ -227,6 +240,7 @@ class TCTab : public TComponent {
 
     bool GetCoordsPresent() const;      // some coordinate is not 0
     void SetCoordsPresent(bool value);  // False zeroes every coordinate and fires
+    // The number of atoms of the element.
     int AtomCount(uint8_t atomicNumber) const;
 
     // --- Atoms and bonds --------------------------------------------------------------------
@@ -235,15 +249,22 @@ class TCTab : public TComponent {
     void EnterConn(int atom, int neighbour, int bondType);        // one direction of a bond
     bool MakeConnection(int atomA, int atomB, uint8_t bondType);  // type 0 removes the bond
     int CheckConnect(int atomA, int atomB) const;  // bond type A to B, 0 when not bonded
+    // Enters every bond at its second atom as well.
     void MakeSymmetricConnections();
+    // The bonds of the atom (its used connection slots); 0 outside 1..NAtoms.
     int GetNBonds(int atom) const;
+    // The most bonds an atom has; atom receives the first atom with that many (it is left
+    // unchanged when no atom has a bond).
     int MaxNBonds(int& atom) const;
 
     // --- Chemistry and geometry -------------------------------------------------------------
     int NrHAtoms(int atom) const;  // implicit and explicit hydrogens of the atom
+    // The hydrogens of all atoms, as NrHAtoms counts them.
     int CalcMissingH() const;
     bool CalcMolecularFormula(Cform::TFormulaRec& formula) const;  // False: above 20 parts
+    // The average molecular weight, with the hydrogens NrHAtoms counts.
     double CalcChemMolWeight() const;
+    // The mean of the atoms' coordinates; 0 for an empty table.
     void CalcMolCenter(double& x, double& y, double& z) const;
     // Bounding box and mean of X and Y; the result is the mean two-dimensional bond length.
     double CalcMolExtents(double& minX, double& minY, double& maxX, double& maxY, double& meanX,
@@ -417,6 +438,7 @@ class TCTab : public TComponent {
 // query table are not seen.
 class TSubStrucQuery {
   public:
+    // Takes what the search needs from query; later changes to query are not seen.
     explicit TSubStrucQuery(const TCTab& query);
     ~TSubStrucQuery();
     TSubStrucQuery(const TSubStrucQuery&) = delete;

@@ -17,14 +17,15 @@ namespace qel::Crecords {
 // (CalcMolecularFormula's order: C, H, N, O, S, P, halogens, then the rest).
 enum class FormulaOrder : uint8_t { Hill, Parts };
 
+// What FactsOf tells of a table.
 struct MolFacts {
-    bool hasFormula = false;  // false when the formula has more than 20 parts
-    std::string formula;      // "C2H6O", with the net charge: "C10H16N+"
-    double averageWeight = 0;
-    double exactMass = 0;  // 0 when a part is a nuclide the table does not know
-    int32_t nominalMass = 0;
-    int atoms = 0;
-    int bonds = 0;
+    bool hasFormula = false;   // false when the formula has more than 20 parts
+    std::string formula;       // "C2H6O", with the net charge: "C10H16N+"
+    double averageWeight = 0;  // average molecular weight
+    double exactMass = 0;      // 0 when a part is a nuclide the table does not know
+    int32_t nominalMass = 0;   // the sum of the parts' nominal masses
+    int atoms = 0;             // atoms of the table
+    int bonds = 0;             // each bond once
     // Size of the symmetric ring set: the shortest rings through every atom, so a cage can
     // count more rings than bonds - atoms + fragments.
     int rings = 0;
@@ -33,6 +34,7 @@ struct MolFacts {
 // Safe to call from several threads at once, each with its own table.
 MolFacts FactsOf(const Cstruct::TCTab& tab, FormulaOrder order = FormulaOrder::Hill);
 
+// What DescribeFormula tells of a formula record.
 struct FormulaFacts {
     std::string text;  // "C2H6O"; parts with the count 0 are left out
     // Every part weighed as its own nuclide; 0 when a part is a nuclide the table does not know
@@ -40,6 +42,7 @@ struct FormulaFacts {
     double exactMass = 0;
     int32_t nominalMass = 0;
 };
+// The text and masses of a formula record, with the net charge written after it.
 FormulaFacts DescribeFormula(const Cform::TFormulaRec& rec, int32_t netCharge = 0,
                              FormulaOrder order = FormulaOrder::Hill);
 // The parts TMolForm holds, as a record.

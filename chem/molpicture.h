@@ -25,8 +25,9 @@
 
 namespace qel::Molpicture {
 
-constexpr int32_t kPictureMargin = 10;
+constexpr int32_t kPictureMargin = 10;         // pixels left free around the drawing
 constexpr int32_t kPictureMaxBondLength = 40;  // pixels; small molecules are not blown up
+// The smallest and the largest side of a picture, in pixels.
 constexpr int32_t kPictureMinSide = 2 * kPictureMargin + 10;
 constexpr int32_t kPictureMaxSide = 8000;
 // A smooth picture is drawn this many times larger and reduced with a box filter.
@@ -35,10 +36,11 @@ constexpr int32_t kSmoothFactor = 3;
 // The refusal of a structure whose atoms all lie on one point.
 inline constexpr const char* kNo2DCoordinates = "no 2D coordinates";
 
+// The size and kind of a picture.
 struct PictureOptions {
-    int32_t width = 300;
-    int32_t height = 200;
-    Chemgrph::TCGDispMode mode = Chemgrph::dmHeteroOnly;
+    int32_t width = 300;                                  // pixels
+    int32_t height = 200;                                 // pixels
+    Chemgrph::TCGDispMode mode = Chemgrph::dmHeteroOnly;  // which atoms get labels
     // Exact: the structure display's own pixels. Smooth: anti-aliased lines and labels.
     bool smooth = false;
 };

@@ -40,12 +40,16 @@ Cform::TFormulaRec InHillOrder(const Cform::TFormulaRec& Formula);
 
 // Sum of the formal charges of the table's atoms.
 int32_t NetCharge(const Cstruct::TCTab& Tab);
+// What HillFormulaOf gives: the formula record in Hill order, the net charge and the text.
 struct THillFormula {
     bool Valid = false;  // false when the formula needs more than 20 parts
+    // The formula record, in Hill order.
     Cform::TFormulaRec Formula;
+    // The sum of the formal charges.
     int32_t NetCharge = 0;
     std::string Text;  // HillText of the two; empty when not valid
 };
+// The formula of a table in Hill order, with its net charge and text.
 THillFormula HillFormulaOf(const Cstruct::TCTab& Tab);
 
 // One element written as in a formula: "C", "Cl", "D" or a nuclide in brackets, "[13C]",
@@ -59,9 +63,12 @@ bool ReadElement(const std::string& Text, size_t& Pos, int32_t& AtNum, int32_t& 
 std::string AddSearchRange(Cform::TFormulaRec& Lower, Cform::TFormulaRec& Upper, int32_t AtNum,
                            int32_t MassNumber, int64_t Lo, int64_t Hi);
 
+// What ParseFormula gives.
 struct TParsedFormula {
+    // True when the whole text was read.
     bool Ok = false;
     Cform::TFormulaRec Formula;  // merged per nuclide, in Hill order
+    // The net charge written after the formula.
     int32_t Charge = 0;
     size_t ErrorPos = 0;  // 1-based position of the first character that could not be read
     std::string Error;    // what is wrong there

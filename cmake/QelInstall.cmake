@@ -20,6 +20,18 @@ foreach(program qelchem qelgallery)
     endif()
 endforeach()
 
+# The gallery's forms and the files they name, in the layout of tools/ so that the names relative
+# to a form (../../qelchem/data/demo.sdf) hold in both; the program finds them from where it lies.
+if(TARGET qelgallerycore)
+    set(qel_gallery_data ${CMAKE_INSTALL_DATADIR}/qel/qelgallery/forms)
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/tools/qelgallery/forms/ DESTINATION ${qel_gallery_data})
+    install(FILES ${PROJECT_SOURCE_DIR}/tools/qelchem/data/demo.sdf
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/qel/qelchem/data)
+    file(RELATIVE_PATH forms_from_bin /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${qel_gallery_data})
+    target_compile_definitions(qelgallerycore PRIVATE
+        QEL_GALLERY_INSTALLED_FORMS_FROM_BIN="${forms_from_bin}")
+endif()
+
 # The public headers, by the list in public_headers.txt.
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/public_headers.txt public_headers REGEX "^[a-z]")
 foreach(header ${public_headers})
@@ -27,6 +39,8 @@ foreach(header ${public_headers})
     install(FILES ${PROJECT_SOURCE_DIR}/${header}
             DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qel/${folder})
 endforeach()
+install(FILES ${PROJECT_BINARY_DIR}/include/qel/version.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qel/qel)
 
 install(EXPORT QelTargets NAMESPACE Qel:: DESTINATION ${qel_cmake_dir})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/QelConfig.cmake.in

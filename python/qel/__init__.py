@@ -20,6 +20,7 @@ import warnings
 
 from . import _qel
 from ._qel import Formula, Record, SearchUndecided
+from ._qel import __version__
 from ._tables import to_dataframe
 
 __all__ = [

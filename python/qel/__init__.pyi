@@ -6,6 +6,8 @@ _Source = Union[str, bytes, PathLike, BinaryIO]
 _Format = Literal["auto", "sd", "sdf", "mol", "contab", "ctabg"]
 _Errors = Literal["warn", "ignore", "raise"]
 
+__version__: str
+
 class RecordError(ValueError):
     source: str
     index: int

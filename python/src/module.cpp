@@ -2,6 +2,7 @@
 #include <pybind11/pybind11.h>
 
 #include "python/src/bindings.h"
+#include "qel/version.h"
 
 namespace qelpy {
 
@@ -42,6 +43,7 @@ void SetPythonError() {
 
 PYBIND11_MODULE(_qel, m) {
     m.doc() = "Native chemistry of the qel package; use the qel module itself.";
+    m.attr("__version__") = QEL_VERSION_STRING;
     qelpy::BindRecords(m);
     qelpy::BindFormulas(m);
 }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "qel/version.h"
+
 namespace qelchem {
 
 namespace {
@@ -60,6 +62,8 @@ std::optional<std::string> Args::Value(const std::string& name) const {
         if (it->first == name) return it->second;
     return std::nullopt;
 }
+
+std::string VersionLine() { return std::string("qelchem ") + QEL_VERSION_STRING; }
 
 int64_t ParseInteger(const std::string& text, const std::string& what) {
     char* end = nullptr;

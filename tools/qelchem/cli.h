@@ -45,6 +45,9 @@ struct OutputError {
 int64_t ParseInteger(const std::string& text, const std::string& what);
 double ParseNumber(const std::string& text, const std::string& what);
 
+// "qelchem <version>", the answer to --version.
+std::string VersionLine();
+
 // Messages on stderr, prefixed with the program name.
 void Warn(const std::string& message);
 

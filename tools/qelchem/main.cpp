@@ -38,7 +38,10 @@ const std::string kRecordHelp = std::string(kRecordOptionHelp) + kExitHelp;
 void printOverview() {
     Print("usage: qelchem COMMAND [OPTIONS] ARGS...\n\ncommands:\n");
     for (const Command& c : Commands()) Print("  %-10s %s\n", c.name, c.summary);
-    Print("\n'qelchem COMMAND --help' describes one command.\n%s", kExitHelp);
+    Print(
+        "\n'qelchem COMMAND --help' describes one command; 'qelchem --version' names the "
+        "version.\n%s",
+        kExitHelp);
 }
 
 }  // namespace
@@ -173,6 +176,10 @@ int dispatch(const std::vector<std::string>& all) {
     if (all.empty() || all[0] == "--help" || all[0] == "-h" || all[0] == "help") {
         printOverview();
         return all.empty() ? kExitFailure : kExitOk;
+    }
+    if (all[0] == "--version") {
+        Print("%s\n", VersionLine().c_str());
+        return kExitOk;
     }
     for (const Command& c : Commands()) {
         if (all[0] != c.name) continue;

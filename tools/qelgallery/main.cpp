@@ -9,8 +9,10 @@
 #include "platform/backend/backend.h"
 #include "platform/core/formfile.h"
 #include "platform/core/numbers.h"
+#include "qel/version.h"
 #include "tools/qelgallery/gallery.h"
 #include "tools/qelgallery/live_layout.h"
+#include "tools/qelgallery/shipped_forms.h"
 #ifdef QEL_HAVE_X11
 #include "platform/backend/x11/x11.h"
 #include "platform/graphics/graphics.h"
@@ -31,6 +33,7 @@ constexpr const char* kUsage =
     "  --live       real windows on the X display; they answer mouse and keyboard\n"
     "  --seconds S  with --live: close the windows after S seconds\n"
     "  --screenshot DIR  with --live --seconds: save the windows as the display shows them\n"
+    "  --version    print the version\n"
     "Without FORM arguments the shipped forms are used.\n";
 
 struct Options {
@@ -235,14 +238,18 @@ int run(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--help") {
-            std::printf("%s", kUsage);
+            std::printf("%sshipped forms: %s\n", kUsage,
+                        ShippedFormsDir(RunningProgramPath()).c_str());
+            return 0;
+        } else if (std::string(argv[i]) == "--version") {
+            std::printf("qelgallery %s\n", QEL_VERSION_STRING);
             return 0;
         }
     if (!parseArgs(argc, argv, o)) {
         std::fprintf(stderr, "%s", kUsage);
         return 1;
     }
-    if (o.forms.empty()) o.forms.push_back(QEL_GALLERY_FORMS_DIR);
+    if (o.forms.empty()) o.forms.push_back(ShippedFormsDir(RunningProgramPath()));
     const std::vector<std::string> paths = expandForms(o.forms);
     if (paths.empty()) {
         std::fprintf(stderr, "qelgallery: no form descriptions found\n");
