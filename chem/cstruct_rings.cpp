@@ -149,6 +149,8 @@ class ShortestRingSearch {
     }
 
     uint64_t Mask(int ring) const { return masks_[ring]; }
+    // Whether shortest rings were left out because the list was full.
+    bool Cut() const { return cut_; }
 
   private:
     // Breadth-first distances from the start, and the atoms of the shortest simple cycle through
@@ -245,7 +247,11 @@ class ShortestRingSearch {
         if (len_ < best_) {
             best_ = len_;
             out_.NRings = 0;
-        } else if (maskInList(mask, masks_, out_.NRings) || out_.NRings >= MaxRings) {
+            cut_ = false;
+        } else if (maskInList(mask, masks_, out_.NRings)) {
+            return;
+        } else if (out_.NRings >= MaxRings) {
+            cut_ = true;
             return;
         }
         RingType& ring = out_.Rings[++out_.NRings];
@@ -260,11 +266,30 @@ class ShortestRingSearch {
     RingListType& out_;
     int best_ = MaxRingSize;
     int len_ = 0;
+    bool cut_ = false;
     uint8_t flag_[kNodes];
     uint8_t dist_[kNodes];
     uint8_t path_[256];
     uint64_t masks_[MaxRings + 1];
 };
+
+// Marks start and the atoms joined to it through atoms of two bonds: every cycle through one of
+// them runs through all, so they share their shortest rings. An atom of two bonds merely lying on
+// a ring found from elsewhere may have further shortest rings (the bridges of a cage), so it is
+// not marked.
+void finishChain(const RingGraph& g, int start, bool* finished) {
+    finished[start] = true;
+    if (!g.symmetric || g.deg[start] != 2) return;
+    for (int k = 0; k < 2; ++k) {
+        int prev = start, at = g.adj[start][k];
+        while (at != start && g.deg[at] == 2 && !finished[at]) {
+            finished[at] = true;
+            const int next = g.adj[at][0] == prev ? g.adj[at][1] : g.adj[at][0];
+            prev = at;
+            at = next;
+        }
+    }
+}
 
 }  // namespace
 
@@ -282,7 +307,13 @@ int TCTab::FindShortestRings(uint16_t startAtom, RingListType& rings) {
 }
 
 int TCTab::FindSSSR(RingListType& rings) {
+    bool cut = false;
+    return FindSSSR(rings, cut);
+}
+
+int TCTab::FindSSSR(RingListType& rings, bool& cut) {
     rings.NRings = 0;
+    cut = false;
     if (FNAtoms == 0) return 0;
     for (int i = 1; i <= FNAtoms; ++i) FAtoms[i].AtFlag = 0;
     RingGraph g;
@@ -294,17 +325,18 @@ int TCTab::FindSSSR(RingListType& rings) {
         if (finished[a]) continue;
         ShortestRingSearch search(g, a, work);
         search.Run();
-        for (int r = 1; r <= work.NRings && rings.NRings < MaxRings; ++r) {
+        cut = cut || search.Cut();
+        for (int r = 1; r <= work.NRings; ++r) {
             if (maskInList(search.Mask(r), masks, rings.NRings)) continue;
+            if (rings.NRings == MaxRings) {
+                cut = true;
+                break;
+            }
             const RingType& ring = work.Rings[r];
             rings.Rings[++rings.NRings] = ring;
             masks[rings.NRings] = search.Mask(r);
-            // Atoms with three or more bonds may lie on further rings, so they are searched again.
-            for (int i = 1; i <= ring.NAtoms; ++i) {
-                const int a = ring.Atoms[i];
-                if (a > FNAtoms || entries::UsedSlots(FAtoms[a]) <= 2) finished[a] = true;
-            }
         }
+        finishChain(g, a, finished);
     }
     return rings.NRings;
 }
