@@ -255,8 +255,9 @@ class TCTab : public TComponent {
     // None of these fires.
     int FindShortestRings(uint16_t startAtom, RingListType& rings);
     // The ring set: the shortest rings through every atom, each once by its atom set; a cage can
-    // have more of them than bonds - atoms + 1. Every atom on a cycle is searched except those
-    // joined through atoms of two bonds to an atom searched already, which share its rings.
+    // have more of them than bonds - atoms + 1. Every atom on a cycle is searched except the
+    // atoms of two bonds in a row from a searched atom along one of its rings, whose shortest
+    // rings all pass that atom.
     // (Skipping every two-bond atom of a ring once found leaves out the rings that are shortest
     // only through such atoms: the third bridge of a bicyclo[2.2.2] cage, the six-membered
     // ring around two fused three-membered rings.)

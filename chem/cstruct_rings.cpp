@@ -273,20 +273,24 @@ class ShortestRingSearch {
     uint64_t masks_[MaxRings + 1];
 };
 
-// Marks start and the atoms joined to it through atoms of two bonds: every cycle through one of
-// them runs through all, so they share their shortest rings. An atom of two bonds merely lying on
-// a ring found from elsewhere may have further shortest rings (the bridges of a cage), so it is
-// not marked.
-void finishChain(const RingGraph& g, int start, bool* finished) {
+// Marks the atoms whose shortest rings the search from start has all found: start itself and,
+// along each ring found, the atoms of two bonds in a row from start on. Every cycle through such a
+// run of atoms passes start, so none is shorter than the rings found, and those of the same
+// length are rings through start. An atom of two bonds merely lying on a ring found from elsewhere
+// may have further shortest rings (the third bridge of a cage), so it is not marked.
+void finishRuns(const RingGraph& g, int start, const RingListType& found, bool* finished) {
     finished[start] = true;
-    if (!g.symmetric || g.deg[start] != 2) return;
-    for (int k = 0; k < 2; ++k) {
-        int prev = start, at = g.adj[start][k];
-        while (at != start && g.deg[at] == 2 && !finished[at]) {
-            finished[at] = true;
-            const int next = g.adj[at][0] == prev ? g.adj[at][1] : g.adj[at][0];
-            prev = at;
-            at = next;
+    if (!g.symmetric) return;
+    for (int r = 1; r <= found.NRings; ++r) {
+        const RingType& ring = found.Rings[r];
+        for (const int first : {ring.Atoms[2], ring.Atoms[ring.NAtoms]}) {
+            int prev = start, at = first;
+            while (g.deg[at] == 2 && !finished[at]) {
+                finished[at] = true;
+                const int next = g.adj[at][0] == prev ? g.adj[at][1] : g.adj[at][0];
+                prev = at;
+                at = next;
+            }
         }
     }
 }
@@ -336,7 +340,7 @@ int TCTab::FindSSSR(RingListType& rings, bool& cut) {
             rings.Rings[++rings.NRings] = ring;
             masks[rings.NRings] = search.Mask(r);
         }
-        finishChain(g, a, finished);
+        finishRuns(g, a, work, finished);
     }
     return rings.NRings;
 }
