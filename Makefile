@@ -5,7 +5,7 @@ ASAN      ?= build-asan
 TSAN      ?= build-tsan
 CONFIGURE  = cmake -S . -G "Unix Makefiles" -DCMAKE_CXX_COMPILER_LAUNCHER=$(shell command -v ccache)
 
-.PHONY: test demo bootstrap build asan tsan format-check bench fuzz docs clean
+.PHONY: test demo bootstrap build asan tsan format-check bench fuzz fuzz-check docs clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -29,7 +29,7 @@ tsan: bootstrap
 format-check:
 	@scripts/check-format
 
-test: build asan tsan format-check
+test: build asan tsan format-check fuzz-check
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
@@ -48,5 +48,10 @@ bench: build
 fuzz: bootstrap
 	@scripts/fuzz
 
+# Every fuzz target compiled with clang and linked with libFuzzer, each run once over its corpus
+# (no fuzzing), so that a construct only gcc accepts cannot break fuzzing unnoticed.
+fuzz-check: bootstrap
+	@scripts/fuzz replay
+
 clean:
-	rm -rf $(BUILD) $(ASAN) $(TSAN) build-fuzz out
+	rm -rf $(BUILD) $(ASAN) $(TSAN) build-fuzz build-fuzz-check out

@@ -275,6 +275,16 @@ class TCTab : public TComponent {
     // --- Rings and attributes ---------------------------------------------------------------
     // None of these fires.
     int FindShortestRings(uint16_t startAtom, RingListType& rings);
+    // The ring set: the shortest rings through every atom, each once by its atom set; a cage can
+    // have more of them than bonds - atoms + 1. Every atom on a cycle is searched except the
+    // atoms of two bonds in a row from a searched atom along one of its rings, whose shortest
+    // rings all pass that atom.
+    // (Skipping every two-bond atom of a ring once found leaves out the rings that are shortest
+    // only through such atoms: the third bridge of a bicyclo[2.2.2] cage, the six-membered
+    // ring around two fused three-membered rings.)
+    // The list holds at most MaxRings rings; cut is set when the set has more (the list then
+    // holds the first MaxRings found, and its count means "at least MaxRings").
+    int FindSSSR(RingListType& rings, bool& cut);
     int FindSSSR(RingListType& rings);
     int RingsInMolecule() const;  // bonds - atoms + 1
     int CalcAttributes();         // fills every Attrib; gives the size of the ring set

@@ -26,35 +26,37 @@ struct __attribute__((visibility("hidden"))) RawBounds {
 };
 
 // Lines every MDL reader tells apart.
-namespace __attribute__((visibility("hidden"))) mdl {
-    // The bond count of a counts line has three columns.
-    constexpr int kMaxBondLines = 999;
-    // A line that begins with "$$$$" (after blanks) ends an SD record.
-    bool IsRecordEnd(std::string_view line);
-    // The property block and the record end, which no atom or bond line can be.
-    inline bool EndsBlock(std::string_view line) {
-        if (line.empty() || (line[0] != 'M' && line[0] != '$')) return false;
-        return line.starts_with("M  ") || line.starts_with("$$$$");
-    }
-    // The counts line of a molfile header, by its two counts and its version mark.
-    bool IsCountsLine(std::string_view line);
-    // The name of an SD data header ("> <NAME>", also with text around it); empty otherwise.
-    std::string_view DataFieldName(std::string_view line);
-    std::string AtomCountError(int n, std::string_view countsLine);
-    std::string AtomText(int atom);
-    // The atomic number of an atom-block symbol, deuterium and tritium as hydrogen; 0 for none.
-    int ElementOf(std::string_view symbol);
-    inline bool HasControlByte(std::string_view symbol) {
-        for (const char c : symbol)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
-        return false;
-    }
-    // The (atom, value) entries of an "M  CHG", "M  ISO" or "M  RAD" line; gives their number.
-    int PropertyEntries(std::string_view line, int32_t(&entries)[8][2]);
-    // A counts line that announces the V3000 layout.
-    bool IsV3000(std::string_view countsLine);
-    std::string BondText(int a, int b);
+#pragma GCC visibility push(hidden)
+namespace mdl {
+// The bond count of a counts line has three columns.
+constexpr int kMaxBondLines = 999;
+// A line that begins with "$$$$" (after blanks) ends an SD record.
+bool IsRecordEnd(std::string_view line);
+// The property block and the record end, which no atom or bond line can be.
+inline bool EndsBlock(std::string_view line) {
+    if (line.empty() || (line[0] != 'M' && line[0] != '$')) return false;
+    return line.starts_with("M  ") || line.starts_with("$$$$");
+}
+// The counts line of a molfile header, by its two counts and its version mark.
+bool IsCountsLine(std::string_view line);
+// The name of an SD data header ("> <NAME>", also with text around it); empty otherwise.
+std::string_view DataFieldName(std::string_view line);
+std::string AtomCountError(int n, std::string_view countsLine);
+std::string AtomText(int atom);
+// The atomic number of an atom-block symbol, deuterium and tritium as hydrogen; 0 for none.
+int ElementOf(std::string_view symbol);
+inline bool HasControlByte(std::string_view symbol) {
+    for (const char c : symbol)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+    return false;
+}
+// The (atom, value) entries of an "M  CHG", "M  ISO" or "M  RAD" line; gives their number.
+int PropertyEntries(std::string_view line, int32_t (&entries)[8][2]);
+// A counts line that announces the V3000 layout.
+bool IsV3000(std::string_view countsLine);
+std::string BondText(int a, int b);
 }  // namespace mdl
+#pragma GCC visibility pop
 
 class __attribute__((visibility("hidden"))) TableReader {
   public:

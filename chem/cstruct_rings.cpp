@@ -149,6 +149,8 @@ class ShortestRingSearch {
     }
 
     uint64_t Mask(int ring) const { return masks_[ring]; }
+    // Whether shortest rings were left out because the list was full.
+    bool Cut() const { return cut_; }
 
   private:
     // Breadth-first distances from the start, and the atoms of the shortest simple cycle through
@@ -245,7 +247,11 @@ class ShortestRingSearch {
         if (len_ < best_) {
             best_ = len_;
             out_.NRings = 0;
-        } else if (maskInList(mask, masks_, out_.NRings) || out_.NRings >= MaxRings) {
+            cut_ = false;
+        } else if (maskInList(mask, masks_, out_.NRings)) {
+            return;
+        } else if (out_.NRings >= MaxRings) {
+            cut_ = true;
             return;
         }
         RingType& ring = out_.Rings[++out_.NRings];
@@ -260,11 +266,34 @@ class ShortestRingSearch {
     RingListType& out_;
     int best_ = MaxRingSize;
     int len_ = 0;
+    bool cut_ = false;
     uint8_t flag_[kNodes];
     uint8_t dist_[kNodes];
     uint8_t path_[256];
     uint64_t masks_[MaxRings + 1];
 };
+
+// Marks the atoms whose shortest rings the search from start has all found: start itself and,
+// along each ring found, the atoms of two bonds in a row from start on. Every cycle through such a
+// run of atoms passes start, so none is shorter than the rings found, and those of the same
+// length are rings through start. An atom of two bonds merely lying on a ring found from elsewhere
+// may have further shortest rings (the third bridge of a cage), so it is not marked.
+void finishRuns(const RingGraph& g, int start, const RingListType& found, bool* finished) {
+    finished[start] = true;
+    if (!g.symmetric) return;
+    for (int r = 1; r <= found.NRings; ++r) {
+        const RingType& ring = found.Rings[r];
+        for (const int first : {ring.Atoms[2], ring.Atoms[ring.NAtoms]}) {
+            int prev = start, at = first;
+            while (g.deg[at] == 2 && !finished[at]) {
+                finished[at] = true;
+                const int next = g.adj[at][0] == prev ? g.adj[at][1] : g.adj[at][0];
+                prev = at;
+                at = next;
+            }
+        }
+    }
+}
 
 }  // namespace
 
@@ -282,7 +311,13 @@ int TCTab::FindShortestRings(uint16_t startAtom, RingListType& rings) {
 }
 
 int TCTab::FindSSSR(RingListType& rings) {
+    bool cut = false;
+    return FindSSSR(rings, cut);
+}
+
+int TCTab::FindSSSR(RingListType& rings, bool& cut) {
     rings.NRings = 0;
+    cut = false;
     if (FNAtoms == 0) return 0;
     for (int i = 1; i <= FNAtoms; ++i) FAtoms[i].AtFlag = 0;
     RingGraph g;
@@ -294,17 +329,18 @@ int TCTab::FindSSSR(RingListType& rings) {
         if (finished[a]) continue;
         ShortestRingSearch search(g, a, work);
         search.Run();
-        for (int r = 1; r <= work.NRings && rings.NRings < MaxRings; ++r) {
+        cut = cut || search.Cut();
+        for (int r = 1; r <= work.NRings; ++r) {
             if (maskInList(search.Mask(r), masks, rings.NRings)) continue;
+            if (rings.NRings == MaxRings) {
+                cut = true;
+                break;
+            }
             const RingType& ring = work.Rings[r];
             rings.Rings[++rings.NRings] = ring;
             masks[rings.NRings] = search.Mask(r);
-            // Atoms with three or more bonds may lie on further rings, so they are searched again.
-            for (int i = 1; i <= ring.NAtoms; ++i) {
-                const int a = ring.Atoms[i];
-                if (a > FNAtoms || entries::UsedSlots(FAtoms[a]) <= 2) finished[a] = true;
-            }
         }
+        finishRuns(g, a, work, finished);
     }
     return rings.NRings;
 }

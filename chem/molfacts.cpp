@@ -56,7 +56,7 @@ MolFacts FactsOf(const TCTab& tab, FormulaOrder order) {
     thread_local const auto rings = std::make_unique<Cstruct::RingListType>();
     thread_local TCTab copy(nullptr);
     copy.CopyFrom(tab);
-    f.rings = copy.FindSSSR(*rings);
+    f.rings = copy.FindSSSR(*rings, f.ringsCut);
     f.averageWeight = tab.CalcChemMolWeight();
     Cform::TFormulaRec rec;
     f.hasFormula = tab.CalcMolecularFormula(rec);

@@ -29,6 +29,7 @@ struct MolFacts {
     // Size of the symmetric ring set: the shortest rings through every atom, so a cage can
     // count more rings than bonds - atoms + fragments.
     int rings = 0;
+    bool ringsCut = false;  // the set has more than Cstruct::MaxRings rings; rings counts those
 };
 
 // Safe to call from several threads at once, each with its own table.

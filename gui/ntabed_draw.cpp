@@ -62,7 +62,7 @@ void TNTabEd::drawTopLeft(TCanvas& c, const TRect& r, bool comment) {
 
 void TNTabEd::DrawCell(int32_t ACol, int32_t ARow, const TRect& ARect, TGridDrawState AState) {
     TCanvas& c = *GetCanvas();
-    const TRect t(ARect.Left + 3, ARect.Top + 2, ARect.Right - 3, ARect.Bottom);
+    const TRect t = Rect(ARect.Left + 3, ARect.Top + 2, ARect.Right - 3, ARect.Bottom);
     const int32_t k = FAttColShown, m = FAttRowShown;
     const TGridRect sel = GetSelection();
     if (ACol > k && ARow > m) {

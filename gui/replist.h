@@ -42,9 +42,13 @@
 //   equal after trimming blanks, without regard to case; an empty DataID picks the first list.
 // - numcols and numrows come first (1..16384 columns and at most 2^24 cells). colname,
 //   checkedcolumn, columnformat and cell address a column (and row) from 1 inside those counts;
-//   cells are given in display order and only when not empty; a check-box column's cells carry
-//   their mark, and its checkedcolumn comes before them. align is left, right or center. Elements
-//   not named here are skipped with their content.
+//   cells are given in display order and only when not empty, a row without text as an empty
+//   cell of column 1; a check-box column's cells carry their mark, and its checkedcolumn comes
+//   before them. align is left, right or center. Elements not named here are skipped with their
+//   content.
+// - numrows only bounds the rows cells may address: the list gets the rows up to the last one a
+//   cell addresses, stored as they are read. A file may claim 65,536 cells (rows times columns)
+//   plus 64 for each of its bytes read up to that cell; a cell beyond raises EQELRepListError.
 // - Texts are Windows-1252 in the list and UTF-8 in the file. The control characters that XML
 //   cannot carry (0x00-0x08, 0x0B, 0x0C, 0x0E-0x1F) are written as the private-use characters
 //   U+E000 + code; tab, line feed and carriage return as character references, so every byte

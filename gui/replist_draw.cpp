@@ -117,7 +117,7 @@ void TReportListView::DrawCell(int32_t ACol, int32_t ARow, const TRect& ARect,
         DrawHeaderCell(ACol, ARect);
     else if (FNrRows > 0)
         DrawDataCell(ACol, ARow, ARect);
-    const TRect text(ARect.Left + 3, ARect.Top + 2, ARect.Right - 3, ARect.Bottom);
+    const TRect text = Rect(ARect.Left + 3, ARect.Top + 2, ARect.Right - 3, ARect.Bottom);
     TCustomDrawGrid::DrawCell(ACol, ARow, text, AState);
 }
 
@@ -171,7 +171,7 @@ void TReportListView::DrawDataCell(int32_t ACol, int32_t ARow, const TRect& ARec
     if (!GetOptions().Contains(goHorzLine)) ++fill.Bottom;
     c.Rectangle(fill);
 
-    TRect t(ARect.Left + 3, ARect.Top + 2, ARect.Right - 3, ARect.Bottom);
+    TRect t = Rect(ARect.Left + 3, ARect.Top + 2, ARect.Right - 3, ARect.Bottom);
     bool checked = false;
     if (column.checked) {
         t.Left += kCheckBoxOffset;
@@ -215,7 +215,7 @@ void TReportListView::DrawHeaderCell(int32_t ACol, const TRect& ARect) {
         w = c.TextWidth(text);
     }
     w += ItalicExtra();
-    const TRect t(ARect.Left + 3, ARect.Top + 2, ARect.Right - 3, ARect.Bottom);
+    const TRect t = Rect(ARect.Left + 3, ARect.Top + 2, ARect.Right - 3, ARect.Bottom);
     const TAlignment alignment = GetColAlignment(col);
     int32_t x = t.Left, d = w + 9;
     if (alignment == taRightJustify) x = t.Right - w, d = (t.Right - t.Left) - w - 9;

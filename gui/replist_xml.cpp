@@ -21,9 +21,12 @@ namespace {
 constexpr int32_t kMaxXmlColumns = 16384;
 constexpr size_t kChunk = 1 << 20;
 constexpr size_t kMaxElementText = 1 << 20;
-// Cells are allocated when the counts are read, so the counts are bounded by what a list may
-// sensibly hold rather than by what a file claims.
 constexpr int64_t kMaxXmlCells = int64_t{1} << 24;
+// Rows are stored as cells address them, and the storage a file may claim grows with its size,
+// so a short file cannot make the list allocate millions of empty rows: a list written here costs
+// well over a byte per cell even when its rows are empty.
+constexpr int64_t kFreeCells = int64_t{1} << 16;
+constexpr int64_t kCellsPerByte = 64;
 constexpr uint32_t kControlBase = 0xE000;  // private-use stand-ins of C0 control characters
 
 // Unicode of the Windows-1252 bytes 0x80..0x9F; the five unassigned bytes keep their C1 code.
@@ -290,14 +293,21 @@ class XmlReader {
         } else if (skip_ > 0) {
             --skip_;
         } else if (where_ == Where::InList && depth_ == listDepth_) {
-            if (content_.cols < 0 || content_.rows < 0) stop("the list lacks numcols or numrows");
-            where_ = Where::After;
-            done_ = true;
+            finishList();
         } else if (where_ == Where::InList && element_ != xmlInvalid) {
             finishElement();
             element_ = xmlInvalid;
         }
         --depth_;
+    }
+
+    void finishList() {
+        if (content_.cols < 0 || content_.rows < 0)
+            return stop("the list lacks numcols or numrows");
+        content_.rows = rowsHeld_;
+        resizeRows(std::max<int64_t>(rowsHeld_, 1));
+        where_ = Where::After;
+        done_ = true;
     }
 
     static TRepListXmlTag tagOf(const char* name) {
@@ -316,6 +326,7 @@ class XmlReader {
         if (element_ == xmlCell) {
             row_ = parseCount(attr(attrs, "row") ? attr(attrs, "row") : "");
             if (row_ < 1 || row_ > content_.rows) return stop("row outside 1..numrows");
+            holdRow();
         }
         if (element_ == xmlColName) readFlags(attrs);
     }
@@ -386,10 +397,27 @@ class XmlReader {
         content_.data = std::make_unique<Dstruct::TStringArray>();
         content_.data->SetAllocRowsBy(10);
         content_.data->SetMaxLength(detail::kMaxStoredLength);
-        content_.data->Resize(static_cast<int32_t>(content_.cols),
-                              static_cast<int32_t>(std::max<int64_t>(content_.rows, 1)));
+        resizeRows(1);
         for (int32_t c = 1; c <= content_.cols; ++c)
             content_.columns.push_back(ListContent::NewColumn(c));
+    }
+
+    // The list has the rows up to the last one a cell addresses, as far as the bytes read so far
+    // pay for their cells; storage grows by doubling so that rows given one by one cost no more.
+    void holdRow() {
+        if (row_ <= rowsHeld_) return;
+        const int64_t paid = kFreeCells + kCellsPerByte * XML_GetCurrentByteIndex(parser_);
+        const int64_t affordable = paid / content_.cols;
+        if (row_ > affordable)
+            return stop("row " + std::to_string(row_) + " needs more cells than the file holds");
+        rowsHeld_ = row_;
+        if (rowsHeld_ > rowsStored_)
+            resizeRows(std::min({std::max(rowsHeld_, 2 * rowsStored_), affordable, content_.rows}));
+    }
+
+    void resizeRows(int64_t rows) {
+        content_.data->Resize(static_cast<int32_t>(content_.cols), static_cast<int32_t>(rows));
+        rowsStored_ = rows;
     }
 
     std::string wanted_;
@@ -401,6 +429,7 @@ class XmlReader {
     int depth_ = 0, listDepth_ = 0, skip_ = 0;
     TRepListXmlTag element_ = xmlInvalid;
     int64_t col_ = 0, row_ = 0;
+    int64_t rowsHeld_ = 0, rowsStored_ = 0;
     std::string text_;
     ListContent content_;
 };
@@ -434,13 +463,17 @@ std::string ListContent::Write(const TReportListView& list, bool standalone,
     }
     for (int32_t r = 1; r <= list.FNrRows; ++r) {
         const std::string row = IntToStr(r);
+        bool written = false;
         for (int32_t c = 1; c <= list.FNrCols; ++c) {
             const std::string cell = list.FData->GetString(c, r);
             if (cell.empty()) continue;
             out += " <cell col=\"" + IntToStr(c) + "\" row=\"" + row + "\">";
             appendEscaped(out, cell);
             out += "</cell>\n";
+            written = true;
         }
+        // A reader keeps only the rows the file holds.
+        if (!written) out += " <cell col=\"1\" row=\"" + row + "\"/>\n";
     }
     if (!list.FComment.empty()) {
         out += " <comment>";

@@ -88,19 +88,14 @@ class PlainRingSearch {
     RingListType out_{};
 };
 
+// The ring set by its definition: the shortest rings through every atom, in table order, each
+// once.
 RingListType PlainSSSR(const TCTab& tab) {
     RingListType out{};
-    std::vector<bool> finished(64, false);
     for (int a = 1; a <= tab.GetNAtoms(); ++a) {
-        if (finished[a]) continue;
         RingListType work = PlainRingSearch(tab, a).Run();
-        for (int r = 1; r <= work.NRings && out.NRings < 100; ++r) {
-            if (RingInRingList(work.Rings[r], out)) continue;
-            out.Rings[++out.NRings] = work.Rings[r];
-            for (int i = 1; i <= work.Rings[r].NAtoms; ++i)
-                if (tab.GetNBonds(work.Rings[r].Atoms[i]) <= 2)
-                    finished[work.Rings[r].Atoms[i]] = true;
-        }
+        for (int r = 1; r <= work.NRings && out.NRings < 100; ++r)
+            if (!RingInRingList(work.Rings[r], out)) out.Rings[++out.NRings] = work.Rings[r];
     }
     return out;
 }

@@ -28,6 +28,16 @@ Cell dataCell(const DataItems& items, const std::string& name) {
     return {"", true};
 }
 
+// A ring set too large for the ring list counts as "100+" (JSON keeps the number) and is
+// reported with its record.
+Cell ringsCell(const Record& r, const qel::Crecords::MolFacts& f, bool json, Output& line) {
+    if (!f.ringsCut) return {std::to_string(f.rings)};
+    line.Warn(RecordMessage(
+        r.file, r.line, r.index, r.tab.GetStrucName(),
+        "more than " + std::to_string(f.rings) + " rings; counted " + std::to_string(f.rings)));
+    return {std::to_string(f.rings) + (json ? "" : "+")};
+}
+
 }  // namespace
 
 int RunInfo(const Args& args) {
@@ -65,7 +75,7 @@ int RunInfo(const Args& args) {
                                      {std::to_string(f.nominalMass), !f.hasFormula},
                                      {std::to_string(f.atoms)},
                                      {std::to_string(f.bonds)},
-                                     {std::to_string(f.rings)}};
+                                     ringsCell(r, f, json, line)};
             if (fileColumn) row.insert(row.begin(), Cell{r.file});
             if (json) row.push_back({std::to_string(r.extras.foldedH)});
             if (json) row.push_back({JsonObject(r.extras.data)});

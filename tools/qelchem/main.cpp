@@ -59,7 +59,8 @@ const std::vector<Command>& Commands() {
             "adds a column per named item to the table and TSV rows. JSON keeps UTF-8 names and\n"
             "items as they are and shows bytes that are not UTF-8 as U+FFFD.\n"
             "Rings is the size of the symmetric ring set (the shortest rings through every "
-            "atom);\non cages it exceeds bonds - atoms + fragments.\n") +
+            "atom);\non cages it exceeds bonds - atoms + fragments. A set of more than 100 rings "
+            "counts as\n100+ (100 in JSON), with a warning naming the record.\n") +
         kRecordHelp;
     static const std::string searchUsage =
         std::string(

@@ -56,10 +56,15 @@ void Output::Skip(const Record& r, const std::string& why) {
     Refuse(SkippedMessage(r.file, r.line, r.index, r.tab.GetStrucName(), why), why);
 }
 
+std::string RecordMessage(const std::string& file, int64_t line, int64_t index,
+                          std::string_view name, const std::string& what) {
+    return file + ":" + std::to_string(line) + ": record " + std::to_string(index) +
+           (name.empty() ? "" : " (" + Quoted(std::string(name)) + ")") + ": " + what;
+}
+
 std::string SkippedMessage(const std::string& file, int64_t line, int64_t index,
                            std::string_view name, const std::string& why) {
-    return file + ":" + std::to_string(line) + ": record " + std::to_string(index) +
-           (name.empty() ? "" : " (" + Quoted(std::string(name)) + ")") + ": " + why + ", skipped";
+    return RecordMessage(file, line, index, name, why + ", skipped");
 }
 
 std::string Quoted(const std::string& text) {

@@ -46,6 +46,9 @@ struct Record {
 // A text from a file, fit to quote in a message: at most the first 60 characters, bytes that are
 // not printable ASCII written as \xNN, so no raw byte of a file reaches the terminal.
 std::string Quoted(const std::string& text);
+// "FILE:LINE: record N ("NAME"): WHAT", a note about one record.
+std::string RecordMessage(const std::string& file, int64_t line, int64_t index,
+                          std::string_view name, const std::string& what);
 // "FILE:LINE: record N ("NAME"): WHY, skipped", the report of a record passed over.
 std::string SkippedMessage(const std::string& file, int64_t line, int64_t index,
                            std::string_view name, const std::string& why);
