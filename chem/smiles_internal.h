@@ -11,8 +11,6 @@
 
 namespace qel::Smiles::detail {
 
-// Elements written without brackets when nothing else is said of them.
-bool IsOrganic(int atNum);
 // Elements that may be written in lower case (aromatic).
 bool MayBeAromatic(int atNum);
 
@@ -20,6 +18,10 @@ bool MayBeAromatic(int atNum);
 // (aromatic bonds count 1, and an aromatic atom one more, held to its lowest valence), minus that
 // sum; 0 above them all.
 int ImpliedH(int atNum, int bondOrderSum, bool aromatic);
+// True when an unbracketed atom with these bonds is read with hCount hydrogens by every reader:
+// ImpliedH gives hCount and, unless aromatic, the bonds stay within the normal valences (readers
+// differ on higher ones, such as iodine's 3 and 5).
+bool PlainAtomHolds(int atNum, int bondOrderSum, bool aromatic, int hCount);
 
 // Bond-order sum of an atom as the hydrogen rules count it (btAromatic counts 1).
 int BondOrderSum(const Cstruct::TCTab& tab, int atom);

@@ -28,8 +28,6 @@ const Valences* normalValences(int atNum) {
 
 }  // namespace
 
-bool IsOrganic(int atNum) { return normalValences(atNum) != nullptr; }
-
 bool MayBeAromatic(int atNum) {
     switch (atNum) {
         case 5:
@@ -55,6 +53,12 @@ int ImpliedH(int atNum, int bondOrderSum, bool aromatic) {
     for (int valence : v->values)
         if (valence != 0 && valence >= sum) return valence - sum;
     return 0;
+}
+
+bool PlainAtomHolds(int atNum, int bondOrderSum, bool aromatic, int hCount) {
+    const Valences* v = normalValences(atNum);
+    if (!v || hCount != ImpliedH(atNum, bondOrderSum, aromatic)) return false;
+    return aromatic || bondOrderSum <= *std::max_element(v->values.begin(), v->values.end());
 }
 
 int BondOrderSum(const TCTab& tab, int atom) {

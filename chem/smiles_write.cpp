@@ -258,8 +258,8 @@ void Writer::writeAtom(int u, int from) {
     const Chirality chirality = outputChirality(u, from);
     std::string symbol = Cdata::CElemSymb(atNum);
     if (lower_[u]) symbol[0] = static_cast<char>(symbol[0] - 'A' + 'a');
-    if (IsOrganic(atNum) && charge == 0 && !isotope && cls == 0 && chirality == chNone &&
-        h_[u] == ImpliedH(atNum, BondOrderSum(t_, u), lower_[u])) {
+    if (charge == 0 && !isotope && cls == 0 && chirality == chNone &&
+        PlainAtomHolds(atNum, BondOrderSum(t_, u), lower_[u], h_[u])) {
         out_ += symbol;
         return;
     }

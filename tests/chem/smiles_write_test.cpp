@@ -69,6 +69,7 @@ TEST(SmilesWrite, WritesWhatTheTableSaysInItsOwnWay) {
         {"c1cc[nH]c1", false, "c1ccnc1"},  // the H is in the notes only
         {"N[C@@H](C)C(=O)O", false, "NC(C)C(=O)O"},
         {"[CH2]", false, "C"},
+        {"ClICl", false, "Cl[I]Cl"},  // other readers give a plain I with two bonds one H
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.smiles);

@@ -59,12 +59,14 @@ TEST(QelchemInfo, TsvRowsSkipTheMalformedRecordAndReadTheNext) {
     EXPECT_NE(r.err.find("small.sdf:15: record 2 (broken)"), std::string::npos) << r.err;
     const auto rows = lines(r.out);
     ASSERT_EQ(rows.size(), 3u) << r.out;
-    EXPECT_EQ(rows[0], "index\tname\tcas\tformula\tweight\texact\tnominal\tatoms\tbonds\trings");
+    EXPECT_EQ(rows[0],
+              "index\tname\tcas\tformula\tweight\texact\tnominal\tatoms\tbonds\trings\tsmiles");
     EXPECT_EQ(fields(rows[1]),
               (std::vector<std::string>{"1", "ethanol", "64-17-5", "C2H6O", "46.070", "46.04187",
-                                        "46", "3", "2", "0"}));
-    EXPECT_EQ(fields(rows[2]), (std::vector<std::string>{"3", "acetic acid", "", "C2H4O2", "60.053",
-                                                         "60.02113", "60", "4", "3", "0"}));
+                                        "46", "3", "2", "0", "CCO"}));
+    EXPECT_EQ(fields(rows[2]),
+              (std::vector<std::string>{"3", "acetic acid", "", "C2H4O2", "60.053", "60.02113",
+                                        "60", "4", "3", "0", "CC(=O)O"}));
 }
 
 TEST(QelchemInfo, IsotopesAreBracketedAndCountInTheMasses) {

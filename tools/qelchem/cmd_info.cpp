@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "chem/molfacts.h"
+#include "chem/smiles.h"
 #include "tools/qelchem/cli.h"
 #include "tools/qelchem/output.h"
 #include "tools/qelchem/records.h"
@@ -33,10 +34,10 @@ Cell dataCell(const DataItems& items, const std::string& name) {
 int RunInfo(const Args& args) {
     if (args.Operands().empty()) throw UsageError{"no file given"};
     const OutputStyle style = OutputStyleFrom(args);
-    std::vector<Column> columns = {{"index", 5, true},     {"name", 24, false}, {"cas", 11, false},
-                                   {"formula", 16, false}, {"weight", 9, true}, {"exact", 11, true},
-                                   {"nominal", 7, true},   {"atoms", 5, true},  {"bonds", 5, true},
-                                   {"rings", 5, true}};
+    std::vector<Column> columns = {
+        {"index", 5, true},  {"name", 24, false}, {"cas", 11, false},   {"formula", 16, false},
+        {"weight", 9, true}, {"exact", 11, true}, {"nominal", 7, true}, {"atoms", 5, true},
+        {"bonds", 5, true},  {"rings", 5, true},  {"smiles", 24, false}};
     const bool fileColumn = WantsFileColumn(style, args);
     if (fileColumn) columns.insert(columns.begin(), Column{"file", 24, false});
     // JSON rows carry every data item as one object; the other styles the ones asked for.
@@ -63,7 +64,8 @@ int RunInfo(const Args& args) {
                                      {std::to_string(f.nominalMass), !f.hasFormula},
                                      {std::to_string(f.atoms)},
                                      {std::to_string(f.bonds)},
-                                     {std::to_string(f.rings)}};
+                                     {std::to_string(f.rings)},
+                                     {qel::Smiles::Canonical(r.tab)}};
             if (fileColumn) row.insert(row.begin(), Cell{r.file});
             if (json) row.push_back({std::to_string(r.extras.foldedH)});
             if (json) row.push_back({JsonObject(r.extras.data)});

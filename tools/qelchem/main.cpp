@@ -85,10 +85,11 @@ const std::vector<Command>& Commands() {
         kRecordHelp;
     static const std::string convertUsage =
         std::string(
-            "usage: qelchem convert FILE... [-o OUT.mol|OUT.sdf|OUT.ctab]\n"
-            "                       [--to mol|mol3000|sd|sd3000|ctab]\n"
-            "Writes the records as one molfile (first record), an SD file or a "
-            "clear-text /CONTAB file,\nin the V2000 layout or, with mol3000 and sd3000, "
+            "usage: qelchem convert FILE... [-o OUT.mol|OUT.sdf|OUT.ctab|OUT.smi]\n"
+            "                       [--to mol|mol3000|sd|sd3000|ctab|smi]\n"
+            "Writes the records as one molfile (first record), an SD file, a "
+            "clear-text /CONTAB file\nor a SMILES file (canonical SMILES and name per line), "
+            "in the V2000 layout or, with mol3000 and sd3000, "
             "the V3000 one. --to names the format,\nelse the name of -o does; without -o "
             "(or with -o -) the records go to the standard\noutput (default sd). Data items, "
             "bond stereo and atom parity are kept as read; what\nthe format cannot hold is "
