@@ -38,9 +38,9 @@ TEST(QelchemData, JsonCarriesEveryItemAndTsvTheOnesAskedFor) {
     const Outcome tsv = qelchem("info --tsv --data NOTE,ACTIVITY " + dir.Path("data.sdf"));
     ASSERT_EQ(lines(tsv.out).size(), 3u) << tsv.err;
     const std::vector<std::string> row = fields(lines(tsv.out)[1]);
-    ASSERT_EQ(row.size(), 12u);
-    EXPECT_EQ(row[10], "first line second line");
-    EXPECT_EQ(row[11], "7.5");
+    ASSERT_EQ(row.size(), 13u);
+    EXPECT_EQ(row[11], "first line second line");
+    EXPECT_EQ(row[12], "7.5");
 }
 
 TEST(QelchemData, DataColumnsAreNamedAndEmptyWhereARecordHasNoSuchItem) {
@@ -50,12 +50,13 @@ TEST(QelchemData, DataColumnsAreNamedAndEmptyWhereARecordHasNoSuchItem) {
     const Outcome tsv = qelchem("info --tsv --data NOTE,ACTIVITY " + dir.Path("plain.sdf"));
     ASSERT_EQ(lines(tsv.out).size(), 2u) << tsv.err;
     const std::vector<std::string> header = fields(lines(tsv.out)[0]);
-    ASSERT_EQ(header.size(), 12u);
-    EXPECT_EQ(header[10], "NOTE");
-    EXPECT_EQ(header[11], "ACTIVITY");
+    ASSERT_EQ(header.size(), 13u);
+    EXPECT_EQ(header[11], "NOTE");
+    EXPECT_EQ(header[12], "ACTIVITY");
     EXPECT_EQ(lines(tsv.out)[1].substr(lines(tsv.out)[1].size() - 2), "\t\t");
     const Outcome json = qelchem("info --json --data NOTE " + dir.Path("plain.sdf"));
-    EXPECT_NE(json.out.find("\"rings\": 0, \"folded_h\": 0, \"data\": {}}"), std::string::npos)
+    EXPECT_NE(json.out.find("\"rings\": 0, \"smiles\": \"CO\", \"folded_h\": 0, \"data\": {}}"),
+              std::string::npos)
         << json.out;
 }
 

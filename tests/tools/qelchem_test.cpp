@@ -414,7 +414,7 @@ TEST(QelchemOutput, ControlCharactersInNamesAreBlankedAsTabsAre) {
     writeFile(dir.Path("nul.sdf"), record);
     const Outcome tsv = qelchem("info --tsv " + dir.Path("nul.sdf"));
     ASSERT_EQ(lines(tsv.out).size(), 2u) << tsv.out;
-    EXPECT_EQ(fields(lines(tsv.out)[1]).size(), 10u) << lines(tsv.out)[1];
+    EXPECT_EQ(fields(lines(tsv.out)[1]).size(), 11u) << lines(tsv.out)[1];
     EXPECT_EQ(fields(lines(tsv.out)[1])[1], "ab c d");
     const Outcome table = qelchem("info " + dir.Path("nul.sdf"));
     EXPECT_NE(table.out.find("ab c d  "), std::string::npos) << table.out;

@@ -62,10 +62,12 @@ const std::vector<Command>& Commands() {
         std::string(
             "usage: qelchem search [--any-bond] [--as-written] [--steps N] [--count] QUERY "
             "FILE...\n"
+            "       qelchem search [options] --smiles SMILES FILE...\n"
             "Records containing the query structure, with the matched atoms. Bonds agree in\n"
             "type; rings of alternating single and double bonds and rings of aromatic bonds\n"
             "are both read as aromatic, in query and records. A query atom on a ring needs a\n"
             "ring atom of the same ring size; a chain atom of the query fits anywhere.\n"
+            "  --smiles S    the query as SMILES instead of a query file\n"
             "  --any-bond    any bond fits any bond\n"
             "  --as-written  bond types as the files have them (no aromatic rings perceived)\n"
             "  --steps N     work limit per record: at most N atom pairings are tried (default\n"
@@ -95,6 +97,13 @@ const std::vector<Command>& Commands() {
             "bond stereo and atom parity are kept as read; what\nthe format cannot hold is "
             "named in one warning. Coordinates stay in the input's units.\n") +
         kRecordHelp;
+    static const std::string dedupUsage =
+        std::string(
+            "usage: qelchem dedup FILE... [-o OUT.sdf]\n"
+            "Writes the records as an SD file, leaving out every record whose canonical SMILES\n"
+            "an earlier record (of any of the files) had. SD records are written as they\n"
+            "stand. How many were kept and dropped is said on stderr.\n") +
+        kRecordHelp;
     static const std::string drawUsage =
         std::string(
             "usage: qelchem draw FILE... -o DIR|FILE.png [--size WxH] [--mode M] [--smooth]\n"
@@ -115,7 +124,7 @@ const std::vector<Command>& Commands() {
          join(kOutputFlags, kRecordFlags), join(kRecordOptions, {"--data", "--order"})},
         {"search", "substructure search", searchUsage.c_str(), RunSearch,
          join({"--any-bond", "--as-written", "--bond-types", "--count"}, kRecordFlags),
-         join({"--steps"}, kRecordOptions)},
+         join({"--steps", "--smiles"}, kRecordOptions)},
         {"formula",
          "formulas of a given mass",
          "usage: qelchem formula --mass M --elements C0-30,H0-60,N0-4,O0-10\n"
@@ -144,6 +153,8 @@ const std::vector<Command>& Commands() {
          join(kOutputFlags, join({"--as-written"}, kRecordFlags)), kRecordOptions},
         {"convert", "write records as molfile, SD or /CONTAB", convertUsage.c_str(), RunConvert,
          kRecordFlags, join(kRecordOptions, {"--output", "--to"})},
+        {"dedup", "drop records repeating an earlier structure", dedupUsage.c_str(), RunDedup,
+         kRecordFlags, join(kRecordOptions, {"--output"})},
         {"draw", "draw records as PNG pictures", drawUsage.c_str(), RunDraw,
          join({"--smooth"}, kRecordFlags), join(kRecordOptions, {"--output", "--size", "--mode"})},
         {"element",
