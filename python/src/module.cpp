@@ -44,4 +44,5 @@ PYBIND11_MODULE(_qel, m) {
     m.doc() = "Native chemistry of the qel package; use the qel module itself.";
     qelpy::BindRecords(m);
     qelpy::BindFormulas(m);
+    qelpy::BindSmiles(m);
 }

@@ -31,6 +31,7 @@ class Record {
         : source_(std::move(source)), parsed_(std::move(parsed)) {}
 
     const TCTab& Tab() const { return parsed_->tab; }
+    const ParsedRecord& Parsed() const { return *parsed_; }
     const std::string& Source() const { return *source_; }
     py::str Name() const { return FromFileText(Tab().GetStrucName()); }
     int Atoms() const { return Tab().GetNAtoms(); }
@@ -289,6 +290,12 @@ class Query {
 };
 
 }  // namespace
+
+py::object WrapRecord(std::shared_ptr<const std::string> source, PooledRecord parsed) {
+    return py::cast(Record(std::move(source), std::move(parsed)));
+}
+
+const ParsedRecord& ParsedOf(py::handle record) { return record.cast<const Record&>().Parsed(); }
 
 void BindRecords(py::module_& m) {
     py::class_<Refusal>(m, "Refusal", "A record that could not be read.")
