@@ -29,7 +29,8 @@ struct AtomInfo {
     bool bracket = false;
     int hCount = 0;  // stated by a bracket; organic atoms get theirs after the bonds
     Chirality mark = chNone;
-    int count = 0;  // neighbour order: atoms and ImplicitH as the text gives them
+    int position = 0;  // where the atom starts in the text
+    int count = 0;     // neighbour order: atoms and ImplicitH as the text gives them
     std::array<uint8_t, MaxConn + 1> order{};
 };
 
@@ -71,6 +72,8 @@ class Parser {
     ReadResult bond(int a, int b, char symbol, size_t at);
     int orderSum(int atom) const;
     bool kekulize();
+    bool joinedElsewhere(int a, int b) const;
+    void singleOutsideRings();
     bool pairUp(std::array<bool, MaxAtoms + 1>& needs, long& budget);
     int readNumber(int maxDigits);
     void pushOrder(int atom, uint8_t entry) {
@@ -278,6 +281,7 @@ ReadResult Parser::bracketAtom() {
 ReadResult Parser::addAtom(int atNum, size_t start) {
     if (n_ >= MaxAtoms) return fail(start, "more than 63 atoms; at most 63 are supported");
     const int atom = ++n_;
+    info_[atom].position = static_cast<int>(start);
     CTElem& e = atoms_[atom];
     Cstruct::ClearCTElem(e);
     e.AtNum = static_cast<uint8_t>(atNum);
@@ -349,6 +353,10 @@ ReadResult Parser::bond(int a, int b, char symbol, size_t at) {
             type = btAromatic;
             break;
         case 0:
+        case '/':
+        case '\\':
+            // Between aromatic atoms a bond without symbol, or with a direction mark only, is
+            // aromatic; one outside any ring becomes single after the text is read.
             if (info_[a].aromatic && info_[b].aromatic) type = btAromatic;
             break;
         default:
@@ -434,7 +442,46 @@ bool Parser::kekulize() {
     return true;
 }
 
+// Whether b can be reached from a without the bond between them.
+bool Parser::joinedElsewhere(int a, int b) const {
+    std::array<bool, MaxAtoms + 1> seen{};
+    std::array<int, MaxAtoms + 1> stack{};
+    int top = 0;
+    stack[top++] = a;
+    seen[a] = true;
+    while (top > 0) {
+        const int u = stack[--top];
+        for (int k = 1; k <= MaxConn; ++k) {
+            const int v = atoms_[u].ConnTo[k];
+            if (v == 0 || seen[v] || (u == a && v == b)) continue;
+            if (v == b) return true;
+            seen[v] = true;
+            stack[top++] = v;
+        }
+    }
+    return false;
+}
+
+// An aromatic bond joins atoms of one aromatic ring; between two rings (biphenyl) it is single.
+void Parser::singleOutsideRings() {
+    for (int a = 1; a <= n_; ++a)
+        for (int k = 1; k <= MaxConn; ++k) {
+            const int b = atoms_[a].ConnTo[k];
+            if (b > a && atoms_[a].TypConn[k] == btAromatic && !joinedElsewhere(a, b)) {
+                setBondType(atoms_[a], b, btSingle);
+                setBondType(atoms_[b], a, btSingle);
+            }
+        }
+}
+
 ReadResult Parser::Build(TCTab& tab, const ReadOptions& options) {
+    singleOutsideRings();
+    for (int i = 1; i <= n_; ++i) {
+        bool aromaticBond = false;
+        for (int k = 1; k <= MaxConn; ++k) aromaticBond |= atoms_[i].TypConn[k] == btAromatic;
+        if (info_[i].aromatic && !aromaticBond)
+            return fail(static_cast<size_t>(info_[i].position), "aromatic atom outside a ring");
+    }
     for (int i = 1; i <= n_; ++i)
         if (!info_[i].bracket)
             info_[i].hCount = detail::ImpliedH(atoms_[i].AtNum, orderSum(i), info_[i].aromatic);

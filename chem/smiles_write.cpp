@@ -145,12 +145,13 @@ void Writer::setOutMark(int a, int x, char normalized) {
     mark_[first][a + x - first] = first == a ? normalized : flip(normalized);
 }
 
-// The single-bonded neighbour of a (other than b) written first; 0 when none.
+// The neighbour of a (other than b) by a single or aromatic bond written first; 0 when none.
 int Writer::ringSubstituent(int a, int b) const {
     int best = 0;
     for (int k = 1; k <= MaxConn; ++k) {
         const int x = t_.GetConnTo(a, k);
-        if (x == 0 || x == b || t_.GetTypConn(a, k) != btSingle) continue;
+        const int type = t_.GetTypConn(a, k);
+        if (x == 0 || x == b || (type != btSingle && type != btAromatic)) continue;
         if (best == 0 || pos_[x] < pos_[best]) best = x;
     }
     return best;
@@ -209,6 +210,8 @@ void Writer::writeBond(int a, int b) {
         out_ += '=';
     } else if (type == btTriple) {
         out_ += '#';
+    } else if (type == btAromatic && mark_[a][b] != 0) {
+        out_ += mark_[a][b];
     } else if (type == btAromatic && !bothLower) {
         out_ += ':';
     }

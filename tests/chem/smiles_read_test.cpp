@@ -56,6 +56,9 @@ TEST(SmilesRead, GivesAtomsHydrogensChargesAndBonds) {
         {"C[n+]1ccccc1", true, {7, 8, 1, {0, 4, 3, 0, 0}}},
         {"c1ccsc1", true, {5, 4, 0, {0, 3, 2, 0, 0}}},
         {"c1ccc-2c(c1)-c1ccccc-21", false, {12, 8, 0, {0, 2, 0, 0, 12}}},
+        {"c1ccccc1c1ccccc1", false, {12, 10, 0, {0, 1, 0, 0, 12}}},  // no ring holds the link
+        {"c1ccccc1/c1ccccc1", true, {12, 10, 0, {0, 7, 6, 0, 0}}},
+        {"Cn1/c(=N/C)sc2ccccc21", false, {12, 10, 0, {0, 2, 1, 0, 10}}},
         {"[NH4+]", false, {1, 4, 1, {}}},
         {"[Na+].[Cl-]", false, {2, 0, 0, {}}},
         {"[O-][N+](=O)C", false, {4, 3, 0, {0, 2, 1, 0, 0}}},
@@ -183,6 +186,8 @@ TEST(SmilesRead, RefusesBadStringsWithPositionAndReason) {
         {"CQ", 2, "unexpected character 'Q'"},
         {"C(C)(C)(C)(C)(C)(C)(C)(C)(C)(C)C", 32, "more than 10 bonds at one atom"},
         {chainOf(64), 64, "more than 63 atoms; at most 63 are supported"},
+        {"c1ccccc1c", 9, "aromatic atom outside a ring"},
+        {"Cc", 2, "aromatic atom outside a ring"},
         {"c1cccc1", 1, ""},  // refused only when kekulizing: see below
     };
     for (const Case& c : cases) {
@@ -202,7 +207,7 @@ TEST(SmilesRead, RefusesBadStringsWithPositionAndReason) {
 }
 
 TEST(SmilesRead, KekulizingRefusesAromaticAtomsWithoutAlternation) {
-    for (const char* smiles : {"c1cccc1", "c1ccccc1c", "n1cccc1"}) {
+    for (const char* smiles : {"c1cccc1", "n1cccc1", "c1ccc2c(c1)ccc2"}) {
         SCOPED_TRACE(smiles);
         TCTab t(nullptr);
         const Smiles::ReadResult r = Smiles::Read(smiles, t, nullptr, {true});

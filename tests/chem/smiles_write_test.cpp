@@ -150,8 +150,9 @@ TEST(SmilesCanonical, EveryWayOfWritingAStructureGivesOneText) {
 
 TEST(SmilesCanonical, TellsStructuresApart) {
     const std::pair<const char*, const char*> pairs[] = {
-        {"N[C@@H](C)C(=O)O", "N[C@H](C)C(=O)O"},  // L and D alanine
-        {"F/C=C/F", "F/C=C\\F"},                  // trans and cis
+        {"N[C@@H](C)C(=O)O", "N[C@H](C)C(=O)O"},              // L and D alanine
+        {"F/C=C/F", "F/C=C\\F"},                              // trans and cis
+        {"Cn1/c(=N/C)sc2ccccc21", "Cn1/c(=N\\C)sc2ccccc21"},  // marked on an aromatic bond
         {"[13CH4]", "C"},
         {"[NH4+]", "N"},
         {"[CH2]", "C"},
