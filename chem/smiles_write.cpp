@@ -45,7 +45,7 @@ class Writer {
     void sortRingLists();
     void assignDoubleBondMarks();
     void markDoubleBond(int a, int b);
-    int ringSubstituent(int a, int b) const;
+    int markedSubstituent(int a, int b) const;
     char noteMark(int a, int x) const;
     char outMark(int a, int x) const;
     void setOutMark(int a, int x, char normalized);
@@ -145,14 +145,21 @@ void Writer::setOutMark(int a, int x, char normalized) {
     mark_[first][a + x - first] = first == a ? normalized : flip(normalized);
 }
 
-// The neighbour of a (other than b) by a single or aromatic bond written first; 0 when none.
-int Writer::ringSubstituent(int a, int b) const {
-    int best = 0;
+// The neighbour of a (other than b) by a single or aromatic bond that takes the mark: one
+// joined by a branch or chain bond before one joined by a ring digit (readers part on marks at
+// ring digits), then the one written first; 0 when none.
+int Writer::markedSubstituent(int a, int b) const {
+    int best = 0, bestScore = 0;
     for (int k = 1; k <= MaxConn; ++k) {
         const int x = t_.GetConnTo(a, k);
         const int type = t_.GetTypConn(a, k);
         if (x == 0 || x == b || (type != btSingle && type != btAromatic)) continue;
-        if (best == 0 || pos_[x] < pos_[best]) best = x;
+        const bool ringDigit = parent_[x] != a && parent_[a] != x;
+        const int score = (ringDigit ? 1000 : 0) + pos_[x];
+        if (best == 0 || score < bestScore) {
+            best = x;
+            bestScore = score;
+        }
     }
     return best;
 }
@@ -170,7 +177,7 @@ void Writer::markDoubleBond(int a, int b) {
         if (v != 0 && v != a && noteMark(b, v) != 0) y = v;
     }
     if (x == 0 || y == 0) return;
-    const int xa = ringSubstituent(a, b), yb = ringSubstituent(b, a);
+    const int xa = markedSubstituent(a, b), yb = markedSubstituent(b, a);
     if (xa == 0 || yb == 0) return;
     // Another substituent at the same end lies on the other side.
     const bool same = (noteMark(a, x) == noteMark(b, y)) ^ (xa != x) ^ (yb != y);
