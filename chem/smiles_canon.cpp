@@ -17,13 +17,19 @@ namespace {
 
 using Ranks = std::array<int, 64>;
 
+// An atom's rank and a digest of its neighbours' ranks and bond types: a function of the
+// structure alone, so classes split alike for every atom order.
 struct AtomKey {
     int rank = 0;
-    int count = 0;
-    std::array<int, MaxConn> neighbours{};  // neighbour rank * 8 + bond type, sorted
+    uint64_t neighbours = 0;
 
     auto operator<=>(const AtomKey&) const = default;
 };
+
+uint64_t mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h * 0xBF58476D1CE4E5B9ull;
+}
 
 // Element, heavy neighbours, hydrogens, charge, mass number and aromatic bonds: what an atom
 // is before its surroundings are looked at.
@@ -62,21 +68,38 @@ int rankBy(const std::array<Key, 64>& keys, int n, Ranks& ranks) {
     return classes;
 }
 
-// Splits classes by the ranks of the neighbours until no class splits further.
-int refine(const TCTab& t, int n, Ranks& ranks, int classes) {
-    std::array<AtomKey, 64> keys{};
-    for (;;) {
-        for (int i = 1; i <= n; ++i) {
-            AtomKey& key = keys[i];
-            key = AtomKey{};
-            key.rank = ranks[i];
+// The bonds of a table as refinement reads them, over and over: taken out of it once.
+struct Graph {
+    int n = 0;
+    std::array<uint8_t, 64> degree{};
+    std::array<std::array<uint8_t, MaxConn>, 64> neighbour{};
+    std::array<std::array<uint8_t, MaxConn>, 64> type{};
+
+    explicit Graph(const TCTab& t) : n(t.GetNAtoms()) {
+        for (int i = 1; i <= n; ++i)
             for (int k = 1; k <= MaxConn; ++k) {
                 const int v = t.GetConnTo(i, k);
-                if (v != 0) key.neighbours[key.count++] = ranks[v] * 8 + t.GetTypConn(i, k);
+                if (v == 0) continue;
+                neighbour[i][degree[i]] = static_cast<uint8_t>(v);
+                type[i][degree[i]++] = t.GetTypConn(i, k);
             }
-            std::sort(key.neighbours.begin(), key.neighbours.begin() + key.count);
+    }
+};
+
+// Splits classes by the ranks of the neighbours until no class splits further.
+int refine(const Graph& g, Ranks& ranks, int classes) {
+    std::array<AtomKey, 64> keys{};
+    for (;;) {
+        for (int i = 1; i <= g.n; ++i) {
+            std::array<int, MaxConn> around{};
+            const int count = g.degree[i];
+            for (int k = 0; k < count; ++k) around[k] = ranks[g.neighbour[i][k]] * 8 + g.type[i][k];
+            std::sort(around.begin(), around.begin() + count);
+            uint64_t digest = static_cast<uint64_t>(count);
+            for (int k = 0; k < count; ++k) digest = mix(digest, static_cast<uint64_t>(around[k]));
+            keys[i] = {ranks[i], digest};
         }
-        const int next = rankBy(keys, n, ranks);
+        const int next = rankBy(keys, g.n, ranks);
         if (next == classes) return classes;
         classes = next;
     }
@@ -88,6 +111,7 @@ int refine(const TCTab& t, int n, Ranks& ranks, int classes) {
 // counts.
 struct TieBreaking {
     const TCTab& t;
+    const Graph& g;
     const std::array<int, 64>& hCount;
     const Notes* notes;
     bool stereo;
@@ -112,7 +136,7 @@ struct TieBreaking {
             Ranks split = ranks;
             for (int i = 1; i <= n; ++i)
                 if (split[i] == tied && i != chosen) split[i] = tied + 1;
-            explore(split, refine(t, n, split, classes + 1));
+            explore(split, refine(g, split, classes + 1));
             if (!stereo || texts >= kMaxStereoTexts) return;
         }
     }
@@ -136,9 +160,10 @@ std::string Canonical(const TCTab& tab, const Notes* notes) {
     std::array<uint64_t, 64> keys{};
     for (int i = 1; i <= n; ++i) keys[i] = invariant(aromatic, i, hCount[i]);
     Ranks ranks{};
-    const int classes = refine(aromatic, n, ranks, rankBy(keys, n, ranks));
+    const Graph graph(aromatic);
+    const int classes = refine(graph, ranks, rankBy(keys, n, ranks));
     const bool stereo = notes && (!notes->centres.empty() || !notes->bondMarks.empty());
-    TieBreaking ties{aromatic, hCount, notes, stereo, 0, {}};
+    TieBreaking ties{aromatic, graph, hCount, notes, stereo, 0, {}};
     ties.explore(ranks, classes);
     return ties.best;
 }
