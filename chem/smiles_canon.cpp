@@ -86,6 +86,30 @@ struct Graph {
     }
 };
 
+// Whether the atom lies on a ring: one of its neighbours is reached without their bond.
+bool onRing(const Graph& g, int atom) {
+    for (int k = 0; k < g.degree[atom]; ++k) {
+        const int start = g.neighbour[atom][k];
+        std::array<bool, 64> seen{};
+        std::array<int, 64> stack{};
+        int top = 0;
+        stack[top++] = start;
+        seen[start] = seen[atom] = true;
+        while (top > 0) {
+            const int u = stack[--top];
+            for (int j = 0; j < g.degree[u]; ++j) {
+                const int v = g.neighbour[u][j];
+                if (v == atom && u != start) return true;
+                if (!seen[v]) {
+                    seen[v] = true;
+                    stack[top++] = v;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 // Splits classes by the ranks of the neighbours until no class splits further.
 int refine(const Graph& g, Ranks& ranks, int classes) {
     std::array<AtomKey, 64> keys{};
@@ -105,10 +129,13 @@ int refine(const Graph& g, Ranks& ranks, int classes) {
     }
 }
 
-// Orders the atoms that refinement leaves alike, one tie at a time. Without stereo marks the
-// atoms of a tied class are alike, so the first choice gives the text; with them, a choice can
-// turn a mark over, so every choice is written (up to kMaxStereoTexts texts) and the least text
-// counts.
+// Orders the atoms that refinement leaves alike, one tie at a time. Mostly the atoms of a tied
+// class are alike (two ortho carbons, three fluorines), so the first choice gives the text. Where
+// they may not be, every choice is tried and the least text kept: with stereo marks (a choice can
+// turn a mark over) and for three or more ring atoms in one class (cages, where refinement by
+// neighbours leaves unlike atoms together). A choice whose first text equals the first choice's
+// is alike to it (the equal texts map one numbering onto the other) and is not followed further.
+// At most kMaxTexts texts are written.
 struct TieBreaking {
     const TCTab& t;
     const Graph& g;
@@ -116,35 +143,60 @@ struct TieBreaking {
     const Notes* notes;
     bool stereo;
     int texts = 0;
-    std::string best;
 
-    static constexpr int kMaxStereoTexts = 256;
+    static constexpr int kMaxTexts = 256;
 
-    void explore(const Ranks& ranks, int classes) {
+    // Whether the atoms of the tied class need every choice tried.
+    bool needsEveryChoice(const Ranks& ranks, int tied, int size) const {
+        if (stereo) return true;
+        if (size < 3) return false;
+        for (int i = 1; i <= g.n; ++i)
+            if (ranks[i] == tied) return onRing(g, i);
+        return false;
+    }
+
+    struct Found {
+        std::string least, first;  // the least text below a choice, and its first one
+    };
+
+    Found explore(const Ranks& ranks, int classes, bool firstOnly) {
         const int n = t.GetNAtoms();
         if (classes == n) {
-            write(ranks);
-            return;
+            std::string text = write(ranks);
+            return {text, text};
         }
         // The lowest rank that several atoms share.
         std::array<int, 64> count{};
         for (int i = 1; i <= n; ++i) ++count[ranks[i]];
         int tied = 0;
         while (count[tied] < 2) ++tied;
+        const bool everyChoice = !firstOnly && needsEveryChoice(ranks, tied, count[tied]);
+        Found found;
+        bool any = false;
         for (int chosen = 1; chosen <= n; ++chosen) {
             if (ranks[chosen] != tied) continue;
             Ranks split = ranks;
             for (int i = 1; i <= n; ++i)
                 if (split[i] == tied && i != chosen) split[i] = tied + 1;
-            explore(split, refine(g, split, classes + 1));
-            if (!stereo || texts >= kMaxStereoTexts) return;
+            const int refined = refine(g, split, classes + 1);
+            if (!any) {
+                found = explore(split, refined, firstOnly);
+                any = true;
+                if (!everyChoice) return found;
+                continue;
+            }
+            if (texts >= kMaxTexts) break;
+            if (explore(split, refined, true).first == found.first) continue;
+            const Found other = explore(split, refined, false);
+            if (other.least < found.least) found.least = other.least;
         }
+        return found;
     }
 
-    void write(Ranks ranks) {
+    std::string write(Ranks ranks) {
+        ++texts;
         for (int i = 1; i <= t.GetNAtoms(); ++i) ++ranks[i];
-        std::string text = detail::WriteRanked(t, ranks, hCount, notes, true);
-        if (texts++ == 0 || text < best) best = std::move(text);
+        return detail::WriteRanked(t, ranks, hCount, notes, true);
     }
 };
 
@@ -163,9 +215,8 @@ std::string Canonical(const TCTab& tab, const Notes* notes) {
     const Graph graph(aromatic);
     const int classes = refine(graph, ranks, rankBy(keys, n, ranks));
     const bool stereo = notes && (!notes->centres.empty() || !notes->bondMarks.empty());
-    TieBreaking ties{aromatic, graph, hCount, notes, stereo, 0, {}};
-    ties.explore(ranks, classes);
-    return ties.best;
+    TieBreaking ties{aromatic, graph, hCount, notes, stereo, 0};
+    return ties.explore(ranks, classes, false).least;
 }
 
 }  // namespace qel::Smiles

@@ -4,7 +4,8 @@ MolToSmiles, and the two in turn, over the canonical SMILES of the shared SD fil
   smiles_rdkit_speed.py [--rounds N] [FILE.sdf ...]
 
 Python's call costs well under a microsecond per call, small beside RDKit's own work, so the
-figures stand for RDKit's C++ functions.
+figures stand for RDKit's C++ functions. Times are the process's CPU time, as bench_smiles
+reports its per-record figures, so a busy machine does not tilt the comparison.
 """
 import argparse
 import os
@@ -20,10 +21,10 @@ SHARED = os.path.join(HERE, "..", "..", "tests", "data", "sdf")
 def per_record(work, items, rounds):
     best = float("inf")
     for _ in range(rounds):
-        start = time.perf_counter()
+        start = time.process_time()
         for item in items:
             work(item)
-        best = min(best, (time.perf_counter() - start) / len(items))
+        best = min(best, (time.process_time() - start) / len(items))
     return best
 
 

@@ -115,7 +115,9 @@ TEST(SmilesCanonical, IsTheSameForEveryAtomOrder) {
           "C12C3C4C1C5C2C3C45", "c1ccc(cc1)-c1ccccc1", "CN1C=NC2=C1C(=O)N(C(=O)N2C)C",
           "[NH3+]CC([O-])=O", "[13CH3]C([2H])C", "N[C@@H](C)C(=O)O", "F/C=C/C=C/Cl",
           "C[C@H]1CC[C@@H](O)CC1", "F[C@](Cl)(Br)I", "C/C=C\\1/CCCC1", "[Na+].[Cl-].CCO",
-          "C1CCC2(CC1)CCCC2", "O=c1cccc[nH]1"}) {
+          "C1CCC2(CC1)CCCC2", "O=c1cccc[nH]1",
+          // Cages: refinement by neighbours leaves unlike atoms in one class.
+          "C1N2CN3CN(CN1CC2)CC3", "C1N2CN3CN1CN(C2)C3", "C12C3C4C5C1C6C2C3C4C56"}) {
         SCOPED_TRACE(smiles);
         const Read original(smiles);
         const std::string expected = original.canonical();
