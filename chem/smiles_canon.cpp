@@ -200,6 +200,27 @@ struct TieBreaking {
     }
 };
 
+// A single bond between atoms that both have aromatic bonds: a link between aromatic rings, or
+// the fusion bond of rings aromatic only together (azulene-like), which a second look can mark.
+bool singleBetweenAromaticAtoms(const TCTab& t) {
+    for (int a = 1; a <= t.GetNAtoms(); ++a)
+        for (int k = 1; k <= MaxConn; ++k) {
+            const int b = t.GetConnTo(a, k);
+            if (b > a && t.GetTypConn(a, k) == Cstruct::btSingle && detail::HasAromaticBond(t, a) &&
+                detail::HasAromaticBond(t, b))
+                return true;
+        }
+    return false;
+}
+
+// Marks aromatic bonds until marking changes nothing more. The text is read back with the bonds
+// marked, and marking that table must give the same bonds again, or the canonical text of the
+// text would differ from the text.
+void markAromaticUntilSettled(TCTab& t) {
+    for (int round = 0; round < 4; ++round)
+        if (Aromaticity::MarkAromaticBonds(t) == 0 || !singleBetweenAromaticAtoms(t)) return;
+}
+
 }  // namespace
 
 std::string Canonical(const TCTab& tab, const Notes* notes) {
@@ -207,7 +228,7 @@ std::string Canonical(const TCTab& tab, const Notes* notes) {
     const std::array<int, 64> hCount = detail::HydrogenCounts(tab, notes);
     TCTab aromatic(nullptr);
     aromatic.CopyFrom(tab);
-    Aromaticity::MarkAromaticBonds(aromatic);
+    markAromaticUntilSettled(aromatic);
     const int n = aromatic.GetNAtoms();
     std::array<uint64_t, 64> keys{};
     for (int i = 1; i <= n; ++i) keys[i] = invariant(aromatic, i, hCount[i]);

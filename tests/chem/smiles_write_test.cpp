@@ -180,6 +180,16 @@ TEST(SmilesCanonical, ReadsBackToItself) {
     }
 }
 
+TEST(SmilesCanonical, RingsAromaticOnlyTogetherReadBackToTheSameText) {
+    // Marked aromatic once, their fusion bond stays single; the text read back is marked again.
+    for (const char* kekule :
+         {"C1=CC2=CC=CC2=CC=C1", "C1=CSC2=CC=CC2=C1", "C1=CNC2=CC=CC2=C1", "C=1C=CC2=CNC=CC12"}) {
+        SCOPED_TRACE(kekule);
+        const std::string once = Read(kekule).canonical();
+        EXPECT_EQ(Read(once).canonical(), once);
+    }
+}
+
 TEST(SmilesCanonical, EmptyTableGivesEmptyText) {
     const TCTab empty(nullptr);
     EXPECT_EQ(Smiles::Canonical(empty), "");
