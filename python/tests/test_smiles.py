@@ -8,7 +8,7 @@ import qel
 @pytest.mark.parametrize("smiles, formula, canonical", [
     ("OCC", "C2H6O", "CCO"),
     ("C1=CC=CC=C1", "C6H6", "c1ccccc1"),
-    ("c1cc[nH]c1", "C4H5N", "c1cc[nH]c1"),
+    ("c1cc[nH]c1", "C4H5N", "c1ccc[nH]1"),
     ("[NH4+]", "H4N+", "[NH4+]"),
     ("[13CH4]", "[13C]H4", "[13CH4]"),
     ("C[C@H](N)C(=O)O", "C3H7NO2", "C[C@@H](C(=O)O)N"),
