@@ -19,7 +19,7 @@ import os
 import warnings
 
 from . import _qel
-from ._qel import Formula, Record, SearchUndecided
+from ._qel import Formula, Record, SearchUndecided, from_smiles
 from ._qel import __version__
 from ._tables import to_dataframe
 
@@ -34,6 +34,7 @@ __all__ = [
     "cas_check_digit",
     "cas_valid",
     "formulas_of_mass",
+    "from_smiles",
     "read",
     "read_string",
     "to_dataframe",
@@ -190,6 +191,13 @@ class Query:
                 shown = "the text given" if text else _source_name(structure)
                 raise ValueError(f"no structure in {shown}")
         self._query = _qel.Query(record, bond_types, aromatic, steps)
+
+    @classmethod
+    def from_smiles(cls, smiles, bond_types=True, aromatic=True,
+                    steps=_qel.DEFAULT_SEARCH_STEPS):
+        """A query from a SMILES string (``"c1ccccc1"``), searched as the query of a molfile
+        is; ValueError when the string cannot be read."""
+        return cls(from_smiles(smiles), bond_types, aromatic, steps)
 
     @property
     def atoms(self):

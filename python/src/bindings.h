@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chem/cform.h"
+#include "python/src/record_source.h"
 
 namespace qelpy {
 
@@ -24,7 +25,12 @@ void SetPythonError();
 // A qel.Formula of these parts (merged and put in Hill order) and net charge.
 pybind11::object FormulaObject(const qel::Cform::TFormulaRec& parts, int32_t charge = 0);
 
+// A qel.Record of a parsed record, and the parsed record behind a qel.Record.
+pybind11::object WrapRecord(std::shared_ptr<const std::string> source, PooledRecord parsed);
+const ParsedRecord& ParsedOf(pybind11::handle record);
+
 void BindRecords(pybind11::module_& m);
 void BindFormulas(pybind11::module_& m);
+void BindSmiles(pybind11::module_& m);
 
 }  // namespace qelpy

@@ -46,4 +46,5 @@ PYBIND11_MODULE(_qel, m) {
     m.attr("__version__") = QEL_VERSION_STRING;
     qelpy::BindRecords(m);
     qelpy::BindFormulas(m);
+    qelpy::BindSmiles(m);
 }

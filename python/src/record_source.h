@@ -14,6 +14,7 @@
 #include "chem/crecords.h"
 #include "chem/crecords_reader.h"
 #include "chem/cstruct.h"
+#include "chem/smiles.h"
 #include "platform/core/streams.h"
 #include "platform/core/textfile.h"
 
@@ -29,6 +30,7 @@ struct ParsedRecord {
     int64_t line = 0;   // first line of the record
     qel::Cstruct::TCTab tab{nullptr};
     qel::Cstruct::MolExtras extras;  // what the record holds beyond the table, data items too
+    std::shared_ptr<const qel::Smiles::Notes> smiles;  // a record read from SMILES: its marks
 };
 
 class RecordPool;

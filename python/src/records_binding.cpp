@@ -48,6 +48,7 @@ class Record {
     std::string Content() const { return EncodeContent(*parsed_, ContentUse::Compared); }
 
     const TCTab& Tab() const { return parsed_->tab; }
+    const ParsedRecord& Parsed() const { return *parsed_; }
     const std::string& Source() const { return *source_; }
     py::str Name() const { return FromFileText(Tab().GetStrucName()); }
     int Atoms() const { return Tab().GetNAtoms(); }
@@ -329,6 +330,12 @@ class Query {
 };
 
 }  // namespace
+
+py::object WrapRecord(std::shared_ptr<const std::string> source, PooledRecord parsed) {
+    return py::cast(Record(std::move(source), std::move(parsed)));
+}
+
+const ParsedRecord& ParsedOf(py::handle record) { return record.cast<const Record&>().Parsed(); }
 
 void BindRecords(py::module_& m) {
     py::class_<Refusal>(m, "Refusal", "A record that could not be read.")

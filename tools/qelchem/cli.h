@@ -67,6 +67,7 @@ int RunSearch(const Args& args);
 int RunFormula(const Args& args);
 int RunFragments(const Args& args);
 int RunConvert(const Args& args);
+int RunDedup(const Args& args);
 int RunDraw(const Args& args);
 int RunElement(const Args& args);
 int RunCas(const Args& args);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chem/crecords.h"
+#include "chem/smiles.h"
 #include "platform/core/textfile.h"
 #include "tools/qelchem/cli.h"
 #include "tools/qelchem/file_coordinates.h"
@@ -23,7 +24,7 @@ namespace {
 using qel::Crecords::MolLayout;
 using qel::Cstruct::MolExtras;
 
-enum class Target { Mol, Sd, Ctab };
+enum class Target { Mol, Sd, Ctab, Smi };
 
 struct Destination {
     Target target = Target::Sd;
@@ -35,10 +36,11 @@ Destination destinationOfFormat(const std::string& format) {
         {"mol", {Target::Mol, MolLayout::V2000}},   {"mol3000", {Target::Mol, MolLayout::V3000}},
         {"sd", {Target::Sd, MolLayout::V2000}},     {"sdf", {Target::Sd, MolLayout::V2000}},
         {"sd3000", {Target::Sd, MolLayout::V3000}}, {"ctab", {Target::Ctab, MolLayout::V2000}},
+        {"smi", {Target::Smi, MolLayout::V2000}},
     };
     for (const auto& [name, destination] : kFormats)
         if (name == format) return destination;
-    throw UsageError{"--to: mol, mol3000, sd, sd3000 or ctab, not " + format};
+    throw UsageError{"--to: mol, mol3000, sd, sd3000, ctab or smi, not " + format};
 }
 
 // --to names the format; without it the output file's name does, and the standard output gets
@@ -52,8 +54,9 @@ Destination destinationOf(const Args& args, bool toStdout) {
     if (ext == ".mol") return {Target::Mol};
     if (ext == ".sdf" || ext == ".sd") return {Target::Sd};
     if (ext == ".ctab") return {Target::Ctab};
-    throw UsageError{"-o: the name must end in .mol, .sdf or .ctab, or --to name the format: " +
-                     out};
+    if (ext == ".smi") return {Target::Smi};
+    throw UsageError{
+        "-o: the name must end in .mol, .sdf, .ctab or .smi, or --to name the format: " + out};
 }
 
 // What records hold that the target cannot: one bit per kind, named once at the end.
@@ -63,7 +66,7 @@ bool anySet(const std::array<uint8_t, 64>& values) {
     return std::any_of(values.begin(), values.end(), [](uint8_t v) { return v != 0; });
 }
 
-// A molfile holds all but the data items; clear text holds none of the extras.
+// A molfile holds all but the data items; clear text and SMILES hold none of the extras.
 unsigned lossesOf(const MolExtras& e, Target target) {
     if (target == Target::Sd) return 0;
     unsigned lost = e.data.empty() ? 0u : unsigned{kDataItems};
@@ -88,13 +91,22 @@ std::string lossWarning(Target target, unsigned lost) {
     std::string list;
     for (size_t i = 0; i < names.size(); ++i)
         list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
-    const char* kind = target == Target::Mol ? "a molfile" : "a clear-text file";
+    const char* kind = target == Target::Mol   ? "a molfile"
+                       : target == Target::Smi ? "a SMILES file"
+                                               : "a clear-text file";
     return std::string(kind) + " holds no " + list + "; they were dropped";
 }
 
 // A record as the target holds it. The record writer keeps a name or data line that would end
 // the record from being written as it stands.
 std::string recordText(const Record& r, const Destination& d) {
+    if (d.target == Target::Smi) {
+        // A name runs to the end of its line: a line break in it would start another record.
+        std::string name = r.tab.GetStrucName();
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        return qel::Smiles::Canonical(r.tab) + (name.empty() ? "" : " " + name) + "\n";
+    }
     qel::TStringStream text;
     qel::TTextWriter writer;
     writer.Open(text);

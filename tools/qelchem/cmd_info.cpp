@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "chem/molfacts.h"
+#include "chem/smiles.h"
 #include "tools/qelchem/cli.h"
 #include "tools/qelchem/output.h"
 #include "tools/qelchem/records.h"
@@ -47,6 +48,8 @@ int RunInfo(const Args& args) {
                                    {"formula", 16, false}, {"weight", 9, true}, {"exact", 11, true},
                                    {"nominal", 7, true},   {"atoms", 5, true},  {"bonds", 5, true},
                                    {"rings", 5, true}};
+    const bool smiles = args.Has("--smiles");
+    if (smiles) columns.push_back({"smiles", 24, false});
     const bool fileColumn = WantsFileColumn(style, args);
     if (fileColumn) columns.insert(columns.begin(), Column{"file", 24, false});
     // JSON rows carry every data item as one object; the other styles the ones asked for.
@@ -76,6 +79,8 @@ int RunInfo(const Args& args) {
                                      {std::to_string(f.atoms)},
                                      {std::to_string(f.bonds)},
                                      ringsCell(r, f, json, line)};
+            // Canonical SMILES cost more than the rest of a row: a column on request.
+            if (smiles) row.push_back({qel::Smiles::Canonical(r.tab)});
             if (fileColumn) row.insert(row.begin(), Cell{r.file});
             if (json) row.push_back({std::to_string(r.extras.foldedH)});
             if (json) row.push_back({JsonObject(r.extras.data)});

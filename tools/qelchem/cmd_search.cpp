@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "chem/smiles.h"
 #include "tools/qelchem/cli.h"
 #include "tools/qelchem/output.h"
 #include "tools/qelchem/records.h"
@@ -35,14 +36,31 @@ std::string matchedAtoms(const uint8_t* map) {
     return atoms;
 }
 
+// The query of --smiles, with alternating bonds where its aromatic atoms admit them, as
+// molfiles have them.
+bool readSmilesQuery(const std::string& smiles, TCTab& query) {
+    qel::Smiles::ReadResult r = qel::Smiles::Read(smiles, query, nullptr, {true});
+    if (!r.ok) r = qel::Smiles::Read(smiles, query, nullptr);
+    if (!r.ok)
+        Warn("--smiles: " + r.reason + " at character " + std::to_string(r.position) + ": " +
+             Quoted(smiles));
+    return r.ok;
+}
+
 }  // namespace
 
 int RunSearch(const Args& args) {
     const auto& ops = args.Operands();
-    if (ops.size() < 2) throw UsageError{"need a query file and at least one file to search"};
+    const auto smiles = args.Value("--smiles");
+    // Without --smiles the first operand is the query file.
+    const size_t first = smiles ? 0 : 1;
+    if (ops.size() < first + 1)
+        throw UsageError{smiles ? "need at least one file to search"
+                                : "need a query file and at least one file to search"};
     const SearchOptions opt = searchOptionsFrom(args);
     TCTab query(nullptr);
-    if (!ReadFirstStructure(ops[0], query)) return kExitFailure;
+    if (smiles ? !readSmilesQuery(*smiles, query) : !ReadFirstStructure(ops[0], query))
+        return kExitFailure;
     qel::Cstruct::PrepareForSearch(query, true, opt.aromatic);
     // Prepared once for the whole run; every thread reads it without changing it.
     const qel::Cstruct::TSubStrucQuery prepared(query);
@@ -50,7 +68,7 @@ int RunSearch(const Args& args) {
     options.rules.dataItems = false;
     RecordWalker walker(options);
     std::atomic<bool> undecided = false;
-    for (size_t i = 1; i < ops.size(); ++i) {
+    for (size_t i = first; i < ops.size(); ++i) {
         std::atomic<int64_t> hits = 0;
         walker.Walk(ops[i], [&](const Record& r, Output& out) {
             uint8_t map[MaxAtoms] = {};

@@ -49,9 +49,10 @@ void printOverview() {
 const std::vector<Command>& Commands() {
     static const std::string infoUsage =
         std::string(
-            "usage: qelchem info [--tsv|--json] [--data NAME,...] [--order hill|qel] FILE...\n"
+            "usage: qelchem info [--tsv|--json] [--data NAME,...] [--order hill|qel] [--smiles]\n"
+            "                    FILE...\n"
             "Per record: index, name, CAS number, formula, average weight, exact and "
-            "nominal mass, atoms, bonds, rings.\n"
+            "nominal mass, atoms, bonds, rings;\n--smiles adds the canonical SMILES.\n"
             "Formulas are in Hill order with the net charge (C10H16N+); --order qel writes the\n"
             "parts in the table's own order (C, H, N, O, S, P, halogens, the rest).\n"
             "JSON rows add \"folded_h\", the explicit hydrogens folded into their atoms to fit\n"
@@ -66,10 +67,12 @@ const std::vector<Command>& Commands() {
         std::string(
             "usage: qelchem search [--any-bond] [--as-written] [--steps N] [--count] QUERY "
             "FILE...\n"
+            "       qelchem search [options] --smiles SMILES FILE...\n"
             "Records containing the query structure, with the matched atoms. Bonds agree in\n"
             "type; rings of alternating single and double bonds and rings of aromatic bonds\n"
             "are both read as aromatic, in query and records. A query atom on a ring needs a\n"
             "ring atom of the same ring size; a chain atom of the query fits anywhere.\n"
+            "  --smiles S    the query as SMILES instead of a query file\n"
             "  --any-bond    any bond fits any bond\n"
             "  --as-written  bond types as the files have them (no aromatic rings perceived)\n"
             "  --steps N     work limit per record: at most N atom pairings are tried (default\n"
@@ -89,14 +92,22 @@ const std::vector<Command>& Commands() {
         kRecordHelp;
     static const std::string convertUsage =
         std::string(
-            "usage: qelchem convert FILE... [-o OUT.mol|OUT.sdf|OUT.ctab]\n"
-            "                       [--to mol|mol3000|sd|sd3000|ctab]\n"
-            "Writes the records as one molfile (first record), an SD file or a "
-            "clear-text /CONTAB file,\nin the V2000 layout or, with mol3000 and sd3000, "
+            "usage: qelchem convert FILE... [-o OUT.mol|OUT.sdf|OUT.ctab|OUT.smi]\n"
+            "                       [--to mol|mol3000|sd|sd3000|ctab|smi]\n"
+            "Writes the records as one molfile (first record), an SD file, a "
+            "clear-text /CONTAB file\nor a SMILES file (canonical SMILES and name per line), "
+            "in the V2000 layout or, with mol3000 and sd3000, "
             "the V3000 one. --to names the format,\nelse the name of -o does; without -o "
             "(or with -o -) the records go to the standard\noutput (default sd). Data items, "
             "bond stereo and atom parity are kept as read; what\nthe format cannot hold is "
             "named in one warning. Coordinates stay in the input's units.\n") +
+        kRecordHelp;
+    static const std::string dedupUsage =
+        std::string(
+            "usage: qelchem dedup FILE... [-o OUT.sdf]\n"
+            "Writes the records as an SD file, leaving out every record whose canonical SMILES\n"
+            "an earlier record (of any of the files) had. SD records are written as they\n"
+            "stand. How many were kept and dropped is said on stderr.\n") +
         kRecordHelp;
     static const std::string drawUsage =
         std::string(
@@ -117,10 +128,11 @@ const std::vector<Command>& Commands() {
         kRecordHelp;
     static const std::vector<Command> commands = {
         {"info", "masses, formula and counts of every record", infoUsage.c_str(), RunInfo,
-         join(kOutputFlags, kRecordFlags), join(kRecordOptions, {"--data", "--order"})},
+         join(join(kOutputFlags, kRecordFlags), {"--smiles"}),
+         join(kRecordOptions, {"--data", "--order"})},
         {"search", "substructure search", searchUsage.c_str(), RunSearch,
          join({"--any-bond", "--as-written", "--bond-types", "--count"}, kRecordFlags),
-         join({"--steps"}, kRecordOptions)},
+         join({"--steps", "--smiles"}, kRecordOptions)},
         {"formula",
          "formulas of a given mass",
          "usage: qelchem formula --mass M --elements C0-30,H0-60,N0-4,O0-10\n"
@@ -149,6 +161,8 @@ const std::vector<Command>& Commands() {
          join(kOutputFlags, join({"--as-written"}, kRecordFlags)), kRecordOptions},
         {"convert", "write records as molfile, SD or /CONTAB", convertUsage.c_str(), RunConvert,
          kRecordFlags, join(kRecordOptions, {"--output", "--to"})},
+        {"dedup", "drop records repeating an earlier structure", dedupUsage.c_str(), RunDedup,
+         kRecordFlags, join(kRecordOptions, {"--output"})},
         {"draw", "draw records as PNG pictures", drawUsage.c_str(), RunDraw,
          join({"--smooth", "--layout"}, kRecordFlags),
          join(kRecordOptions, {"--output", "--size", "--mode"})},

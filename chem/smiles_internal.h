@@ -1,0 +1,38 @@
+#pragma once
+// Internal to the SMILES unit: the element rules reader and writers share, and the writer's
+// entry point that the canonical form drives with its own atom ranks.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "chem/cstruct.h"
+#include "chem/smiles.h"
+
+namespace qel::Smiles::detail {
+
+// Elements that may be written in lower case (aromatic).
+bool MayBeAromatic(int atNum);
+
+// Hydrogens an unbracketed atom implies: the lowest normal valence not below its bond-order sum
+// (aromatic bonds count 1, and an aromatic atom one more, held to its lowest valence), minus that
+// sum; 0 above them all.
+int ImpliedH(int atNum, int bondOrderSum, bool aromatic);
+// True when an unbracketed atom with these bonds is read with hCount hydrogens by every reader:
+// ImpliedH gives hCount and, unless aromatic, the bonds stay within the normal valences (readers
+// differ on higher ones, such as iodine's 3 and 5).
+bool PlainAtomHolds(int atNum, int bondOrderSum, bool aromatic, int hCount);
+
+// Bond-order sum of an atom as the hydrogen rules count it (btAromatic counts 1).
+int BondOrderSum(const Cstruct::TCTab& tab, int atom);
+bool HasAromaticBond(const Cstruct::TCTab& tab, int atom);
+
+// Hydrogen count of every atom: the notes' stated count, else the table's own (never below 0).
+std::array<int, 64> HydrogenCounts(const Cstruct::TCTab& tab, const Notes* notes);
+
+// Writes tab with atoms ordered by rank (lower first, 1..NAtoms, all different); hCount as
+// HydrogenCounts gives; lowerCase writes atoms with aromatic bonds in lower case.
+std::string WriteRanked(const Cstruct::TCTab& tab, const std::array<int, 64>& rank,
+                        const std::array<int, 64>& hCount, const Notes* notes, bool lowerCase);
+
+}  // namespace qel::Smiles::detail

@@ -1,0 +1,95 @@
+// The element rules of SMILES: which atoms go without brackets and the hydrogens they imply.
+#include <algorithm>
+#include <array>
+
+#include "chem/smiles_internal.h"
+
+namespace qel::Smiles::detail {
+
+using Cstruct::btAromatic;
+using Cstruct::MaxConn;
+using Cstruct::TCTab;
+
+namespace {
+
+// The normal valences of the elements written without brackets, lowest first, 0-terminated.
+struct Valences {
+    int atNum;
+    std::array<int, 4> values;
+};
+constexpr Valences kValences[] = {{5, {3}},     {6, {4}},        {7, {3, 5}}, {8, {2}},  {9, {1}},
+                                  {15, {3, 5}}, {16, {2, 4, 6}}, {17, {1}},   {35, {1}}, {53, {1}}};
+
+const Valences* normalValences(int atNum) {
+    for (const Valences& v : kValences)
+        if (v.atNum == atNum) return &v;
+    return nullptr;
+}
+
+}  // namespace
+
+bool MayBeAromatic(int atNum) {
+    switch (atNum) {
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 15:
+        case 16:
+        case 33:
+        case 34:
+            return true;
+        default:
+            return false;
+    }
+}
+
+int ImpliedH(int atNum, int bondOrderSum, bool aromatic) {
+    const int sum = bondOrderSum + (aromatic ? 1 : 0);
+    const Valences* v = normalValences(atNum);
+    if (!v) return 0;
+    // An aromatic atom takes its lowest valence only: thiophene's s has no hydrogen.
+    if (aromatic) return std::max(0, v->values[0] - sum);
+    for (int valence : v->values)
+        if (valence != 0 && valence >= sum) return valence - sum;
+    return 0;
+}
+
+bool PlainAtomHolds(int atNum, int bondOrderSum, bool aromatic, int hCount) {
+    const Valences* v = normalValences(atNum);
+    if (!v || hCount != ImpliedH(atNum, bondOrderSum, aromatic)) return false;
+    return aromatic || bondOrderSum <= *std::max_element(v->values.begin(), v->values.end());
+}
+
+int BondOrderSum(const TCTab& tab, int atom) {
+    int sum = 0;
+    for (int k = 1; k <= MaxConn; ++k) {
+        if (tab.GetConnTo(atom, k) == 0) continue;
+        const int type = tab.GetTypConn(atom, k);
+        sum += type == btAromatic ? 1 : type;
+    }
+    return sum;
+}
+
+bool HasAromaticBond(const TCTab& tab, int atom) {
+    for (int k = 1; k <= MaxConn; ++k)
+        if (tab.GetConnTo(atom, k) != 0 && tab.GetTypConn(atom, k) == btAromatic) return true;
+    return false;
+}
+
+std::array<int, 64> HydrogenCounts(const TCTab& tab, const Notes* notes) {
+    std::array<int, 64> h{};
+    for (int i = 1; i <= tab.GetNAtoms(); ++i) {
+        const int stated = notes ? notes->hCount[i] : HFromTable;
+        // Explicit hydrogen neighbours are written as atoms; only the implicit ones count here.
+        int explicitH = 0;
+        for (int k = 1; k <= MaxConn; ++k) {
+            const int nb = tab.GetConnTo(i, k);
+            if (nb != 0 && tab.GetAtNum(nb) == 1) ++explicitH;
+        }
+        h[i] = stated >= 0 ? stated : std::max(0, tab.NrHAtoms(i) - explicitH);
+    }
+    return h;
+}
+
+}  // namespace qel::Smiles::detail
