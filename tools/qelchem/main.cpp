@@ -6,6 +6,7 @@
 
 #include "tools/qelchem/cli.h"
 #include "tools/qelchem/output.h"
+#include "tools/qelchem/picture_files.h"
 #include "tools/qelchem/records.h"
 
 namespace qelchem {
@@ -96,19 +97,15 @@ const std::vector<Command>& Commands() {
         kRecordHelp;
     static const std::string drawUsage =
         std::string(
-            "usage: qelchem draw FILE... -o DIR|FILE.png [--size WxH] [--mode M] [--smooth]\n"
-            "One PNG picture per record, named INDEX-NAME.png in DIR (with several files\n"
-            "N-INDEX-NAME.png for the N-th file); with FILE.png only the first record is\n"
-            "drawn. Pictures keep the file's layout (y upwards) and are drawn on --jobs\n"
-            "threads. A picture is written whole or not at all; the NAME.png.HOST.PID-N.tmp\n"
-            "files a killed run on this machine left are removed by the next run in the\n"
-            "folder.\n"
-            "  --size WxH  picture size in pixels (default 300x200)\n"
-            "  --mode M    skeleton, hetero (default), all or numbers: which atoms are "
-            "labelled\n"
-            "  --smooth    anti-aliased lines and labels, drawn three times larger and reduced\n"
-            "              (each side at most 2666 pixels)\n") +
-        kRecordHelp;
+            "usage: qelchem draw FILE... -o DIR|FILE.png|FILE.svg [--grid N] [picture options]\n"
+            "One picture per record, named INDEX-NAME.png (or .svg) in DIR (with several\n"
+            "files N-INDEX-NAME.png for the N-th file); with FILE.png only the first record\n"
+            "is drawn, with --grid N every record into FILE, N to a row, names beneath.\n"
+            "Pictures keep the file's layout (y upwards) and are drawn on --jobs threads. A\n"
+            "picture is written whole or not at all; the NAME.png.HOST.PID-N.tmp files a\n"
+            "killed run on this machine left are removed by the next run in the folder.\n"
+            "  --grid N         all records in one picture, N columns\n") +
+        kPictureHelp + kRecordHelp;
     static const std::vector<Command> commands = {
         {"info", "masses, formula and counts of every record", infoUsage.c_str(), RunInfo,
          join(kOutputFlags, kRecordFlags), join(kRecordOptions, {"--data", "--order"})},
@@ -143,8 +140,9 @@ const std::vector<Command>& Commands() {
          join(kOutputFlags, join({"--as-written"}, kRecordFlags)), kRecordOptions},
         {"convert", "write records as molfile, SD or /CONTAB", convertUsage.c_str(), RunConvert,
          kRecordFlags, join(kRecordOptions, {"--output", "--to"})},
-        {"draw", "draw records as PNG pictures", drawUsage.c_str(), RunDraw,
-         join({"--smooth"}, kRecordFlags), join(kRecordOptions, {"--output", "--size", "--mode"})},
+        {"draw", "draw records as PNG or SVG pictures", drawUsage.c_str(), RunDraw,
+         join(kPictureFlags, kRecordFlags),
+         join(kRecordOptions, join(kPictureOptions, {"--output", "--grid"}))},
         {"element",
          "data of one element, or the whole table",
          "usage: qelchem element SYMBOL|Z\n       qelchem element --table\n",
