@@ -94,6 +94,13 @@ Drawing Describe(const Cstruct::TCTab& tab, const Cstruct::MolExtras* extras,
 Drawing Grid(const std::vector<Drawing>& cells, const std::vector<std::string>& names, int columns,
              const Options& options);
 
+// The box an item covers: points widened by half the stroke, text from the font's ascent to its
+// descent over its advance.
+struct Extent {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+Extent ExtentOf(const Primitive& item, const std::string& fontFamily);
+
 // The strokes across a pkHash triangle, each from one side to the other.
 std::vector<std::pair<Pt, Pt>> HashStrokes(const Primitive& hash);
 

@@ -73,19 +73,6 @@ void addHighlights(const Options& o, const std::vector<Pt>& pos, const std::vect
                 disc(pos[a], kHighlightRadius * o.bondLength, o.highlightColour, int(a)));
 }
 
-Box inkOf(const Primitive& item, const FontMetrics& m) {
-    Box box;
-    if (item.kind == pkText) {
-        const Pt p = item.points[0];
-        const double w = TextWidth(m, item.text, item.fontSize);
-        box.Add(Pt{p.x, p.y - m.ascent * item.fontSize});
-        box.Add(Pt{p.x + w, p.y + m.descent * item.fontSize});
-        return box;
-    }
-    for (const Pt& p : item.points) box.Add(p, item.width / 2);
-    return box;
-}
-
 // Moves every item by (dx, dy).
 void shift(std::vector<Primitive>& items, double dx, double dy) {
     for (Primitive& item : items)
@@ -109,7 +96,11 @@ Drawing naturalDrawing(const TCTab& tab, const Cstruct::MolExtras* extras, const
     for (AtomLabel& label : labels)
         for (Primitive& run : label.runs) d.items.push_back(std::move(run));
     Box ink;
-    for (const Primitive& item : d.items) ink.Add(inkOf(item, *style.metrics));
+    for (const Primitive& item : d.items) {
+        const Extent e = ExtentOf(item, o.fontFamily);
+        ink.Add(Pt{e.left, e.top});
+        ink.Add(Pt{e.right, e.bottom});
+    }
     if (ink.Empty()) return d;
     shift(d.items, o.margin - ink.left, o.margin - ink.top);
     d.width = ink.right - ink.left + 2 * o.margin;
@@ -182,6 +173,20 @@ Drawing Grid(const std::vector<Drawing>& cells, const std::vector<std::string>& 
     grid.width = cellW * columns;
     grid.height = rowH * double((cells.size() + columns - 1) / columns);
     return grid;
+}
+
+Extent ExtentOf(const Primitive& item, const std::string& fontFamily) {
+    Box box;
+    if (item.kind == pkText && !item.points.empty()) {
+        const FontMetrics& m = MetricsOf(fontFamily);
+        const Pt p = item.points[0];
+        box.Add(Pt{p.x, p.y - m.ascent * item.fontSize});
+        box.Add(Pt{p.x + TextWidth(m, item.text, item.fontSize), p.y + m.descent * item.fontSize});
+    } else {
+        for (const Pt& p : item.points) box.Add(p, item.width / 2);
+    }
+    if (box.Empty()) return {};
+    return {box.left, box.top, box.right, box.bottom};
 }
 
 std::vector<std::pair<Pt, Pt>> HashStrokes(const Primitive& hash) {

@@ -27,31 +27,38 @@ bool hasOtherDoubleBond(const TCTab& tab, int atom) {
     return false;
 }
 
-// Whether an atom of aromatic bonds takes part in a double bond of the Kekule structure:
-// carbon and pyridine-like atoms do; pyrrole-like N, O, S and charged carbon give a lone pair.
-bool needsDouble(const TCTab& tab, int atom, int degree) {
-    if (hasOtherDoubleBond(tab, atom)) return false;
+// How an atom of aromatic bonds takes part in the double bonds of a Kekule structure.
+enum Need : char { needNone, needMay, needMust };
+
+// Carbon and pyridinium-like atoms must have a double bond; pyrrole-like N with its H, O and S
+// give a lone pair instead. A two-bonded N without H may be either: a table with aromatic bonds
+// does not tell pyridine's N from pyrrole's when the H was left out.
+Need needOf(const TCTab& tab, int atom, int degree) {
+    if (hasOtherDoubleBond(tab, atom)) return needNone;
     const int z = tab.GetAtNum(atom), charge = tab.GetCharge(atom);
     switch (z) {
         case 6:
-            return charge == 0;
+            return charge == 0 ? needMust : needNone;
         case 7:
         case 15:
-            if (charge > 0) return degree == 3 || (degree == 2 && hydrogensOn(tab, atom) == 1);
-            return charge == 0 && degree == 2 && hydrogensOn(tab, atom) == 0;
+            if (charge > 0)
+                return degree == 3 || (degree == 2 && hydrogensOn(tab, atom) == 1) ? needMust
+                                                                                   : needNone;
+            return charge == 0 && degree == 2 && hydrogensOn(tab, atom) == 0 ? needMay : needNone;
         case 8:
         case 16:
         case 34:
-            return charge > 0 && degree == 2;
+            return charge > 0 && degree == 2 ? needMust : needNone;
         default:
-            return false;
+            return needNone;
     }
 }
 
 struct Matcher {
     std::vector<std::vector<int>> edges;  // per atom: indices of aromatic bonds
     const std::vector<Bond>* bonds;
-    std::vector<char> needy, matched;
+    std::vector<Need> need;
+    std::vector<char> matched;
     std::vector<int> chosen;
     int budget = kSearchBudget;
 
@@ -59,26 +66,26 @@ struct Matcher {
         const Bond& b = (*bonds)[bond];
         return b.a == atom ? b.b : b.a;
     }
-    // The unmatched needy atom with the fewest free partners; 0 when every one is matched.
-    int nextAtom(int& options) const {
-        int best = 0;
-        options = 1 << 30;
-        for (size_t a = 1; a < needy.size(); ++a) {
-            if (!needy[a] || matched[a]) continue;
+    bool free(int atom) const { return need[atom] != needNone && !matched[atom]; }
+    // The unmatched atom that must have a double bond with the fewest free partners; 0 when
+    // every such atom has one.
+    int nextAtom() const {
+        int best = 0, fewest = 1 << 30;
+        for (size_t a = 1; a < need.size(); ++a) {
+            if (need[a] != needMust || matched[a]) continue;
             int n = 0;
-            for (int e : edges[a]) n += needy[other(e, int(a))] && !matched[other(e, int(a))];
-            if (n < options) options = n, best = int(a);
+            for (int e : edges[a]) n += free(other(e, int(a)));
+            if (n < fewest) fewest = n, best = int(a);
         }
         return best;
     }
     bool solve() {
         if (--budget < 0) return false;
-        int options = 0;
-        const int a = nextAtom(options);
+        const int a = nextAtom();
         if (a == 0) return true;
         for (int e : edges[a]) {
             const int b = other(e, a);
-            if (!needy[b] || matched[b]) continue;
+            if (!free(b)) continue;
             matched[a] = matched[b] = 1;
             chosen.push_back(e);
             if (solve()) return true;
@@ -96,7 +103,7 @@ void AssignKekule(const TCTab& tab, std::vector<Bond>& bonds) {
     Matcher m;
     m.bonds = &bonds;
     m.edges.resize(n + 1);
-    m.needy.assign(n + 1, 0);
+    m.need.assign(n + 1, needNone);
     m.matched.assign(n + 1, 0);
     bool any = false;
     for (size_t i = 0; i < bonds.size(); ++i) {
@@ -110,7 +117,7 @@ void AssignKekule(const TCTab& tab, std::vector<Bond>& bonds) {
         if (m.edges[a].empty()) continue;
         int degree = 0;
         for (int k = 1; k <= Cstruct::MaxConn; ++k) degree += tab.GetConnTo(a, k) != 0;
-        m.needy[a] = needsDouble(tab, a, degree);
+        m.need[a] = needOf(tab, a, degree);
     }
     const bool found = m.solve();
     for (Bond& b : bonds)

@@ -537,8 +537,16 @@ TEST(QelchemDraw, PicturesShowTheAuthorsLayout) {
     writeFile(dir.Path("t.mol"),
               molBlock("t", {{"C", 0, 0, 0}, {"C", 1.5, 0, 0}, {"C", 3, 0, 0}, {"O", 1.5, 3, 0}},
                        {{1, 2, 1}, {2, 3, 1}, {2, 4, 1}}));
-    ASSERT_EQ(qelchem("draw " + dir.Path("t.mol") + " -o " + dir.Path("t.png")).code, 0);
-    EXPECT_GT(rowOfLongestRun(dir.Path("t.png")), 100) << "the bond lies in the lower half";
+    for (const std::string style : {"depict", "display"}) {
+        ASSERT_EQ(
+            qelchem("draw --style " + style + " " + dir.Path("t.mol") + " -o " + dir.Path("t.png"))
+                .code,
+            0);
+        qel::TBitmap picture;
+        picture.LoadFromFile(dir.Path("t.png"));
+        EXPECT_GT(rowOfLongestRun(dir.Path("t.png")), picture.GetHeight() / 2)
+            << style << ": the bond lies in the lower half";
+    }
 }
 
 TEST(QelchemDraw, WriteFailuresStopAtTheFirstWithTheSystemsReason) {
