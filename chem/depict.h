@@ -35,7 +35,8 @@ enum PrimKind : uint8_t {
     pkHash,     // the same triangle drawn as strokes across it (see HashStrokes)
     pkWavy,     // a polyline through points
     pkPolygon,  // filled polygon (highlights)
-    pkText      // one run of text; points[0] is where its baseline starts
+    pkText,     // one run of text; points[0] is where its baseline starts
+    pkAnchor    // where an atom is (points[0]); draws nothing, so every atom has its group
 };
 
 // Where a run of text sits against its label's baseline.

@@ -93,8 +93,14 @@ Drawing naturalDrawing(const TCTab& tab, const Cstruct::MolExtras* extras, const
     addHighlights(o, pos, bonds, d.items);
     const Scene scene{tab, pos, labels, ringCentres, style};
     for (size_t i = 0; i < bonds.size(); ++i) AddBondItems(scene, bonds[i], int(i) + 1, d.items);
-    for (AtomLabel& label : labels)
-        for (Primitive& run : label.runs) d.items.push_back(std::move(run));
+    for (int a = 1; a <= tab.GetNAtoms(); ++a) {
+        Primitive anchor;
+        anchor.kind = pkAnchor;
+        anchor.points = {pos[a]};
+        anchor.atom = a;
+        d.items.push_back(std::move(anchor));
+        for (Primitive& run : labels[a].runs) d.items.push_back(std::move(run));
+    }
     Box ink;
     for (const Primitive& item : d.items) {
         const Extent e = ExtentOf(item, o.fontFamily);

@@ -1,10 +1,10 @@
-// The bitmap back end. Every primitive is drawn kSupersample times larger on white and reduced
-// with a box filter: polygons then get 16 levels of edge coverage, as do the glyphs (already
-// blended from their own coverage). Large pictures are drawn in bands of rows, so memory stays
-// bounded by the width.
+// The bitmap back end: lines, wedges and polygons filled with coverage-based anti-aliasing,
+// labels through the platform's fonts (glyphs blended from their own coverage). Drawing at the
+// final size keeps edges exact and costs no more than the picture's pixels; a supersampled
+// drawing reduced afterwards would give only as many grey levels as samples, at many times the
+// cost.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "chem/depict_internal.h"
 
@@ -14,40 +14,33 @@ using namespace detail;
 
 namespace {
 
-constexpr int kSupersample = 4;
-constexpr int kBandRows = 64;  // output rows drawn at a time
+// Corners of a round line end, by radius in pixels.
+int cornersFor(double radius) { return std::clamp(int(std::ceil(radius * 4)), 8, 32); }
 
-// Maps drawing points onto the large band's pixels.
 struct Painter {
     TCanvas& canvas;
-    double scale;  // large pixels per point
-    double top;    // large-pixel row of the band's top
+    double scale;  // pixels per point
 
-    TPoint at(Pt p) const {
-        return TPoint(int32_t(std::lround(p.x * scale)), int32_t(std::lround(p.y * scale - top)));
-    }
-    void fill(TColor colour) {
-        canvas.GetPen()->SetStyle(psClear);
-        canvas.GetBrush()->SetStyle(bsSolid);
-        canvas.GetBrush()->SetColor(colour);
-    }
+    TPointF at(Pt p) const { return {p.x * scale, p.y * scale}; }
     void polygon(const std::vector<Pt>& pts, TColor colour) {
-        fill(colour);
-        std::vector<TPoint> corners;
+        std::vector<TPointF> corners;
+        corners.reserve(pts.size());
         for (const Pt& p : pts) corners.push_back(at(p));
-        canvas.Polygon(corners);
+        canvas.GetBrush()->SetColor(colour);
+        canvas.FillPolygonSmooth(corners);
     }
     void disc(Pt c, double radius, TColor colour) {
-        fill(colour);
-        const double r = std::max(radius * scale, 0.5);
-        const double x = c.x * scale, y = c.y * scale - top;
-        canvas.Ellipse(int32_t(std::lround(x - r)), int32_t(std::lround(y - r)),
-                       int32_t(std::lround(x + r)) + 1, int32_t(std::lround(y + r)) + 1);
+        const int n = cornersFor(radius * scale);
+        std::vector<Pt> pts;
+        for (int i = 0; i < n; ++i)
+            pts.push_back({c.x + radius * std::cos(2 * M_PI * i / n),
+                           c.y + radius * std::sin(2 * M_PI * i / n)});
+        polygon(pts, colour);
     }
     // A stroke as a quadrilateral, with round ends where asked.
     void stroke(Pt p, Pt q, double width, TColor colour, bool roundEnds) {
         const double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
-        const double h = std::max(width / 2, 0.5 / scale);
+        const double h = width / 2;
         if (len > 0) {
             const Pt n{-dy / len * h, dx / len * h};
             polygon({{p.x + n.x, p.y + n.y},
@@ -58,11 +51,12 @@ struct Painter {
         }
         if (roundEnds) disc(p, h, colour), disc(q, h, colour);
     }
+    // Dashes three widths long, two apart, as the SVG's dash array has them.
     void dashedStroke(const Primitive& item) {
         const Pt p = item.points[0], q = item.points[1];
         const double len = std::hypot(q.x - p.x, q.y - p.y), dash = 3 * item.width,
                      period = 5 * item.width;
-        if (period <= 0) return;
+        if (period <= 0 || len <= 0) return;
         for (double s = 0; s < len; s += period) {
             const double e = std::min(len, s + dash);
             stroke({p.x + (q.x - p.x) * s / len, p.y + (q.y - p.y) * s / len},
@@ -78,8 +72,8 @@ struct Painter {
         canvas.GetBrush()->SetStyle(bsClear);
         const Pt p = item.points[0];
         canvas.TextOut(int32_t(std::lround(p.x * scale)),
-                       int32_t(std::lround((p.y - m.ascent * item.fontSize) * scale - top)),
-                       item.text);
+                       int32_t(std::lround((p.y - m.ascent * item.fontSize) * scale)), item.text);
+        canvas.GetBrush()->SetStyle(bsSolid);
     }
     void draw(const Primitive& item, const std::string& family, const FontMetrics& m) {
         switch (item.kind) {
@@ -104,33 +98,26 @@ struct Painter {
             case pkText:
                 text(item, family, m);
                 break;
+            case pkAnchor:
+                break;
         }
     }
 };
 
-void paintWhite(TBitmap& b) {
-    TCanvas& c = *b.GetCanvas();
-    c.GetBrush()->SetStyle(bsSolid);
-    c.GetBrush()->SetColor(clWhite);
-    c.FillRect(Rect(0, 0, b.GetWidth(), b.GetHeight()));
-}
-
 }  // namespace
 
 std::unique_ptr<TBitmap> ToBitmap(const Drawing& d, double scale) {
-    const int32_t w = int32_t(std::ceil(d.width * scale)), h = int32_t(std::ceil(d.height * scale));
-    if (w < 1 || h < 1 || w > kMaxBitmapSide || h > kMaxBitmapSide || !(scale > 0)) return nullptr;
+    if (!(scale > 0) || d.width <= 0 || d.height <= 0) return nullptr;
+    const double w = std::ceil(d.width * scale), h = std::ceil(d.height * scale);
+    if (w > kMaxBitmapSide || h > kMaxBitmapSide) return nullptr;
+    auto picture = std::make_unique<TBitmap>(int32_t(w), int32_t(h));
+    TCanvas& canvas = *picture->GetCanvas();
+    canvas.GetBrush()->SetStyle(bsSolid);
+    canvas.GetBrush()->SetColor(clWhite);
+    canvas.FillRect(Rect(0, 0, int32_t(w), int32_t(h)));
+    Painter painter{canvas, scale};
     const FontMetrics& metrics = MetricsOf(d.fontFamily);
-    auto picture = std::make_unique<TBitmap>(w, h);
-    TBitmap large(w * kSupersample, kBandRows * kSupersample), band;
-    for (int32_t y0 = 0; y0 < h; y0 += kBandRows) {
-        paintWhite(large);
-        Painter painter{*large.GetCanvas(), scale * kSupersample, double(y0) * kSupersample};
-        for (const Primitive& item : d.items) painter.draw(item, d.fontFamily, metrics);
-        band.ReduceFrom(large, kSupersample);
-        for (int32_t y = y0; y < std::min(h, y0 + kBandRows); ++y)
-            std::memcpy(picture->ScanLine(y), band.ScanLine(y - y0), size_t(w) * 4);
-    }
+    for (const Primitive& item : d.items) painter.draw(item, d.fontFamily, metrics);
     return picture;
 }
 

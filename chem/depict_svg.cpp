@@ -76,6 +76,9 @@ std::string element(const Primitive& item, const std::string& family) {
             return "<polyline points=\"" + pointList(item.points) + "\" fill=\"none\" stroke=\"" +
                    colourOf(item.colour) + "\" stroke-width=\"" + num(item.width) +
                    "\" stroke-linejoin=\"round\" stroke-linecap=\"round\"/>\n";
+        case pkAnchor:
+            return "<circle cx=\"" + num(item.points[0].x) + "\" cy=\"" + num(item.points[0].y) +
+                   "\" r=\"0\" fill=\"none\"/>\n";
         case pkText:
             return "<text x=\"" + num(item.points[0].x) + "\" y=\"" + num(item.points[0].y) +
                    "\" font-family=\"" + escaped(family) + ", sans-serif\" font-size=\"" +

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chem/cform.h"
+#include "chem/cstruct.h"
 
 namespace qelpy {
 
@@ -24,7 +25,15 @@ void SetPythonError();
 // A qel.Formula of these parts (merged and put in Hill order) and net charge.
 pybind11::object FormulaObject(const qel::Cform::TFormulaRec& parts, int32_t charge = 0);
 
+// The table and extras behind a qel.Record; a cast error (TypeError) for anything else.
+struct RecordParts {
+    const qel::Cstruct::TCTab& tab;
+    const qel::Cstruct::MolExtras& extras;
+};
+RecordParts PartsOfRecord(const pybind11::handle& record);
+
 void BindRecords(pybind11::module_& m);
+void BindDepict(pybind11::module_& m);  // after BindRecords: adds to qel.Record
 void BindFormulas(pybind11::module_& m);
 
 }  // namespace qelpy

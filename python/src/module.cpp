@@ -43,5 +43,6 @@ void SetPythonError() {
 PYBIND11_MODULE(_qel, m) {
     m.doc() = "Native chemistry of the qel package; use the qel module itself.";
     qelpy::BindRecords(m);
+    qelpy::BindDepict(m);
     qelpy::BindFormulas(m);
 }

@@ -75,7 +75,10 @@ const std::vector<Command>& Commands() {
         ", well under 2 s); a record still open then is reported\n"
         "                as undecided on stderr and makes the exit code 3\n"
         "  --count       print only the number of hits per file\n"
-        "  --bond-types  bonds agree in type (the default; kept for older scripts)\n" +
+        "  --bond-types  bonds agree in type (the default; kept for older scripts)\n"
+        "  --draw DIR    also draw each hit into DIR, the matched atoms highlighted, named\n"
+        "                as qelchem draw names its pictures (--to png|svg, --bond-length and\n"
+        "                --aromatic as there)\n" +
         kRecordHelp + "Exit code 3: some record undecided (1 outranks it, it outranks 2).\n";
     static const std::string fragmentsUsage =
         std::string(
@@ -111,7 +114,7 @@ const std::vector<Command>& Commands() {
          join(kOutputFlags, kRecordFlags), join(kRecordOptions, {"--data", "--order"})},
         {"search", "substructure search", searchUsage.c_str(), RunSearch,
          join({"--any-bond", "--as-written", "--bond-types", "--count"}, kRecordFlags),
-         join({"--steps"}, kRecordOptions)},
+         join({"--steps", "--draw", "--to", "--bond-length", "--aromatic"}, kRecordOptions)},
         {"formula",
          "formulas of a given mass",
          "usage: qelchem formula --mass M --elements C0-30,H0-60,N0-4,O0-10\n"

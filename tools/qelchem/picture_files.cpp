@@ -8,13 +8,13 @@
 namespace qelchem {
 
 const std::vector<std::string> kPictureFlags = {"--smooth"};
-const std::vector<std::string> kPictureOptions = {"--style", "--format",      "--size",
+const std::vector<std::string> kPictureOptions = {"--style", "--to",          "--size",
                                                   "--mode",  "--bond-length", "--aromatic"};
 const char* const kPictureHelp =
     "  --style S        depict (default): pictures for papers, with element colours, H\n"
     "                   counts, wedges and anti-aliasing; display: the structure display's\n"
     "                   own drawing (PNG only)\n"
-    "  --format F       png or svg (default: from the output name, else png)\n"
+    "  --to F           png or svg (default: from the output name, else png)\n"
     "  --size WxH       picture size in pixels; depict pictures shrink the structure to\n"
     "                   fit, else take the size their bonds need (display default 300x200)\n"
     "  --bond-length L  depict: points per bond (default 24), the same in every picture\n"
@@ -44,10 +44,9 @@ void sizeOf(const std::string& text, qel::Molpicture::PictureOptions& picture) {
 }
 
 bool svgFormat(const Args& args, const std::string& target) {
-    const auto format = args.Value("--format");
+    const auto format = args.Value("--to");
     if (!format) return EndsWithExtension(target, ".svg");
-    if (*format != "png" && *format != "svg")
-        throw UsageError{"--format: png or svg, not " + *format};
+    if (*format != "png" && *format != "svg") throw UsageError{"--to: png or svg, not " + *format};
     return *format == "svg";
 }
 

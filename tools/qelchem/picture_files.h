@@ -17,7 +17,7 @@
 namespace qelchem {
 
 extern const std::vector<std::string> kPictureFlags;    // --smooth
-extern const std::vector<std::string> kPictureOptions;  // --style --format --size ...
+extern const std::vector<std::string> kPictureOptions;  // --style --to --size ...
 extern const char* const kPictureHelp;
 
 struct PictureStyle {
@@ -27,7 +27,7 @@ struct PictureStyle {
     qel::Molpicture::PictureOptions displayPicture;
 };
 
-// The style the options ask for; target (a file or folder name) gives the format when --format
+// The style the options ask for; target (a file or folder name) gives the format when --to
 // does not. Throws UsageError.
 PictureStyle PictureStyleFrom(const Args& args, const std::string& target);
 inline const char* ExtensionOf(const PictureStyle& s) { return s.svg ? ".svg" : ".png"; }
