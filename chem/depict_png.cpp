@@ -104,6 +104,57 @@ struct Painter {
     }
 };
 
+// The colours of the drawing's items over white, as 0x00RRGGBB pixels, each once.
+std::vector<uint32_t> inkColours(const Drawing& d) {
+    std::vector<uint32_t> colours;
+    for (const Primitive& item : d.items) {
+        const uint32_t c = item.colour,
+                       pixel = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+        if (item.kind != pkAnchor &&
+            std::find(colours.begin(), colours.end(), pixel) == colours.end())
+            colours.push_back(pixel);
+    }
+    return colours;
+}
+
+// Puts every pixel on the nearest of kLevels blends of an ink colour with white. Edges keep 16
+// steps of coverage, as many as a 4 x 4 supersampled drawing has, and a picture of up to 16
+// colours then has at most 256 and is written as a palette PNG: a third of the bytes, encoded
+// several times faster than true colour.
+void snapToCoverageLevels(const Drawing& d, TBitmap& bitmap) {
+    constexpr int kLevels = 15;
+    const std::vector<uint32_t> colours = inkColours(d);
+    if (colours.empty() || colours.size() * kLevels >= 256) return;
+    auto channel = [](uint32_t p, int shift) { return 255 - int((p >> shift) & 0xFF); };
+    for (int32_t y = 0; y < bitmap.GetHeight(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(bitmap.ScanLine(y));
+        for (int32_t x = 0; x < bitmap.GetWidth(); ++x) {
+            const uint32_t p = row[x] & 0xFFFFFF;
+            if (p == 0xFFFFFF) continue;
+            // Distances from white: the pixel's, and each ink's; the best level of an ink is the
+            // pixel's projection onto it.
+            const int pr = channel(p, 16), pg = channel(p, 8), pb = channel(p, 0);
+            double best = 1e18;
+            uint32_t snapped = p;
+            for (uint32_t c : colours) {
+                const int cr = channel(c, 16), cg = channel(c, 8), cb = channel(c, 0);
+                const double norm = double(cr * cr + cg * cg + cb * cb);
+                if (norm == 0) continue;
+                const double t = std::clamp((pr * cr + pg * cg + pb * cb) / norm, 0.0, 1.0);
+                const int level = int(std::lround(t * kLevels));
+                const int r = cr * level / kLevels, g = cg * level / kLevels,
+                          b = cb * level / kLevels;
+                const double err =
+                    double((pr - r) * (pr - r) + (pg - g) * (pg - g) + (pb - b) * (pb - b));
+                if (err < best)
+                    best = err,
+                    snapped = uint32_t(((255 - r) << 16) | ((255 - g) << 8) | (255 - b));
+            }
+            row[x] = snapped;
+        }
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<TBitmap> ToBitmap(const Drawing& d, double scale) {
@@ -123,7 +174,9 @@ std::unique_ptr<TBitmap> ToBitmap(const Drawing& d, double scale) {
 
 std::vector<uint8_t> ToPng(const Drawing& d, double scale) {
     const std::unique_ptr<TBitmap> bitmap = ToBitmap(d, scale);
-    return bitmap ? bitmap->SaveToPngBytes() : std::vector<uint8_t>();
+    if (!bitmap) return {};
+    snapToCoverageLevels(d, *bitmap);
+    return bitmap->SaveToPngBytes();
 }
 
 }  // namespace qel::Depict

@@ -2,6 +2,7 @@
 // the picture, fixed sizes and grids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +74,39 @@ TEST(DepictOutput, BitmapIsAntiAliasedAndSizedByTheDrawing) {
     const std::vector<uint8_t> png = ToPng(d);
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png[1], 'P');
+}
+
+// The PNG file keeps 16 coverage steps per ink colour, so it fits a palette; every pixel stays
+// within half a step of the full-precision bitmap.
+TEST(DepictOutput, PngKeepsTheBitmapWithinHalfACoverageStep) {
+    const auto tab = MakeCTab("N@0,0 C@1.3,0.75 O@2.6,0 Cl@1.3,2.2 S@-1.2,0.9; 1-2 2=3 2-4 1-5");
+    const Drawing d = Describe(*tab, nullptr, Options{});
+    const auto exact = ToBitmap(d);
+    test::TempDir dir;
+    const std::string path = dir.Path("p.png");
+    const std::vector<uint8_t> png = ToPng(d);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    TBitmap read;
+    read.LoadFromFile(path);
+    ASSERT_EQ(read.GetWidth(), exact->GetWidth());
+    ASSERT_EQ(read.GetHeight(), exact->GetHeight());
+    EXPECT_EQ(read.GetPixelFormat(), pf8bit) << "a palette picture";
+    int worst = 0, moved = 0;
+    for (int y = 0; y < read.GetHeight(); ++y)
+        for (int x = 0; x < read.GetWidth(); ++x) {
+            const TColor a = read.GetCanvas()->GetPixels(x, y);
+            const TColor b = exact->GetCanvas()->GetPixels(x, y);
+            int far = 0;
+            for (int shift : {0, 8, 16})
+                far = std::max(far, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+            worst = std::max(worst, far);
+            moved += far > 9;
+        }
+    // Half of 255 / 15 where a pixel blends one ink with white; the few where two inks meet
+    // (a bond's halves) go to the nearer ink's step.
+    EXPECT_LE(moved, read.GetWidth() * read.GetHeight() / 200) << "worst " << worst;
+    EXPECT_GT(greysOf(read).size(), 8u) << "still anti-aliased";
 }
 
 TEST(DepictOutput, NoInkOnTheBorderForSmallRecordsAndFixedSizes) {

@@ -553,8 +553,10 @@ TEST(QelchemDraw, WriteFailuresStopAtTheFirstWithTheSystemsReason) {
     qel::test::TempDir dir;
     ASSERT_TRUE(dir.Ok());
     writeFile(dir.Path("file"), "");
-    // Writes beyond one block fail (EFBIG) instead of killing the process.
+    // Writes beyond one block fail (EFBIG) instead of killing the process; long bonds make the
+    // pictures larger than that.
     const std::string limited = "trap '' XFSZ; ulimit -f 1; ";
+    const std::string large = " --bond-length 150";
     struct Case {
         std::string args, before, message;
     } cases[] = {
@@ -562,8 +564,8 @@ TEST(QelchemDraw, WriteFailuresStopAtTheFirstWithTheSystemsReason) {
          "cannot create the folder: Not a directory"},
         {"draw " + kSmall + " -o " + dir.Path("missing/x.png"), "",
          "x.png\". No such file or directory"},
-        {"draw " + kSmall + " -o " + dir.Path("x.png"), limited, "x.png\". File too large"},
-        {"draw " + kSmall + " -o " + dir.Path("pictures"), limited, ". File too large"},
+        {"draw " + kSmall + large + " -o " + dir.Path("x.png"), limited, "x.png\". File too large"},
+        {"draw " + kSmall + large + " -o " + dir.Path("pictures"), limited, ". File too large"},
         {"convert " + kSmall + " " + kSmall + " " + kSmall + " -o " + dir.Path("x.sdf"), limited,
          "x.sdf: cannot write: File too large"},
     };
