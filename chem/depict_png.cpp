@@ -121,36 +121,47 @@ std::vector<uint32_t> inkColours(const Drawing& d) {
 // steps of coverage, as many as a 4 x 4 supersampled drawing has, and a picture of up to 16
 // colours then has at most 256 and is written as a palette PNG: a third of the bytes, encoded
 // several times faster than true colour.
+// The blend of one of the inks with white nearest to pixel p (0x00RRGGBB).
+uint32_t nearestStep(uint32_t p, const std::vector<uint32_t>& inks, int levels) {
+    // Distances from white: the pixel's, and each ink's; the best level of an ink is the
+    // pixel's projection onto it.
+    auto channel = [](uint32_t v, int shift) { return 255 - int((v >> shift) & 0xFF); };
+    const int pr = channel(p, 16), pg = channel(p, 8), pb = channel(p, 0);
+    int best = 1 << 30;
+    uint32_t snapped = p;
+    for (uint32_t c : inks) {
+        const int cr = channel(c, 16), cg = channel(c, 8), cb = channel(c, 0);
+        const int norm = cr * cr + cg * cg + cb * cb;
+        if (norm == 0) continue;
+        const int dot = std::max(0, pr * cr + pg * cg + pb * cb);
+        const int level = std::min(levels, (2 * dot * levels + norm) / (2 * norm));
+        const int r = cr * level / levels, g = cg * level / levels, b = cb * level / levels;
+        const int err = (pr - r) * (pr - r) + (pg - g) * (pg - g) + (pb - b) * (pb - b);
+        if (err < best)
+            best = err, snapped = uint32_t(((255 - r) << 16) | ((255 - g) << 8) | (255 - b));
+    }
+    return snapped;
+}
+
+// Puts every pixel on the nearest of 15 blends of an ink colour with white. Edges keep 16
+// steps of coverage, as many as a 4 x 4 supersampled drawing has, and a picture of up to 16
+// inks then has at most 256 colours and is written as a palette PNG: a third of the bytes,
+// encoded several times faster than true colour.
 void snapToCoverageLevels(const Drawing& d, TBitmap& bitmap) {
     constexpr int kLevels = 15;
-    const std::vector<uint32_t> colours = inkColours(d);
-    if (colours.empty() || colours.size() * kLevels >= 256) return;
-    auto channel = [](uint32_t p, int shift) { return 255 - int((p >> shift) & 0xFF); };
+    const std::vector<uint32_t> inks = inkColours(d);
+    if (inks.empty() || inks.size() * kLevels >= 256) return;
+    // An anti-aliased picture holds a few hundred colours: each is worked out once.
+    constexpr uint32_t kSlots = 4096, kEmpty = 0xFFFFFFFF;
+    std::vector<uint32_t> seen(kSlots, kEmpty), snapped(kSlots);
     for (int32_t y = 0; y < bitmap.GetHeight(); ++y) {
         auto* row = reinterpret_cast<uint32_t*>(bitmap.ScanLine(y));
         for (int32_t x = 0; x < bitmap.GetWidth(); ++x) {
             const uint32_t p = row[x] & 0xFFFFFF;
             if (p == 0xFFFFFF) continue;
-            // Distances from white: the pixel's, and each ink's; the best level of an ink is the
-            // pixel's projection onto it.
-            const int pr = channel(p, 16), pg = channel(p, 8), pb = channel(p, 0);
-            double best = 1e18;
-            uint32_t snapped = p;
-            for (uint32_t c : colours) {
-                const int cr = channel(c, 16), cg = channel(c, 8), cb = channel(c, 0);
-                const double norm = double(cr * cr + cg * cg + cb * cb);
-                if (norm == 0) continue;
-                const double t = std::clamp((pr * cr + pg * cg + pb * cb) / norm, 0.0, 1.0);
-                const int level = int(std::lround(t * kLevels));
-                const int r = cr * level / kLevels, g = cg * level / kLevels,
-                          b = cb * level / kLevels;
-                const double err =
-                    double((pr - r) * (pr - r) + (pg - g) * (pg - g) + (pb - b) * (pb - b));
-                if (err < best)
-                    best = err,
-                    snapped = uint32_t(((255 - r) << 16) | ((255 - g) << 8) | (255 - b));
-            }
-            row[x] = snapped;
+            const uint32_t slot = (p * 0x9E3779B1u) >> 20;
+            if (seen[slot] != p) seen[slot] = p, snapped[slot] = nearestStep(p, inks, kLevels);
+            row[x] = snapped[slot];
         }
     }
 }
