@@ -13,7 +13,7 @@ from rdkit import Chem, RDLogger
 from rdkit.Chem.Draw import rdMolDraw2D
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SHARED = "/work/shared/data"
+SHARED = os.path.join(HERE, "..", "tests", "data", "sdf")
 RDKIT = "/usr/share/RDKit"
 # (file, record index): rings, charges, stereo bonds, counter-ions, explicit hydrogens, long
 # chains and heteroatoms at chain ends.
