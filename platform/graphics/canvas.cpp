@@ -132,6 +132,16 @@ void TCanvas::Polygon(std::span<const TPoint> points) {
     Changed();
 }
 
+void TCanvas::FillPolygonSmooth(std::span<const TPointF> points) {
+    Changing();
+    raster::Dc& dc = realize(false, true);
+    std::vector<raster::PointF> pts;
+    pts.reserve(points.size());
+    for (const TPointF& p : points) pts.push_back({p.X, p.Y});
+    raster::fillPolygonSmooth(dc, pts, dc.brushPixel);
+    Changed();
+}
+
 void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     Changing();
     raster::rectangle(realize(true, true), x1, y1, x2, y2);

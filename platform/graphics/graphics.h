@@ -290,6 +290,12 @@ class TGraphic : public TPersistent {
     bool FTransparent = false;
 };
 
+// A point between pixels, for the anti-aliased fill.
+struct TPointF {
+    double X = 0;
+    double Y = 0;
+};
+
 // A canvas draws on the surface of a bitmap (its own bitmap's, or a parent's for a control).
 // Pen, brush and font are realised into the pixel engine before each primitive.
 class TCanvas : public TPersistent {
@@ -333,6 +339,9 @@ class TCanvas : public TPersistent {
     void Polyline(std::initializer_list<TPoint> points) { Polyline(std::span(points)); }
     void Polygon(std::span<const TPoint> points);
     void Polygon(std::initializer_list<TPoint> points) { Polygon(std::span(points)); }
+    // Fills the polygon in the brush colour with anti-aliased edges, each pixel blended by the
+    // share of its area inside; pixel (x, y) spans [x, x + 1) x [y, y + 1). The pen is unused.
+    void FillPolygonSmooth(std::span<const TPointF> points);
     // Fill rule of Polygon: alternate (default) or winding.
     void SetPolyFillWinding(bool winding) { FWinding = winding; }
     void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2);

@@ -43,6 +43,11 @@ struct Point {
     int y = 0;
 };
 
+struct PointF {
+    double x = 0;
+    double y = 0;
+};
+
 enum class PenStyle : uint8_t { solid, dash, dot, dashDot, dashDotDot, clear, insideFrame };
 enum class BrushStyle : uint8_t {
     solid,
@@ -118,6 +123,11 @@ void arc(Dc& dc, ArcKind kind, int x1, int y1, int x2, int y2, int x3, int y3, i
 void polygon(Dc& dc, std::span<const Point> pts);
 // Fills the polygon's interior (pixel centres inside, right and bottom edges left out).
 void fillPolygon(Dc& dc, std::span<const Point> pts, bool winding, const Paint& paint);
+
+// Fills the polygon (logical coordinates, non-zero rule for shapes that do not overlap
+// themselves) with anti-aliased edges: each pixel blends pixel by the share of its area inside
+// (raster_aa.cpp). Pixel centres lie at half coordinates.
+void fillPolygonSmooth(Dc& dc, std::span<const PointF> pts, uint32_t pixel);
 
 // Stretch modes: how source pixels that fall onto one destination pixel combine.
 constexpr int kStretchAnd = 1;

@@ -25,6 +25,7 @@ from ._tables import to_dataframe
 
 __all__ = [
     "Formula",
+    "Grid",
     "Query",
     "Record",
     "RecordError",
@@ -33,6 +34,7 @@ __all__ = [
     "SearchUndecided",
     "cas_check_digit",
     "cas_valid",
+    "draw_grid",
     "formulas_of_mass",
     "from_smiles",
     "read",
@@ -249,3 +251,39 @@ def cas_check_digit(text):
     """The check digit a CAS number of this form should have, or ``None`` when ``text`` is not
     of the form digits-dd-d."""
     return _qel.cas_check_digit(text)
+
+
+class Grid:
+    """Records drawn side by side, ``columns`` to a row, each name beneath: what a notebook shows
+    for a list of records (``qel.Grid(records)``). All cells share one scale, ``bond_length``
+    points per bond; ``aromatic`` is ``"kekule"`` or ``"dashes"``. A record that cannot be drawn
+    keeps an empty cell with the reason beside its name."""
+
+    def __init__(self, records, columns=4, bond_length=24.0, aromatic="kekule", names=True):
+        self.records = list(records)
+        self.columns, self.bond_length, self.aromatic, self.names = (
+            columns, bond_length, aromatic, names)
+
+    def draw(self, path=None, format=None):
+        """The grid as PNG bytes or SVG text, written to ``path`` when given; ``format`` is
+        ``"png"`` or ``"svg"`` (default: from the path's extension, else PNG)."""
+        if format is None:
+            format = "svg" if path is not None and os.fsdecode(path).lower().endswith(".svg") \
+                else "png"
+        picture = _qel._draw_grid(self.records, self.columns, self.bond_length, self.aromatic,
+                                  self.names, format)
+        if path is not None:
+            with open(path, "wb") as out:
+                out.write(picture if isinstance(picture, bytes) else picture.encode("utf-8"))
+        return picture
+
+    def _repr_svg_(self):
+        return self.draw(format="svg")
+
+    def _repr_png_(self):
+        return self.draw(format="png")
+
+
+def draw_grid(records, path=None, format=None, **options):
+    """``Grid(records, **options).draw(path, format)``: the records in one picture."""
+    return Grid(records, **options).draw(path, format)

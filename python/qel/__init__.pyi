@@ -79,6 +79,41 @@ class Record:
         smooth: bool = False,
         mode: Literal["skeleton", "hetero", "all", "numbers"] = "hetero",
     ) -> bytes: ...
+    def draw(
+        self,
+        path: Optional[Union[str, PathLike]] = None,
+        format: Optional[Literal["png", "svg"]] = None,
+        style: Literal["depict", "display"] = "depict",
+        size: Optional[tuple[int, int]] = None,
+        bond_length: float = 24.0,
+        aromatic: Literal["kekule", "dashes"] = "kekule",
+        highlight: Sequence[int] = (),
+        mode: Literal["skeleton", "hetero", "all", "numbers"] = "hetero",
+        smooth: bool = False,
+    ) -> Union[bytes, str]: ...
+    def _repr_svg_(self) -> Optional[str]: ...
+    def _repr_png_(self) -> Optional[bytes]: ...
+
+class Grid:
+    records: list[Record]
+    columns: int
+    bond_length: float
+    aromatic: str
+    names: bool
+    def __init__(
+        self,
+        records: Iterable[Record],
+        columns: int = 4,
+        bond_length: float = 24.0,
+        aromatic: Literal["kekule", "dashes"] = "kekule",
+        names: bool = True,
+    ) -> None: ...
+    def draw(
+        self,
+        path: Optional[Union[str, PathLike]] = None,
+        format: Optional[Literal["png", "svg"]] = None,
+    ) -> Union[bytes, str]: ...
+    def _repr_svg_(self) -> str: ...
     def _repr_png_(self) -> bytes: ...
     def to_molblock(self, v3000: bool = False, data: bool = False) -> str:
         """The record as a molfile's text (V2000, or V3000); with data, as an SD record with
@@ -88,6 +123,13 @@ class Record:
     def __hash__(self) -> int: ...
     def __getstate__(self) -> Tuple[str, int, int, bytes]: ...
     def __setstate__(self, state: Tuple[str, int, int, bytes]) -> None: ...
+
+def draw_grid(
+    records: Iterable[Record],
+    path: Optional[Union[str, PathLike]] = None,
+    format: Optional[Literal["png", "svg"]] = None,
+    **options: object,
+) -> Union[bytes, str]: ...
 
 def read(
     path_or_file: _Source,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chem/cform.h"
+#include "chem/cstruct.h"
 #include "python/src/record_source.h"
 
 namespace qelpy {
@@ -28,8 +29,15 @@ pybind11::object FormulaObject(const qel::Cform::TFormulaRec& parts, int32_t cha
 // A qel.Record of a parsed record, and the parsed record behind a qel.Record.
 pybind11::object WrapRecord(std::shared_ptr<const std::string> source, PooledRecord parsed);
 const ParsedRecord& ParsedOf(pybind11::handle record);
+// The table and extras behind a qel.Record; a cast error (TypeError) for anything else.
+struct RecordParts {
+    const qel::Cstruct::TCTab& tab;
+    const qel::Cstruct::MolExtras& extras;
+};
+RecordParts PartsOfRecord(const pybind11::handle& record);
 
 void BindRecords(pybind11::module_& m);
+void BindDepict(pybind11::module_& m);  // after BindRecords: adds to qel.Record
 void BindFormulas(pybind11::module_& m);
 void BindSmiles(pybind11::module_& m);
 

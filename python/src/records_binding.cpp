@@ -52,6 +52,7 @@ class Record {
     const std::string& Source() const { return *source_; }
     py::str Name() const { return FromFileText(Tab().GetStrucName()); }
     int Atoms() const { return Tab().GetNAtoms(); }
+    const qel::Cstruct::MolExtras& Extras() const { return parsed_->extras; }
     int FoldedH() const { return parsed_->extras.foldedH; }
     double Weight() const { return Tab().CalcChemMolWeight(); }
     int64_t Index() const { return parsed_->index; }
@@ -337,6 +338,11 @@ py::object WrapRecord(std::shared_ptr<const std::string> source, PooledRecord pa
 
 const ParsedRecord& ParsedOf(py::handle record) { return record.cast<const Record&>().Parsed(); }
 
+RecordParts PartsOfRecord(const py::handle& record) {
+    const Record& r = record.cast<const Record&>();
+    return {r.Tab(), r.Extras()};
+}
+
 void BindRecords(py::module_& m) {
     py::class_<Refusal>(m, "Refusal", "A record that could not be read.")
         .def_readonly("index", &Refusal::index)
@@ -357,17 +363,6 @@ void BindRecords(py::module_& m) {
              "The structure as the bytes of a PNG picture, drawn as qelchem draw draws it: in "
              "the author's orientation, labels by mode (skeleton, hetero, all or numbers); "
              "smooth gives anti-aliased lines and labels.")
-        .def(
-            "_repr_png_",
-            [](const Record& r) -> py::object {
-                // No picture (no 2D coordinates): the notebook falls back to the text form.
-                try {
-                    return r.ToPng(300, 200, true, "hetero");
-                } catch (const py::value_error&) {
-                    return py::none();
-                }
-            },
-            "The smooth picture a notebook shows; None for a record that cannot be drawn.")
         .def("to_molblock", &Record::ToMolblock, py::arg("v3000") = false, py::arg("data") = false,
              "The record as the text of a molfile (V2000, or V3000 with v3000), with stereo "
              "fields, parity and radicals as read; with data, as an SD record: its data items "

@@ -111,7 +111,7 @@ def test_pictures(demo):
     assert png_size_and_pixels(exact)[:2] == (300, 200)
     smooth = caffeine.to_png(width=240, height=160, smooth=True)
     assert png_size_and_pixels(smooth)[:2] == (240, 160)
-    assert caffeine._repr_png_() == caffeine.to_png(smooth=True)
+    assert caffeine._repr_png_() == caffeine.draw(format="png")
     assert png_size_and_pixels(caffeine.to_png(mode="all"))[2] != png_size_and_pixels(exact)[2]
     for bad in ({"width": 10}, {"height": 9000}, {"mode": "bold"},
                 {"width": 3000, "smooth": True}):

@@ -537,16 +537,26 @@ TEST(QelchemDraw, PicturesShowTheAuthorsLayout) {
     writeFile(dir.Path("t.mol"),
               molBlock("t", {{"C", 0, 0, 0}, {"C", 1.5, 0, 0}, {"C", 3, 0, 0}, {"O", 1.5, 3, 0}},
                        {{1, 2, 1}, {2, 3, 1}, {2, 4, 1}}));
-    ASSERT_EQ(qelchem("draw " + dir.Path("t.mol") + " -o " + dir.Path("t.png")).code, 0);
-    EXPECT_GT(rowOfLongestRun(dir.Path("t.png")), 100) << "the bond lies in the lower half";
+    for (const std::string style : {"depict", "display"}) {
+        ASSERT_EQ(
+            qelchem("draw --style " + style + " " + dir.Path("t.mol") + " -o " + dir.Path("t.png"))
+                .code,
+            0);
+        qel::TBitmap picture;
+        picture.LoadFromFile(dir.Path("t.png"));
+        EXPECT_GT(rowOfLongestRun(dir.Path("t.png")), picture.GetHeight() / 2)
+            << style << ": the bond lies in the lower half";
+    }
 }
 
 TEST(QelchemDraw, WriteFailuresStopAtTheFirstWithTheSystemsReason) {
     qel::test::TempDir dir;
     ASSERT_TRUE(dir.Ok());
     writeFile(dir.Path("file"), "");
-    // Writes beyond one block fail (EFBIG) instead of killing the process.
+    // Writes beyond one block fail (EFBIG) instead of killing the process; long bonds make the
+    // pictures larger than that.
     const std::string limited = "trap '' XFSZ; ulimit -f 1; ";
+    const std::string large = " --bond-length 150";
     struct Case {
         std::string args, before, message;
     } cases[] = {
@@ -554,8 +564,8 @@ TEST(QelchemDraw, WriteFailuresStopAtTheFirstWithTheSystemsReason) {
          "cannot create the folder: Not a directory"},
         {"draw " + kSmall + " -o " + dir.Path("missing/x.png"), "",
          "x.png\". No such file or directory"},
-        {"draw " + kSmall + " -o " + dir.Path("x.png"), limited, "x.png\". File too large"},
-        {"draw " + kSmall + " -o " + dir.Path("pictures"), limited, ". File too large"},
+        {"draw " + kSmall + large + " -o " + dir.Path("x.png"), limited, "x.png\". File too large"},
+        {"draw " + kSmall + large + " -o " + dir.Path("pictures"), limited, ". File too large"},
         {"convert " + kSmall + " " + kSmall + " " + kSmall + " -o " + dir.Path("x.sdf"), limited,
          "x.sdf: cannot write: File too large"},
     };

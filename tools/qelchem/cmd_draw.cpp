@@ -1,107 +1,98 @@
-// qelchem draw: one PNG per record, drawn by the shared structure picture.
+// qelchem draw: one picture per record, or one grid of all records.
+#include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <filesystem>
-#include <memory>
 #include <mutex>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
-#include "chem/layout2d.h"
-#include "chem/molpicture.h"
-#include "platform/core/streams.h"
 #include "tools/qelchem/cli.h"
+#include "tools/qelchem/picture_files.h"
 #include "tools/qelchem/records.h"
 
 namespace qelchem {
 
-using qel::Chemgrph::TCGDispMode;
-
 namespace {
 
-TCGDispMode modeOf(const std::string& text) {
-    if (text == "skeleton") return qel::Chemgrph::dmSkeleton;
-    if (text == "hetero") return qel::Chemgrph::dmHeteroOnly;
-    if (text == "all") return qel::Chemgrph::dmAllAtoms;
-    if (text == "numbers") return qel::Chemgrph::dmNumbers;
-    throw UsageError{"--mode: skeleton, hetero, all or numbers, not " + text};
-}
-
-void sizeOf(const std::string& text, qel::Molpicture::PictureOptions& picture) {
-    const size_t x = text.find('x');
-    if (x == std::string::npos) throw UsageError{"--size wants WxH, got " + text};
-    picture.width = static_cast<int32_t>(ParseInteger(text.substr(0, x), "--size"));
-    picture.height = static_cast<int32_t>(ParseInteger(text.substr(x + 1), "--size"));
-    if (const std::string problem = qel::Molpicture::PictureSizeProblem(picture); !problem.empty())
-        throw UsageError{"--size: " + problem + ", got " + text};
-}
-
-// Record names become file names: anything but letters, digits, '-' and '.' turns into '_'.
-// The record's index within its file leads; with several files the file's place among them
-// comes first, so records of different files never share a name.
-std::string fileNameOf(const Record& r, int fileNumber) {
-    std::string name = r.tab.GetStrucName().substr(0, 40);
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.') c = '_';
-    const std::string file = fileNumber > 0 ? std::to_string(fileNumber) + "-" : "";
-    return file + std::to_string(r.index) + (name.empty() ? "" : "-" + name) + ".png";
-}
-
-bool endsWithPng(const std::string& s) {
-    if (s.size() < 4) return false;
-    std::string ext = s.substr(s.size() - 4);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".png";
-}
-
-// A picture is written to a temporary file beside it and renamed when whole; a run that was
-// killed leaves that file behind. Such files of this machine's processes that no longer run are
-// removed when the next run starts in the folder; those of a run still going (another shard,
-// maybe on another machine sharing the folder) stay.
-void removeStaleTemporaries(const std::filesystem::path& dir) {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        std::string target;
-        if (qel::IsAbandonedTemporary(entry.path().filename().string(), target) &&
-            endsWithPng(target))
-            std::filesystem::remove(entry.path(), ec);
-    }
-}
-
-// Displays for the drawing threads: a display keeps the structure it shows, so each picture is
-// drawn on one taken for it alone, given back when the picture is done.
-class PicturerPool {
-  public:
-    std::unique_ptr<qel::Molpicture::StructurePicturer> Take() {
-        std::lock_guard lock(m_);
-        if (free_.empty()) return std::make_unique<qel::Molpicture::StructurePicturer>();
-        std::unique_ptr<qel::Molpicture::StructurePicturer> p = std::move(free_.back());
-        free_.pop_back();
-        return p;
-    }
-    void Give(std::unique_ptr<qel::Molpicture::StructurePicturer> p) {
-        std::lock_guard lock(m_);
-        free_.push_back(std::move(p));
-    }
-
-  private:
-    std::mutex m_;
-    std::vector<std::unique_ptr<qel::Molpicture::StructurePicturer>> free_;
+// One cell of a grid, kept until every record is drawn so the cells come in file order.
+struct GridCell {
+    int file;
+    int64_t index;
+    qel::Depict::Drawing drawing;
+    std::string name;
 };
+
+int gridColumns(const Args& args, const PictureStyle& style) {
+    const int64_t columns = ParseInteger(*args.Value("--grid"), "--grid");
+    if (columns < 1 || columns > 100) throw UsageError{"--grid: 1 to 100 columns"};
+    if (style.display) throw UsageError{"--grid draws with --style depict only"};
+    return static_cast<int>(columns);
+}
+
+std::vector<uint8_t> gridBytes(std::vector<GridCell>& cells, int columns,
+                               const PictureStyle& style) {
+    std::sort(cells.begin(), cells.end(), [](const GridCell& a, const GridCell& b) {
+        return std::tie(a.file, a.index) < std::tie(b.file, b.index);
+    });
+    std::vector<qel::Depict::Drawing> drawings;
+    std::vector<std::string> names;
+    for (GridCell& c : cells) {
+        drawings.push_back(std::move(c.drawing));
+        names.push_back(std::move(c.name));
+    }
+    const qel::Depict::Drawing grid = qel::Depict::Grid(drawings, names, columns, style.depict);
+    if (!style.svg) return qel::Depict::ToPng(grid);
+    const std::string svg = qel::Depict::ToSvg(grid);
+    return std::vector<uint8_t>(svg.begin(), svg.end());
+}
+
+// Every record of the files into one picture of columns columns.
+int drawGrid(const Args& args, const PictureStyle& style, const std::string& target) {
+    const int columns = gridColumns(args, style);
+    qel::Depict::Options cellOptions = style.depict;
+    cellOptions.width = cellOptions.height = 0;
+    std::mutex m;
+    std::vector<GridCell> cells;
+    RecordWalker walker(ReadOptionsFrom(args));
+    const std::vector<std::string>& files = args.Operands();
+    for (size_t f = 0; f < files.size(); ++f)
+        walker.Walk(files[f], [&](const Record& r, Output& out) {
+            if (std::string problem = qel::Depict::DrawProblem(r.tab); !problem.empty())
+                return out.Skip(r, problem);
+            GridCell cell{static_cast<int>(f), r.index,
+                          qel::Depict::Describe(r.tab, &r.extras, cellOptions),
+                          r.tab.GetStrucName()};
+            std::lock_guard lock(m);
+            cells.push_back(std::move(cell));
+        });
+    if (cells.empty()) return walker.ExitCode();
+    const std::vector<uint8_t> bytes = gridBytes(cells, columns, style);
+    if (bytes.empty()) {
+        Warn(target + ": the grid of " + std::to_string(cells.size()) + " records is larger than " +
+             std::to_string(qel::Depict::kMaxBitmapSide) +
+             " pixels on a side; use fewer records, more columns or a shorter --bond-length");
+        return kExitFailure;
+    }
+    if (const std::string failure = WritePicture(target, bytes); !failure.empty()) {
+        Warn(failure);
+        return kExitFailure;
+    }
+    return walker.ExitCode();
+}
 
 }  // namespace
 
 int RunDraw(const Args& args) {
     const auto out = args.Value("--output");
-    if (!out) throw UsageError{"-o DIR or -o FILE.png is required"};
+    if (!out) throw UsageError{"-o DIR, -o FILE.png or -o FILE.svg is required"};
     if (args.Operands().empty()) throw UsageError{"no file given"};
-    qel::Molpicture::PictureOptions picture;
-    picture.smooth = args.Has("--smooth");
-    const bool layout = args.Has("--layout");
-    if (auto s = args.Value("--size")) sizeOf(*s, picture);
-    picture.mode = modeOf(args.Value("--mode").value_or("hetero"));
-    const ReadOptions options = ReadOptionsFrom(args);
-    const bool single = endsWithPng(*out);
+    const PictureStyle style = PictureStyleFrom(args, *out);
+    const bool single = EndsWithExtension(*out, ".png") || EndsWithExtension(*out, ".svg");
+    if (args.Value("--grid")) {
+        if (!single) throw UsageError{"--grid writes one picture: -o FILE.png or -o FILE.svg"};
+        return drawGrid(args, style, *out);
+    }
     const std::filesystem::path dir =
         single ? std::filesystem::path(*out).parent_path() : std::filesystem::path(*out);
     std::error_code ec;
@@ -110,11 +101,11 @@ int RunDraw(const Args& args) {
         Warn(*out + ": cannot create the folder: " + ec.message());
         return kExitFailure;
     }
-    removeStaleTemporaries(dir.empty() ? "." : dir);
-    PicturerPool picturers;
+    RemoveStaleTemporaries(dir.empty() ? "." : dir);
+    PicturePainter painter(style);
     // The pictures of a folder are drawn on all jobs; the one picture of a file name is the
     // first record's, so that run reads in order on one thread.
-    ReadOptions drawOptions = options;
+    ReadOptions drawOptions = ReadOptionsFrom(args);
     if (single) drawOptions.jobs = 1;
     RecordWalker walker(drawOptions);
     std::atomic<bool> drawn = false;
@@ -123,33 +114,19 @@ int RunDraw(const Args& args) {
         const int fileNumber = files.size() > 1 ? static_cast<int>(f) + 1 : 0;
         walker.Walk(files[f], [&](const Record& r, Output& result) {
             if (single && drawn) return;  // one picture for one file name
-            // The walker's table stays as read; a record without 2D coordinates is laid out
-            // in a copy.
-            qel::Cstruct::TCTab laidOut(nullptr);
-            const bool relay = layout && qel::Layout2d::NeedsLayout(r.tab);
-            if (relay) {
-                laidOut.CopyFrom(r.tab);
-                qel::Layout2d::Compute2DCoords(laidOut);
-            }
-            const qel::Cstruct::TCTab& tab = relay ? laidOut : r.tab;
-            if (std::string problem = qel::Molpicture::PictureProblem(tab, picture);
-                !problem.empty()) {
-                result.Skip(r, problem);
-                return;
-            }
-            std::unique_ptr<qel::Molpicture::StructurePicturer> picturer = picturers.Take();
-            const auto bitmap = picturer->Draw(tab, picture);
-            picturers.Give(std::move(picturer));
-            const std::string target = single ? *out : (dir / fileNameOf(r, fileNumber)).string();
-            try {
-                bitmap->SaveToFile(target);
-                drawn = true;
-            } catch (const std::exception& e) {
+            if (std::string problem = painter.Problem(r); !problem.empty())
+                return result.Skip(r, problem);
+            const std::string target =
+                single ? *out : (dir / PictureFileName(r, fileNumber, style)).string();
+            if (const std::string failure = WritePicture(target, painter.Bytes(r));
+                !failure.empty()) {
                 // The next picture would fail the same way (a full disk, a folder gone).
-                result.Warn(e.what());
+                result.Warn(failure);
                 result.Fail();
                 result.Stop();
+                return;
             }
+            drawn = true;
         });
     }
     return walker.ExitCode();

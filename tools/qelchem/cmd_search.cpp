@@ -1,10 +1,14 @@
 // qelchem search: records that contain a query structure.
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
 
 #include "chem/smiles.h"
 #include "tools/qelchem/cli.h"
 #include "tools/qelchem/output.h"
+#include "tools/qelchem/picture_files.h"
 #include "tools/qelchem/records.h"
 
 namespace qelchem {
@@ -28,6 +32,47 @@ SearchOptions searchOptionsFrom(const Args& args) {
     if (budget < 1) throw UsageError{"--steps must be at least 1"};
     return {!args.Has("--any-bond"), !args.Has("--as-written"), args.Has("--count"), budget};
 }
+
+std::vector<int> matchedList(const uint8_t* map) {
+    std::vector<int> atoms;
+    for (int a = 1; a <= MaxAtoms; ++a)
+        if (map[a - 1]) atoms.push_back(a);
+    return atoms;
+}
+
+// The pictures of the hits, with the matched atoms highlighted, when --draw names a folder.
+class HitPictures {
+  public:
+    explicit HitPictures(const Args& args) {
+        const auto dir = args.Value("--draw");
+        if (!dir) return;
+        dir_ = *dir;
+        style_ = PictureStyleFrom(args, "");
+        if (style_.display) throw UsageError{"search --draw draws with --style depict only"};
+        std::error_code ec;
+        std::filesystem::create_directories(dir_, ec);
+        if (ec) throw UsageError{"--draw " + *dir + ": cannot create the folder: " + ec.message()};
+        RemoveStaleTemporaries(dir_);
+        painter_ = std::make_unique<PicturePainter>(style_);
+    }
+    // The search has marked the record's aromatic rings; the picture draws them as Kekule
+    // structures again, as a record written that way shows them.
+    void Draw(const Record& r, const uint8_t* map, int fileNumber, Output& out) {
+        if (!painter_ || !painter_->Problem(r).empty()) return;
+        const std::string target = (dir_ / PictureFileName(r, fileNumber, style_)).string();
+        if (const std::string failure = WritePicture(target, painter_->Bytes(r, matchedList(map)));
+            !failure.empty()) {
+            out.Warn(failure);
+            out.Fail();
+            out.Stop();
+        }
+    }
+
+  private:
+    std::filesystem::path dir_;
+    PictureStyle style_;
+    std::unique_ptr<PicturePainter> painter_;
+};
 
 std::string matchedAtoms(const uint8_t* map) {
     std::string atoms;
@@ -64,12 +109,14 @@ int RunSearch(const Args& args) {
     qel::Cstruct::PrepareForSearch(query, true, opt.aromatic);
     // Prepared once for the whole run; every thread reads it without changing it.
     const qel::Cstruct::TSubStrucQuery prepared(query);
+    HitPictures pictures(args);
     ReadOptions options = ReadOptionsFrom(args);
     options.rules.dataItems = false;
     RecordWalker walker(options);
     std::atomic<bool> undecided = false;
     for (size_t i = first; i < ops.size(); ++i) {
         std::atomic<int64_t> hits = 0;
+        const int fileNumber = ops.size() > 2 ? static_cast<int>(i) : 0;
         walker.Walk(ops[i], [&](const Record& r, Output& out) {
             uint8_t map[MaxAtoms] = {};
             const auto outcome = qel::Cstruct::ReadyAndSearch(r.tab, prepared, map, opt.bondTypes,
@@ -83,6 +130,7 @@ int RunSearch(const Args& args) {
             }
             if (outcome != qel::Cstruct::soFound) return;
             ++hits;
+            pictures.Draw(r, map, fileNumber, out);
             if (opt.countOnly) return;
             out.Line(r.file + "\t" + std::to_string(r.index) + "\t" +
                      FieldText(r.tab.GetStrucName()) + "\t" + matchedAtoms(map));

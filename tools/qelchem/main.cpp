@@ -6,6 +6,7 @@
 
 #include "tools/qelchem/cli.h"
 #include "tools/qelchem/output.h"
+#include "tools/qelchem/picture_files.h"
 #include "tools/qelchem/records.h"
 
 namespace qelchem {
@@ -81,7 +82,10 @@ const std::vector<Command>& Commands() {
         ", well under 2 s); a record still open then is reported\n"
         "                as undecided on stderr and makes the exit code 3\n"
         "  --count       print only the number of hits per file\n"
-        "  --bond-types  bonds agree in type (the default; kept for older scripts)\n" +
+        "  --bond-types  bonds agree in type (the default; kept for older scripts)\n"
+        "  --draw DIR    also draw each hit into DIR, the matched atoms highlighted, named\n"
+        "                as qelchem draw names its pictures (--to png|svg, --bond-length and\n"
+        "                --aromatic as there)\n" +
         kRecordHelp + "Exit code 3: some record undecided (1 outranks it, it outranks 2).\n";
     static const std::string fragmentsUsage =
         std::string(
@@ -111,28 +115,25 @@ const std::vector<Command>& Commands() {
         kRecordHelp;
     static const std::string drawUsage =
         std::string(
-            "usage: qelchem draw FILE... -o DIR|FILE.png [--size WxH] [--mode M] [--smooth]\n"
-            "One PNG picture per record, named INDEX-NAME.png in DIR (with several files\n"
-            "N-INDEX-NAME.png for the N-th file); with FILE.png only the first record is\n"
-            "drawn. Pictures keep the file's layout (y upwards) and are drawn on --jobs\n"
-            "threads. A picture is written whole or not at all; the NAME.png.HOST.PID-N.tmp\n"
-            "files a killed run on this machine left are removed by the next run in the\n"
-            "folder.\n"
-            "  --size WxH  picture size in pixels (default 300x200)\n"
-            "  --mode M    skeleton, hetero (default), all or numbers: which atoms are "
-            "labelled\n"
-            "  --smooth    anti-aliased lines and labels, drawn three times larger and reduced\n"
-            "              (each side at most 2666 pixels)\n"
-            "  --layout    records without 2D coordinates (all at one point, or 3D) get a\n"
-            "              2D layout instead of being skipped\n") +
-        kRecordHelp;
+            "usage: qelchem draw FILE... -o DIR|FILE.png|FILE.svg [--grid N] [picture options]\n"
+            "One picture per record, named INDEX-NAME.png (or .svg) in DIR (with several\n"
+            "files N-INDEX-NAME.png for the N-th file); with FILE.png only the first record\n"
+            "is drawn, with --grid N every record into FILE, N to a row, names beneath.\n"
+            "Pictures keep the file's layout (y upwards) and are drawn on --jobs threads. A\n"
+            "picture is written whole or not at all; the NAME.png.HOST.PID-N.tmp files a\n"
+            "killed run on this machine left are removed by the next run in the folder.\n"
+            "  --grid N         all records in one picture, N columns\n"
+            "  --layout         records without 2D coordinates (all at one point, or 3D) get a\n"
+            "                   2D layout instead of being skipped\n") +
+        kPictureHelp + kRecordHelp;
     static const std::vector<Command> commands = {
         {"info", "masses, formula and counts of every record", infoUsage.c_str(), RunInfo,
          join(join(kOutputFlags, kRecordFlags), {"--smiles"}),
          join(kRecordOptions, {"--data", "--order"})},
         {"search", "substructure search", searchUsage.c_str(), RunSearch,
          join({"--any-bond", "--as-written", "--bond-types", "--count"}, kRecordFlags),
-         join({"--steps", "--smiles"}, kRecordOptions)},
+         join({"--steps", "--smiles", "--draw", "--to", "--bond-length", "--aromatic"},
+              kRecordOptions)},
         {"formula",
          "formulas of a given mass",
          "usage: qelchem formula --mass M --elements C0-30,H0-60,N0-4,O0-10\n"
@@ -163,9 +164,9 @@ const std::vector<Command>& Commands() {
          kRecordFlags, join(kRecordOptions, {"--output", "--to"})},
         {"dedup", "drop records repeating an earlier structure", dedupUsage.c_str(), RunDedup,
          kRecordFlags, join(kRecordOptions, {"--output"})},
-        {"draw", "draw records as PNG pictures", drawUsage.c_str(), RunDraw,
-         join({"--smooth", "--layout"}, kRecordFlags),
-         join(kRecordOptions, {"--output", "--size", "--mode"})},
+        {"draw", "draw records as PNG or SVG pictures", drawUsage.c_str(), RunDraw,
+         join(join(kPictureFlags, {"--layout"}), kRecordFlags),
+         join(kRecordOptions, join(kPictureOptions, {"--output", "--grid"}))},
         {"element",
          "data of one element, or the whole table",
          "usage: qelchem element SYMBOL|Z\n       qelchem element --table\n",
