@@ -63,12 +63,18 @@ def test_bad_options_raise_value_error(caffeine, options):
         caffeine.draw(**options)
 
 
-def test_record_without_coordinates_has_no_picture():
-    [flat] = qel.read(io.BytesIO(chain("flat", [(0, 0), (0, 0), (0, 0)]).encode()))
-    assert flat._repr_png_() is None
-    assert flat._repr_svg_() is None
-    with pytest.raises(ValueError, match="no 2D coordinates"):
-        flat.draw()
+# A record without 2D coordinates (all atoms on one point, or read from SMILES) is drawn from a
+# layout of its own: every atom and bond gets its group, and the record itself is left as read.
+@pytest.mark.parametrize("make", [
+    lambda: next(qel.read(io.BytesIO(chain("flat", [(0, 0), (0, 0), (0, 0)]).encode()))),
+    lambda: qel.from_smiles("CCC", name="flat"),
+])
+def test_record_without_coordinates_is_drawn_from_a_layout(make):
+    flat = make()
+    ids = svg_ids(flat.draw(format="svg"))
+    assert {"atom-1", "atom-2", "atom-3", "bond-1", "bond-2"} <= ids
+    assert flat._repr_png_()[:8] == PNG
+    assert flat.to_molblock() == make().to_molblock()
 
 
 def test_grid_of_records_with_names(demo, tmp_path):
@@ -79,7 +85,8 @@ def test_grid_of_records_with_names(demo, tmp_path):
     ids = svg_ids(svg)
     assert {f"r{k}-atom-1" for k in range(1, len(records) + 1)} <= ids
     assert "caffeine" in svg
-    assert "flat (no 2D coordinates)" in svg
+    assert "flat" in svg and "no 2D coordinates" not in svg
+    assert {f"r{len(records) + 1}-atom-1", f"r{len(records) + 1}-atom-2"} <= ids
     assert grid._repr_png_()[:8] == PNG
     out = tmp_path / "grid.svg"
     assert qel.draw_grid(records, out, columns=2) == out.read_text(encoding="utf-8")
