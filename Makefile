@@ -5,7 +5,7 @@ ASAN      ?= build-asan
 TSAN      ?= build-tsan
 CONFIGURE  = cmake -S . -G "Unix Makefiles" -DCMAKE_CXX_COMPILER_LAUNCHER=$(shell command -v ccache)
 
-.PHONY: test demo bootstrap build asan tsan format-check bench fuzz clean
+.PHONY: test demo bootstrap build asan tsan format-check bench fuzz soak clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -42,6 +42,10 @@ bench: build
 
 fuzz: bootstrap
 	@scripts/fuzz
+
+# Not part of test: the gallery live under random input (SOAK_MINUTES, default 10).
+soak: build
+	@scripts/soak $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(TSAN) build-fuzz out
