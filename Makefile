@@ -5,7 +5,7 @@ ASAN      ?= build-asan
 TSAN      ?= build-tsan
 CONFIGURE  = cmake -S . -G "Unix Makefiles" -DCMAKE_CXX_COMPILER_LAUNCHER=$(shell command -v ccache)
 
-.PHONY: test demo bootstrap build asan tsan format-check bench fuzz fuzz-check docs clean
+.PHONY: test demo bootstrap build asan tsan format-check bench fuzz fuzz-check docs soak clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -52,6 +52,10 @@ fuzz: bootstrap
 # (no fuzzing), so that a construct only gcc accepts cannot break fuzzing unnoticed.
 fuzz-check: bootstrap
 	@scripts/fuzz replay
+
+# Not part of test: the gallery live under random input (SOAK_MINUTES, default 10).
+soak: build
+	@scripts/soak $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(TSAN) build-fuzz build-fuzz-check out

@@ -51,18 +51,24 @@ std::string NumberText(double x, int32_t decPlaces, int32_t numWidth);
 // Whether NumberText writes x in fixed point.
 bool NumberIsFixed(double x, int32_t decPlaces);
 
-// One number found in clipboard text: Col and Row count from 0 (text column and line).
+// A cell with no valid value, as clipboard text gives it (an empty field).
+constexpr uint8_t csNoValue = 2;
+
+// One cell found in clipboard text: Col and Row count from 0 (text column and line). State is
+// 0 for a number, csNotANumber for "NAN" and csNoValue for an empty field.
 struct TClipNumber {
     int32_t Col = 0;
     int32_t Row = 0;
     double Value = 0;
+    uint8_t State = 0;
 };
 
-// The numbers of a text as a spreadsheet or a text editor puts it on the clipboard: blanks and
-// tabs separate numbers (runs of them count once), a line feed (alone or after a carriage
-// return) starts the next row, other characters between numbers are skipped. A comma inside a
-// number is a decimal mark; a sign or point without digits is skipped. Lines before the first
-// number are not counted.
+// The cells of a text as a spreadsheet or a text editor puts it on the clipboard. A line feed
+// (alone or after a carriage return) starts the next row. A line with tabs is a spreadsheet's:
+// every tab ends a field, and each field is a cell (an empty one or a word: no value; "NAN":
+// no number), or the numbers in it. A line without tabs has numbers and "NAN" separated by
+// anything else. A comma inside a number is a decimal mark; a sign or point without digits is
+// skipped. Lines before the first number or NAN are not counted.
 std::vector<TClipNumber> ExtractNumbers(const std::string& text);
 
 // The internal clipboard of the table editors: one block of values shared by every editor of
@@ -295,6 +301,7 @@ class TNTabEd : public TCustomGrid {
     [[noreturn]] void failWith(const char* suffix) const;
     // drawing
     std::string dataText(int32_t c, int32_t r) const;
+    std::string clipText(int32_t c, int32_t r) const;
     int32_t widestNumber(TCanvas& c, int32_t Col) const;
     void drawHeaderText(TCanvas& c, const TRect& text, const std::string& s, bool highlighted);
     void drawTopLeft(TCanvas& c, const TRect& r, bool comment);

@@ -1,61 +1,13 @@
 // The table editor's block commands: clearing, copying and pasting through the internal
-// clipboard, and extracting numbers from the system clipboard's text.
+// clipboard, and extracting numbers from the system clipboard's text (read by ExtractNumbers).
 
 #include <algorithm>
-#include <limits>
 
 #include "gui/ntabed.h"
 #include "maker/math1.h"
 #include "platform/controls/clipbrd.h"
 
 namespace qel::Ntabed {
-
-namespace {
-
-bool canStartNumber(char ch) {
-    return ch == '+' || ch == '-' || ch == '.' || (ch >= '0' && ch <= '9');
-}
-
-bool hasDigit(const std::string& text, size_t from, size_t to) {
-    return std::any_of(text.begin() + static_cast<std::ptrdiff_t>(from),
-                       text.begin() + static_cast<std::ptrdiff_t>(to),
-                       [](char ch) { return ch >= '0' && ch <= '9'; });
-}
-
-constexpr int32_t kEitherDecimalMark = 3;
-
-}  // namespace
-
-// Unlike a scan that steps over the character after each number unseen, a line feed right after
-// a number ends its line here, so that text with LF-only line ends keeps its rows.
-std::vector<TClipNumber> ExtractNumbers(const std::string& text) {
-    std::vector<TClipNumber> numbers;
-    // Positions are 32-bit; a text beyond that is read up to there.
-    const size_t n = std::min(text.size(), size_t{std::numeric_limits<int32_t>::max() - 1});
-    int32_t col = 0, row = 0;
-    bool started = false;  // lines before the first number are not counted
-    size_t p = 0;
-    while (p < n) {
-        const char ch = text[p];
-        if (ch == '\n') {
-            if (started) ++row, col = 0;
-            ++p;
-        } else if (canStartNumber(ch)) {
-            int32_t pos = static_cast<int32_t>(p) + 1;
-            const double v = Math1::ScanFPNum(text, true, kEitherDecimalMark, pos);
-            const size_t end = std::max(static_cast<size_t>(pos) - 1, p + 1);
-            // A sign or point without digits is punctuation, not a 0.
-            if (hasDigit(text, p, std::min(end, n))) {
-                numbers.push_back({col++, row, v});
-                started = true;
-            }
-            p = end;
-        } else {
-            ++p;
-        }
-    }
-    return numbers;
-}
 
 void TNTabEd::selectFromCurrent(int32_t cols, int32_t rows) {
     const TGridRect sel = GetSelection();
@@ -78,6 +30,15 @@ void TNTabEd::PopupMenuClickClear(TObject*) {
     Changed();
 }
 
+// A cell as text on the system clipboard: the value in full precision, "NAN" for a cell with
+// no number and nothing for one with no valid value, as extracting reads them back.
+std::string TNTabEd::clipText(int32_t c, int32_t r) const {
+    const uint8_t s = FTable->GetCellState(c, r);
+    if (s & csNotANumber) return "NAN";
+    if (s & csInvalidMask) return {};
+    return FloatToStr(FTable->GetElem(c, r));
+}
+
 // The system clipboard gets the block as a spreadsheet wants it: tabs between values, CR LF
 // after every line.
 void TNTabEd::PopupMenuClickCopy(TObject*) {
@@ -88,10 +49,10 @@ void TNTabEd::PopupMenuClickCopy(TObject*) {
     std::string tsv;
     for (int32_t j = 1; j <= rows; ++j) {
         for (int32_t i = 1; i <= cols; ++i) {
-            const double v = FTable->GetElem(block.Left + i - 1, block.Top + j - 1);
-            FClipboard->Block.SetVal(i, j, v);
+            const int32_t c = block.Left + i - 1, r = block.Top + j - 1;
+            FClipboard->Block.SetVal(i, j, FTable->GetElem(c, r));
             if (i > 1) tsv += '\t';
-            tsv += FloatToStr(v);
+            tsv += clipText(c, r);
         }
         tsv += "\r\n";
     }
@@ -130,7 +91,10 @@ void TNTabEd::PopupMenuClickExtClip(TObject*) {
         for (const TClipNumber& n : numbers) {
             const int64_t c = c0 + n.Col, r = r0 + n.Row;
             if (c > GetNrCols() || r > GetNrRows()) continue;
-            FTable->SetElem(static_cast<int32_t>(c), static_cast<int32_t>(r), n.Value);
+            const auto col = static_cast<int32_t>(c), row = static_cast<int32_t>(r);
+            if (n.State == 0) FTable->SetElem(col, row, n.Value);
+            FTable->SetCellState(col, row,
+                                 (FTable->GetCellState(col, row) & ~csInvalidMask) | n.State);
             cols = std::max(cols, n.Col + 1);
             rows = std::max(rows, n.Row + 1);
         }

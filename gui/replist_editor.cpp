@@ -81,6 +81,51 @@ bool hasName(const TComponent& c, const std::string& part) {
     return c.GetName().find(part) != std::string::npos;
 }
 
+// The input control of a column's kind, holding the cell (or the format's default).
+TWinControl* makeInputControl(TForm& form, const FieldFormat& ff, const std::string& cell,
+                              int32_t row, const std::string& number) {
+    const char kind = ff.kind.empty() ? '\0' : ff.kind[0];
+    TWinControl* control = nullptr;
+    if (kind == 's') {
+        auto* edit = new TEdit(&form);
+        edit->SetName(kPrefix + std::string("Edit") + number);
+        edit->SetText(cell.empty() ? detail::ParameterValue('s', ff.parameter, row) : cell);
+        control = edit;
+    } else if (kind == 'e' || kind == 'f' || kind == 'h' || kind == 'i') {
+        auto* field = new Numio::TNumIO(&form);
+        field->SetName(kPrefix + std::string("NumIO") + number);
+        field->SetRangeLow(-1.7e308);
+        field->SetRangeHigh(1.7e308);
+        field->SetInputFormat(numberFormat(kind));
+        field->SetText(cell.empty() ? detail::ParameterValue(kind, ff.parameter, row) : cell);
+        control = field;
+    } else if (kind == 'c' || kind == 'l') {
+        auto* box = new TComboBox(&form);
+        box->SetName(kPrefix + std::string("CBox") + number);
+        box->SetStyle(kind == 'c' ? csDropDown : csDropDownList);
+        fillChoices(*box, ff.parameter);
+        const size_t colon = ff.kind.find(':');
+        if (colon != std::string::npos) {
+            box->SetDropDownCount(detail::ScanInteger(ff.kind, static_cast<int32_t>(colon) + 2));
+        }
+        if (kind == 'c')
+            box->SetText(cell);
+        else
+            box->SetItemIndex(box->GetItems()->IndexOf(cell));
+        control = box;
+    } else if (kind == 'd') {
+        auto* picker = new TDateTimePicker(&form);
+        picker->SetName(kPrefix + std::string("DtPick") + number);
+        picker->SetFormat(ff.kind.substr(1));
+        const std::string source = cell.empty() ? ff.parameter : cell;
+        int32_t errPos = 0;
+        if (!source.empty())
+            picker->SetDateTime(Math1::ScanDateTime(source, picker->GetFormat(), 0, errPos));
+        control = picker;
+    }
+    return control;
+}
+
 }  // namespace
 
 struct TReportListView::EditorLayout {
@@ -178,46 +223,18 @@ void TReportListView::BuildEditorRow(TForm& form, int32_t col, int32_t row,
     label->SetCaption((GetColName(col) + ":").substr(0, kMaxColNameLength + 1));
     label->SetTag(col);
 
-    const char kind = ff.kind.empty() ? '\0' : ff.kind[0];
-    const std::string cell = GetElem(col, row);
     TWinControl* control = nullptr;
-    if (kind == 's') {
-        auto* edit = new TEdit(&form);
-        edit->SetName(kPrefix + std::string("Edit") + number);
-        edit->SetText(cell.empty() ? detail::ParameterValue('s', ff.parameter, row) : cell);
-        control = edit;
-    } else if (kind == 'e' || kind == 'f' || kind == 'h' || kind == 'i') {
-        auto* field = new Numio::TNumIO(&form);
-        field->SetName(kPrefix + std::string("NumIO") + number);
-        field->SetRangeLow(-1.7e308);
-        field->SetRangeHigh(1.7e308);
-        field->SetInputFormat(numberFormat(kind));
-        field->SetText(cell.empty() ? detail::ParameterValue(kind, ff.parameter, row) : cell);
-        control = field;
-    } else if (kind == 'c' || kind == 'l') {
-        auto* box = new TComboBox(&form);
-        box->SetName(kPrefix + std::string("CBox") + number);
-        box->SetStyle(kind == 'c' ? csDropDown : csDropDownList);
-        fillChoices(*box, ff.parameter);
-        const size_t colon = ff.kind.find(':');
-        if (colon != std::string::npos) {
-            box->SetDropDownCount(detail::ScanInteger(ff.kind, static_cast<int32_t>(colon) + 2));
-        }
-        if (kind == 'c')
-            box->SetText(cell);
-        else
-            box->SetItemIndex(box->GetItems()->IndexOf(cell));
+    if (CheckBoxCol(col)) {
+        // The box stands for the mark; the cell's text is not the editor's to change.
+        auto* box = new TCheckBox(&form);
+        box->SetName(kPrefix + std::string("Check") + number);
+        box->SetChecked(GetElemChecked(col, row));
         control = box;
-    } else if (kind == 'd') {
-        auto* picker = new TDateTimePicker(&form);
-        picker->SetName(kPrefix + std::string("DtPick") + number);
-        picker->SetFormat(ff.kind.substr(1));
-        const std::string source = cell.empty() ? ff.parameter : cell;
-        int32_t errPos = 0;
-        if (!source.empty())
-            picker->SetDateTime(Math1::ScanDateTime(source, picker->GetFormat(), 0, errPos));
-        control = picker;
+    } else {
+        control = makeInputControl(form, ff, GetElem(col, row), row, number);
     }
+    if (auto* edit = dynamic_cast<TCustomEdit*>(control); edit && GetColumnIsPwd(col))
+        edit->SetPasswordChar('*');
     if (!control) return;
     control->SetParent(&form);
     control->SetTag(col);
@@ -240,6 +257,9 @@ void TReportListView::WriteBackEditor(TForm& form, int32_t row) {
             hasName(*c, "runtime_rlre_CBox")) {
             if (auto* control = dynamic_cast<TControl*>(c))
                 SetElem(col, row, control->GetText().substr(0, kMaxCellLength));
+        } else if (hasName(*c, "runtime_rlre_Check")) {
+            if (auto* box = dynamic_cast<TCheckBox*>(c))
+                SetElemChecked(col, row, box->GetChecked());
         } else if (hasName(*c, "runtime_rlre_DtPick")) {
             if (auto* picker = dynamic_cast<TDateTimePicker*>(c))
                 SetElem(col, row,

@@ -425,6 +425,10 @@ void TThumbnails::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
 void TThumbnails::WndProc(TMessage& Message) {
     if (Message.Msg == WM_LBUTTONUP) return WMImageClick(Message);
     if (Message.Msg == WM_LBUTTONDBLCLK) return WMImageDblClick(Message);
+    if (Message.Msg == WM_KEYDOWN) {
+        if (ScrollKey(static_cast<uint16_t>(Message.WParam))) Message.Result = 1;
+        return;
+    }
     TGraphicControl::WndProc(Message);
 }
 

@@ -69,6 +69,15 @@ class TThumbnails : public TGraphicControl {
     double GetFirstThumbIx() const { return FFirstThumbIx; }
     // Clamped to Min..Max, then made the first slide of its row plus the fraction of a row.
     void SetFirstThumbIx(double x);
+    // Scrolls by whole rows (negative: back) through FirstThumbIx, no further back than Min's
+    // row and no further on than where the last row shows at the bottom.
+    void ScrollRows(int32_t rows);
+    // The rows that show in full (at least 1).
+    int32_t FullRows() const;
+    // Up/Down and Left/Right scroll a row, PageUp/PageDown a page of full rows, Home and End
+    // to the first and the last page. Returns whether the key scrolls the strip. The strip
+    // takes no focus itself: a form passes keys on (KeyPreview), or a WM_KEYDOWN reaches it.
+    bool ScrollKey(uint16_t Key);
     int32_t GetMin() const { return FMin; }
     void SetFMin(int32_t value);
     int32_t GetMax() const { return FMax; }
@@ -128,6 +137,9 @@ class TThumbnails : public TGraphicControl {
     void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
     void WMImageClick(TMessage& Message);
     void WMImageDblClick(TMessage& Message);
+    // A notch of the wheel scrolls a row.
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
 
   private:
     int32_t Pitch() const;

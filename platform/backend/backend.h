@@ -29,6 +29,7 @@ enum class EventKind : uint8_t {
     ButtonUp,
     DoubleClick,  // the second press of a double click
     MouseLeave,
+    Wheel,  // one or more notches of a mouse wheel (Delta, Horizontal)
     KeyDown,
     KeyUp,
     Char,
@@ -47,6 +48,9 @@ struct Event {
     uint16_t Key = 0;      // virtual key code
     char Char = 0;         // the character typed (one Windows-1252 byte)
     uint32_t TimerId = 0;
+    // Wheel: 120 a notch, positive away from the user (up) or, horizontal, to the right.
+    int32_t Delta = 0;
+    bool Horizontal = false;
 };
 
 struct WindowDesc {

@@ -16,6 +16,14 @@ constexpr uint32_t MK_CONTROL = 0x0008;
 constexpr uint32_t MK_MBUTTON = 0x0010;
 constexpr uint32_t MK_ALT = 0x1000;
 
+// The wheel turns in notches of WHEEL_DELTA; finer wheels send parts of it.
+constexpr int32_t WHEEL_DELTA = 120;
+
+// Presses of the same button closer together than this, in time and place, make a double
+// click; a third one after a double click makes a triple click.
+constexpr uint32_t DoubleClickMs = 500;
+constexpr int32_t DoubleClickDistance = 4;
+
 // Virtual key codes.
 constexpr uint16_t VK_BACK = 0x08;
 constexpr uint16_t VK_TAB = 0x09;

@@ -299,6 +299,7 @@ void TControl::WndProc(TMessage& Message) {
     const uint32_t msg = Message.Msg;
     if (msg == CM_MOUSEENTER) return MouseEnter();
     if (msg == CM_MOUSELEAVE) return MouseLeave();
+    if (msg == WM_MOUSEWHEEL || msg == WM_MOUSEHWHEEL) return WheelMessage(Message);
     if (!IsMouseMessage(msg)) return;
     const TShiftState shift = KeysToShiftState(MessageKeys(Message));
     const int32_t x = MessageX(Message), y = MessageY(Message);

@@ -67,6 +67,14 @@ using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TSh
                                        int32_t X, int32_t Y)>;
 using TMouseMoveEvent =
     std::function<void(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y)>;
+// The wheel: WheelDelta 120 a notch, positive away from the user; MousePos in screen
+// coordinates. A handler sets Handled to stop the platform's own handling and the parents'.
+using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int32_t WheelDelta,
+                                            TPoint MousePos, bool& Handled)>;
+using TMouseWheelUpDownEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+// Lines a notch of the wheel scrolls.
+constexpr int32_t WheelScrollLines = 3;
 using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
@@ -192,6 +200,12 @@ class TControl : public TComponent {
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
     TNotifyEvent OnResize;
+    // The wheel turns over the control: OnMouseWheel first, then, unless it handled the turn,
+    // OnMouseWheelUp or OnMouseWheelDown per whole notch. A turn no one handles goes on to the
+    // parent.
+    TMouseWheelEvent OnMouseWheel;
+    TMouseWheelUpDownEvent OnMouseWheelUp;
+    TMouseWheelUpDownEvent OnMouseWheelDown;
 
     // The mouse handlers WndProc calls; each fires its event. Click and DblClick are
     // public so that code may click a control.
@@ -204,6 +218,13 @@ class TControl : public TComponent {
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
     virtual void MouseEnter();
     virtual void MouseLeave();
+    // The wheel handlers; each returns whether it handled the turn. DoMouseWheel fires
+    // OnMouseWheel and, when that leaves the turn, DoMouseWheelUp/Down per whole notch (parts
+    // of a notch add up). DoMouseHWheel handles a horizontal turn (positive: to the right).
+    virtual bool DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos);
+    virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
+    virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
+    virtual bool DoMouseHWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos);
 
     // Paints the control during a repaint, with the canvas bound and clipped.
     virtual void PaintControl() {}
@@ -250,9 +271,11 @@ class TControl : public TComponent {
     TCursor FCursor = crDefault;
     TSizeConstraints FConstraints;
     std::string FText;
-    bool FClicked = false;  // a left press began on this control
+    bool FClicked = false;          // a left press began on this control
+    int32_t FWheelAccumulator = 0;  // the part of a notch turned so far
 
   private:
+    void WheelMessage(TMessage& Message);
     // What a top-level control keeps for the controls on its surface.
     struct TopLevelState {
         std::unique_ptr<TBitmap> surface;

@@ -91,6 +91,13 @@ void ControlAccess::RouteMouse(TControl& top, backend::EventKind kind, int32_t x
     target->Perform(mouseMessage(kind, button), keys, MakeMousePos(x - o.X, y - o.Y));
 }
 
+void ControlAccess::RouteWheel(TControl& top, int32_t x, int32_t y, int32_t delta, bool horizontal,
+                               uint32_t keys) {
+    const TPoint screen = top.ClientToScreen(Point(x, y));
+    controlAt(top, x, y)->Perform(horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL,
+                                  MakeWheelWParam(delta, keys), MakeMousePos(screen.X, screen.Y));
+}
+
 uint16_t ControlAccess::RouteKey(TControl& top, backend::EventKind kind, uint16_t key, char ch,
                                  uint32_t keys) {
     TWinControl* target = FocusOf(top);

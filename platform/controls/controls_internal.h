@@ -25,6 +25,9 @@ struct ControlAccess {
     // Input for a top-level control, coordinates in its client area.
     static void RouteMouse(TControl& top, backend::EventKind kind, int32_t x, int32_t y,
                            uint8_t button, uint32_t keys);
+    // A wheel turn over the client point (x, y): to the control under it, then its parents.
+    static void RouteWheel(TControl& top, int32_t x, int32_t y, int32_t delta, bool horizontal,
+                           uint32_t keys);
     // Returns the key as the focused control left it (0 when it consumed the key).
     static uint16_t RouteKey(TControl& top, backend::EventKind kind, uint16_t key, char ch,
                              uint32_t keys);

@@ -23,6 +23,12 @@ std::vector<TCustomForm*>& releasedForms() {
     return *list;
 }
 
+// The forms shown modally, the innermost last: keys typed in any window go to it.
+std::vector<TCustomForm*>& modalForms() {
+    static auto* list = new std::vector<TCustomForm*>;
+    return *list;
+}
+
 bool isMouse(backend::EventKind k) {
     using backend::EventKind;
     return k == EventKind::MouseMove || k == EventKind::ButtonDown || k == EventKind::ButtonUp ||
@@ -248,9 +254,11 @@ TModalResult TCustomForm::ShowModal() {
     if (FVisible || FModal) throw Exception("Cannot make a visible window modal");
     FModalResult = mrNone;
     FModal = true;
+    modalForms().push_back(this);
     struct ModalEnd {
         TCustomForm& form;
         ~ModalEnd() {
+            std::erase(modalForms(), &form);
             form.FModal = false;
             form.Hide();
         }
@@ -278,7 +286,12 @@ void TCustomForm::HandleEvent(const backend::Event& event) {
         ControlAccess::RouteMouse(*this, event.Kind, event.X, event.Y, event.Button, event.Keys);
         return ShowHoverCursor();
     }
+    if (event.Kind == EventKind::Wheel)
+        return ControlAccess::RouteWheel(*this, event.X, event.Y, event.Delta, event.Horizontal,
+                                         event.Keys);
     if (isKey(event.Kind)) {
+        if (!modalForms().empty() && modalForms().back() != this)
+            return modalForms().back()->HandleEvent(event);
         if (KeyPreview && event.Kind == EventKind::KeyDown) {
             uint16_t key = event.Key;
             KeyDown(key, KeysToShiftState(event.Keys));

@@ -124,6 +124,9 @@ class TCustomGrid : public TCustomControl {
     void SetTopRow(int32_t value);
     int32_t GetLeftCol() const { return FTopLeft.X; }
     void SetLeftCol(int32_t value);
+    // The largest TopRow and LeftCol that still fill the client area with cells.
+    int32_t MaxTopRow() const;
+    int32_t MaxLeftCol() const;
     // Cells that fit completely after the fixed ones.
     int32_t GetVisibleColCount() const;
     int32_t GetVisibleRowCount() const;
@@ -168,6 +171,11 @@ class TCustomGrid : public TCustomControl {
     void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
     void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+    // The wheel scrolls WheelScrollLines rows a notch (with Shift, or tilted: one column),
+    // never past where the last row or column shows in full.
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseHWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos) override;
 
     // Moves the current cell to (ACol, ARow) when SelectCell agrees; extend keeps the
     // selection's anchor (range selection).
@@ -185,6 +193,7 @@ class TCustomGrid : public TCustomControl {
     int32_t RowStart(int32_t row) const;
     int32_t ColumnBorderAt(int32_t X, int32_t Y) const;
     void ScrollInView(int32_t ACol, int32_t ARow);
+    void WheelScroll(int32_t rows, int32_t cols);
     void ClampTopLeft();
     void PrepareCanvas(int32_t ACol, int32_t ARow, TGridDrawState state);
     void PaintCell(TCanvas& c, int32_t col, int32_t row, const TRect& r, TGridDrawState state);

@@ -38,6 +38,15 @@ int32_t MessageY(const TMessage& m) {
     return static_cast<int16_t>(static_cast<uint16_t>((m.LParam >> 16) & 0xFFFF));
 }
 
-uint32_t MessageKeys(const TMessage& m) { return static_cast<uint32_t>(m.WParam); }
+uint32_t MessageKeys(const TMessage& m) { return static_cast<uint32_t>(m.WParam & 0xFFFF); }
+
+uint64_t MakeWheelWParam(int32_t delta, uint32_t keys) {
+    const auto d = static_cast<uint16_t>(static_cast<int16_t>(delta));
+    return (keys & 0xFFFF) | (static_cast<uint64_t>(d) << 16);
+}
+
+int32_t MessageWheelDelta(const TMessage& m) {
+    return static_cast<int16_t>(static_cast<uint16_t>(m.WParam >> 16));
+}
 
 }  // namespace qel

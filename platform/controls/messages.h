@@ -44,6 +44,10 @@ constexpr uint32_t WM_RBUTTONDBLCLK = 0x0206;
 constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
 constexpr uint32_t WM_MBUTTONUP = 0x0208;
 constexpr uint32_t WM_MBUTTONDBLCLK = 0x0209;
+// Wheel messages: the key flags in the low 16 bits of WParam, the signed delta in the next 16,
+// the pointer's screen position in LParam (as MakeMousePos packs it).
+constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
+constexpr uint32_t WM_MOUSEHWHEEL = 0x020E;
 constexpr uint32_t WM_USER = 0x0400;
 constexpr uint32_t CM_MOUSEENTER = 0xB013;
 constexpr uint32_t CM_MOUSELEAVE = 0xB014;
@@ -62,6 +66,8 @@ int64_t MakeMousePos(int32_t x, int32_t y);
 int32_t MessageX(const TMessage& m);
 int32_t MessageY(const TMessage& m);
 uint32_t MessageKeys(const TMessage& m);
+uint64_t MakeWheelWParam(int32_t delta, uint32_t keys);
+int32_t MessageWheelDelta(const TMessage& m);
 inline bool IsMouseMessage(uint32_t msg) { return msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK; }
 
 }  // namespace qel

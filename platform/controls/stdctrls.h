@@ -22,7 +22,9 @@ enum TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 // text, typed or set, calls Change, which fires OnChange; setting Text puts the caret at the
 // start, as the platform's edit fields do. Typing: printable characters replace the selection,
 // Backspace and Delete remove, Left/Right/Home/End move the caret (with Shift: the selection),
-// Ctrl+A selects all, Ctrl+C/X/V copy, cut and paste through the clipboard.
+// Ctrl+A selects all, Ctrl+C/X/V copy, cut and paste through the clipboard. The mouse: a click
+// places the caret, a drag selects, a double click selects a word and a third click soon after
+// at the same place the line.
 class TCustomEdit : public TWinControl {
   public:
     explicit TCustomEdit(TComponent* AOwner);
@@ -85,6 +87,8 @@ class TCustomEdit : public TWinControl {
     void PaintCaret(TCanvas& c, int32_t x, int32_t y, int32_t height);
     // Moves the caret; with extend the selection's anchor stays.
     void MoveCaret(int32_t pos, bool extend);
+    // Selects the caret's line (the whole text of a single-line field).
+    virtual void SelectLine() { SelectAll(); }
     virtual int32_t PositionAt(int32_t x, int32_t y);
     std::string DisplayText() const;
     virtual void PaintText(TCanvas& canvas, const TRect& area);
@@ -105,6 +109,11 @@ class TCustomEdit : public TWinControl {
     TEditCharCase FCharCase = ecNormal;
     bool FModified = false;
     bool FMouseSelecting = false;
+    // The last double click, for telling a triple click.
+    bool FDoubleClicked = false;
+    uint64_t FDoubleClickTime = 0;
+    TPoint FDoubleClickAt;
+    bool IsTripleClick(int32_t X, int32_t Y) const;
 };
 
 class TEdit : public TCustomEdit {
@@ -128,6 +137,10 @@ class TCustomMemo : public TCustomEdit {
     TAlignment Alignment = taLeftJustify;
     // Line and column of the caret, from 0.
     TPoint GetCaretPoint() const;
+    // The first line shown; the wheel scrolls it WheelScrollLines a notch, and moving the
+    // caret scrolls the caret's line into view.
+    int32_t GetTopLine() const { return FTopLine; }
+    void SetTopLine(int32_t value);  // kept within the lines
     bool WantsDialogKey(uint16_t key) const override {
         return (key == VK_RETURN && FWantReturns) || (key == VK_TAB && FWantTabs);
     }
@@ -139,8 +152,14 @@ class TCustomMemo : public TCustomEdit {
     void EditChanged() override;
     int32_t PositionAt(int32_t x, int32_t y) override;
     void PaintText(TCanvas& canvas, const TRect& area) override;
+    void SelectLine() override;
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
 
   private:
+    int32_t LineHeight();
+    int32_t VisibleLines();
+    void ScrollCaretInView(int32_t visible);
     void LinesChanged();
     void SyncLines();
     int32_t LineStart(int32_t line) const;
@@ -149,6 +168,8 @@ class TCustomMemo : public TCustomEdit {
     TStrings FLines;
     bool FSyncing = false;
     bool FWantReturns = true, FWantTabs = false, FWordWrap = true;
+    int32_t FTopLine = 0;
+    int32_t FShownCaret = -1;  // the caret when last painted
 };
 
 class TMemo : public TCustomMemo {
@@ -216,6 +237,24 @@ class TButton : public TWinControl {
     bool FPressed = false;
 };
 
+// A check box: a box with a tick and its caption to the right. A click on it, or Space while it
+// has the focus, toggles Checked and calls Click; setting Checked from code fires nothing.
+class TCheckBox : public TWinControl {
+  public:
+    explicit TCheckBox(TComponent* AOwner);
+    bool GetChecked() const { return FChecked; }
+    void SetChecked(bool value);
+    void Toggle();
+
+  protected:
+    void PaintWindow() override;
+    void KeyUp(uint16_t& Key, TShiftState Shift) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+
+  private:
+    bool FChecked = false;
+};
+
 enum TComboBoxStyle : uint8_t {
     csDropDown,
     csSimple,
@@ -244,9 +283,12 @@ using TDrawItemEvent = std::function<void(TWinControl* Control, int32_t Index, c
 
 class TCustomComboBox;
 
-// The list of a dropped-down combo box: a popup window whose rows the combo box draws.
+// The list of a dropped-down combo box: a popup window whose rows the combo box draws. A list
+// with more items than rows shows a scroll bar at its right: its arrows scroll a row, the track
+// a page, and its thumb drags; the wheel scrolls WheelScrollLines rows a notch.
 class TComboListWindow : public TCustomForm {
   public:
+    static constexpr int32_t ScrollBarWidth = 16;
     explicit TComboListWindow(TCustomComboBox& combo);
     // The row of the item shown at y (client coordinates), or -1.
     int32_t ItemAt(int32_t y) const;
@@ -254,14 +296,32 @@ class TComboListWindow : public TCustomForm {
     int32_t HotIndex = -1;
     // The combo box closed this list; it no longer refers to it.
     void Detach() { FCombo = nullptr; }
+    // Rows that show, and whether the list needs its scroll bar.
+    int32_t RowCount() const;
+    bool HasScrollBar() const;
+    void SetTopIndex(int32_t value);  // kept within the items
+    void ScrollInView(int32_t index);
+    // The scroll bar's parts, client coordinates; empty without a scroll bar.
+    TRect ScrollBarRect() const;
+    TRect ThumbRect() const;
 
   protected:
     void PaintWindow() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
     void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
 
   private:
+    int32_t ItemCount() const;
+    int32_t MaxTopIndex() const;
+    int32_t ItemsRight() const;
+    void PaintScrollBar(TCanvas& c);
+    void ScrollBarDown(int32_t Y);
     TCustomComboBox* FCombo;
+    int32_t FDragOffset = -1;  // where the thumb was grabbed, -1 while not dragging
+    bool FScrollBarPress = false;
 };
 
 // A combo box. Items are drawn by DrawItem, on Canvas prepared for the item's state (selected

@@ -12,55 +12,6 @@ constexpr int32_t kButtonWidth = 17;
 
 }  // namespace
 
-TComboListWindow::TComboListWindow(TCustomComboBox& combo) : TCustomForm(nullptr), FCombo(&combo) {
-    SetPopupWindow(true);
-    SetBorderStyle(bsNone);
-    SetColor(combo.GetColor());
-}
-
-int32_t TComboListWindow::ItemAt(int32_t y) const {
-    if (!FCombo || y < 1 || y >= FHeight - 1) return -1;
-    const int32_t index = TopIndex + (y - 1) / std::max(FCombo->GetItemHeight(), 1);
-    return index < FCombo->GetItems()->GetCount() ? index : -1;
-}
-
-void TComboListWindow::PaintWindow() {
-    TCanvas& c = *GetCanvas();
-    c.GetBrush()->SetStyle(bsClear);
-    c.GetPen()->SetColor(clWindowFrame);
-    c.Rectangle(GetClientRect());
-    c.GetBrush()->SetStyle(bsSolid);
-    if (!FCombo) return;
-    const int32_t h = FCombo->GetItemHeight();
-    for (int32_t i = TopIndex; i < FCombo->GetItems()->GetCount(); ++i) {
-        const int32_t top = 1 + (i - TopIndex) * h;
-        if (top >= FHeight - 1) break;
-        const TRect r = Rect(1, top, FWidth - 1, std::min(top + h, FHeight - 1));
-        const TOwnerDrawState state =
-            i == HotIndex ? TOwnerDrawState{odSelected, odFocused} : TOwnerDrawState{};
-        FCombo->PaintItem(GetSurface(), Point(0, 0), r, i, r, state);
-    }
-}
-
-void TComboListWindow::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
-    const int32_t hot = ItemAt(Y);
-    if (hot >= 0 && hot != HotIndex) {
-        HotIndex = hot;
-        Invalidate();
-    }
-    TCustomForm::MouseMove(Shift, X, Y);
-}
-
-void TComboListWindow::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
-    TCustomForm::MouseUp(Button, Shift, X, Y);
-    if (!FCombo) return;
-    const int32_t index = PtInRect(GetClientRect(), Point(X, Y)) ? ItemAt(Y) : -1;
-    if (index >= 0)
-        FCombo->ChooseItem(index);
-    else if (!PtInRect(GetClientRect(), Point(X, Y)))
-        FCombo->SetDroppedDown(false);
-}
-
 TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner) {
     FWidth = kDefaultComboWidth;
     FHeight = kDefaultComboHeight;
@@ -207,9 +158,9 @@ void TCustomComboBox::SetDroppedDown(bool value) {
     FList = new TComboListWindow(*this);
     const int32_t rows = std::clamp(FItems.GetCount(), 1, std::max(FDropDownCount, 1));
     const TPoint at = ClientToScreen(Point(0, FHeight));
-    FList->TopIndex = std::clamp(FItemIndex - rows + 1, 0, std::max(FItems.GetCount() - rows, 0));
     FList->HotIndex = FItemIndex;
     FList->SetBounds(at.X, at.Y, FWidth, rows * GetItemHeight() + 2);
+    FList->ScrollInView(FItemIndex);
     FList->Show();
     Invalidate();
 }
@@ -246,6 +197,7 @@ void TCustomComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
     } else if (FList && (Key == VK_UP || Key == VK_DOWN)) {
         FList->HotIndex = std::clamp(FList->HotIndex + (Key == VK_UP ? -1 : 1), 0,
                                      std::max(FItems.GetCount() - 1, 0));
+        FList->ScrollInView(FList->HotIndex);
         FList->Invalidate();
     } else if (FList && Key == VK_RETURN) {
         ChooseItem(FList->HotIndex);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/backend/backend.h"
 #include "platform/controls/clipbrd.h"
 #include "platform/controls/stdctrls.h"
 
@@ -231,8 +232,22 @@ void TCustomEdit::WndProc(TMessage& Message) {
     TWinControl::WndProc(Message);
 }
 
+bool TCustomEdit::IsTripleClick(int32_t X, int32_t Y) const {
+    return FDoubleClicked && backend::Current().Now() - FDoubleClickTime <= DoubleClickMs &&
+           std::abs(X - FDoubleClickAt.X) <= DoubleClickDistance &&
+           std::abs(Y - FDoubleClickAt.Y) <= DoubleClickDistance;
+}
+
 void TCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
-    if (Button == mbLeft && !Shift.Contains(ssDouble)) {
+    if (Button == mbLeft && Shift.Contains(ssDouble)) {
+        FDoubleClicked = true;
+        FDoubleClickTime = backend::Current().Now();
+        FDoubleClickAt = Point(X, Y);
+    } else if (Button == mbLeft && IsTripleClick(X, Y)) {
+        FDoubleClicked = false;
+        SelectLine();
+    } else if (Button == mbLeft) {
+        FDoubleClicked = false;
         MoveCaret(PositionAt(X, Y), Shift.Contains(ssShift));
         FMouseSelecting = true;
     }

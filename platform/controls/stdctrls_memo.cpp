@@ -116,7 +116,8 @@ void TCustomMemo::KeyPress(char& Key) {
 int32_t TCustomMemo::PositionAt(int32_t x, int32_t y) {
     TCanvas& c = *GetCanvas();
     const int32_t h = c.TextHeight("Wg");
-    const int32_t line = std::clamp((y - TextArea().Top) / std::max(h, 1), 0, LineCount() - 1);
+    const int32_t line =
+        std::clamp(FTopLine + (y - TextArea().Top) / std::max(h, 1), 0, LineCount() - 1);
     const std::string text =
         FText.substr(static_cast<size_t>(LineStart(line)), static_cast<size_t>(LineLength(line)));
     const int32_t target = x - TextArea().Left;
@@ -128,15 +129,55 @@ int32_t TCustomMemo::PositionAt(int32_t x, int32_t y) {
     return LineStart(line) + best;
 }
 
-// Lines are not wrapped: each line of the text is one row.
+void TCustomMemo::SelectLine() {
+    const int32_t line = GetCaretPoint().Y;
+    FAnchor = LineStart(line);
+    FCaret = FAnchor + LineLength(line);
+    Invalidate();
+}
+
+int32_t TCustomMemo::LineHeight() { return std::max(GetCanvas()->TextHeight("Wg"), 1); }
+
+int32_t TCustomMemo::VisibleLines() { return std::max(TextArea().Height() / LineHeight(), 1); }
+
+void TCustomMemo::SetTopLine(int32_t value) {
+    value = std::clamp(value, 0, std::max(LineCount() - VisibleLines(), 0));
+    if (value == FTopLine) return;
+    FTopLine = value;
+    Invalidate();
+}
+
+// Only a caret that moved since the last paint pulls its line into view, so that the wheel
+// can scroll away from it.
+void TCustomMemo::ScrollCaretInView(int32_t visible) {
+    FTopLine = std::clamp(FTopLine, 0, std::max(LineCount() - visible, 0));
+    if (FCaret == FShownCaret) return;
+    FShownCaret = FCaret;
+    const int32_t line = GetCaretPoint().Y;
+    if (line < FTopLine) FTopLine = line;
+    if (line >= FTopLine + visible) FTopLine = line - visible + 1;
+}
+
+bool TCustomMemo::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+    if (!TCustomEdit::DoMouseWheelDown(Shift, MousePos)) SetTopLine(FTopLine + WheelScrollLines);
+    return true;
+}
+
+bool TCustomMemo::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+    if (!TCustomEdit::DoMouseWheelUp(Shift, MousePos)) SetTopLine(FTopLine - WheelScrollLines);
+    return true;
+}
+
+// Lines are not wrapped: each line of the text is one row, from TopLine on.
 void TCustomMemo::PaintText(TCanvas& c, const TRect& area) {
     const int32_t h = c.TextHeight("Wg");
+    ScrollCaretInView(std::max(area.Height() / std::max(h, 1), 1));
     const bool showSelection = Focused() || !GetHideSelection();
     const int32_t selStart = showSelection ? GetSelStart() : 0;
     const int32_t selEnd = showSelection ? GetSelStart() + GetSelLength() : 0;
     const TPoint caret = GetCaretPoint();
-    for (int32_t line = 0; line < LineCount(); ++line) {
-        const int32_t y = area.Top + line * h;
+    for (int32_t line = FTopLine; line < LineCount(); ++line) {
+        const int32_t y = area.Top + (line - FTopLine) * h;
         if (y >= area.Bottom) break;
         const int32_t start = LineStart(line);
         const std::string text =

@@ -32,6 +32,10 @@ void Click(TControl& target, int32_t x, int32_t y, TShiftState shift = {},
            TMouseButton button = mbLeft);
 // Press, release, the second press that makes the double click, release.
 void DblClick(TControl& target, int32_t x, int32_t y, TShiftState shift = {});
+// The wheel turns at (x, y) by delta (WHEEL_DELTA a notch; positive: up, or right when
+// horizontal).
+void MouseWheel(TControl& target, int32_t x, int32_t y, int32_t delta, TShiftState shift = {},
+                bool horizontal = false);
 // The pointer leaves the window of target.
 void MouseLeave(TControl& target);
 

@@ -24,6 +24,8 @@ void deliver(TControl& top, Event e) {
     } else if (e.Kind == EventKind::KeyDown || e.Kind == EventKind::KeyUp ||
                e.Kind == EventKind::Char) {
         ControlAccess::RouteKey(top, e.Kind, e.Key, e.Char, e.Keys);
+    } else if (e.Kind == EventKind::Wheel) {
+        ControlAccess::RouteWheel(top, e.X, e.Y, e.Delta, e.Horizontal, e.Keys);
     } else {
         ControlAccess::RouteMouse(top, e.Kind, e.X, e.Y, e.Button, e.Keys);
     }
@@ -133,6 +135,20 @@ void DblClick(TControl& target, int32_t x, int32_t y, TShiftState shift) {
     Click(target, x, y, shift);
     mouse(target, EventKind::DoubleClick, mbLeft, x, y, shift);
     MouseUp(target, mbLeft, x, y, shift);
+}
+
+void MouseWheel(TControl& target, int32_t x, int32_t y, int32_t delta, TShiftState shift,
+                bool horizontal) {
+    RunningBackend();
+    const TPoint o = ControlAccess::OriginOf(target);
+    Event e;
+    e.Kind = EventKind::Wheel;
+    e.X = x + o.X;
+    e.Y = y + o.Y;
+    e.Delta = delta;
+    e.Horizontal = horizontal;
+    e.Keys = ShiftStateToKeys(shift);
+    deliver(*target.TopLevel(), e);
 }
 
 void MouseLeave(TControl& target) { mouse(target, EventKind::MouseLeave, mbLeft, 0, 0, {}); }

@@ -293,7 +293,8 @@ TEST(NTabEdBlocks, ExtractNumbersFromClipboardText) {
         {"LF only", "1\t2\n3\t4", {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {1, 1, 4}}},
         {"line feed right after a number", "5\n6\n", {{0, 0, 5}, {0, 1, 6}}},
         {"decimal commas", "1,5\t-2,25\r\n", {{0, 0, 1.5}, {1, 0, -2.25}}},
-        {"doubled tabs count once", "1\t\t3", {{0, 0, 1}, {1, 0, 3}}},
+        {"an empty field between tabs", "1\t\t3", {{0, 0, 1}, {1, 0, 0, csNoValue}, {2, 0, 3}}},
+        {"runs of blanks count once", "1   3", {{0, 0, 1}, {1, 0, 3}}},
         {"blank lines count", "1\n\n2", {{0, 0, 1}, {0, 2, 2}}},
         {"lines before the first number do not", "\n\nx\n7", {{0, 0, 7}}},
         {"words and lone signs are skipped", "a - 1e3 b .5", {{0, 0, 1000}, {1, 0, 0.5}}},
@@ -307,6 +308,7 @@ TEST(NTabEdBlocks, ExtractNumbersFromClipboardText) {
             EXPECT_EQ(got[i].Col, c.numbers[i].Col) << c.name << " " << i;
             EXPECT_EQ(got[i].Row, c.numbers[i].Row) << c.name << " " << i;
             EXPECT_EQ(got[i].Value, c.numbers[i].Value) << c.name << " " << i;
+            EXPECT_EQ(got[i].State, c.numbers[i].State) << c.name << " " << i;
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/controls/forms.h"
 #include "platform/core/typinfo.h"
 
 namespace qelgallery {
@@ -43,6 +44,17 @@ void TSlidePictures::Loaded() {
                                          qel::TBitmap*& buffer) { ImageRequest(id, how, buffer); };
     FThumbnails->SetFMin(1);
     FThumbnails->SetFMax(PictureCount());
+    forwardKeys();
+}
+
+// The strip takes no focus of its own: its form hands it the scrolling keys.
+void TSlidePictures::forwardKeys() {
+    auto* form = dynamic_cast<qel::TCustomForm*>(FThumbnails->GetParent());
+    if (!form) return;
+    form->KeyPreview = true;
+    form->OnKeyDown = [this](qel::TObject*, uint16_t& key, qel::TShiftState) {
+        if (FThumbnails && FThumbnails->ScrollKey(key)) key = 0;
+    };
 }
 
 void TSlidePictures::ImageRequest(int32_t id, qel::Thumbnails::TImageRequestProcessing& how,

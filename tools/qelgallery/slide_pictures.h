@@ -9,7 +9,8 @@
 //
 // A thumbnail strip holds no pictures and asks its application for each slide; this component
 // answers for the gallery. The strip's range becomes 1..number of pictures. A folder without
-// pictures fails the loading of the form.
+// pictures fails the loading of the form. The strip's form passes the scrolling keys (arrows,
+// PageUp/PageDown, Home/End) on to the strip.
 
 #include <memory>
 #include <string>
@@ -36,6 +37,7 @@ class TSlidePictures : public qel::TComponent {
     void Notification(qel::TComponent* AComponent, qel::TOperation Operation) override;
 
   private:
+    void forwardKeys();
     void ImageRequest(int32_t id, qel::Thumbnails::TImageRequestProcessing& how,
                       qel::TBitmap*& buffer);
 

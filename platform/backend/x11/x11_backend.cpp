@@ -16,9 +16,6 @@ namespace qel::backend {
 
 namespace {
 
-constexpr Time kDoubleClickMs = 500;
-constexpr int kDoubleClickDistance = 4;
-
 uint32_t keysOf(unsigned state) {
     uint32_t keys = 0;
     if (state & ShiftMask) keys |= MK_SHIFT;
@@ -178,13 +175,19 @@ void X11Backend::DestroyWindow(WindowId window) {
     if (it == windows_.end()) return;
     if (it->second.gc) XFreeGC(display_, it->second.gc);
     if (it->second.xwin) {
-        if (it->second.popup && it->second.mapped) XUngrabPointer(display_, CurrentTime);
+        if (it->second.popup && it->second.mapped) ShowWindow(window, false);
         XDestroyWindow(display_, it->second.xwin);
     }
+    std::erase(popups_, window);
     windows_.erase(it);
     timers_.KillAll(window);
     std::erase_if(pending_, [&](const Event& e) { return e.Window == window; });
     XFlush(display_);
+}
+
+void X11Backend::GrabPointerFor(Window xwin) {
+    XGrabPointer(display_, xwin, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                 GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
 }
 
 // A popup keeps the pointer while it shows, so that a click elsewhere reaches it and closes it.
@@ -192,16 +195,19 @@ void X11Backend::ShowWindow(WindowId window, bool visible) {
     auto it = windows_.find(window);
     if (it == windows_.end() || !it->second.xwin) return;
     Win& w = it->second;
+    std::erase(popups_, window);
     if (visible) {
         XMapRaised(display_, w.xwin);
         XSync(display_, False);
-        if (w.popup)
-            XGrabPointer(display_, w.xwin, True,
-                         ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
-                         GrabModeAsync, None, None, CurrentTime);
+        if (w.popup) {
+            popups_.push_back(window);
+            GrabPointerFor(w.xwin);
+        }
     } else {
-        if (w.popup) XUngrabPointer(display_, CurrentTime);
         XUnmapWindow(display_, w.xwin);
+        // A submenu closing hands the pointer back to the menu that opened it.
+        if (w.popup && popups_.empty()) XUngrabPointer(display_, CurrentTime);
+        if (w.popup && !popups_.empty()) GrabPointerFor(windows_[popups_.back()].xwin);
     }
     w.mapped = visible;
     XFlush(display_);
@@ -341,7 +347,9 @@ bool X11Backend::Translate(const XEvent& x, Event& e) {
         }
         case ButtonPress:
         case ButtonRelease:
-            return e.Window && TranslateButton(x.xbutton, e);
+            if (!e.Window) return false;
+            if (x.type == ButtonPress) FocusOnPress(e.Window, x.xbutton.window);
+            return TranslateButton(x.xbutton, e);
         case MotionNotify:
             if (!e.Window) return false;
             e.Kind = EventKind::MouseMove;
@@ -375,6 +383,7 @@ bool X11Backend::Translate(const XEvent& x, Event& e) {
 
 // Presses of the same button close together in time and place make a double click.
 bool X11Backend::TranslateButton(const XButtonEvent& x, Event& e) {
+    if (TranslateWheel(x, e)) return x.type == ButtonPress;
     const int button = buttonOf(x.button);
     if (button < 0) return false;
     e.X = x.x;
@@ -384,15 +393,36 @@ bool X11Backend::TranslateButton(const XButtonEvent& x, Event& e) {
     e.Kind = x.type == ButtonRelease ? EventKind::ButtonUp : EventKind::ButtonDown;
     if (x.type != ButtonPress) return true;
     const bool again = x.button == lastPressButton_ && e.Window == lastPressWindow_ &&
-                       x.time - lastPressTime_ < kDoubleClickMs &&
-                       std::abs(e.X - lastPressX_) <= kDoubleClickDistance &&
-                       std::abs(e.Y - lastPressY_) <= kDoubleClickDistance;
+                       x.time - lastPressTime_ < DoubleClickMs &&
+                       std::abs(e.X - lastPressX_) <= DoubleClickDistance &&
+                       std::abs(e.Y - lastPressY_) <= DoubleClickDistance;
     if (again) e.Kind = EventKind::DoubleClick;
     lastPressButton_ = again ? 0 : x.button;
     lastPressTime_ = x.time;
     lastPressX_ = e.X;
     lastPressY_ = e.Y;
     lastPressWindow_ = e.Window;
+    return true;
+}
+
+// A press gives its window the keyboard, also when no window manager would; popups (menus,
+// drop-down lists) leave it with the window that opened them.
+void X11Backend::FocusOnPress(WindowId id, Window window) {
+    auto it = windows_.find(id);
+    if (it == windows_.end() || it->second.popup) return;
+    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+}
+
+// Buttons 4 and 5 turn the wheel up and down, 6 and 7 tilt it left and right; a press is a
+// notch, the release carries nothing.
+bool X11Backend::TranslateWheel(const XButtonEvent& x, Event& e) {
+    if (x.button < 4 || x.button > 7) return false;
+    e.Kind = EventKind::Wheel;
+    e.X = x.x;
+    e.Y = x.y;
+    e.Keys = keysOf(x.state);
+    e.Horizontal = x.button >= 6;
+    e.Delta = x.button == 4 || x.button == 7 ? WHEEL_DELTA : -WHEEL_DELTA;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/timerqueue.h"
@@ -66,6 +67,9 @@ class X11Backend : public Backend {
     bool Translate(const XEvent& x, Event& e);
     void TranslateKey(const XKeyEvent& x, bool press);
     bool TranslateButton(const XButtonEvent& x, Event& e);
+    bool TranslateWheel(const XButtonEvent& x, Event& e);
+    void FocusOnPress(WindowId id, Window window);
+    void GrabPointerFor(Window xwin);
     void AnswerSelection(const XSelectionRequestEvent& request);
     WindowId IdOf(Window xwin) const;
     Cursor XCursorFor(TCursor cursor);
@@ -77,6 +81,7 @@ class X11Backend : public Backend {
     Window helper_;  // owns the clipboard selection
     Atom wmProtocols_, wmDelete_, clipboard_, targets_, transfer_;
     std::map<WindowId, Win> windows_;
+    std::vector<WindowId> popups_;  // the popups shown, the last one holding the pointer
     WindowId nextId_ = 1;
     std::deque<Event> pending_;
     TimerQueue timers_;

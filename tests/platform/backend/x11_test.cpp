@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/controls/grids.h"
 #include "platform/controls/services.h"
 #include "platform/controls/stdctrls.h"
 #include "platform/testing/headless.h"
@@ -194,6 +195,42 @@ TEST_F(X11Backend, ReadsTheVisiblePartAndKeepsProtocolErrors) {
     EXPECT_EQ(image, nullptr);
     EXPECT_EQ(X11::TakeError(), "BadMatch (invalid parameter attributes) in X_GetImage");
     EXPECT_EQ(X11::TakeError(), "");  // taken
+#endif
+}
+
+// The wheel arrives as X buttons 4 and 5 (up, down) and 6 and 7 (left, right); a click gives the
+// window the keyboard although no window manager runs.
+TEST_F(X11Backend, WheelButtonsScrollAndAClickTakesTheKeyboard) {
+#ifdef QEL_HAVE_X11
+
+    TForm form(nullptr);
+    form.SetBounds(20, 20, 260, 160);
+    auto* grid = new TStringGrid(&form);
+    grid->SetParent(&form);
+    grid->SetBounds(0, 0, 200, 100);
+    grid->SetColCount(20);
+    grid->SetRowCount(40);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(0, 120, 200, 21);
+    TForm other(nullptr);
+    other.SetBounds(320, 20, 200, 100);
+    other.Show();
+    form.Show();
+    ASSERT_TRUE(pumpUntil([&] { return X11::ReadWindow(form.GetHandle()) != nullptr; }));
+
+    ASSERT_TRUE(X11::SendMouseClick(20 + 100, 20 + 50, 5)) << "the server lacks XTest";
+    EXPECT_TRUE(pumpUntil([&] { return grid->GetTopRow() == 1 + WheelScrollLines; }));
+    ASSERT_TRUE(X11::SendMouseClick(20 + 100, 20 + 50, 7));
+    EXPECT_TRUE(pumpUntil([&] { return grid->GetLeftCol() == 2; }));
+    ASSERT_TRUE(X11::SendMouseClick(20 + 100, 20 + 50, 4));
+    EXPECT_TRUE(pumpUntil([&] { return grid->GetTopRow() == 1; }));
+
+    ASSERT_TRUE(X11::SendMouseClick(20 + 50, 20 + 130));
+    ASSERT_TRUE(X11::SendMouseMove(320 + 50, 20 + 50));  // the pointer rests on the other window
+    ASSERT_TRUE(X11::SendText("ok"));
+    EXPECT_TRUE(pumpUntil([&] { return edit->GetText() == "ok"; })) << edit->GetText();
+    EXPECT_EQ(X11::TakeError(), "");
 #endif
 }
 

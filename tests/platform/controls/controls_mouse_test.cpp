@@ -182,8 +182,13 @@ TEST(OwnPopup, ClickingAnItemOrGoingIntoItsSubmenu) {
     // Rows are 20 pixels high below a one-pixel border; a line takes 8 pixels.
     Headless::SetModalResponder([&](TCustomForm& window) {
         at = Point(window.GetLeft(), window.GetTop());
-        Headless::Click(window, 30, 1 + 20 + 8 + 5);  // "More" shows its items instead
-        Headless::Click(window, 30, 1 + 5);           // "Deep"
+        Headless::Click(window, 30, 1 + 20 + 8 + 5);  // "More" opens its items beside it
+        TCustomForm* submenu = nullptr;
+        for (int i = 0; i < Screen->GetFormCount(); ++i)
+            if (Screen->GetForm(i) != &window && Screen->GetForm(i)->GetVisible())
+                submenu = Screen->GetForm(i);
+        ASSERT_NE(submenu, nullptr);
+        Headless::Click(*submenu, 30, 1 + 5);  // "Deep"
     });
     EXPECT_EQ(RunPopupWindow(menu, 70, 80), deep);
     EXPECT_EQ(at, Point(70, 80));
