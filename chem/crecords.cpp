@@ -1,10 +1,12 @@
 #include "chem/crecords.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <optional>
 
 #include "chem/cstruct_readers_internal.h"
+#include "chem/smiles.h"
 #include "platform/core/numbers.h"
 
 namespace qel::Crecords {
@@ -29,7 +31,8 @@ bool ParseFormat(std::string_view name, RecordFormat& format) {
     static constexpr std::pair<std::string_view, RecordFormat> kNames[] = {
         {"auto", RecordFormat::Detect},   {"mol", RecordFormat::Mol},
         {"sd", RecordFormat::Sd},         {"sdf", RecordFormat::Sd},
-        {"contab", RecordFormat::Contab}, {"ctabg", RecordFormat::Ctabg}};
+        {"contab", RecordFormat::Contab}, {"ctabg", RecordFormat::Ctabg},
+        {"smi", RecordFormat::Smiles},    {"smiles", RecordFormat::Smiles}};
     for (const auto& [known, value] : kNames) {
         if (name == known) {
             format = value;
@@ -37,6 +40,14 @@ bool ParseFormat(std::string_view name, RecordFormat& format) {
         }
     }
     return false;
+}
+
+RecordFormat FormatOfFileName(std::string_view fileName) {
+    std::string name(fileName);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name.ends_with(".gz")) name.resize(name.size() - 3);
+    return name.ends_with(".smi") || name.ends_with(".smiles") ? RecordFormat::Smiles
+                                                               : RecordFormat::Detect;
 }
 
 std::optional<RecordFormat> TellFormat(std::string_view head) {
@@ -89,6 +100,12 @@ size_t PastLineEnd(std::string_view text, size_t p) {
 }
 
 std::string_view NameIn(RecordFormat format, std::string_view text) {
+    if (format == RecordFormat::Smiles) {
+        const std::string_view line = firstLineOf(text);
+        const size_t blank = line.find_first_of(" \t");
+        return blank == std::string_view::npos ? std::string_view()
+                                               : TrimBlanks(line.substr(blank));
+    }
     if (!IsClearText(format)) return firstLineOf(text);
     const size_t marker = text.find(MarkerOf(format));
     if (marker == std::string_view::npos) return {};
@@ -96,10 +113,34 @@ std::string_view NameIn(RecordFormat format, std::string_view text) {
     return next >= text.size() ? std::string_view() : firstLineOf(text.substr(next));
 }
 
+namespace {
+
+// A line of a SMILES file: the SMILES, then (after blanks or a tab) the name. The SMILES itself
+// is kept in extras, with the stereo marks a table cannot hold.
+bool readSmilesLine(Cstruct::TCTab& tab, TTextReader& reader, Cstruct::MolExtras* extras) {
+    std::string line;
+    reader.ReadLn(line);
+    const std::string_view text = TrimBlanks(line);
+    const std::string_view smiles = text.substr(0, text.find_first_of(" \t"));
+    Smiles::ReadOptions options;
+    options.kekulize = true;  // as structure files hold them
+    const Smiles::ReadResult r = Smiles::Read(smiles, tab, nullptr, options);
+    if (!r.ok)
+        return Cstruct::TableReader::SetReadError(
+            tab, "SMILES: " + r.reason + " at character " + std::to_string(r.position));
+    tab.SetStrucName(std::string(NameIn(RecordFormat::Smiles, text)));
+    if (extras) extras->smiles = smiles;
+    return Cstruct::TableReader::SetReadError(tab, {});
+}
+
+}  // namespace
+
 bool ReadRecord(Cstruct::TCTab& tab, RecordFormat format, TTextReader& reader,
                 Cstruct::TPropRec* dataItems, Cstruct::MolExtras* extras, const ReadRules& rules) {
     if (extras) extras->Clear();
     switch (format) {
+        case RecordFormat::Smiles:
+            return readSmilesLine(tab, reader, extras);
         case RecordFormat::Contab:
             return tab.ReadFromClearTextFile(reader);
         case RecordFormat::Ctabg:
@@ -246,6 +287,14 @@ bool Cutter::emit(Piece& piece, size_t end) {
 
 size_t Cutter::boundary(size_t from, size_t& pending) {
     const std::string_view text(buf_);
+    if (format_ == RecordFormat::Smiles) {
+        // A record a line.
+        if (const void* lf = std::memchr(text.data() + from, '\n', text.size() - from))
+            return static_cast<size_t>(static_cast<const char*>(lf) - text.data()) + 1;
+        if (eof_ && from < text.size()) return text.size();
+        pending = text.size();
+        return std::string_view::npos;
+    }
     if (IsClearText(format_)) {
         const std::string_view marker = MarkerOf(format_);
         for (size_t h = from; (h = text.find(marker, h)) != std::string_view::npos; ++h) {

@@ -20,9 +20,9 @@
 
 namespace qel::Crecords {
 
-// The record formats: told from the text (Detect), molfiles, SD files, and the clear-text
-// layouts /CONTAB and /CTABG.
-enum class RecordFormat : uint8_t { Detect, Mol, Sd, Contab, Ctabg };
+// The record formats: told from the text (Detect), molfiles, SD files, the clear-text layouts
+// /CONTAB and /CTABG, and SMILES files (a SMILES string and an optional name per line).
+enum class RecordFormat : uint8_t { Detect, Mol, Sd, Contab, Ctabg, Smiles };
 
 // A line longer than kMaxLineBytes is not text; a record beyond kMaxRecordBytes is passed
 // over.
@@ -30,8 +30,12 @@ constexpr size_t kMaxLineBytes = size_t{1} << 20;
 constexpr size_t kMaxRecordBytes = size_t{16} << 20;
 constexpr size_t kChunk = 256 * 1024;  // bytes read from a stream at a time
 
-// "auto" (Detect), "mol", "sd" or "sdf", "contab", "ctabg"; false for any other name.
+// "auto" (Detect), "mol", "sd" or "sdf", "contab", "ctabg", "smi" or "smiles"; false for any
+// other name.
 bool ParseFormat(std::string_view name, RecordFormat& format);
+// SMILES for a file named *.smi or *.smiles (also gzipped, *.smi.gz): a SMILES file cannot be
+// told from its text. Detect for any other name.
+RecordFormat FormatOfFileName(std::string_view fileName);
 // The format of a text from its start up to its first record's end: a /CTABG or /CONTAB
 // marker; an SD record end (a line beginning with "$$$$") or data header; else a molfile, which
 // ends at "M  END" and is followed by another molfile, or by nothing. Empty while head is too
@@ -46,8 +50,8 @@ bool IsBlank(std::string_view text);  // only blanks, tabs and line ends
 size_t LineEnd(std::string_view text, size_t p);
 // Past the line end at p: LF, CR LF or a lone CR, as the text reader takes them.
 size_t PastLineEnd(std::string_view text, size_t p);
-// The name of a record as the file has it, without blanks around it: the first line, or in a
-// clear-text record the line after the marker's.
+// The name of a record as the file has it, without blanks around it: the first line, in a
+// clear-text record the line after the marker's, in a SMILES file what follows the SMILES.
 std::string_view NameIn(RecordFormat format, std::string_view text);
 // How strictly a record is taken. Not strict: a molfile or SD record over 63 atoms only through
 // explicit hydrogens is read with those folded into their atoms' implicit counts.

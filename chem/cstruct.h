@@ -122,6 +122,8 @@ struct MolExtras {
     // joined with '\n', without the blank line that ends the item.
     std::vector<std::pair<std::string, std::string>> data;
     int foldedH = 0;  // explicit hydrogen atoms folded into their atoms' implicit counts
+    // The SMILES a record was read from, with the stereo marks the table cannot hold.
+    std::string smiles;
 
     // Keeps the lists' room: records come by the million.
     void Clear() {
@@ -130,6 +132,7 @@ struct MolExtras {
         radical.fill(0);
         data.clear();
         foldedH = 0;
+        smiles.clear();
     }
 };
 

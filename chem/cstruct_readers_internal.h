@@ -71,6 +71,11 @@ class __attribute__((visibility("hidden"))) TableReader {
     // null); the result of the whole read, with the read error set.
     static bool ReadMDL(TCTab& t, TTextReader& f, bool sdRecord, TPropRec* dataItems,
                         MolExtras* extras, bool foldH, bool keepData = true);
+    // The read error of a record read by another reader (SMILES); true when reason is empty.
+    static bool SetReadError(TCTab& t, std::string reason) {
+        t.FReadError = std::move(reason);
+        return t.FReadError.empty();
+    }
 
     // properties: the property block up to "M  END" follows, as in a molfile. Without them
     // nothing past the bond block is looked at, so blocks can be read in sequence.

@@ -82,7 +82,9 @@ def read(path_or_file, format="auto", errors="warn", strict=False):
 
     ``path_or_file`` is a path or a binary file object; gzip-compressed input is recognised by
     its first bytes. The text of a structure itself goes to ``qel.read_string``. ``format`` is ``"auto"`` (told from the text up to the first record's
-    end), ``"sd"``, ``"mol"`` (molfiles one after another), ``"contab"`` or ``"ctabg"``.
+    end; a path ending in ``.smi``, ``.smiles`` or ``.smi.gz`` is a SMILES file), ``"sd"``,
+    ``"mol"`` (molfiles one after another), ``"contab"``, ``"ctabg"`` or ``"smi"`` (a SMILES
+    string and an optional name per line).
     ``errors`` says what happens to a record that cannot be read: ``"warn"`` skips it with a
     ``RecordWarning``, ``"ignore"`` skips it, ``"raise"`` raises ``RecordError``. With
     ``strict`` a record of more than 63 atoms is refused even when only its explicit hydrogens
@@ -95,6 +97,10 @@ def read(path_or_file, format="auto", errors="warn", strict=False):
         raise ValueError("qel.read was given the text of a structure, not a path or file; "
                          "qel.read_string(text) reads records from text")
     name = _source_name(path_or_file)
+    if format == "auto" and isinstance(path_or_file, (str, os.PathLike)):
+        stem = os.fspath(path_or_file).lower().removesuffix(".gz")
+        if stem.endswith((".smi", ".smiles")):
+            format = "smi"
     return _read(path_or_file, _qel.RecordSource(format, name, strict), name, errors)
 
 

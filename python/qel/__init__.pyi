@@ -3,7 +3,7 @@ from typing import (Any, BinaryIO, Iterable, Iterator, Literal, Mapping, Optiona
                     Tuple, Union)
 
 _Source = Union[str, bytes, PathLike, BinaryIO]
-_Format = Literal["auto", "sd", "sdf", "mol", "contab", "ctabg"]
+_Format = Literal["auto", "sd", "sdf", "mol", "contab", "ctabg", "smi", "smiles"]
 _Errors = Literal["warn", "ignore", "raise"]
 
 __version__: str

@@ -11,13 +11,24 @@ RecordFormat ParseFormat(const std::string& text) {
     RecordFormat format = RecordFormat::Detect;
     if (!qel::Crecords::ParseFormat(text, format))
         throw std::invalid_argument("unknown format '" + text +
-                                    "' (auto, mol, sd, contab or ctabg)");
+                                    "' (auto, mol, sd, contab, ctabg or smi)");
     return format;
 }
 
 namespace {
 
 constexpr size_t kPooledRecords = 256;  // about the records of two pieces
+
+// The stereo marks of a record read from a SMILES file, which its table cannot hold.
+std::shared_ptr<const qel::Smiles::Notes> marksOf(const std::string& smiles) {
+    if (smiles.empty()) return nullptr;
+    auto notes = std::make_shared<qel::Smiles::Notes>();
+    qel::Cstruct::TCTab tab(nullptr);
+    qel::Smiles::ReadOptions options;
+    options.kekulize = true;
+    qel::Smiles::Read(smiles, tab, notes.get(), options);
+    return notes;
+}
 
 }  // namespace
 
@@ -65,6 +76,7 @@ void RecordSource::takeRecords(std::vector<Outcome>& out) {
         if (o.kind == qel::Crecords::Outcome::Read) {
             record->index = o.index;
             record->line = o.line;
+            record->smiles = marksOf(record->extras.smiles);
             out.push_back({std::move(record), {}});
             record = pool_->Take();
         } else {

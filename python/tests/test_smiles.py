@@ -51,3 +51,14 @@ def test_query_from_smiles_finds_the_rings(demo):
     hits = {r.name for r in records if benzene.search(r)}
     assert "aspirin" in hits and "ethanol" not in hits
     assert hits == {r.name for r in records if qel.Query.from_smiles("C1=CC=CC=C1").search(r)}
+
+
+def test_smiles_files_are_read_by_name_and_keep_their_marks(tmp_path):
+    path = tmp_path / "in.smi"
+    path.write_text("C[C@H](N)C(=O)O alanine\n\nC1CC broken\nOCC\n")
+    with pytest.warns(qel.RecordWarning, match="SMILES: "):
+        records = list(qel.read(path))
+    assert [r.name for r in records] == ["alanine", ""]
+    assert records[0].canonical_smiles == "C[C@@H](C(=O)O)N"
+    assert [r.name for r in qel.read_string(path.read_text(), format="smi", errors="ignore")] == [
+        "alanine", ""]

@@ -48,12 +48,11 @@ int inkOnBorder(TBitmap& b) {
     return ink;
 }
 
+// Pixels through the canvas: a picture read from a PNG has palette rows.
 std::set<uint32_t> greysOf(TBitmap& b) {
     std::set<uint32_t> values;
-    for (int y = 0; y < b.GetHeight(); ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(b.ScanLine(y));
-        for (int x = 0; x < b.GetWidth(); ++x) values.insert(row[x] & 0xFF);
-    }
+    for (int y = 0; y < b.GetHeight(); ++y)
+        for (int x = 0; x < b.GetWidth(); ++x) values.insert(b.GetCanvas()->GetPixels(x, y) & 0xFF);
     return values;
 }
 

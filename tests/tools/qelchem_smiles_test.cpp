@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/gzip_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/qelchem_run.h"
 
@@ -106,6 +107,46 @@ TEST(QelchemSmiles, SearchTakesASmilesQuery) {
     const Outcome bad = qelchem("search --smiles 'C1CC' " + f.sdf);
     EXPECT_EQ(bad.code, 1);
     EXPECT_NE(bad.err.find("ring bond not closed at character 2"), std::string::npos) << bad.err;
+}
+
+// A SMILES file: a record a line, the name after the SMILES; a blank line is no record, a bad
+// SMILES is skipped with its line and reason. Plain, gzipped or named by --format, it reads the
+// same.
+TEST(QelchemSmiles, SmilesFilesAreReadARecordALine) {
+    TempDir dir;
+    const std::string text =
+        "CCO ethanol\nOCC\tethanol again\n\nC1CC broken ring\nF/C=C/F trans\nF/C=C\\F cis\n"
+        "F/C=C/F trans again\n";
+    writeFile(dir.Path("in.smi"), text);
+    writeFile(dir.Path("in.smi.gz"), qel::test::GzipMember(text));
+    writeFile(dir.Path("in.txt"), text);
+    for (const std::string file :
+         {dir.Path("in.smi"), dir.Path("in.smi.gz"), "--format smi " + dir.Path("in.txt")}) {
+        const Outcome r = qelchem("info --tsv --smiles " + file);
+        EXPECT_EQ(r.code, 2) << file << r.err;
+        EXPECT_NE(r.err.find(":4: record 3 (broken ring): SMILES: "), std::string::npos) << r.err;
+        std::vector<std::string> names, smiles;
+        for (size_t i = 1; i < lines(r.out).size(); ++i) {
+            names.push_back(fields(lines(r.out)[i])[1]);
+            smiles.push_back(fields(lines(r.out)[i]).back());
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"ethanol", "ethanol again", "trans", "cis",
+                                                   "trans again"}))
+            << file;
+        EXPECT_EQ(smiles,
+                  (std::vector<std::string>{"CCO", "CCO", "C(=CF)F", "C(=CF)F", "C(=CF)F"}));
+    }
+}
+
+// Records read from SMILES keep their stereo marks for dedup: the two isomers stay apart.
+TEST(QelchemSmiles, DedupOfASmilesFileKeepsStereoisomersApart) {
+    TempDir dir;
+    writeFile(dir.Path("in.smi"),
+              "F/C=C/F trans\nF/C=C\\F cis\nF\\C=C\\F trans again\nC(F)=C/F either\n");
+    const Outcome r = qelchem("dedup " + dir.Path("in.smi"));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(recordNames(r.out), (std::vector<std::string>{"trans", "cis", "either"}));
+    EXPECT_NE(r.err.find("3 records kept, 1 dropped"), std::string::npos) << r.err;
 }
 
 }  // namespace

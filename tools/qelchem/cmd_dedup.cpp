@@ -52,6 +52,18 @@ std::string_view unframe(std::string_view& text) {
     return part;
 }
 
+// The canonical SMILES of a record; one read from SMILES keeps the stereo marks it was written
+// with, so that stereoisomers stay apart.
+std::string identity(const Record& r) {
+    if (r.extras.smiles.empty()) return qel::Smiles::Canonical(r.tab);
+    qel::Cstruct::TCTab tab(nullptr);
+    qel::Smiles::Notes notes;
+    qel::Smiles::ReadOptions options;
+    options.kekulize = true;
+    qel::Smiles::Read(r.extras.smiles, tab, &notes, options);
+    return qel::Smiles::Canonical(tab, &notes);
+}
+
 }  // namespace
 
 int RunDedup(const Args& args) {
@@ -85,7 +97,7 @@ int RunDedup(const Args& args) {
     for (const std::string& input : args.Operands()) {
         walker.Walk(input, [&](const Record& r, Output& o) {
             std::string framed;
-            frame(framed, qel::Smiles::Canonical(r.tab));
+            frame(framed, identity(r));
             frame(framed, sdText(r));
             o.Write(framed);
         });

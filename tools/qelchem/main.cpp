@@ -24,7 +24,8 @@ constexpr const char* kExitHelp =
 
 constexpr const char* kRecordOptionHelp =
     "FILE may be gzip-compressed (read as it is), and - reads the standard input.\n"
-    "  --format F    mol, sd, contab, ctabg or auto (default: from the content)\n"
+    "  --format F    mol, sd, contab, ctabg, smi or auto (default: smi for FILE.smi and\n"
+    "                FILE.smi.gz, else from the content)\n"
     "  --shard i/n   only every n-th record, starting with record i+1 (0 <= i < n)\n"
     "  --jobs N      threads reading and working at once (default: the number of cores);\n"
     "                the output is the same for every N\n"

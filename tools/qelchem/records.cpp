@@ -89,7 +89,7 @@ const std::vector<std::string> kRecordFlags = {"--strict", "--quiet"};
 Format ParseFormat(const std::string& text) {
     Format format = Format::Detect;
     if (qel::Crecords::ParseFormat(text, format)) return format;
-    throw UsageError{"unknown format " + text + " (mol, sd, contab, ctabg, auto)"};
+    throw UsageError{"unknown format " + text + " (mol, sd, contab, ctabg, smi, auto)"};
 }
 
 Shard ParseShard(const std::string& text) {
@@ -380,7 +380,10 @@ bool RecordWalker::Walk(const std::string& file, const Visit& visit) {
         failed_ = true;
         return false;
     }
-    NumberingCutter cutter(input->Text(), options_.format);
+    // A SMILES file is known by its name; the others by their content.
+    const Format format =
+        options_.format == Format::Detect ? qel::Crecords::FormatOfFileName(file) : options_.format;
+    NumberingCutter cutter(input->Text(), format);
     const std::string_view head = cutter.GetCutter().Head(kChunk);
     if (head.empty() && !cutter.GetCutter().Error().empty()) {
         Warn(file + ": " + cutter.GetCutter().Error());
