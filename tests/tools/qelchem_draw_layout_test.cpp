@@ -56,4 +56,21 @@ TEST(QelchemDrawLayout, RecordsWithoutCoordinatesAreLaidOut) {
                  qelchem_test::slurp(dir.Path("laid/3-solid.png")));
 }
 
+// The grid takes --layout too: the record without coordinates gets its cell instead of a warning.
+TEST(QelchemDrawLayout, GridCellsOfRecordsWithoutCoordinatesAreLaidOut) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    std::ofstream(dir.Path("in.sdf")) << ethanol("drawn", true, 0) << ethanol("flat", false, 0);
+    const auto plain = qelchem_test::qelchem("draw --grid 2 " + dir.Path("in.sdf") + " -o " +
+                                             dir.Path("plain.svg"));
+    EXPECT_EQ(plain.code, 2) << plain.err;
+    EXPECT_EQ(qelchem_test::slurp(dir.Path("plain.svg")).find(">flat<"), std::string::npos);
+    const auto laid = qelchem_test::qelchem("draw --grid 2 --layout " + dir.Path("in.sdf") +
+                                            " -o " + dir.Path("laid.svg"));
+    EXPECT_EQ(laid.code, 0) << laid.err;
+    const std::string svg = qelchem_test::slurp(dir.Path("laid.svg"));
+    EXPECT_NE(svg.find(">flat<"), std::string::npos) << svg.substr(0, 400);
+    EXPECT_NE(svg.find("r2-atom-3"), std::string::npos);
+}
+
 }  // namespace

@@ -58,11 +58,12 @@ int drawGrid(const Args& args, const PictureStyle& style, const std::string& tar
     const std::vector<std::string>& files = args.Operands();
     for (size_t f = 0; f < files.size(); ++f)
         walker.Walk(files[f], [&](const Record& r, Output& out) {
-            if (std::string problem = qel::Depict::DrawProblem(r.tab); !problem.empty())
+            qel::Cstruct::TCTab laidOut(nullptr);
+            const qel::Cstruct::TCTab& tab = DrawnTable(style, r, laidOut);
+            if (std::string problem = qel::Depict::DrawProblem(tab); !problem.empty())
                 return out.Skip(r, problem);
             GridCell cell{static_cast<int>(f), r.index,
-                          qel::Depict::Describe(r.tab, &r.extras, cellOptions),
-                          r.tab.GetStrucName()};
+                          qel::Depict::Describe(tab, &r.extras, cellOptions), r.tab.GetStrucName()};
             std::lock_guard lock(m);
             cells.push_back(std::move(cell));
         });

@@ -113,25 +113,27 @@ void RemoveStaleTemporaries(const std::filesystem::path& dir) {
     }
 }
 
-// Laid out in a copy: the walker's table stays as read.
-bool PicturePainter::laysOut(const Record& r) const {
-    return style_.layout && qel::Layout2d::NeedsLayout(r.tab);
+bool LaysOut(const PictureStyle& style, const Record& r) {
+    return style.layout && qel::Layout2d::NeedsLayout(r.tab);
+}
+
+const qel::Cstruct::TCTab& DrawnTable(const PictureStyle& style, const Record& r,
+                                      qel::Cstruct::TCTab& laidOut) {
+    if (!LaysOut(style, r)) return r.tab;
+    laidOut.CopyFrom(r.tab);
+    qel::Layout2d::Compute2DCoords(laidOut);
+    return laidOut;
 }
 
 std::string PicturePainter::Problem(const Record& r) const {
-    if (laysOut(r)) return {};
+    if (LaysOut(style_, r)) return {};
     if (style_.display) return qel::Molpicture::PictureProblem(r.tab, style_.displayPicture);
     return qel::Depict::DrawProblem(r.tab);
 }
 
 std::vector<uint8_t> PicturePainter::Bytes(const Record& r, const std::vector<int>& highlight) {
-    const bool relay = laysOut(r);
     qel::Cstruct::TCTab laidOut(nullptr);
-    if (relay) {
-        laidOut.CopyFrom(r.tab);
-        qel::Layout2d::Compute2DCoords(laidOut);
-    }
-    const qel::Cstruct::TCTab& tab = relay ? laidOut : r.tab;
+    const qel::Cstruct::TCTab& tab = DrawnTable(style_, r, laidOut);
     if (!style_.display) {
         qel::Depict::Options options = style_.depict;
         options.highlightAtoms = highlight;

@@ -43,6 +43,13 @@ std::string PictureFileName(const Record& r, int fileNumber, const PictureStyle&
 // Removes the temporary picture files a killed run of this machine left in dir.
 void RemoveStaleTemporaries(const std::filesystem::path& dir);
 
+// Whether the style lays r out afresh: --layout and no 2D drawing of its own.
+bool LaysOut(const PictureStyle& style, const Record& r);
+// The table r's picture shows: its own, or when LaysOut, a layout of it made in laidOut (the
+// walker's table stays as read).
+const qel::Cstruct::TCTab& DrawnTable(const PictureStyle& style, const Record& r,
+                                      qel::Cstruct::TCTab& laidOut);
+
 // Draws records in a style; one painter serves all drawing threads.
 class PicturePainter {
   public:
@@ -55,8 +62,6 @@ class PicturePainter {
     const PictureStyle& Style() const { return style_; }
 
   private:
-    bool laysOut(const Record& r) const;
-
     PictureStyle style_;
     std::mutex m_;
     std::vector<std::unique_ptr<qel::Molpicture::StructurePicturer>> free_;
