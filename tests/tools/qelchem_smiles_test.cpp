@@ -120,7 +120,7 @@ TEST(QelchemSmiles, SmilesFilesAreReadARecordALine) {
     writeFile(dir.Path("in.smi"), text);
     writeFile(dir.Path("in.smi.gz"), qel::test::GzipMember(text));
     writeFile(dir.Path("in.txt"), text);
-    for (const std::string file :
+    for (const std::string& file :
          {dir.Path("in.smi"), dir.Path("in.smi.gz"), "--format smi " + dir.Path("in.txt")}) {
         const Outcome r = qelchem("info --tsv --smiles " + file);
         EXPECT_EQ(r.code, 2) << file << r.err;

@@ -129,7 +129,9 @@ TEST(AtomicTargets, OnlyThisMachinesTemporariesOfEndedProcessesAreAbandoned) {
         SCOPED_TRACE(c.name);
         std::string target;
         EXPECT_EQ(IsAbandonedTemporary(c.name, target), c.abandoned);
-        if (c.abandoned) EXPECT_EQ(target, c.name.substr(0, c.name.find(".png.") + 4));
+        if (c.abandoned) {
+            EXPECT_EQ(target, c.name.substr(0, c.name.find(".png.") + 4));
+        }
     }
 }
 
