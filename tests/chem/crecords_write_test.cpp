@@ -20,17 +20,19 @@ using Cstruct::TCTab;
 
 const std::string kData = std::string(QEL_TEST_DATA_DIR);
 
+// Written into memory: the tests of this file run as processes side by side, and a shared
+// output file would be one test's text read by another.
 std::string Written(const TCTab& tab, const MolExtras* extras, MolLayout layout, bool sd) {
-    const std::string path = std::string(QEL_TEST_OUTPUT_DIR) + "/crecords_write.txt";
+    TStringStream out("");
     {
         TTextWriter w;
-        EXPECT_TRUE(w.Open(path));
+        w.Open(out);
         WriteMolRecord(tab, extras, w, layout, sd);
         EXPECT_TRUE(w.Close());
     }
-    TStringStream in("");
+    TStringStream in(out.GetDataString());
     TTextReader f;
-    EXPECT_TRUE(f.Open(path));
+    f.Attach(in);
     std::string text, line;
     while (f.ReadLn(line)) text += line + '\n';
     return text;
