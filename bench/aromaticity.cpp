@@ -11,28 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/shared_tables.h"
 #include "chem/cstruct.h"
-#include "platform/core/textfile.h"
 
 namespace {
 
 using qel::Cstruct::TCTab;
 
-const std::vector<std::unique_ptr<TCTab>>& Hosts() {
-    static const auto hosts = [] {
-        std::vector<std::unique_ptr<TCTab>> all;
-        for (const char* name : {"bzr.sdf", "cdk2.sdf", "egfr.sdf"}) {
-            qel::TTextReader reader;
-            if (!reader.Open(std::string(QEL_SHARED_DATA_DIR) + "/" + name)) continue;
-            while (!reader.Eof()) {
-                auto t = std::make_unique<TCTab>(nullptr);
-                if (t->ReadFromMDLSDFile(reader, nullptr)) all.push_back(std::move(t));
-            }
-        }
-        return all;
-    }();
-    return hosts;
-}
+const qel::bench::Tables& Hosts() { return qel::bench::SharedTables(); }
 
 enum Work { kCopyOnly, kAttributes, kAromaticity, kBoth };
 

@@ -12,28 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "bench/shared_tables.h"
 #include "chem/cstruct.h"
-#include "platform/core/textfile.h"
 
 namespace {
 
 using qel::Cstruct::TCTab;
 
-const char* const kFiles[] = {"bzr.sdf", "cdk2.sdf", "egfr.sdf"};
+using qel::bench::kSharedFiles;
 
-const std::vector<std::unique_ptr<TCTab>>& Records(int file) {
+const qel::bench::Tables& Records(int file) {
     static const auto all = [] {
-        std::vector<std::vector<std::unique_ptr<TCTab>>> files;
-        for (const char* name : kFiles) {
-            std::vector<std::unique_ptr<TCTab>> records;
-            qel::TTextReader reader;
-            if (reader.Open(std::string(QEL_SHARED_DATA_DIR) + "/" + name))
-                while (!reader.Eof()) {
-                    auto t = std::make_unique<TCTab>(nullptr);
-                    if (t->ReadFromMDLSDFile(reader, nullptr)) records.push_back(std::move(t));
-                }
-            files.push_back(std::move(records));
-        }
+        std::vector<qel::bench::Tables> files;
+        for (const char* name : kSharedFiles) files.push_back(qel::bench::ReadSharedFile(name));
         return files;
     }();
     return all[file];
@@ -54,7 +45,7 @@ void BM_Layout(benchmark::State& state) {
         }
         done += static_cast<int64_t>(records.size());
     }
-    state.SetLabel(std::string(kFiles[file]) + (layout ? " copy + layout" : " copy only"));
+    state.SetLabel(std::string(kSharedFiles[file]) + (layout ? " copy + layout" : " copy only"));
     // Seconds per record, shown with an SI prefix (u = microseconds).
     state.counters["s/record"] = benchmark::Counter(
         static_cast<double>(done), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -13,28 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/shared_tables.h"
 #include "chem/cstruct.h"
-#include "platform/core/textfile.h"
 
 namespace {
 
 using qel::Cstruct::TCTab;
 
-const std::vector<std::unique_ptr<TCTab>>& Tables() {
-    static const auto tables = [] {
-        std::vector<std::unique_ptr<TCTab>> all;
-        for (const char* name : {"bzr.sdf", "cdk2.sdf", "egfr.sdf"}) {
-            qel::TTextReader reader;
-            if (!reader.Open(std::string(QEL_SHARED_DATA_DIR) + "/" + name)) continue;
-            while (!reader.Eof()) {
-                auto t = std::make_unique<TCTab>(nullptr);
-                if (t->ReadFromMDLSDFile(reader, nullptr)) all.push_back(std::move(t));
-            }
-        }
-        return all;
-    }();
-    return tables;
-}
+const qel::bench::Tables& Tables() { return qel::bench::SharedTables(); }
 
 const std::vector<std::string>& Strings() {
     static const auto strings = [] {
@@ -66,27 +52,26 @@ void BM_SmilesRead(benchmark::State& state) {
 }
 BENCHMARK(BM_SmilesRead);
 
-void BM_SmilesWrite(benchmark::State& state) {
+// Times write over every table.
+template <typename Write>
+void timeWriting(benchmark::State& state, Write write) {
     const auto& tables = Tables();
     if (tables.empty()) return state.SkipWithError("shared SD files not found");
     int64_t records = 0;
     for (auto _ : state) {
-        for (const auto& t : tables) benchmark::DoNotOptimize(qel::Smiles::Write(*t));
+        for (const auto& t : tables) benchmark::DoNotOptimize(write(*t));
         records += static_cast<int64_t>(tables.size());
     }
     perRecord(state, records);
 }
+
+void BM_SmilesWrite(benchmark::State& state) {
+    timeWriting(state, [](const TCTab& t) { return qel::Smiles::Write(t); });
+}
 BENCHMARK(BM_SmilesWrite);
 
 void BM_SmilesCanonical(benchmark::State& state) {
-    const auto& tables = Tables();
-    if (tables.empty()) return state.SkipWithError("shared SD files not found");
-    int64_t records = 0;
-    for (auto _ : state) {
-        for (const auto& t : tables) benchmark::DoNotOptimize(qel::Smiles::Canonical(*t));
-        records += static_cast<int64_t>(tables.size());
-    }
-    perRecord(state, records);
+    timeWriting(state, [](const TCTab& t) { return qel::Smiles::Canonical(t); });
 }
 BENCHMARK(BM_SmilesCanonical);
 
