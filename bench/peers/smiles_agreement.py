@@ -42,7 +42,7 @@ import qel  # noqa: E402 - the module built in this tree
 
 def qel_smiles(qelchem, path):
     """Record number -> canonical SMILES as qelchem info gives it."""
-    out = subprocess.run([qelchem, "info", "--tsv", "--jobs", "1", "--quiet", path],
+    out = subprocess.run([qelchem, "info", "--tsv", "--smiles", "--jobs", "1", "--quiet", path],
                          capture_output=True, text=True, errors="replace").stdout
     rows = out.splitlines()
     if not rows:
