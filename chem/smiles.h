@@ -81,6 +81,9 @@ ReadResult Read(std::string_view text, Cstruct::TCTab& tab, Notes* notes,
 // given. Hydrogen atoms stay atoms. An empty table gives an empty string.
 std::string Write(const Cstruct::TCTab& tab, const Notes* notes = nullptr);
 
+// The notes of a SMILES string read with options (a table read from it elsewhere, as the record
+// service reads SMILES files, keeps only the structure); empty notes for a refused string.
+Notes NotesOf(std::string_view text, const ReadOptions& options = {});
 // The canonical SMILES: aromatic rings as marked by MarkAromaticBonds (written lower case),
 // atoms in an order ranked from the graph alone, stereo marks from notes. Two tables that differ
 // only in the numbering of their atoms give the same text.

@@ -511,6 +511,13 @@ void Parser::Keep(const TCTab& tab) {
 
 }  // namespace
 
+Notes NotesOf(std::string_view text, const ReadOptions& options) {
+    Notes notes;
+    TCTab tab(nullptr);
+    if (!Read(text, tab, &notes, options).ok) notes.Clear();
+    return notes;
+}
+
 ReadResult Read(std::string_view text, TCTab& tab, Notes* notes, const ReadOptions& options) {
     Notes scratch;
     Notes& kept = notes ? *notes : scratch;

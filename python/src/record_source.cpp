@@ -22,12 +22,8 @@ constexpr size_t kPooledRecords = 256;  // about the records of two pieces
 // The stereo marks of a record read from a SMILES file, which its table cannot hold.
 std::shared_ptr<const qel::Smiles::Notes> marksOf(const std::string& smiles) {
     if (smiles.empty()) return nullptr;
-    auto notes = std::make_shared<qel::Smiles::Notes>();
-    qel::Cstruct::TCTab tab(nullptr);
-    qel::Smiles::ReadOptions options;
-    options.kekulize = true;
-    qel::Smiles::Read(smiles, tab, notes.get(), options);
-    return notes;
+    return std::make_shared<const qel::Smiles::Notes>(
+        qel::Smiles::NotesOf(smiles, {.kekulize = true}));
 }
 
 }  // namespace

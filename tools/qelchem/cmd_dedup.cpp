@@ -56,12 +56,8 @@ std::string_view unframe(std::string_view& text) {
 // with, so that stereoisomers stay apart.
 std::string identity(const Record& r) {
     if (r.extras.smiles.empty()) return qel::Smiles::Canonical(r.tab);
-    qel::Cstruct::TCTab tab(nullptr);
-    qel::Smiles::Notes notes;
-    qel::Smiles::ReadOptions options;
-    options.kekulize = true;
-    qel::Smiles::Read(r.extras.smiles, tab, &notes, options);
-    return qel::Smiles::Canonical(tab, &notes);
+    const qel::Smiles::Notes notes = qel::Smiles::NotesOf(r.extras.smiles, {.kekulize = true});
+    return qel::Smiles::Canonical(r.tab, &notes);
 }
 
 }  // namespace
