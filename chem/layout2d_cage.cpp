@@ -19,6 +19,7 @@ using Point = std::array<double, 3>;
 constexpr int kMdsIterations = 200;
 constexpr int kStressRounds = 300;
 constexpr int kDirections = 96;
+constexpr size_t kEveryFaceBudget = 200;  // rings times atoms
 
 // The distance a path of k bonds spans in a drawing: one bond length, then as a zig-zag chain
 // (two bonds at 120 degrees span the square root of 3).
@@ -62,12 +63,6 @@ std::vector<std::vector<double>> targets(const Graph& g, const std::vector<Ring>
     return t;
 }
 
-double distance(const Point& a, const Point& b, int dims) {
-    double s = 0;
-    for (int c = 0; c < dims; ++c) s += (a[c] - b[c]) * (a[c] - b[c]);
-    return std::sqrt(s);
-}
-
 // Classical scaling: the leading eigenvectors of the double-centred squared targets by power
 // iteration, each start vector fixed so that the result depends only on the graph.
 std::vector<Point> classicalScaling(const std::vector<std::vector<double>>& d) {
@@ -107,29 +102,35 @@ std::vector<Point> classicalScaling(const std::vector<std::vector<double>>& d) {
 }
 
 // Stress majorisation, one atom at a time: each moves to where its distances to all others
-// best meet their targets, near pairs weighing most.
-void majorise(const std::vector<std::vector<double>>& d, std::vector<Point>& p, int dims) {
+// best meet their targets, near pairs weighing most (1 / target squared). Unused coordinates
+// stay 0, so every step can work in three dimensions.
+void majorise(const std::vector<std::vector<double>>& d, std::vector<Point>& p) {
     const int n = static_cast<int>(p.size());
+    std::vector<std::vector<double>> weight(n, std::vector<double>(n, 0));
+    std::vector<double> rowWeight(n, 0);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            if (j != i) weight[i][j] = 1 / (d[i][j] * d[i][j]), rowWeight[i] += weight[i][j];
     for (int round = 0; round < kStressRounds; ++round) {
         double moved = 0;
         for (int i = 0; i < n; ++i) {
             Point sum{};
-            double weights = 0;
             for (int j = 0; j < n; ++j) {
                 if (j == i) continue;
-                const double t = d[i][j], w = 1 / (t * t);
-                const double now = std::max(distance(p[i], p[j], dims), 1e-9);
-                for (int c = 0; c < dims; ++c)
-                    sum[c] += w * (p[j][c] + t * (p[i][c] - p[j][c]) / now);
-                weights += w;
+                const double dx = p[i][0] - p[j][0], dy = p[i][1] - p[j][1], dz = p[i][2] - p[j][2];
+                const double now = std::max(std::sqrt(dx * dx + dy * dy + dz * dz), 1e-9);
+                const double w = weight[i][j], pull = w * d[i][j] / now;
+                sum[0] += w * p[j][0] + pull * dx;
+                sum[1] += w * p[j][1] + pull * dy;
+                sum[2] += w * p[j][2] + pull * dz;
             }
-            for (int c = 0; c < dims; ++c) {
-                const double next = sum[c] / weights;
+            for (int c = 0; c < 3; ++c) {
+                const double next = sum[c] / rowWeight[i];
                 moved = std::max(moved, std::abs(next - p[i][c]));
                 p[i][c] = next;
             }
         }
-        if (moved < 1e-5) break;
+        if (moved < 1e-3) break;
     }
 }
 
@@ -150,7 +151,7 @@ Frame project(const Graph& g, const std::vector<int>& atoms, const std::vector<P
     const Point helper = std::abs(dir[0]) < 0.9 ? Point{1, 0, 0} : Point{0, 1, 0};
     const Point u0{helper[1] * dir[2] - helper[2] * dir[1], helper[2] * dir[0] - helper[0] * dir[2],
                    helper[0] * dir[1] - helper[1] * dir[0]};
-    const double len = distance(u0, Point{}, 3);
+    const double len = std::sqrt(u0[0] * u0[0] + u0[1] * u0[1] + u0[2] * u0[2]);
     const Point u{u0[0] / len, u0[1] / len, u0[2] / len};
     const Point v{dir[1] * u[2] - dir[2] * u[1], dir[2] * u[0] - dir[0] * u[2],
                   dir[0] * u[1] - dir[1] * u[0]};
@@ -273,7 +274,7 @@ void LayCage(const Graph& g, const std::vector<Ring>& rings, const RingSystem& s
     const std::vector<int>& atoms = system.atoms;
     const std::vector<std::vector<double>> d = targets(g, rings, system);
     std::vector<Point> space = classicalScaling(d);
-    majorise(d, space, 3);
+    majorise(d, space);
     Frame best = frame;
     double bestScore = pictureScore(g, system, frame);
     for (const Point& dir : directions()) {
@@ -282,10 +283,18 @@ void LayCage(const Graph& g, const std::vector<Ring>& rings, const RingSystem& s
             bestScore = s, best = std::move(f);
     }
     std::vector<std::vector<Point>> starts{pointsOf(atoms, best)};
-    for (int r : system.rings) starts.push_back(outlinedBy(g, rings[r], atoms));
+    // Every face of a small cage; one face of each size in a large one, whose faces of one size
+    // mostly look alike (each face costs a relaxation of all pairs of atoms).
+    const bool everyFace = system.rings.size() * atoms.size() <= kEveryFaceBudget;
+    std::vector<size_t> sizes;
+    for (int r : system.rings)
+        if (everyFace || std::find(sizes.begin(), sizes.end(), rings[r].size()) == sizes.end()) {
+            sizes.push_back(rings[r].size());
+            starts.push_back(outlinedBy(g, rings[r], atoms));
+        }
     for (std::vector<Point>& flat : starts)
         for (int relax = 0; relax < 2; ++relax) {
-            if (relax) majorise(d, flat, 2);
+            if (relax) majorise(d, flat);
             Frame f = project(g, atoms, flat, Point{0, 0, 1}, frame);
             if (const double s = pictureScore(g, system, f); s < bestScore - 1e-9)
                 bestScore = s, best = std::move(f);
