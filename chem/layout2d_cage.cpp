@@ -20,6 +20,9 @@ constexpr int kMdsIterations = 200;
 constexpr int kStressRounds = 300;
 constexpr int kDirections = 96;
 constexpr size_t kEveryFaceBudget = 200;  // rings times atoms
+// Cosines of angles between bonds at an atom: below 20 degrees the bonds read as one, beyond
+// 165 degrees two bonds read as one straight line.
+constexpr double kOverlappingBonds = 0.94, kStraightBonds = 0.966;
 
 // The distance a path of k bonds spans in a drawing: one bond length, then as a zig-zag chain
 // (two bonds at 120 degrees span the square root of 3).
@@ -185,9 +188,40 @@ bool crossing(Vec a, Vec b, Vec c, Vec d) {
     return s1 * s2 < 0 && s3 * s4 < 0;
 }
 
-// Atoms on top of each other, or an atom on or next to a bond it is not part of: what a drawing
-// from polygons may leave in a cage.
+// Whether a bond from atom a to tip would cross a bond of the system or end near one of its
+// atoms.
+bool blocked(const Graph& g, const RingSystem& system, const Frame& f, int a, Vec tip) {
+    for (int p : system.atoms) {
+        if (p != a && Length(tip - f.pos[p]) < 0.5) return true;
+        for (int q : g.adj[p])
+            if (p < q && p != a && q != a && f.placed[q] &&
+                crossing(f.pos[a], tip, f.pos[p], f.pos[q]))
+                return true;
+    }
+    return false;
+}
+
+// Bonds out of the system, spread over the widest free angle of their atom as the layout
+// places them, that would cross the system's bonds or end near its atoms (a bridge drawn
+// inside a ring has its substituents pointing across the ring).
+int crampedSubstituents(const Graph& g, const RingSystem& system, const Frame& f) {
+    int cramped = 0;
+    for (int a : system.atoms) {
+        const auto outside = std::count_if(g.adj[a].begin(), g.adj[a].end(), [&](int b) {
+            return !std::binary_search(system.atoms.begin(), system.atoms.end(), b);
+        });
+        const Gap gap = WidestGap(g, f, a);
+        for (int i = 1; i <= outside; ++i)
+            cramped += blocked(g, system, f, a,
+                               f.pos[a] + Polar(gap.start + gap.width * i / (outside + 1)));
+    }
+    return cramped;
+}
+
+// Atoms on top of each other, an atom on or next to a bond it is not part of, or substituents
+// without room: what a drawing from polygons may leave in a cage.
 bool cluttered(const Graph& g, const RingSystem& system, const Frame& f) {
+    if (crampedSubstituents(g, system, f) > 0) return true;
     for (int p : system.atoms)
         for (int a : system.atoms) {
             if (a != p && Length(f.pos[a] - f.pos[p]) < 0.5) return true;
@@ -199,9 +233,31 @@ bool cluttered(const Graph& g, const RingSystem& system, const Frame& f) {
     return false;
 }
 
+// Atoms a projection hides in their own bonds: two bonds of the system in one straight line
+// through an atom that has no third (the atom reads as a bend-free line), or two bonds so close
+// in direction that they read as one.
+int hiddenAtoms(const Graph& g, const RingSystem& system, const Frame& f) {
+    int hidden = 0;
+    for (int a : system.atoms) {
+        std::vector<Vec> bonds;
+        for (int b : g.adj[a])
+            if (f.placed[b]) bonds.push_back(f.pos[b] - f.pos[a]);
+        bool lost = false;
+        for (size_t i = 0; i < bonds.size(); ++i)
+            for (size_t j = i + 1; j < bonds.size(); ++j) {
+                const double cosine =
+                    Dot(bonds[i], bonds[j]) / (Length(bonds[i]) * Length(bonds[j]));
+                lost = lost || cosine > kOverlappingBonds ||
+                       (bonds.size() == 2 && cosine < -kStraightBonds);
+            }
+        hidden += lost;
+    }
+    return hidden;
+}
+
 // The layout's score with what a projection adds weighed in: atoms drawn on or next to bonds
-// they are not part of, and bonds crossing (a cube in perspective has two, which is fine when
-// the alternative is bonds of twice the length).
+// they are not part of, substituents without room, atoms hidden in their bonds, and bonds crossing
+// (a cube in perspective has two, which is fine when the alternative is bonds of twice the length).
 double pictureScore(const Graph& g, const RingSystem& system, const Frame& f) {
     std::vector<std::pair<int, int>> bonds;
     for (int a : system.atoms)
@@ -216,7 +272,8 @@ double pictureScore(const Graph& g, const RingSystem& system, const Frame& f) {
         for (const auto& [c, d] : bonds)
             if (a < c && crossing(f.pos[a], f.pos[b], f.pos[c], f.pos[d])) penalty += 0.25;
     }
-    return LayoutScore(g, system, f) + penalty;
+    return LayoutScore(g, system, f) + penalty + crampedSubstituents(g, system, f) +
+           hiddenAtoms(g, system, f);
 }
 
 // A drawing as seen through one face: the ring around the rest, every other atom at first at

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "chem/cstruct.h"
 #include "chem/layout2d.h"
@@ -40,11 +41,28 @@ double segmentDistance(P p, P a, P b) {
     return std::hypot(p.x - a.x - s * dx, p.y - a.y - s * dy);
 }
 
+// The angle at b between b->a and b->c, in degrees.
+double angleAt(const TCTab& t, int a, int b, int c) {
+    const P pa = at(t, a), pb = at(t, b), pc = at(t, c);
+    const double u = std::atan2(pa.y - pb.y, pa.x - pb.x), v = std::atan2(pc.y - pb.y, pc.x - pb.x);
+    const double d = std::abs(u - v) * 180 / M_PI;
+    return d > 180 ? 360 - d : d;
+}
+
 // Every fault as a line: atoms closer than half a bond, an atom nearer than a quarter bond to a
-// bond it is not part of (drawn on the bond it would read as bonded), a bond out of its range.
+// bond it is not part of (drawn on the bond it would read as bonded), a bond out of its range,
+// an atom of two bonds drawn in one straight line (it reads as no atom at all).
 std::string cageFaults(const TCTab& t, double shortest, double longest) {
     std::ostringstream out;
     const int n = t.GetNAtoms();
+    for (int b = 1; b <= n; ++b) {
+        std::vector<int> bonded;
+        for (int a = 1; a <= n; ++a)
+            if (t.CheckConnect(a, b) != 0) bonded.push_back(a);
+        if (bonded.size() == 2 && angleAt(t, bonded[0], b, bonded[1]) > 165)
+            out << "atom " << b << " straight between " << bonded[0] << " and " << bonded[1]
+                << "\n";
+    }
     for (int a = 1; a <= n; ++a)
         for (int b = a + 1; b <= n; ++b) {
             const double d = std::hypot(at(t, a).x - at(t, b).x, at(t, a).y - at(t, b).y) / kBond;
@@ -84,6 +102,10 @@ const Cage kCages[] = {
      "C1CC2CCC1CC1CCC(CC1)CC1CCC(CC1)CC1CCC(CC1)CC1CCC(CC1)CC1CCC(CC1)CC1CCC(CC1)C2", 0.5, 1.6},
     {"tetracyclononane", "C1C2C3CC4C1C4CC23", 0.5, 1.6},
     {"cubane with substituents", "OC12C3C4C1(C(=O)O)C5C2C3C45", 0.5, 1.5},
+    {"adamantanol", "OC1C2CC3CC1CC(C3)C2", 0.5, 1.6},
+    {"adamantyl amide", "CN1CC(=O)N=C1NC(=O)C12CC3CC(CC(C3)C1)C2", 0.5, 1.6},
+    {"camphor", "CC1(C)C2CCC1(C)C(=O)C2", 0.5, 1.6},
+    {"borneol", "OC1CC2CCC1(C)C2(C)C", 0.5, 1.6},
 };
 
 INSTANTIATE_TEST_SUITE_P(Structures, LayoutCages, testing::ValuesIn(kCages));
