@@ -98,9 +98,13 @@ Grey rendered(const std::string& svg, int width, int height) {
 struct Record {
     const char* name;
     const char* table;
+    AromaticStyle aromatic = asKekule;
+    uint8_t stereo = 0;  // a stereo field on the bond from atom 1 to atom 2
+    std::vector<int> highlight = {};
 };
 
-// Labels left and right, charges, subscripts, double and triple bonds, aromatic rings, a wedge.
+// Labels left and right, charges, subscripts, double and triple bonds, aromatic rings both ways,
+// a wedge, a hash, a wavy bond and a highlight.
 const Record kRecords[] = {
     {"ethanol", "C@0,0 C@1.3,0.75 O@2.6,0; 1-2 2-3"},
     {"nitro and chloride",
@@ -108,20 +112,36 @@ const Record kRecords[] = {
     {"benzonitrile",
      "C@0,1.5 C@1.3,0.75 C@1.3,-0.75 C@0,-1.5 C@-1.3,-0.75 C@-1.3,0.75 "
      "C@0,3 N@0,4.5; 1:2:3:4:5:6:1 1-7 7#8"},
+    {"benzonitrile with dashed rings",
+     "C@0,1.5 C@1.3,0.75 C@1.3,-0.75 C@0,-1.5 C@-1.3,-0.75 C@-1.3,0.75 "
+     "C@0,3 N@0,4.5; 1:2:3:4:5:6:1 1-7 7#8",
+     asInnerDashes,
+     0,
+     {1, 7, 8}},
     {"sodium acetate", "C@0,0 C@1.3,0.75 O@2.6,0 O-@1.3,2.25 Na+@4,2; 1-2 2=3 2-4"},
     {"aniline sulfonic acid",
      "N@0,0 C@1.3,0.75 S@2.6,0 O@3.9,0.75 O@2.6,-1.5 O@3.9,-0.75; "
      "1-2 2-3 3-4 3=5 3=6"},
+    {"wedge", "C@0,0 F@0,1.5 C@1.3,-0.75 Br@-1.3,-0.75; 1-2 1-3 1-4", asKekule, 1},
+    {"hash", "C@0,0 F@0,1.5 C@1.3,-0.75 Br@-1.3,-0.75; 1-2 1-3 1-4", asKekule, 6},
+    {"wavy", "C@0,0 F@0,1.5 C@1.3,-0.75 Br@-1.3,-0.75; 1-2 1-3 1-4", asKekule, 4},
 };
 
 class SvgMatchesPng : public testing::TestWithParam<Record> {};
 
 void PrintTo(const Record& r, std::ostream* os) { *os << r.name; }
 
-TEST_P(SvgMatchesPng, WithinAntiAliasing) {
-    if (rsvgConvert().empty()) GTEST_SKIP() << "rsvg-convert not found (Debian librsvg2-bin)";
-    const auto tab = MakeCTab(GetParam().table);
-    const Drawing d = Describe(*tab, nullptr, Options{});
+Drawing drawingOf(const Record& r) {
+    const auto tab = MakeCTab(r.table);
+    Cstruct::MolExtras extras;
+    if (r.stereo) extras.bondStereo.push_back({1, 2, r.stereo});
+    Options o;
+    o.aromatic = r.aromatic;
+    o.highlightAtoms = r.highlight;
+    return Describe(*tab, &extras, o);
+}
+
+void expectSamePicture(const Drawing& d) {
     const Grey png = greyOf(ToPng(d));
     const Grey svg = rendered(ToSvg(d), png.width, png.height);
     ASSERT_EQ(svg.width, png.width);
@@ -133,13 +153,27 @@ TEST_P(SvgMatchesPng, WithinAntiAliasing) {
     EXPECT_EQ(diff.lonelyInk, 0);
 }
 
+TEST_P(SvgMatchesPng, WithinAntiAliasing) {
+    if (rsvgConvert().empty()) GTEST_SKIP() << "rsvg-convert not found (Debian librsvg2-bin)";
+    expectSamePicture(drawingOf(GetParam()));
+}
+
+// A grid: cells at their offsets, names under them.
+TEST(SvgMatchesPngGrid, WithinAntiAliasing) {
+    if (rsvgConvert().empty()) GTEST_SKIP() << "rsvg-convert not found (Debian librsvg2-bin)";
+    std::vector<Drawing> cells;
+    for (const Record& r : kRecords) cells.push_back(drawingOf(r));
+    std::vector<std::string> names;
+    for (const Record& r : kRecords) names.push_back(r.name);
+    expectSamePicture(Grid(cells, names, 3, Options{}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Records, SvgMatchesPng, testing::ValuesIn(kRecords));
 
 // The comparison notices what a reader would: a label left out of the SVG, or a bond.
 TEST(SvgMatchesPngCheck, FindsAMissingLabelOrBond) {
     if (rsvgConvert().empty()) GTEST_SKIP() << "rsvg-convert not found (Debian librsvg2-bin)";
-    const auto tab = MakeCTab(kRecords[1].table);
-    const Drawing d = Describe(*tab, nullptr, Options{});
+    const Drawing d = drawingOf(kRecords[1]);
     const Grey png = greyOf(ToPng(d));
     const std::string svg = ToSvg(d);
     for (const char* element : {"<text", "<line"}) {
