@@ -1,10 +1,13 @@
 // Ring systems that no arrangement of polygons keeps apart (cages such as cubane or
-// dodecahedrane, rings strung on a macrocycle): atoms placed so that their distances follow the
-// bond paths between them. A 3D embedding of the graph distances (classical scaling, then stress
-// majorisation) is projected along the direction that keeps atoms farthest apart, the way a
-// chemist draws a cage in perspective, and a 2D stress majorisation from that picture is tried
-// too. This is for layouts from polygons that put atoms on top of each other or on bonds; of
-// these and the layout given, the one with least crowding and bond strain is kept.
+// dodecahedrane, rings strung on a macrocycle, bridges with substituents): atoms placed so that
+// their distances follow the bond paths between them. A 3D embedding of the graph distances
+// (classical scaling, then stress majorisation) is projected along the direction that draws it
+// best, the way a chemist draws a cage in perspective; drawings through each face (that ring
+// outside, the rest within, as a cage is drawn from inside one face) are tried too, each as it
+// is and relaxed by a 2D stress majorisation. This is for layouts from polygons that put atoms
+// on top of each other or on bonds, or substituents across bonds; of all these and the layout
+// given, the one with least crowding, bond strain, atoms near bonds, hidden atoms and crossing
+// bonds is kept.
 #include <algorithm>
 #include <array>
 
@@ -148,16 +151,17 @@ std::vector<Point> directions() {
     return out;
 }
 
+Point cross(const Point& a, const Point& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
 // The points seen along dir, scaled so that the bonds are one long on average.
 Frame project(const Graph& g, const std::vector<int>& atoms, const std::vector<Point>& p,
               const Point& dir, const Frame& base) {
-    const Point helper = std::abs(dir[0]) < 0.9 ? Point{1, 0, 0} : Point{0, 1, 0};
-    const Point u0{helper[1] * dir[2] - helper[2] * dir[1], helper[2] * dir[0] - helper[0] * dir[2],
-                   helper[0] * dir[1] - helper[1] * dir[0]};
+    const Point u0 = cross(std::abs(dir[0]) < 0.9 ? Point{1, 0, 0} : Point{0, 1, 0}, dir);
     const double len = std::sqrt(u0[0] * u0[0] + u0[1] * u0[1] + u0[2] * u0[2]);
     const Point u{u0[0] / len, u0[1] / len, u0[2] / len};
-    const Point v{dir[1] * u[2] - dir[2] * u[1], dir[2] * u[0] - dir[0] * u[2],
-                  dir[0] * u[1] - dir[1] * u[0]};
+    const Point v = cross(dir, u);
     Frame f = base;
     for (size_t i = 0; i < atoms.size(); ++i) {
         f.pos[atoms[i]] = {p[i][0] * u[0] + p[i][1] * u[1] + p[i][2] * u[2],
