@@ -71,8 +71,15 @@ struct Painter {
         font.SetColor(item.colour);
         canvas.GetBrush()->SetStyle(bsClear);
         const Pt p = item.points[0];
-        canvas.TextOut(int32_t(std::lround(p.x * scale)),
-                       int32_t(std::lround((p.y - m.ascent * item.fontSize) * scale)), item.text);
+        const int32_t top = int32_t(std::lround((p.y - m.ascent * item.fontSize) * scale));
+        // Glyph by glyph at the measured advances: the font's hinted advances at small sizes
+        // would let a long text (a name under a grid cell) drift from its place in the SVG.
+        double x = p.x;
+        for (char ch : item.text) {
+            const std::string glyph(1, ch);
+            canvas.TextOut(int32_t(std::lround(x * scale)), top, glyph);
+            x += TextWidth(m, glyph, item.fontSize);
+        }
         canvas.GetBrush()->SetStyle(bsSolid);
     }
     void draw(const Primitive& item, const std::string& family, const FontMetrics& m) {

@@ -8,11 +8,16 @@
 // x. Ring systems are built from regular polygons: fused rings share an edge, spiro rings share
 // an atom, and a bridged system is laid out around the outline ring that leaves it least
 // crowded, its bridges drawn as shallow bows across (bonds there may be up to about half longer
-// or shorter than the rest). Chains zig-zag at 120 degrees, substituents are spread evenly around
-// their atom (four bonds as a cross), triple bonds and cumulated double bonds stay straight. The
-// far sides of bonds outside rings are then mirrored, or turned a little, where that moves atoms
-// apart. Coordinates follow the file convention (y grows upwards, z = 0) with bonds of
-// LayoutOptions::bondLength.
+// or shorter than the rest). A cage that polygons would draw with atoms on top of each other or
+// on bonds, or with substituents pointing across its bonds (cubane, dodecahedrane, rings strung
+// on a macrocycle, camphor) is drawn instead in perspective, through one of its faces, or relaxed
+// from the bond paths between its atoms, whichever keeps atoms farthest from each other and from
+// bonds (bonds there may be foreshortened to half, or drawn longer around a face seen from
+// inside). Chains zig-zag at 120 degrees, substituents are
+// spread evenly around their atom (four bonds as a cross), triple bonds and cumulated double bonds
+// stay straight. The far sides of bonds outside rings are then mirrored, or turned a little, where
+// that moves atoms apart. Coordinates follow the file convention (y grows upwards, z = 0) with
+// bonds of LayoutOptions::bondLength.
 //
 // The result depends only on the connections and bond types: the same table gives the same
 // coordinates. Nothing is raised and nothing printed.

@@ -81,6 +81,14 @@ Gap WidestGap(const Graph& g, const Frame& f, int atom);
 void LayRingSystem(const Graph& g, const std::vector<Ring>& rings, const RingSystem& system,
                    Frame& frame);
 
+// Crowding of a ring system's atoms plus the strain of its bonds away from unit length.
+double LayoutScore(const Graph& g, const RingSystem& system, const Frame& f);
+
+// Lays out a ring system from the bond paths between its atoms, for cages that polygons cannot
+// keep apart; frame holds the system laid out from polygons and keeps it when that is better.
+void LayCage(const Graph& g, const std::vector<Ring>& rings, const RingSystem& system,
+             Frame& frame);
+
 // Lays out one connected part (its atoms ascending) around its largest ring system, or from one
 // end of its longest chain.
 void LayPart(const Graph& g, const std::vector<Ring>& rings, const std::vector<RingSystem>& systems,

@@ -5,7 +5,8 @@
 // placed ones that no arc can reach, or whose arc would lie on the ring's own atoms, go on a
 // shallow bow instead (the bridges of bridged systems). Every ring of the system is tried as the
 // first, and for bridged systems the outline rings that two rings make together as well; the
-// least crowded, least strained layout is kept.
+// least crowded, least strained layout is kept; one that is still crowded or strained is
+// compared with the layout for cages.
 #include <algorithm>
 #include <limits>
 
@@ -205,8 +206,9 @@ void layFrom(const Graph& g, const std::vector<Ring>& rings, const RingSystem& s
     }
 }
 
-// Crowding and how far the bonds of the system are from unit length.
-double score(const Graph& g, const RingSystem& system, const Frame& f) {
+}  // namespace
+
+double LayoutScore(const Graph& g, const RingSystem& system, const Frame& f) {
     double stretch = 0;
     for (int a : system.atoms)
         for (int b : g.adj[a])
@@ -214,6 +216,8 @@ double score(const Graph& g, const RingSystem& system, const Frame& f) {
     // Atoms on top of each other are worse than bonds drawn long.
     return 3 * Crowding(g, f, system.atoms) + stretch;
 }
+
+namespace {
 
 // The simple cycle that two rings make together without their shared bonds; empty when their
 // union is no such cycle.
@@ -264,7 +268,7 @@ void LayRingSystem(const Graph& g, const std::vector<Ring>& rings, const RingSys
         for (bool centreOnTie : {true, false}) {
             Frame trial = frame;
             layFrom(g, rings, system, starts[i], centreOnTie, trial);
-            const double s = score(g, system, trial);
+            const double s = LayoutScore(g, system, trial);
             if (s < best - 1e-9) best = s, bestFrame = std::move(trial);
             if (best < 1e-9) break;
         }
@@ -275,6 +279,7 @@ void LayRingSystem(const Graph& g, const std::vector<Ring>& rings, const RingSys
                     if (Ring o = outline(g, starts[p], starts[q]); !o.empty())
                         starts.push_back(std::move(o));
     }
+    if (best > 1e-9) LayCage(g, rings, system, bestFrame);
     frame = std::move(bestFrame);
 }
 

@@ -9,7 +9,8 @@ place the same atoms and bonds. For
 each toolkit the script reports the records with overlapping atoms (two atoms closer than half
 the median bond length) and the spread of bond lengths relative to the record's median bond
 (the 1st, 50th and 99th percentiles, and the worst bond), and RDKit's time per record as a
-reference for the benchmark bench_layout2d. Without files, the shared files.
+reference for the benchmark bench_layout2d. Without files, the shared files and the SD files of
+the RDKit data package (rdkit-data).
 """
 import argparse
 import math
@@ -26,6 +27,12 @@ from rdkit.Chem import rdDepictor
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_FILES = [os.path.join("/work/shared/data", f)
                  for f in ("bzr.sdf", "cdk2.sdf", "egfr.sdf", "ring_cases.sdf")]
+
+
+def rdkit_data_files():
+    """The SD files the rdkit-data package installs (none when it is not installed)."""
+    run = subprocess.run(["dpkg", "-L", "rdkit-data"], capture_output=True, text=True)
+    return sorted(line for line in run.stdout.splitlines() if line.endswith(".sdf"))
 
 
 def points(mol):
@@ -104,7 +111,7 @@ def compare(peer, path, examples):
             rdDepictor.Compute2DCoords(other)
             rdkit.seconds += time.perf_counter() - start
             rdkit.add(label, other)
-    print(f"{os.path.basename(path)}: {run.stdout.strip()}")
+    print(f"{path}: {run.stdout.strip()}")
     qel.report(examples)
     rdkit.report(examples)
     return qel.overlapping
@@ -120,7 +127,7 @@ def main():
     RDLogger.DisableLog("rdApp.*")
     rdDepictor.SetPreferCoordGen(False)
     overlapping = sum(compare(args.layout_peer, f, args.examples)
-                      for f in args.files or DEFAULT_FILES)
+                      for f in args.files or DEFAULT_FILES + rdkit_data_files())
     print(f"library records with overlapping atoms: {overlapping}")
 
 
