@@ -17,49 +17,79 @@ namespace {
 
 using Ranks = std::array<int, 64>;
 
-// An atom's rank and a digest of its neighbours' ranks and bond types: a function of the
-// structure alone, so classes split alike for every atom order.
-struct AtomKey {
-    int rank = 0;
-    uint64_t neighbours = 0;
-
-    auto operator<=>(const AtomKey&) const = default;
-};
-
 uint64_t mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
     return h * 0xBF58476D1CE4E5B9ull;
 }
 
-// Element, heavy neighbours, hydrogens, charge, mass number and aromatic bonds: what an atom
-// is before its surroundings are looked at.
-uint64_t invariant(const TCTab& t, int atom, int hCount) {
-    int degree = 0, aromatic = 0;
-    for (int k = 1; k <= MaxConn; ++k) {
-        if (t.GetConnTo(atom, k) == 0) continue;
-        ++degree;
-        aromatic += t.GetTypConn(atom, k) == Cstruct::btAromatic;
+// Sorts the few items of a neighbour list or a class; std::sort costs more on runs this short.
+template <typename T, typename Less>
+void insertionSort(T* items, int count, Less less) {
+    for (int i = 1; i < count; ++i) {
+        const T item = items[i];
+        int j = i;
+        for (; j > 0 && less(item, items[j - 1]); --j) items[j] = items[j - 1];
+        items[j] = item;
     }
-    uint64_t v = t.GetAtNum(atom);
-    v = v << 8 | static_cast<uint64_t>(degree);
-    v = v << 8 | static_cast<uint64_t>(hCount & 0xFF);
-    v = v << 8 | static_cast<uint64_t>(t.GetCharge(atom) + 64);
-    v = v << 8 | t.GetAtWeight(atom);
-    return v << 8 | static_cast<uint64_t>(aromatic);
 }
 
-// Gives each atom the number of atoms with a smaller key; returns the number of classes.
-template <typename Key>
-int rankBy(const std::array<Key, 64>& keys, int n, Ranks& ranks) {
-    std::array<int, 64> order{};
-    std::iota(order.begin() + 1, order.begin() + n + 1, 1);
-    std::sort(order.begin() + 1, order.begin() + n + 1,
-              [&keys](int a, int b) { return keys[a] < keys[b]; });
+// The bonds and atoms of a table as ranking reads them, over and over: taken out of it once.
+struct Graph {
+    int n = 0;
+    std::array<uint8_t, 64> degree{};
+    std::array<std::array<uint8_t, MaxConn>, 64> neighbour{};
+    std::array<std::array<uint8_t, MaxConn>, 64> type{};
+    std::array<uint64_t, 64> invariant{};
+
+    Graph(const TCTab& t, const std::array<int, 64>& hCount) : n(t.GetNAtoms()) {
+        for (int i = 1; i <= n; ++i) {
+            const Cstruct::CTElem e = t.GetAtomEntries(i);
+            int aromatic = 0;
+            for (int k = 1; k <= MaxConn; ++k) {
+                if (e.ConnTo[k] == 0) continue;
+                aromatic += e.TypConn[k] == Cstruct::btAromatic;
+                neighbour[i][degree[i]] = e.ConnTo[k];
+                type[i][degree[i]++] = e.TypConn[k];
+            }
+            invariant[i] = invariantOf(e, degree[i], hCount[i], aromatic);
+        }
+    }
+
+    // Element, heavy neighbours, hydrogens, charge, mass number and aromatic bonds: what an
+    // atom is before its surroundings are looked at.
+    static uint64_t invariantOf(const Cstruct::CTElem& e, int degree, int hCount, int aromatic) {
+        uint64_t v = e.AtNum;
+        v = v << 8 | static_cast<uint64_t>(degree);
+        v = v << 8 | static_cast<uint64_t>(hCount & 0xFF);
+        v = v << 8 | static_cast<uint64_t>(e.Charge + 64);
+        v = v << 8 | e.AtWeight;
+        return v << 8 | static_cast<uint64_t>(aromatic);
+    }
+
+    // The atom's neighbour ranks and bond types in a digest that does not depend on the order
+    // the neighbours are stored in.
+    uint64_t digest(const Ranks& ranks, int atom) const {
+        std::array<int, MaxConn> around{};
+        const int count = degree[atom];
+        for (int k = 0; k < count; ++k) around[k] = ranks[neighbour[atom][k]] * 8 + type[atom][k];
+        insertionSort(around.data(), count, [](int a, int b) { return a < b; });
+        uint64_t h = static_cast<uint64_t>(count);
+        for (int k = 0; k < count; ++k) h = mix(h, static_cast<uint64_t>(around[k]));
+        return h;
+    }
+};
+
+// Gives each atom the number of atoms with a smaller invariant; returns the number of classes.
+int rankByInvariant(const Graph& g, Ranks& ranks) {
+    std::array<uint8_t, 64> order{};
+    std::iota(order.begin(), order.begin() + g.n, 1);
+    const auto& keys = g.invariant;
+    insertionSort(order.data(), g.n, [&keys](int a, int b) { return keys[a] < keys[b]; });
     int classes = 0;
-    for (int k = 1; k <= n; ++k) {
+    for (int k = 0; k < g.n; ++k) {
         const int atom = order[k];
-        if (k == 1 || keys[order[k - 1]] < keys[atom]) {
-            ranks[atom] = k - 1;
+        if (k == 0 || keys[order[k - 1]] < keys[atom]) {
+            ranks[atom] = k;
             ++classes;
         } else {
             ranks[atom] = ranks[order[k - 1]];
@@ -67,24 +97,6 @@ int rankBy(const std::array<Key, 64>& keys, int n, Ranks& ranks) {
     }
     return classes;
 }
-
-// The bonds of a table as refinement reads them, over and over: taken out of it once.
-struct Graph {
-    int n = 0;
-    std::array<uint8_t, 64> degree{};
-    std::array<std::array<uint8_t, MaxConn>, 64> neighbour{};
-    std::array<std::array<uint8_t, MaxConn>, 64> type{};
-
-    explicit Graph(const TCTab& t) : n(t.GetNAtoms()) {
-        for (int i = 1; i <= n; ++i)
-            for (int k = 1; k <= MaxConn; ++k) {
-                const int v = t.GetConnTo(i, k);
-                if (v == 0) continue;
-                neighbour[i][degree[i]] = static_cast<uint8_t>(v);
-                type[i][degree[i]++] = t.GetTypConn(i, k);
-            }
-    }
-};
 
 // Whether the atom lies on a ring: one of its neighbours is reached without their bond.
 bool onRing(const Graph& g, int atom) {
@@ -110,23 +122,50 @@ bool onRing(const Graph& g, int atom) {
     return false;
 }
 
-// Splits classes by the ranks of the neighbours until no class splits further.
-int refine(const Graph& g, Ranks& ranks, int classes) {
-    std::array<AtomKey, 64> keys{};
-    for (;;) {
-        for (int i = 1; i <= g.n; ++i) {
-            std::array<int, MaxConn> around{};
-            const int count = g.degree[i];
-            for (int k = 0; k < count; ++k) around[k] = ranks[g.neighbour[i][k]] * 8 + g.type[i][k];
-            std::sort(around.begin(), around.begin() + count);
-            uint64_t digest = static_cast<uint64_t>(count);
-            for (int k = 0; k < count; ++k) digest = mix(digest, static_cast<uint64_t>(around[k]));
-            keys[i] = {ranks[i], digest};
+// Orders the run [start, end) of one class by digest and gives each group of equal digests the
+// rank of its first place; returns how many classes the run became beyond the one it was.
+int splitRun(uint8_t* order, int start, int end, const std::array<uint64_t, 64>& digest,
+             Ranks& ranks, std::array<int, 64>& size) {
+    insertionSort(order + start, end - start,
+                  [&digest](uint8_t a, uint8_t b) { return digest[a] < digest[b]; });
+    int groupStart = start;
+    for (int p = start + 1; p <= end; ++p) {
+        if (p < end && digest[order[p]] == digest[order[groupStart]]) {
+            ranks[order[p]] = groupStart;
+            continue;
         }
-        const int next = rankBy(keys, g.n, ranks);
-        if (next == classes) return classes;
-        classes = next;
+        ranks[order[groupStart]] = groupStart;
+        size[groupStart] = p - groupStart;
+        groupStart = p;
     }
+    int groups = 0;
+    for (int p = start; p < end; p += size[p]) ++groups;
+    return groups - 1;
+}
+
+// Splits classes by the ranks of the neighbours until no class splits further; returns the
+// number of classes. An atom's rank is the number of atoms ranked below it, so a class is a run
+// of the atoms in rank order starting at its rank, and a split only reorders within the run:
+// singletons are never looked at again. Every class splits by the ranks of the round before.
+int refine(const Graph& g, Ranks& ranks, int classes) {
+    std::array<uint8_t, 64> order{};
+    std::array<int, 64> fill{};
+    for (int i = 1; i <= g.n; ++i) order[ranks[i] + fill[ranks[i]]++] = static_cast<uint8_t>(i);
+    std::array<uint64_t, 64> digest{};
+    while (classes < g.n) {
+        for (int start = 0, end = 0; start < g.n; start = end) {
+            end = start + fill[start];
+            if (end - start > 1)
+                for (int p = start; p < end; ++p) digest[order[p]] = g.digest(ranks, order[p]);
+        }
+        const int before = classes;
+        for (int start = 0, end = 0; start < g.n; start = end) {
+            end = start + fill[start];
+            if (end - start > 1) classes += splitRun(order.data(), start, end, digest, ranks, fill);
+        }
+        if (classes == before) break;
+    }
+    return classes;
 }
 
 // Orders the atoms that refinement leaves alike, one tie at a time. Mostly the atoms of a tied
@@ -229,12 +268,9 @@ std::string Canonical(const TCTab& tab, const Notes* notes) {
     TCTab aromatic(nullptr);
     aromatic.CopyFrom(tab);
     markAromaticUntilSettled(aromatic);
-    const int n = aromatic.GetNAtoms();
-    std::array<uint64_t, 64> keys{};
-    for (int i = 1; i <= n; ++i) keys[i] = invariant(aromatic, i, hCount[i]);
     Ranks ranks{};
-    const Graph graph(aromatic);
-    const int classes = refine(graph, ranks, rankBy(keys, n, ranks));
+    const Graph graph(aromatic, hCount);
+    const int classes = refine(graph, ranks, rankByInvariant(graph, ranks));
     const bool stereo = notes && (!notes->centres.empty() || !notes->bondMarks.empty());
     TieBreaking ties{aromatic, graph, hCount, notes, stereo, 0};
     return ties.explore(ranks, classes, false).least;
