@@ -22,17 +22,6 @@ uint64_t mix(uint64_t h, uint64_t v) {
     return h * 0xBF58476D1CE4E5B9ull;
 }
 
-// Sorts the few items of a neighbour list or a class; std::sort costs more on runs this short.
-template <typename T, typename Less>
-void insertionSort(T* items, int count, Less less) {
-    for (int i = 1; i < count; ++i) {
-        const T item = items[i];
-        int j = i;
-        for (; j > 0 && less(item, items[j - 1]); --j) items[j] = items[j - 1];
-        items[j] = item;
-    }
-}
-
 // The bonds and atoms of a table as ranking reads them, over and over: taken out of it once.
 struct Graph {
     int n = 0;
@@ -72,7 +61,7 @@ struct Graph {
         std::array<int, MaxConn> around{};
         const int count = degree[atom];
         for (int k = 0; k < count; ++k) around[k] = ranks[neighbour[atom][k]] * 8 + type[atom][k];
-        insertionSort(around.data(), count, [](int a, int b) { return a < b; });
+        detail::InsertionSort(around.data(), count, [](int a, int b) { return a < b; });
         uint64_t h = static_cast<uint64_t>(count);
         for (int k = 0; k < count; ++k) h = mix(h, static_cast<uint64_t>(around[k]));
         return h;
@@ -84,7 +73,7 @@ int rankByInvariant(const Graph& g, Ranks& ranks) {
     std::array<uint8_t, 64> order{};
     std::iota(order.begin(), order.begin() + g.n, 1);
     const auto& keys = g.invariant;
-    insertionSort(order.data(), g.n, [&keys](int a, int b) { return keys[a] < keys[b]; });
+    detail::InsertionSort(order.data(), g.n, [&keys](int a, int b) { return keys[a] < keys[b]; });
     int classes = 0;
     for (int k = 0; k < g.n; ++k) {
         const int atom = order[k];
@@ -126,8 +115,8 @@ bool onRing(const Graph& g, int atom) {
 // rank of its first place; returns how many classes the run became beyond the one it was.
 int splitRun(uint8_t* order, int start, int end, const std::array<uint64_t, 64>& digest,
              Ranks& ranks, std::array<int, 64>& size) {
-    insertionSort(order + start, end - start,
-                  [&digest](uint8_t a, uint8_t b) { return digest[a] < digest[b]; });
+    detail::InsertionSort(order + start, end - start,
+                          [&digest](uint8_t a, uint8_t b) { return digest[a] < digest[b]; });
     int groupStart = start;
     for (int p = start + 1; p <= end; ++p) {
         if (p < end && digest[order[p]] == digest[order[groupStart]]) {

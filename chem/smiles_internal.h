@@ -24,7 +24,9 @@ int ImpliedH(int atNum, int bondOrderSum, bool aromatic);
 bool PlainAtomHolds(int atNum, int bondOrderSum, bool aromatic, int hCount);
 
 // Bond-order sum of an atom as the hydrogen rules count it (btAromatic counts 1).
+int BondOrderSum(const Cstruct::CTElem& atom);
 int BondOrderSum(const Cstruct::TCTab& tab, int atom);
+bool HasAromaticBond(const Cstruct::CTElem& atom);
 bool HasAromaticBond(const Cstruct::TCTab& tab, int atom);
 
 // Hydrogen count of every atom: the notes' stated count, else the table's own (never below 0).
@@ -34,5 +36,17 @@ std::array<int, 64> HydrogenCounts(const Cstruct::TCTab& tab, const Notes* notes
 // HydrogenCounts gives; lowerCase writes atoms with aromatic bonds in lower case.
 std::string WriteRanked(const Cstruct::TCTab& tab, const std::array<int, 64>& rank,
                         const std::array<int, 64>& hCount, const Notes* notes, bool lowerCase);
+
+// Sorts the few items of a neighbour list or a class of atoms; std::sort costs more on runs
+// this short.
+template <typename T, typename Less>
+void InsertionSort(T* items, int count, Less less) {
+    for (int i = 1; i < count; ++i) {
+        const T item = items[i];
+        int j = i;
+        for (; j > 0 && less(item, items[j - 1]); --j) items[j] = items[j - 1];
+        items[j] = item;
+    }
+}
 
 }  // namespace qel::Smiles::detail

@@ -61,33 +61,44 @@ bool PlainAtomHolds(int atNum, int bondOrderSum, bool aromatic, int hCount) {
     return aromatic || bondOrderSum <= *std::max_element(v->values.begin(), v->values.end());
 }
 
-int BondOrderSum(const TCTab& tab, int atom) {
+int BondOrderSum(const Cstruct::CTElem& atom) {
     int sum = 0;
     for (int k = 1; k <= MaxConn; ++k) {
-        if (tab.GetConnTo(atom, k) == 0) continue;
-        const int type = tab.GetTypConn(atom, k);
+        if (atom.ConnTo[k] == 0) continue;
+        const int type = atom.TypConn[k];
         sum += type == btAromatic ? 1 : type;
     }
     return sum;
 }
 
-bool HasAromaticBond(const TCTab& tab, int atom) {
+int BondOrderSum(const TCTab& tab, int atom) { return BondOrderSum(tab.GetAtomEntries(atom)); }
+
+bool HasAromaticBond(const Cstruct::CTElem& atom) {
     for (int k = 1; k <= MaxConn; ++k)
-        if (tab.GetConnTo(atom, k) != 0 && tab.GetTypConn(atom, k) == btAromatic) return true;
+        if (atom.ConnTo[k] != 0 && atom.TypConn[k] == btAromatic) return true;
     return false;
 }
 
+bool HasAromaticBond(const TCTab& tab, int atom) {
+    return HasAromaticBond(tab.GetAtomEntries(atom));
+}
+
 std::array<int, 64> HydrogenCounts(const TCTab& tab, const Notes* notes) {
+    const int n = tab.GetNAtoms();
+    std::array<bool, 64> hydrogen{};
+    for (int i = 1; i <= n; ++i) hydrogen[i] = tab.GetAtNum(i) == 1;
     std::array<int, 64> h{};
-    for (int i = 1; i <= tab.GetNAtoms(); ++i) {
+    for (int i = 1; i <= n; ++i) {
         const int stated = notes ? notes->hCount[i] : HFromTable;
-        // Explicit hydrogen neighbours are written as atoms; only the implicit ones count here.
-        int explicitH = 0;
-        for (int k = 1; k <= MaxConn; ++k) {
-            const int nb = tab.GetConnTo(i, k);
-            if (nb != 0 && tab.GetAtNum(nb) == 1) ++explicitH;
+        if (stated >= 0) {
+            h[i] = stated;
+            continue;
         }
-        h[i] = stated >= 0 ? stated : std::max(0, tab.NrHAtoms(i) - explicitH);
+        // Explicit hydrogen neighbours are written as atoms; only the implicit ones count here.
+        const Cstruct::CTElem atom = tab.GetAtomEntries(i);
+        int explicitH = 0;
+        for (int k = 1; k <= MaxConn; ++k) explicitH += hydrogen[atom.ConnTo[k]];
+        h[i] = std::max(0, tab.NrHAtoms(i) - explicitH);
     }
     return h;
 }

@@ -56,7 +56,9 @@ class Writer {
     Chirality outputChirality(int u, int from) const;
     void writeDigit(int digit);
 
-    const TCTab& t_;
+    int bondType(int a, int b) const;
+
+    std::array<Cstruct::CTElem, 64> atom_;  // the table's atoms, read once
     const std::array<int, 64>& rank_;
     const std::array<int, 64>& h_;
     const Notes* notes_;
@@ -77,19 +79,26 @@ class Writer {
 
 Writer::Writer(const TCTab& tab, const std::array<int, 64>& rank, const std::array<int, 64>& hCount,
                const Notes* notes, bool lowerCase)
-    : t_(tab), rank_(rank), h_(hCount), notes_(notes), n_(tab.GetNAtoms()) {
+    : rank_(rank), h_(hCount), notes_(notes), n_(tab.GetNAtoms()) {
+    for (int i = 1; i <= n_; ++i) atom_[i] = tab.GetAtomEntries(i);
     for (int i = 1; i <= n_; ++i)
-        lower_[i] = lowerCase && MayBeAromatic(t_.GetAtNum(i)) && HasAromaticBond(t_, i);
+        lower_[i] = lowerCase && MayBeAromatic(atom_[i].AtNum) && HasAromaticBond(atom_[i]);
+}
+
+int Writer::bondType(int a, int b) const {
+    for (int k = 1; k <= MaxConn; ++k)
+        if (atom_[a].ConnTo[k] == b) return atom_[a].TypConn[k];
+    return 0;
 }
 
 AtomList Writer::neighboursByRank(int u) const {
     AtomList list;
     for (int k = 1; k <= MaxConn; ++k) {
-        const int v = t_.GetConnTo(u, k);
+        const int v = atom_[u].ConnTo[k];
         if (v >= 1 && v <= n_) list.push(v);
     }
-    std::sort(list.atoms.begin(), list.atoms.begin() + list.count,
-              [this](uint8_t a, uint8_t b) { return rank_[a] < rank_[b]; });
+    InsertionSort(list.atoms.data(), list.count,
+                  [this](uint8_t a, uint8_t b) { return rank_[a] < rank_[b]; });
     return list;
 }
 
@@ -151,8 +160,8 @@ void Writer::setOutMark(int a, int x, char normalized) {
 int Writer::markedSubstituent(int a, int b) const {
     int best = 0, bestScore = 0;
     for (int k = 1; k <= MaxConn; ++k) {
-        const int x = t_.GetConnTo(a, k);
-        const int type = t_.GetTypConn(a, k);
+        const int x = atom_[a].ConnTo[k];
+        const int type = atom_[a].TypConn[k];
         if (x == 0 || x == b || (type != btSingle && type != btAromatic)) continue;
         const bool ringDigit = parent_[x] != a && parent_[a] != x;
         const int score = (ringDigit ? 1000 : 0) + pos_[x];
@@ -169,11 +178,11 @@ int Writer::markedSubstituent(int a, int b) const {
 void Writer::markDoubleBond(int a, int b) {
     int x = 0, y = 0;
     for (int k = 1; k <= MaxConn && x == 0; ++k) {
-        const int v = t_.GetConnTo(a, k);
+        const int v = atom_[a].ConnTo[k];
         if (v != 0 && v != b && noteMark(a, v) != 0) x = v;
     }
     for (int k = 1; k <= MaxConn && y == 0; ++k) {
-        const int v = t_.GetConnTo(b, k);
+        const int v = atom_[b].ConnTo[k];
         if (v != 0 && v != a && noteMark(b, v) != 0) y = v;
     }
     if (x == 0 || y == 0) return;
@@ -196,8 +205,8 @@ void Writer::assignDoubleBondMarks() {
     std::vector<std::pair<int, int>> bonds;
     for (int a = 1; a <= n_; ++a)
         for (int k = 1; k <= MaxConn; ++k) {
-            const int b = t_.GetConnTo(a, k);
-            if (b != 0 && t_.GetTypConn(a, k) == btDouble && pos_[a] < pos_[b])
+            const int b = atom_[a].ConnTo[k];
+            if (b != 0 && atom_[a].TypConn[k] == btDouble && pos_[a] < pos_[b])
                 bonds.emplace_back(a, b);
         }
     std::sort(bonds.begin(), bonds.end(),
@@ -206,7 +215,7 @@ void Writer::assignDoubleBondMarks() {
 }
 
 void Writer::writeBond(int a, int b) {
-    const int type = t_.CheckConnect(a, b);
+    const int type = bondType(a, b);
     const bool bothLower = lower_[a] && lower_[b];
     if (type == btSingle) {
         if (mark_[a][b] != 0)
@@ -260,16 +269,16 @@ Chirality Writer::outputChirality(int u, int from) const {
 }
 
 void Writer::writeAtom(int u, int from) {
-    const int atNum = t_.GetAtNum(u);
-    const int charge = t_.GetCharge(u);
-    const int mass = t_.GetAtWeight(u);
+    const int atNum = atom_[u].AtNum;
+    const int charge = atom_[u].Charge;
+    const int mass = atom_[u].AtWeight;
     const bool isotope = mass != 0 && mass != Cdata::IntAtWeight(atNum);
     const int cls = notes_ ? notes_->atomClass[u] : 0;
     const Chirality chirality = outputChirality(u, from);
     std::string symbol = Cdata::CElemSymb(atNum);
     if (lower_[u]) symbol[0] = static_cast<char>(symbol[0] - 'A' + 'a');
     if (charge == 0 && !isotope && cls == 0 && chirality == chNone &&
-        PlainAtomHolds(atNum, BondOrderSum(t_, u), lower_[u], h_[u])) {
+        PlainAtomHolds(atNum, BondOrderSum(atom_[u]), lower_[u], h_[u])) {
         out_ += symbol;
         return;
     }
