@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <numeric>
 
-#include "chem/aromaticity.h"
 #include "chem/smiles_internal.h"
 
 namespace qel::Smiles {
@@ -183,6 +182,20 @@ struct TieBreaking {
         return false;
     }
 
+    // Whether the tied atoms are ends on one atom (three hydrogens of a methyl) or lone atoms:
+    // any order of them is the same structure, and the atom they hang on is already ranked
+    // alone, so a choice among them changes no other rank.
+    bool alikeEnds(const Ranks& ranks, int tied) const {
+        int on = -1;
+        for (int i = 1; i <= g.n; ++i) {
+            if (ranks[i] != tied) continue;
+            const int atom = g.degree[i] == 0 ? 0 : g.degree[i] == 1 ? g.neighbour[i][0] : -2;
+            if (atom == -2 || (on != -1 && atom != on)) return false;
+            on = atom;
+        }
+        return true;
+    }
+
     struct Found {
         std::string least, first;  // the least text below a choice, and its first one
     };
@@ -199,6 +212,14 @@ struct TieBreaking {
         int tied = 0;
         while (count[tied] < 2) ++tied;
         const bool everyChoice = !firstOnly && needsEveryChoice(ranks, tied, count[tied]);
+        if (!everyChoice && alikeEnds(ranks, tied)) {
+            // Choosing one after the other in atom order, refining between, splits nothing else.
+            Ranks split = ranks;
+            int next = tied;
+            for (int i = 1; i <= n; ++i)
+                if (ranks[i] == tied) split[i] = next++;
+            return explore(split, classes + count[tied] - 1, firstOnly);
+        }
         Found found;
         bool any = false;
         for (int chosen = 1; chosen <= n; ++chosen) {
@@ -228,27 +249,6 @@ struct TieBreaking {
     }
 };
 
-// A single bond between atoms that both have aromatic bonds: a link between aromatic rings, or
-// the fusion bond of rings aromatic only together (azulene-like), which a second look can mark.
-bool singleBetweenAromaticAtoms(const TCTab& t) {
-    for (int a = 1; a <= t.GetNAtoms(); ++a)
-        for (int k = 1; k <= MaxConn; ++k) {
-            const int b = t.GetConnTo(a, k);
-            if (b > a && t.GetTypConn(a, k) == Cstruct::btSingle && detail::HasAromaticBond(t, a) &&
-                detail::HasAromaticBond(t, b))
-                return true;
-        }
-    return false;
-}
-
-// Marks aromatic bonds until marking changes nothing more. The text is read back with the bonds
-// marked, and marking that table must give the same bonds again, or the canonical text of the
-// text would differ from the text.
-void markAromaticUntilSettled(TCTab& t) {
-    for (int round = 0; round < 4; ++round)
-        if (Aromaticity::MarkAromaticBonds(t) == 0 || !singleBetweenAromaticAtoms(t)) return;
-}
-
 }  // namespace
 
 std::string Canonical(const TCTab& tab, const Notes* notes) {
@@ -256,7 +256,7 @@ std::string Canonical(const TCTab& tab, const Notes* notes) {
     const std::array<int, 64> hCount = detail::HydrogenCounts(tab, notes);
     TCTab aromatic(nullptr);
     aromatic.CopyFrom(tab);
-    markAromaticUntilSettled(aromatic);
+    detail::MarkAromaticUntilSettled(aromatic);
     Ranks ranks{};
     const Graph graph(aromatic, hCount);
     const int classes = refine(graph, ranks, rankByInvariant(graph, ranks));

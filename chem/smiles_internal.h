@@ -32,6 +32,11 @@ bool HasAromaticBond(const Cstruct::TCTab& tab, int atom);
 // Hydrogen count of every atom: the notes' stated count, else the table's own (never below 0).
 std::array<int, 64> HydrogenCounts(const Cstruct::TCTab& tab, const Notes* notes);
 
+// Marks the aromatic bonds of t (MarkAromaticBonds) until marking the result again would change
+// nothing: the canonical text is read back with its bonds marked, and its canonical text must be
+// the same text.
+void MarkAromaticUntilSettled(Cstruct::TCTab& t);
+
 // Writes tab with atoms ordered by rank (lower first, 1..NAtoms, all different); hCount as
 // HydrogenCounts gives; lowerCase writes atoms with aromatic bonds in lower case.
 std::string WriteRanked(const Cstruct::TCTab& tab, const std::array<int, 64>& rank,
