@@ -28,6 +28,7 @@ struct Graph {
     std::array<std::array<uint8_t, MaxConn>, 64> neighbour{};
     std::array<std::array<uint8_t, MaxConn>, 64> type{};
     std::array<uint64_t, 64> invariant{};
+    std::array<uint64_t, 64> adjacent{};  // neighbours as bits
 
     Graph(const TCTab& t, const std::array<int, 64>& hCount) : n(t.GetNAtoms()) {
         for (int i = 1; i <= n; ++i) {
@@ -36,6 +37,7 @@ struct Graph {
             for (int k = 1; k <= MaxConn; ++k) {
                 if (e.ConnTo[k] == 0) continue;
                 aromatic += e.TypConn[k] == Cstruct::btAromatic;
+                adjacent[i] |= uint64_t{1} << e.ConnTo[k];
                 neighbour[i][degree[i]] = e.ConnTo[k];
                 type[i][degree[i]++] = e.TypConn[k];
             }
@@ -111,47 +113,56 @@ bool onRing(const Graph& g, int atom) {
 }
 
 // Orders the run [start, end) of one class by digest and gives each group of equal digests the
-// rank of its first place; returns how many classes the run became beyond the one it was.
-int splitRun(uint8_t* order, int start, int end, const std::array<uint64_t, 64>& digest,
-             Ranks& ranks, std::array<int, 64>& size) {
+// rank of its first place; returns how many classes the run became beyond the one it was, and
+// adds the neighbours of the atoms whose rank changed to touched.
+int splitRun(const Graph& g, uint8_t* order, int start, int end,
+             const std::array<uint64_t, 64>& digest, Ranks& ranks, std::array<int, 64>& size,
+             uint64_t& touched) {
     detail::InsertionSort(order + start, end - start,
                           [&digest](uint8_t a, uint8_t b) { return digest[a] < digest[b]; });
-    int groupStart = start;
-    for (int p = start + 1; p <= end; ++p) {
-        if (p < end && digest[order[p]] == digest[order[groupStart]]) {
-            ranks[order[p]] = groupStart;
-            continue;
+    int groups = 1, groupStart = start;
+    size[start] = end - start;
+    for (int p = start + 1; p < end; ++p) {
+        if (digest[order[p]] != digest[order[groupStart]]) {
+            size[groupStart] = p - groupStart;
+            size[p] = end - p;
+            groupStart = p;
+            ++groups;
         }
-        ranks[order[groupStart]] = groupStart;
-        size[groupStart] = p - groupStart;
-        groupStart = p;
+        if (ranks[order[p]] != groupStart) touched |= g.adjacent[order[p]];
+        ranks[order[p]] = groupStart;
     }
-    int groups = 0;
-    for (int p = start; p < end; p += size[p]) ++groups;
     return groups - 1;
 }
 
 // Splits classes by the ranks of the neighbours until no class splits further; returns the
 // number of classes. An atom's rank is the number of atoms ranked below it, so a class is a run
-// of the atoms in rank order starting at its rank, and a split only reorders within the run:
-// singletons are never looked at again. Every class splits by the ranks of the round before.
+// of the atoms in rank order starting at its rank, and a split only reorders within the run.
+// Every class splits by the ranks of the round before; an atom's digest is computed again only
+// when a neighbour's rank changed, and a class with no such atom cannot split.
 int refine(const Graph& g, Ranks& ranks, int classes) {
     std::array<uint8_t, 64> order{};
-    std::array<int, 64> fill{};
-    for (int i = 1; i <= g.n; ++i) order[ranks[i] + fill[ranks[i]]++] = static_cast<uint8_t>(i);
+    std::array<int, 64> size{};
+    for (int i = 1; i <= g.n; ++i) order[ranks[i] + size[ranks[i]]++] = static_cast<uint8_t>(i);
     std::array<uint64_t, 64> digest{};
-    while (classes < g.n) {
+    uint64_t touched = ~uint64_t{0};
+    while (classes < g.n && touched != 0) {
+        // Digests first, from the ranks of the round before; then the splits.
+        std::array<bool, 64> recomputed{};
         for (int start = 0, end = 0; start < g.n; start = end) {
-            end = start + fill[start];
-            if (end - start > 1)
-                for (int p = start; p < end; ++p) digest[order[p]] = g.digest(ranks, order[p]);
+            end = start + size[start];
+            for (int p = start; p < end && end - start > 1; ++p)
+                if (touched >> order[p] & 1) {
+                    digest[order[p]] = g.digest(ranks, order[p]);
+                    recomputed[start] = true;
+                }
         }
-        const int before = classes;
+        touched = 0;
         for (int start = 0, end = 0; start < g.n; start = end) {
-            end = start + fill[start];
-            if (end - start > 1) classes += splitRun(order.data(), start, end, digest, ranks, fill);
+            end = start + size[start];
+            if (recomputed[start])
+                classes += splitRun(g, order.data(), start, end, digest, ranks, size, touched);
         }
-        if (classes == before) break;
     }
     return classes;
 }
