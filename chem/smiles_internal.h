@@ -23,11 +23,8 @@ int ImpliedH(int atNum, int bondOrderSum, bool aromatic);
 // differ on higher ones, such as iodine's 3 and 5).
 bool PlainAtomHolds(int atNum, int bondOrderSum, bool aromatic, int hCount);
 
-// Bond-order sum of an atom as the hydrogen rules count it (btAromatic counts 1).
-int BondOrderSum(const Cstruct::CTElem& atom);
-int BondOrderSum(const Cstruct::TCTab& tab, int atom);
-bool HasAromaticBond(const Cstruct::CTElem& atom);
-bool HasAromaticBond(const Cstruct::TCTab& tab, int atom);
+// A bond's share of an atom's bond-order sum as the hydrogen rules count it (btAromatic 1).
+constexpr int BondOrder(int bondType) { return bondType == Cstruct::btAromatic ? 1 : bondType; }
 
 // Hydrogen count of every atom: the notes' stated count, else the table's own (never below 0).
 std::array<int, 64> HydrogenCounts(const Cstruct::TCTab& tab, const Notes* notes);

@@ -61,28 +61,6 @@ bool PlainAtomHolds(int atNum, int bondOrderSum, bool aromatic, int hCount) {
     return aromatic || bondOrderSum <= *std::max_element(v->values.begin(), v->values.end());
 }
 
-int BondOrderSum(const Cstruct::CTElem& atom) {
-    int sum = 0;
-    for (int k = 1; k <= MaxConn; ++k) {
-        if (atom.ConnTo[k] == 0) continue;
-        const int type = atom.TypConn[k];
-        sum += type == btAromatic ? 1 : type;
-    }
-    return sum;
-}
-
-int BondOrderSum(const TCTab& tab, int atom) { return BondOrderSum(tab.GetAtomEntries(atom)); }
-
-bool HasAromaticBond(const Cstruct::CTElem& atom) {
-    for (int k = 1; k <= MaxConn; ++k)
-        if (atom.ConnTo[k] != 0 && atom.TypConn[k] == btAromatic) return true;
-    return false;
-}
-
-bool HasAromaticBond(const TCTab& tab, int atom) {
-    return HasAromaticBond(tab.GetAtomEntries(atom));
-}
-
 std::array<int, 64> HydrogenCounts(const TCTab& tab, const Notes* notes) {
     const int n = tab.GetNAtoms();
     std::array<bool, 64> hydrogen{};

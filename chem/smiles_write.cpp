@@ -58,7 +58,15 @@ class Writer {
 
     int bondType(int a, int b) const;
 
-    std::array<Cstruct::CTElem, 64> atom_;  // the table's atoms, read once
+    // The table's atoms, read once: neighbours in slot order, and what writing an atom needs.
+    struct Atom {
+        uint8_t atNum = 0, mass = 0, degree = 0;
+        int8_t charge = 0;
+        int bondOrderSum = 0;
+        bool aromaticBond = false;
+        std::array<uint8_t, MaxConn> neighbour{}, type{};
+    };
+    std::array<Atom, 64> atom_;
     const std::array<int, 64>& rank_;
     const std::array<int, 64>& h_;
     const Notes* notes_;
@@ -80,21 +88,35 @@ class Writer {
 Writer::Writer(const TCTab& tab, const std::array<int, 64>& rank, const std::array<int, 64>& hCount,
                const Notes* notes, bool lowerCase)
     : rank_(rank), h_(hCount), notes_(notes), n_(tab.GetNAtoms()) {
-    for (int i = 1; i <= n_; ++i) atom_[i] = tab.GetAtomEntries(i);
-    for (int i = 1; i <= n_; ++i)
-        lower_[i] = lowerCase && MayBeAromatic(atom_[i].AtNum) && HasAromaticBond(atom_[i]);
+    for (int i = 1; i <= n_; ++i) {
+        const Cstruct::CTElem e = tab.GetAtomEntries(i);
+        Atom& a = atom_[i];
+        a.atNum = e.AtNum;
+        a.mass = e.AtWeight;
+        a.charge = e.Charge;
+        for (int k = 1; k <= MaxConn; ++k) {
+            if (e.ConnTo[k] == 0) continue;
+            const uint8_t type = e.TypConn[k];
+            a.aromaticBond |= type == btAromatic;
+            a.bondOrderSum += BondOrder(type);
+            a.neighbour[a.degree] = e.ConnTo[k];
+            a.type[a.degree++] = type;
+        }
+        lower_[i] = lowerCase && a.aromaticBond && MayBeAromatic(a.atNum);
+    }
+    out_.reserve(static_cast<size_t>(4 * n_));
 }
 
 int Writer::bondType(int a, int b) const {
-    for (int k = 1; k <= MaxConn; ++k)
-        if (atom_[a].ConnTo[k] == b) return atom_[a].TypConn[k];
+    for (int k = 0; k < atom_[a].degree; ++k)
+        if (atom_[a].neighbour[k] == b) return atom_[a].type[k];
     return 0;
 }
 
 AtomList Writer::neighboursByRank(int u) const {
     AtomList list;
-    for (int k = 1; k <= MaxConn; ++k) {
-        const int v = atom_[u].ConnTo[k];
+    for (int k = 0; k < atom_[u].degree; ++k) {
+        const int v = atom_[u].neighbour[k];
         if (v >= 1 && v <= n_) list.push(v);
     }
     InsertionSort(list.atoms.data(), list.count,
@@ -159,10 +181,10 @@ void Writer::setOutMark(int a, int x, char normalized) {
 // ring digits), then the one written first; 0 when none.
 int Writer::markedSubstituent(int a, int b) const {
     int best = 0, bestScore = 0;
-    for (int k = 1; k <= MaxConn; ++k) {
-        const int x = atom_[a].ConnTo[k];
-        const int type = atom_[a].TypConn[k];
-        if (x == 0 || x == b || (type != btSingle && type != btAromatic)) continue;
+    for (int k = 0; k < atom_[a].degree; ++k) {
+        const int x = atom_[a].neighbour[k];
+        const int type = atom_[a].type[k];
+        if (x == b || (type != btSingle && type != btAromatic)) continue;
         const bool ringDigit = parent_[x] != a && parent_[a] != x;
         const int score = (ringDigit ? 1000 : 0) + pos_[x];
         if (best == 0 || score < bestScore) {
@@ -177,13 +199,13 @@ int Writer::markedSubstituent(int a, int b) const {
 // they give onto the substituents the text writes first, reusing a mark already placed.
 void Writer::markDoubleBond(int a, int b) {
     int x = 0, y = 0;
-    for (int k = 1; k <= MaxConn && x == 0; ++k) {
-        const int v = atom_[a].ConnTo[k];
-        if (v != 0 && v != b && noteMark(a, v) != 0) x = v;
+    for (int k = 0; k < atom_[a].degree && x == 0; ++k) {
+        const int v = atom_[a].neighbour[k];
+        if (v != b && noteMark(a, v) != 0) x = v;
     }
-    for (int k = 1; k <= MaxConn && y == 0; ++k) {
-        const int v = atom_[b].ConnTo[k];
-        if (v != 0 && v != a && noteMark(b, v) != 0) y = v;
+    for (int k = 0; k < atom_[b].degree && y == 0; ++k) {
+        const int v = atom_[b].neighbour[k];
+        if (v != a && noteMark(b, v) != 0) y = v;
     }
     if (x == 0 || y == 0) return;
     const int xa = markedSubstituent(a, b), yb = markedSubstituent(b, a);
@@ -204,10 +226,9 @@ void Writer::assignDoubleBondMarks() {
     if (!notes_ || notes_->bondMarks.empty()) return;
     std::vector<std::pair<int, int>> bonds;
     for (int a = 1; a <= n_; ++a)
-        for (int k = 1; k <= MaxConn; ++k) {
-            const int b = atom_[a].ConnTo[k];
-            if (b != 0 && atom_[a].TypConn[k] == btDouble && pos_[a] < pos_[b])
-                bonds.emplace_back(a, b);
+        for (int k = 0; k < atom_[a].degree; ++k) {
+            const int b = atom_[a].neighbour[k];
+            if (atom_[a].type[k] == btDouble && pos_[a] < pos_[b]) bonds.emplace_back(a, b);
         }
     std::sort(bonds.begin(), bonds.end(),
               [this](auto p, auto q) { return pos_[p.first] < pos_[q.first]; });
@@ -269,16 +290,16 @@ Chirality Writer::outputChirality(int u, int from) const {
 }
 
 void Writer::writeAtom(int u, int from) {
-    const int atNum = atom_[u].AtNum;
-    const int charge = atom_[u].Charge;
-    const int mass = atom_[u].AtWeight;
+    const int atNum = atom_[u].atNum;
+    const int charge = atom_[u].charge;
+    const int mass = atom_[u].mass;
     const bool isotope = mass != 0 && mass != Cdata::IntAtWeight(atNum);
     const int cls = notes_ ? notes_->atomClass[u] : 0;
     const Chirality chirality = outputChirality(u, from);
     std::string symbol = Cdata::CElemSymb(atNum);
     if (lower_[u]) symbol[0] = static_cast<char>(symbol[0] - 'A' + 'a');
     if (charge == 0 && !isotope && cls == 0 && chirality == chNone &&
-        PlainAtomHolds(atNum, BondOrderSum(atom_[u]), lower_[u], h_[u])) {
+        PlainAtomHolds(atNum, atom_[u].bondOrderSum, lower_[u], h_[u])) {
         out_ += symbol;
         return;
     }
