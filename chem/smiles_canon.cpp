@@ -15,6 +15,7 @@ using Cstruct::TCTab;
 namespace {
 
 using Ranks = std::array<int, 64>;
+using Digests = std::array<uint64_t, 64>;
 
 uint64_t mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
@@ -115,9 +116,8 @@ bool onRing(const Graph& g, int atom) {
 // Orders the run [start, end) of one class by digest and gives each group of equal digests the
 // rank of its first place; returns how many classes the run became beyond the one it was, and
 // adds the neighbours of the atoms whose rank changed to touched.
-int splitRun(const Graph& g, uint8_t* order, int start, int end,
-             const std::array<uint64_t, 64>& digest, Ranks& ranks, std::array<int, 64>& size,
-             uint64_t& touched) {
+int splitRun(const Graph& g, uint8_t* order, int start, int end, const Digests& digest,
+             Ranks& ranks, std::array<int, 64>& size, uint64_t& touched) {
     detail::InsertionSort(order + start, end - start,
                           [&digest](uint8_t a, uint8_t b) { return digest[a] < digest[b]; });
     int groups = 1, groupStart = start;
@@ -139,13 +139,13 @@ int splitRun(const Graph& g, uint8_t* order, int start, int end,
 // number of classes. An atom's rank is the number of atoms ranked below it, so a class is a run
 // of the atoms in rank order starting at its rank, and a split only reorders within the run.
 // Every class splits by the ranks of the round before; an atom's digest is computed again only
-// when a neighbour's rank changed, and a class with no such atom cannot split.
-int refine(const Graph& g, Ranks& ranks, int classes) {
+// when a neighbour's rank changed, and a class with no such atom cannot split. digest holds the
+// digests of the atoms not touched (neighbours of atoms whose rank changed since) and ends with
+// those of every atom in a class with others.
+int refine(const Graph& g, Ranks& ranks, int classes, Digests& digest, uint64_t touched) {
     std::array<uint8_t, 64> order{};
     std::array<int, 64> size{};
     for (int i = 1; i <= g.n; ++i) order[ranks[i] + size[ranks[i]]++] = static_cast<uint8_t>(i);
-    std::array<uint64_t, 64> digest{};
-    uint64_t touched = ~uint64_t{0};
     while (classes < g.n && touched != 0) {
         // Digests first, from the ranks of the round before; then the splits.
         std::array<bool, 64> recomputed{};
@@ -211,7 +211,7 @@ struct TieBreaking {
         std::string least, first;  // the least text below a choice, and its first one
     };
 
-    Found explore(const Ranks& ranks, int classes, bool firstOnly) {
+    Found explore(const Ranks& ranks, const Digests& digest, int classes, bool firstOnly) {
         const int n = t.GetNAtoms();
         if (classes == n) {
             std::string text = write(ranks);
@@ -229,25 +229,30 @@ struct TieBreaking {
             int next = tied;
             for (int i = 1; i <= n; ++i)
                 if (ranks[i] == tied) split[i] = next++;
-            return explore(split, classes + count[tied] - 1, firstOnly);
+            return explore(split, digest, classes + count[tied] - 1, firstOnly);
         }
         Found found;
         bool any = false;
         for (int chosen = 1; chosen <= n; ++chosen) {
             if (ranks[chosen] != tied) continue;
             Ranks split = ranks;
+            Digests splitDigest = digest;
+            uint64_t touched = 0;
             for (int i = 1; i <= n; ++i)
-                if (split[i] == tied && i != chosen) split[i] = tied + 1;
-            const int refined = refine(g, split, classes + 1);
+                if (split[i] == tied && i != chosen) {
+                    split[i] = tied + 1;
+                    touched |= g.adjacent[i];
+                }
+            const int refined = refine(g, split, classes + 1, splitDigest, touched);
             if (!any) {
-                found = explore(split, refined, firstOnly);
+                found = explore(split, splitDigest, refined, firstOnly);
                 any = true;
                 if (!everyChoice) return found;
                 continue;
             }
             if (texts >= kMaxTexts) break;
-            if (explore(split, refined, true).first == found.first) continue;
-            const Found other = explore(split, refined, false);
+            if (explore(split, splitDigest, refined, true).first == found.first) continue;
+            const Found other = explore(split, splitDigest, refined, false);
             if (other.least < found.least) found.least = other.least;
         }
         return found;
@@ -270,10 +275,11 @@ std::string Canonical(const TCTab& tab, const Notes* notes) {
     detail::MarkAromaticUntilSettled(aromatic);
     Ranks ranks{};
     const Graph graph(aromatic, hCount);
-    const int classes = refine(graph, ranks, rankByInvariant(graph, ranks));
+    Digests digest{};
+    const int classes = refine(graph, ranks, rankByInvariant(graph, ranks), digest, ~uint64_t{0});
     const bool stereo = notes && (!notes->centres.empty() || !notes->bondMarks.empty());
     TieBreaking ties{aromatic, graph, hCount, notes, stereo, 0};
-    return ties.explore(ranks, classes, false).least;
+    return ties.explore(ranks, digest, classes, false).least;
 }
 
 }  // namespace qel::Smiles

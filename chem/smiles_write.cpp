@@ -77,10 +77,12 @@ class Writer {
     std::array<int, 64> parent_{};
     int placed_ = 0;
     std::array<AtomList, 64> children_{};
-    std::array<AtomList, 64> openings_{};              // ring partners written later
-    std::array<AtomList, 64> closings_{};              // ring partners written earlier
-    std::array<std::array<char, 64>, 64> mark_{};      // '/' or '\' as written from a to b
-    std::array<std::array<uint8_t, 64>, 64> digit_{};  // ring digit of an open ring bond
+    std::array<AtomList, 64> openings_{};  // ring partners written later
+    std::array<AtomList, 64> closings_{};  // ring partners written earlier
+    // '/' or '\' as written from a to b; set (and cleared first) only when the notes mark bonds.
+    std::array<std::array<char, 64>, 64> mark_;
+    bool marked_ = false;
+    std::array<std::array<uint8_t, 64>, 64> digit_;  // ring digit of an open ring bond
     std::array<bool, kDigits> digitInUse_{};
     std::string out_;
 };
@@ -224,6 +226,8 @@ void Writer::markDoubleBond(int a, int b) {
 
 void Writer::assignDoubleBondMarks() {
     if (!notes_ || notes_->bondMarks.empty()) return;
+    marked_ = true;
+    for (auto& row : mark_) row.fill(0);
     std::vector<std::pair<int, int>> bonds;
     for (int a = 1; a <= n_; ++a)
         for (int k = 0; k < atom_[a].degree; ++k) {
@@ -238,17 +242,18 @@ void Writer::assignDoubleBondMarks() {
 void Writer::writeBond(int a, int b) {
     const int type = bondType(a, b);
     const bool bothLower = lower_[a] && lower_[b];
+    const char mark = marked_ ? mark_[a][b] : 0;
     if (type == btSingle) {
-        if (mark_[a][b] != 0)
-            out_ += mark_[a][b];
+        if (mark != 0)
+            out_ += mark;
         else if (bothLower)
             out_ += '-';
     } else if (type == btDouble) {
         out_ += '=';
     } else if (type == btTriple) {
         out_ += '#';
-    } else if (type == btAromatic && mark_[a][b] != 0) {
-        out_ += mark_[a][b];
+    } else if (type == btAromatic && mark != 0) {
+        out_ += mark;
     } else if (type == btAromatic && !bothLower) {
         out_ += ':';
     }
