@@ -24,36 +24,34 @@ uint64_t mix(uint64_t h, uint64_t v) {
 
 // The bonds and atoms of a table as ranking reads them, over and over: taken out of it once.
 struct Graph {
+    const detail::Atoms& atoms;
     int n = 0;
-    std::array<uint8_t, 64> degree{};
-    std::array<std::array<uint8_t, MaxConn>, 64> neighbour{};
-    std::array<std::array<uint8_t, MaxConn>, 64> type{};
     std::array<uint64_t, 64> invariant{};
     std::array<uint64_t, 64> adjacent{};  // neighbours as bits
 
-    Graph(const TCTab& t, const std::array<int, 64>& hCount) : n(t.GetNAtoms()) {
+    Graph(const detail::Atoms& a, const std::array<int, 64>& hCount) : atoms(a), n(a.n) {
         for (int i = 1; i <= n; ++i) {
-            const Cstruct::CTElem e = t.GetAtomEntries(i);
+            const detail::Atoms::Atom& atom = atoms.atom[i];
             int aromatic = 0;
-            for (int k = 1; k <= MaxConn; ++k) {
-                if (e.ConnTo[k] == 0) continue;
-                aromatic += e.TypConn[k] == Cstruct::btAromatic;
-                adjacent[i] |= uint64_t{1} << e.ConnTo[k];
-                neighbour[i][degree[i]] = e.ConnTo[k];
-                type[i][degree[i]++] = e.TypConn[k];
+            for (int k = 0; k < atom.degree; ++k) {
+                aromatic += atom.type[k] == Cstruct::btAromatic;
+                adjacent[i] |= uint64_t{1} << atom.neighbour[k];
             }
-            invariant[i] = invariantOf(e, degree[i], hCount[i], aromatic);
+            invariant[i] = invariantOf(atom, hCount[i], aromatic);
         }
     }
 
+    int degree(int atom) const { return atoms.atom[atom].degree; }
+    int neighbour(int atom, int k) const { return atoms.atom[atom].neighbour[k]; }
+
     // Element, heavy neighbours, hydrogens, charge, mass number and aromatic bonds: what an
     // atom is before its surroundings are looked at.
-    static uint64_t invariantOf(const Cstruct::CTElem& e, int degree, int hCount, int aromatic) {
-        uint64_t v = e.AtNum;
-        v = v << 8 | static_cast<uint64_t>(degree);
+    static uint64_t invariantOf(const detail::Atoms::Atom& a, int hCount, int aromatic) {
+        uint64_t v = a.atNum;
+        v = v << 8 | static_cast<uint64_t>(a.degree);
         v = v << 8 | static_cast<uint64_t>(hCount & 0xFF);
-        v = v << 8 | static_cast<uint64_t>(e.Charge + 64);
-        v = v << 8 | e.AtWeight;
+        v = v << 8 | static_cast<uint64_t>(a.charge + 64);
+        v = v << 8 | a.mass;
         return v << 8 | static_cast<uint64_t>(aromatic);
     }
 
@@ -61,9 +59,10 @@ struct Graph {
     // the neighbours are stored in.
     uint64_t digest(const Ranks& ranks, int atom) const {
         std::array<int, MaxConn> around{};
-        const int count = degree[atom];
-        for (int k = 0; k < count; ++k) around[k] = ranks[neighbour[atom][k]] * 8 + type[atom][k];
-        detail::InsertionSort(around.data(), count, [](int a, int b) { return a < b; });
+        const detail::Atoms::Atom& a = atoms.atom[atom];
+        const int count = a.degree;
+        for (int k = 0; k < count; ++k) around[k] = ranks[a.neighbour[k]] * 8 + a.type[k];
+        detail::InsertionSort(around.data(), count, [](int x, int y) { return x < y; });
         uint64_t h = static_cast<uint64_t>(count);
         for (int k = 0; k < count; ++k) h = mix(h, static_cast<uint64_t>(around[k]));
         return h;
@@ -91,8 +90,8 @@ int rankByInvariant(const Graph& g, Ranks& ranks) {
 
 // Whether the atom lies on a ring: one of its neighbours is reached without their bond.
 bool onRing(const Graph& g, int atom) {
-    for (int k = 0; k < g.degree[atom]; ++k) {
-        const int start = g.neighbour[atom][k];
+    for (int k = 0; k < g.degree(atom); ++k) {
+        const int start = g.neighbour(atom, k);
         std::array<bool, 64> seen{};
         std::array<int, 64> stack{};
         int top = 0;
@@ -100,8 +99,8 @@ bool onRing(const Graph& g, int atom) {
         seen[start] = seen[atom] = true;
         while (top > 0) {
             const int u = stack[--top];
-            for (int j = 0; j < g.degree[u]; ++j) {
-                const int v = g.neighbour[u][j];
+            for (int j = 0; j < g.degree(u); ++j) {
+                const int v = g.neighbour(u, j);
                 if (v == atom && u != start) return true;
                 if (!seen[v]) {
                     seen[v] = true;
@@ -175,7 +174,6 @@ int refine(const Graph& g, Ranks& ranks, int classes, Digests& digest, uint64_t 
 // is alike to it (the equal texts map one numbering onto the other) and is not followed further.
 // At most kMaxTexts texts are written.
 struct TieBreaking {
-    const TCTab& t;
     const Graph& g;
     const std::array<int, 64>& hCount;
     const Notes* notes;
@@ -200,7 +198,7 @@ struct TieBreaking {
         int on = -1;
         for (int i = 1; i <= g.n; ++i) {
             if (ranks[i] != tied) continue;
-            const int atom = g.degree[i] == 0 ? 0 : g.degree[i] == 1 ? g.neighbour[i][0] : -2;
+            const int atom = g.degree(i) == 0 ? 0 : g.degree(i) == 1 ? g.neighbour(i, 0) : -2;
             if (atom == -2 || (on != -1 && atom != on)) return false;
             on = atom;
         }
@@ -212,7 +210,7 @@ struct TieBreaking {
     };
 
     Found explore(const Ranks& ranks, const Digests& digest, int classes, bool firstOnly) {
-        const int n = t.GetNAtoms();
+        const int n = g.n;
         if (classes == n) {
             std::string text = write(ranks);
             return {text, text};
@@ -260,8 +258,8 @@ struct TieBreaking {
 
     std::string write(Ranks ranks) {
         ++texts;
-        for (int i = 1; i <= t.GetNAtoms(); ++i) ++ranks[i];
-        return detail::WriteRanked(t, ranks, hCount, notes, true);
+        for (int i = 1; i <= g.n; ++i) ++ranks[i];
+        return detail::WriteRanked(g.atoms, ranks, hCount, notes, true);
     }
 };
 
@@ -269,16 +267,17 @@ struct TieBreaking {
 
 std::string Canonical(const TCTab& tab, const Notes* notes) {
     if (tab.GetNAtoms() <= 0 || tab.GetNAtoms() > Cstruct::MaxAtoms) return {};
-    const std::array<int, 64> hCount = detail::HydrogenCounts(tab, notes);
+    detail::Atoms atoms(tab);
+    const std::array<int, 64> hCount = detail::HydrogenCounts(tab, atoms, notes);
     TCTab aromatic(nullptr);
     aromatic.CopyFrom(tab);
-    detail::MarkAromaticUntilSettled(aromatic);
+    detail::MarkAromaticUntilSettled(aromatic, atoms);
     Ranks ranks{};
-    const Graph graph(aromatic, hCount);
+    const Graph graph(atoms, hCount);
     Digests digest{};
     const int classes = refine(graph, ranks, rankByInvariant(graph, ranks), digest, ~uint64_t{0});
     const bool stereo = notes && (!notes->centres.empty() || !notes->bondMarks.empty());
-    TieBreaking ties{aromatic, graph, hCount, notes, stereo, 0};
+    TieBreaking ties{graph, hCount, notes, stereo, 0};
     return ties.explore(ranks, digest, classes, false).least;
 }
 

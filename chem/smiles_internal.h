@@ -26,17 +26,36 @@ bool PlainAtomHolds(int atNum, int bondOrderSum, bool aromatic, int hCount);
 // A bond's share of an atom's bond-order sum as the hydrogen rules count it (btAromatic 1).
 constexpr int BondOrder(int bondType) { return bondType == Cstruct::btAromatic ? 1 : bondType; }
 
+// The atoms of a table as the writers and the ranking read them again and again, taken out of
+// the table in one pass: neighbours in slot order (empty slots left out) and bond types.
+struct Atoms {
+    struct Atom {
+        uint8_t atNum = 0, mass = 0, degree = 0;
+        int8_t charge = 0;
+        int bondOrderSum = 0;  // as the hydrogen rules count it
+        bool aromaticBond = false;
+        std::array<uint8_t, Cstruct::MaxConn> neighbour{}, type{};
+    };
+    int n = 0;
+    std::array<Atom, 64> atom;
+
+    explicit Atoms(const Cstruct::TCTab& tab);
+};
+
 // Hydrogen count of every atom: the notes' stated count, else the table's own (never below 0).
+// atoms is the table's.
+std::array<int, 64> HydrogenCounts(const Cstruct::TCTab& tab, const Atoms& atoms,
+                                   const Notes* notes);
 std::array<int, 64> HydrogenCounts(const Cstruct::TCTab& tab, const Notes* notes);
 
 // Marks the aromatic bonds of t (MarkAromaticBonds) until marking the result again would change
 // nothing: the canonical text is read back with its bonds marked, and its canonical text must be
-// the same text.
-void MarkAromaticUntilSettled(Cstruct::TCTab& t);
+// the same text. atoms is t's, before and after.
+void MarkAromaticUntilSettled(Cstruct::TCTab& t, Atoms& atoms);
 
-// Writes tab with atoms ordered by rank (lower first, 1..NAtoms, all different); hCount as
-// HydrogenCounts gives; lowerCase writes atoms with aromatic bonds in lower case.
-std::string WriteRanked(const Cstruct::TCTab& tab, const std::array<int, 64>& rank,
+// Writes the atoms ordered by rank (lower first, 1..n, all different); hCount as HydrogenCounts
+// gives; lowerCase writes atoms with aromatic bonds in lower case.
+std::string WriteRanked(const Atoms& atoms, const std::array<int, 64>& rank,
                         const std::array<int, 64>& hCount, const Notes* notes, bool lowerCase);
 
 // Sorts the few items of a neighbour list or a class of atoms; std::sort costs more on runs

@@ -61,24 +61,44 @@ bool PlainAtomHolds(int atNum, int bondOrderSum, bool aromatic, int hCount) {
     return aromatic || bondOrderSum <= *std::max_element(v->values.begin(), v->values.end());
 }
 
-std::array<int, 64> HydrogenCounts(const TCTab& tab, const Notes* notes) {
-    const int n = tab.GetNAtoms();
-    std::array<bool, 64> hydrogen{};
-    for (int i = 1; i <= n; ++i) hydrogen[i] = tab.GetAtNum(i) == 1;
-    std::array<int, 64> h{};
+Atoms::Atoms(const TCTab& tab) : n(tab.GetNAtoms()) {
     for (int i = 1; i <= n; ++i) {
+        const Cstruct::CTElem e = tab.GetAtomEntries(i);
+        Atom& a = atom[i];
+        a.atNum = e.AtNum;
+        a.mass = e.AtWeight;
+        a.charge = e.Charge;
+        for (int k = 1; k <= MaxConn; ++k) {
+            if (e.ConnTo[k] == 0) continue;
+            const uint8_t type = e.TypConn[k];
+            a.aromaticBond |= type == btAromatic;
+            a.bondOrderSum += BondOrder(type);
+            a.neighbour[a.degree] = e.ConnTo[k];
+            a.type[a.degree++] = type;
+        }
+    }
+}
+
+std::array<int, 64> HydrogenCounts(const TCTab& tab, const Atoms& atoms, const Notes* notes) {
+    std::array<int, 64> h{};
+    for (int i = 1; i <= atoms.n; ++i) {
         const int stated = notes ? notes->hCount[i] : HFromTable;
         if (stated >= 0) {
             h[i] = stated;
             continue;
         }
         // Explicit hydrogen neighbours are written as atoms; only the implicit ones count here.
-        const Cstruct::CTElem atom = tab.GetAtomEntries(i);
+        const Atoms::Atom& atom = atoms.atom[i];
         int explicitH = 0;
-        for (int k = 1; k <= MaxConn; ++k) explicitH += hydrogen[atom.ConnTo[k]];
+        for (int k = 0; k < atom.degree; ++k)
+            explicitH += atom.neighbour[k] <= atoms.n && atoms.atom[atom.neighbour[k]].atNum == 1;
         h[i] = std::max(0, tab.NrHAtoms(i) - explicitH);
     }
     return h;
+}
+
+std::array<int, 64> HydrogenCounts(const TCTab& tab, const Notes* notes) {
+    return HydrogenCounts(tab, Atoms(tab), notes);
 }
 
 }  // namespace qel::Smiles::detail

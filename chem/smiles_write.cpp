@@ -17,7 +17,6 @@ using Cstruct::btSingle;
 using Cstruct::btTriple;
 using Cstruct::MaxAtoms;
 using Cstruct::MaxConn;
-using Cstruct::TCTab;
 
 namespace {
 
@@ -35,7 +34,7 @@ struct AtomList {
 
 class Writer {
   public:
-    Writer(const TCTab& tab, const std::array<int, 64>& rank, const std::array<int, 64>& hCount,
+    Writer(const Atoms& atoms, const std::array<int, 64>& rank, const std::array<int, 64>& hCount,
            const Notes* notes, bool lowerCase);
     std::string Run();
 
@@ -58,15 +57,7 @@ class Writer {
 
     int bondType(int a, int b) const;
 
-    // The table's atoms, read once: neighbours in slot order, and what writing an atom needs.
-    struct Atom {
-        uint8_t atNum = 0, mass = 0, degree = 0;
-        int8_t charge = 0;
-        int bondOrderSum = 0;
-        bool aromaticBond = false;
-        std::array<uint8_t, MaxConn> neighbour{}, type{};
-    };
-    std::array<Atom, 64> atom_;
+    const std::array<Atoms::Atom, 64>& atom_;
     const std::array<int, 64>& rank_;
     const std::array<int, 64>& h_;
     const Notes* notes_;
@@ -87,25 +78,11 @@ class Writer {
     std::string out_;
 };
 
-Writer::Writer(const TCTab& tab, const std::array<int, 64>& rank, const std::array<int, 64>& hCount,
-               const Notes* notes, bool lowerCase)
-    : rank_(rank), h_(hCount), notes_(notes), n_(tab.GetNAtoms()) {
-    for (int i = 1; i <= n_; ++i) {
-        const Cstruct::CTElem e = tab.GetAtomEntries(i);
-        Atom& a = atom_[i];
-        a.atNum = e.AtNum;
-        a.mass = e.AtWeight;
-        a.charge = e.Charge;
-        for (int k = 1; k <= MaxConn; ++k) {
-            if (e.ConnTo[k] == 0) continue;
-            const uint8_t type = e.TypConn[k];
-            a.aromaticBond |= type == btAromatic;
-            a.bondOrderSum += BondOrder(type);
-            a.neighbour[a.degree] = e.ConnTo[k];
-            a.type[a.degree++] = type;
-        }
-        lower_[i] = lowerCase && a.aromaticBond && MayBeAromatic(a.atNum);
-    }
+Writer::Writer(const Atoms& atoms, const std::array<int, 64>& rank,
+               const std::array<int, 64>& hCount, const Notes* notes, bool lowerCase)
+    : atom_(atoms.atom), rank_(rank), h_(hCount), notes_(notes), n_(atoms.n) {
+    for (int i = 1; i <= n_; ++i)
+        lower_[i] = lowerCase && atom_[i].aromaticBond && MayBeAromatic(atom_[i].atNum);
     out_.reserve(static_cast<size_t>(4 * n_));
 }
 
@@ -369,10 +346,10 @@ std::string Writer::Run() {
 
 }  // namespace
 
-std::string WriteRanked(const TCTab& tab, const std::array<int, 64>& rank,
+std::string WriteRanked(const Atoms& atoms, const std::array<int, 64>& rank,
                         const std::array<int, 64>& hCount, const Notes* notes, bool lowerCase) {
-    if (tab.GetNAtoms() <= 0 || tab.GetNAtoms() > MaxAtoms) return {};
-    auto writer = std::make_unique<Writer>(tab, rank, hCount, notes, lowerCase);
+    if (atoms.n <= 0 || atoms.n > MaxAtoms) return {};
+    auto writer = std::make_unique<Writer>(atoms, rank, hCount, notes, lowerCase);
     return writer->Run();
 }
 
@@ -381,9 +358,11 @@ std::string WriteRanked(const TCTab& tab, const std::array<int, 64>& rank,
 namespace qel::Smiles {
 
 std::string Write(const Cstruct::TCTab& tab, const Notes* notes) {
+    if (tab.GetNAtoms() <= 0 || tab.GetNAtoms() > Cstruct::MaxAtoms) return {};
     std::array<int, 64> rank{};
     for (int i = 1; i < 64; ++i) rank[i] = i;
-    return detail::WriteRanked(tab, rank, detail::HydrogenCounts(tab, notes), notes, true);
+    const detail::Atoms atoms(tab);
+    return detail::WriteRanked(atoms, rank, detail::HydrogenCounts(tab, atoms, notes), notes, true);
 }
 
 }  // namespace qel::Smiles
