@@ -1,6 +1,7 @@
 // The aromatic form the canonical SMILES is written in: rings marked until marking again changes
 // nothing, with the ring search left out where it cannot find an aromatic ring or a second look
 // cannot mark more.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -59,31 +60,50 @@ bool mayBeOnAromaticRing(const Atoms::Atom& a) {
     return p.doubles == 1 || a.aromaticBond || a.atNum != 6 || a.charge != 0;
 }
 
-// Whether the atoms that may lie on an aromatic ring close a ring among themselves; without one
-// the ring search cannot find an aromatic ring.
-bool mayHoldAromaticRing(const Atoms& atoms) {
-    uint64_t candidates = 0;
-    std::array<uint8_t, 64> root{};
-    for (int i = 1; i <= atoms.n; ++i) {
-        if (mayBeOnAromaticRing(atoms.atom[i])) candidates |= bit(i);
-        root[i] = static_cast<uint8_t>(i);
+// Whether a bond that is not aromatic yet lies on a ring of atoms that may all lie on an
+// aromatic ring. Without one the ring search finds nothing to mark: every ring it could mark is
+// written aromatic already, or holds an atom that gives no pi electrons. A bond lies on such a
+// ring unless it is a bridge of the graph of those atoms (found by depth-first low links).
+class UnmarkedRingBond {
+  public:
+    explicit UnmarkedRingBond(const Atoms& atoms) : atoms_(atoms) {
+        for (int i = 1; i <= atoms.n; ++i)
+            if (mayBeOnAromaticRing(atoms.atom[i])) candidates_ |= bit(i);
     }
-    const auto find = [&root](int a) {
-        while (root[a] != a) a = root[a] = root[root[a]];
-        return a;
-    };
-    for (int a = 1; a <= atoms.n; ++a) {
-        if (!(candidates & bit(a))) continue;
-        for (int k = 0; k < atoms.atom[a].degree; ++k) {
-            const int b = atoms.atom[a].neighbour[k];
-            if (b <= a || b > atoms.n || !(candidates & bit(b))) continue;
-            const int ra = find(a), rb = find(b);
-            if (ra == rb) return true;
-            root[ra] = static_cast<uint8_t>(rb);
+
+    bool Find() {
+        for (int i = 1; i <= atoms_.n && !found_; ++i)
+            if ((candidates_ & bit(i)) && order_[i] == 0) visit(i, 0);
+        return found_;
+    }
+
+  private:
+    // Gives the lowest visiting order reachable from u's subtree by one back bond.
+    int visit(int u, int parent) {
+        order_[u] = low_[u] = ++visited_;
+        const Atoms::Atom& atom = atoms_.atom[u];
+        for (int k = 0; k < atom.degree && !found_; ++k) {
+            const int v = atom.neighbour[k];
+            if (v == parent || v > atoms_.n || !(candidates_ & bit(v))) continue;
+            if (order_[v] != 0) {
+                low_[u] = std::min(low_[u], order_[v]);
+                // A back bond closes a ring: it and the tree path lie on it.
+                if (order_[v] < order_[u] && atom.type[k] != btAromatic) found_ = true;
+                continue;
+            }
+            low_[u] = std::min(low_[u], visit(v, u));
+            // The tree bond u-v lies on a ring when v's subtree reaches above v.
+            if (low_[v] <= order_[u] && atom.type[k] != btAromatic) found_ = true;
         }
+        return low_[u];
     }
-    return false;
-}
+
+    const Atoms& atoms_;
+    uint64_t candidates_ = 0;
+    std::array<int, 64> order_{}, low_{};
+    int visited_ = 0;
+    bool found_ = false;
+};
 
 // Atoms with neither a double nor an aromatic bond.
 uint64_t withoutPiBonds(const Atoms& atoms) {
@@ -121,12 +141,14 @@ bool anyAromatic(const Atoms& atoms, uint64_t among) {
 // so another round marks more only where such an atom gained an aromatic bond; and a ring that a
 // second look can mark holds a single bond between aromatic atoms.
 void MarkAromaticUntilSettled(TCTab& t, Atoms& atoms) {
-    if (!mayHoldAromaticRing(atoms)) return;
+    if (!UnmarkedRingBond(atoms).Find()) return;
     for (int round = 0; round < 4; ++round) {
         const uint64_t watched = withoutPiBonds(atoms);
         if (Aromaticity::MarkAromaticBonds(t) == 0) return;
         atoms = Atoms(t);
-        if (!singleBetweenAromaticAtoms(atoms) || !anyAromatic(atoms, watched)) return;
+        if (!singleBetweenAromaticAtoms(atoms) || !anyAromatic(atoms, watched) ||
+            !UnmarkedRingBond(atoms).Find())
+            return;
     }
 }
 
