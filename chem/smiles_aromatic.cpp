@@ -79,7 +79,7 @@ class UnmarkedRingBond {
 
   private:
     // Gives the lowest visiting order reachable from u's subtree by one back bond.
-    int visit(int u, int parent) {
+    uint8_t visit(int u, int parent) {
         order_[u] = low_[u] = ++visited_;
         const Atoms::Atom& atom = atoms_.atom[u];
         for (int k = 0; k < atom.degree && !found_; ++k) {
@@ -100,8 +100,8 @@ class UnmarkedRingBond {
 
     const Atoms& atoms_;
     uint64_t candidates_ = 0;
-    std::array<int, 64> order_{}, low_{};
-    int visited_ = 0;
+    std::array<uint8_t, 64> order_{}, low_{};
+    uint8_t visited_ = 0;
     bool found_ = false;
 };
 
@@ -145,7 +145,7 @@ void MarkAromaticUntilSettled(TCTab& t, Atoms& atoms) {
     for (int round = 0; round < 4; ++round) {
         const uint64_t watched = withoutPiBonds(atoms);
         if (Aromaticity::MarkAromaticBonds(t) == 0) return;
-        atoms = Atoms(t);
+        atoms.Read(t);
         if (!singleBetweenAromaticAtoms(atoms) || !anyAromatic(atoms, watched) ||
             !UnmarkedRingBond(atoms).Find())
             return;

@@ -28,18 +28,20 @@ constexpr int BondOrder(int bondType) { return bondType == Cstruct::btAromatic ?
 
 // The atoms of a table as the writers and the ranking read them again and again, taken out of
 // the table in one pass: neighbours in slot order (empty slots left out) and bond types.
+// Only atoms 1..n and their first degree neighbours are set.
 struct Atoms {
     struct Atom {
-        uint8_t atNum = 0, mass = 0, degree = 0;
-        int8_t charge = 0;
-        int bondOrderSum = 0;  // as the hydrogen rules count it
-        bool aromaticBond = false;
-        std::array<uint8_t, Cstruct::MaxConn> neighbour{}, type{};
+        uint8_t atNum, mass, degree;
+        int8_t charge;
+        int bondOrderSum;  // as the hydrogen rules count it
+        bool aromaticBond;
+        std::array<uint8_t, Cstruct::MaxConn> neighbour, type;
     };
     int n = 0;
     std::array<Atom, 64> atom;
 
-    explicit Atoms(const Cstruct::TCTab& tab);
+    explicit Atoms(const Cstruct::TCTab& tab) { Read(tab); }
+    void Read(const Cstruct::TCTab& tab);
 };
 
 // Hydrogen count of every atom: the notes' stated count, else the table's own (never below 0).

@@ -61,13 +61,17 @@ bool PlainAtomHolds(int atNum, int bondOrderSum, bool aromatic, int hCount) {
     return aromatic || bondOrderSum <= *std::max_element(v->values.begin(), v->values.end());
 }
 
-Atoms::Atoms(const TCTab& tab) : n(tab.GetNAtoms()) {
+void Atoms::Read(const TCTab& tab) {
+    n = tab.GetNAtoms();
     for (int i = 1; i <= n; ++i) {
         const Cstruct::CTElem e = tab.GetAtomEntries(i);
         Atom& a = atom[i];
         a.atNum = e.AtNum;
         a.mass = e.AtWeight;
         a.charge = e.Charge;
+        a.degree = 0;
+        a.bondOrderSum = 0;
+        a.aromaticBond = false;
         for (int k = 1; k <= MaxConn; ++k) {
             if (e.ConnTo[k] == 0) continue;
             const uint8_t type = e.TypConn[k];
@@ -77,6 +81,9 @@ Atoms::Atoms(const TCTab& tab) : n(tab.GetNAtoms()) {
             a.type[a.degree++] = type;
         }
     }
+    // A neighbour number beyond n (a damaged table) finds an atom without neighbours.
+    for (int i = n + 1; i < 64; ++i) atom[i].degree = 0;
+    atom[0].degree = 0;
 }
 
 std::array<int, 64> HydrogenCounts(const TCTab& tab, const Atoms& atoms, const Notes* notes) {
