@@ -52,6 +52,7 @@ class Writer {
     void emit(int u, int from);
     void writeBond(int a, int b);
     void writeAtom(int u, int from);
+    void writeSymbol(int u);
     Chirality outputChirality(int u, int from) const;
     void writeDigit(int digit);
 
@@ -278,16 +279,14 @@ void Writer::writeAtom(int u, int from) {
     const bool isotope = mass != 0 && mass != Cdata::IntAtWeight(atNum);
     const int cls = notes_ ? notes_->atomClass[u] : 0;
     const Chirality chirality = outputChirality(u, from);
-    std::string symbol = Cdata::CElemSymb(atNum);
-    if (lower_[u]) symbol[0] = static_cast<char>(symbol[0] - 'A' + 'a');
     if (charge == 0 && !isotope && cls == 0 && chirality == chNone &&
         PlainAtomHolds(atNum, atom_[u].bondOrderSum, lower_[u], h_[u])) {
-        out_ += symbol;
+        writeSymbol(u);
         return;
     }
     out_ += '[';
     if (isotope) out_ += std::to_string(mass);
-    out_ += symbol;
+    writeSymbol(u);
     if (chirality != chNone) out_ += chirality == chClockwise ? "@@" : "@";
     if (h_[u] > 0) out_ += 'H';
     if (h_[u] > 1) out_ += std::to_string(h_[u]);
@@ -295,6 +294,26 @@ void Writer::writeAtom(int u, int from) {
     if (charge > 1 || charge < -1) out_ += std::to_string(charge > 0 ? charge : -charge);
     if (cls != 0) out_ += ':' + std::to_string(cls);
     out_ += ']';
+}
+
+// Element symbols by atomic number, looked up once: the writer needs one for every atom.
+const std::string& symbolOf(int atNum) {
+    static const std::array<std::string, 256> symbols = [] {
+        std::array<std::string, 256> all;
+        for (int z = 0; z < 256; ++z) all[z] = Cdata::CElemSymb(z);
+        return all;
+    }();
+    return symbols[atNum & 0xFF];
+}
+
+void Writer::writeSymbol(int u) {
+    const std::string& symbol = symbolOf(atom_[u].atNum);
+    if (!lower_[u] || symbol.empty()) {
+        out_ += symbol;
+        return;
+    }
+    out_ += static_cast<char>(symbol[0] - 'A' + 'a');
+    out_.append(symbol, 1);
 }
 
 void Writer::writeDigit(int digit) {
