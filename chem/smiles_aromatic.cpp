@@ -140,8 +140,10 @@ bool anyAromatic(const Atoms& atoms, uint64_t among) {
 // aromatic bond (a lone pair or a charge counts one electron once its atom has aromatic bonds),
 // so another round marks more only where such an atom gained an aromatic bond; and a ring that a
 // second look can mark holds a single bond between aromatic atoms.
-void MarkAromaticUntilSettled(TCTab& t, Atoms& atoms) {
+void SettleAromaticBonds(const TCTab& tab, Atoms& atoms) {
     if (!UnmarkedRingBond(atoms).Find()) return;
+    TCTab t(nullptr);
+    t.CopyFrom(tab);
     for (int round = 0; round < 4; ++round) {
         const uint64_t watched = withoutPiBonds(atoms);
         if (Aromaticity::MarkAromaticBonds(t) == 0) return;

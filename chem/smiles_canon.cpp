@@ -269,9 +269,7 @@ std::string Canonical(const TCTab& tab, const Notes* notes) {
     if (tab.GetNAtoms() <= 0 || tab.GetNAtoms() > Cstruct::MaxAtoms) return {};
     detail::Atoms atoms(tab);
     const std::array<int, 64> hCount = detail::HydrogenCounts(tab, atoms, notes);
-    TCTab aromatic(nullptr);
-    aromatic.CopyFrom(tab);
-    detail::MarkAromaticUntilSettled(aromatic, atoms);
+    detail::SettleAromaticBonds(tab, atoms);
     Ranks ranks{};
     const Graph graph(atoms, hCount);
     Digests digest{};

@@ -50,10 +50,10 @@ std::array<int, 64> HydrogenCounts(const Cstruct::TCTab& tab, const Atoms& atoms
                                    const Notes* notes);
 std::array<int, 64> HydrogenCounts(const Cstruct::TCTab& tab, const Notes* notes);
 
-// Marks the aromatic bonds of t (MarkAromaticBonds) until marking the result again would change
-// nothing: the canonical text is read back with its bonds marked, and its canonical text must be
-// the same text. atoms is t's, before and after.
-void MarkAromaticUntilSettled(Cstruct::TCTab& t, Atoms& atoms);
+// Gives atoms (tab's) the bonds of tab with its aromatic bonds marked (MarkAromaticBonds on a
+// copy) until marking the result again would change nothing: the canonical text is read back
+// with its bonds marked, and its canonical text must be the same text.
+void SettleAromaticBonds(const Cstruct::TCTab& tab, Atoms& atoms);
 
 // Writes the atoms ordered by rank (lower first, 1..n, all different); hCount as HydrogenCounts
 // gives; lowerCase writes atoms with aromatic bonds in lower case.

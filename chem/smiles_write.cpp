@@ -2,7 +2,6 @@
 // found on the way, then the text with branches, ring digits and stereo marks.
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -368,8 +367,8 @@ std::string Writer::Run() {
 std::string WriteRanked(const Atoms& atoms, const std::array<int, 64>& rank,
                         const std::array<int, 64>& hCount, const Notes* notes, bool lowerCase) {
     if (atoms.n <= 0 || atoms.n > MaxAtoms) return {};
-    auto writer = std::make_unique<Writer>(atoms, rank, hCount, notes, lowerCase);
-    return writer->Run();
+    Writer writer(atoms, rank, hCount, notes, lowerCase);
+    return writer.Run();
 }
 
 }  // namespace qel::Smiles::detail

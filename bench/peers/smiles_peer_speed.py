@@ -19,6 +19,8 @@ import subprocess
 import sys
 import tempfile
 
+from rdkit import RDLogger
+
 import search_agreement
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -60,6 +62,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=10)
     parser.add_argument("files", nargs="*")
     args = parser.parse_args()
+    RDLogger.DisableLog("rdApp.*")
     with tempfile.TemporaryDirectory() as tmp:
         files = search_agreement.distinct(args.files or search_agreement.DEFAULT_FILES)
         if not args.files:
