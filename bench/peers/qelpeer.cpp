@@ -6,7 +6,8 @@
 //                                              connectivity, bond types not compared)
 //   qelpeer draw FILE DIR COUNT                the first COUNT records as 300 x 200 PNGs
 //   qelpeer smiles FILE ROUNDS                 SMILES read, written in atom order and
-//                                              canonical, timed per record
+//                                              canonical, read then canonical, timed per
+//                                              record
 //
 // --list prints one line per record (atoms, or hits) so that the tools' results can be compared
 // record by record; the summary line is printed either way.
@@ -128,6 +129,10 @@ int smiles(const std::string& file, int rounds) {
         [&](const std::string& s) {
             return qel::Smiles::Read(s, read, &notes).ok ? static_cast<size_t>(read.GetNAtoms())
                                                          : 0;
+        },
+        [&](const std::string& s) {
+            qel::Smiles::Read(s, read, &notes);
+            return qel::Smiles::Canonical(read, &notes);
         });
 }
 

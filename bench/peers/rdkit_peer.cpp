@@ -4,8 +4,9 @@
 //   rdkit_peer [--sanitize] [--list] screen FILE SMARTS
 //   rdkit_peer [--sanitize] draw FILE DIR COUNT
 //   rdkit_peer smiles FILE ROUNDS               MolFromSmiles, MolToSmiles in atom order and
-//                                               canonical, timed per record (records of at
-//                                               most 63 atoms, hydrogens kept as read)
+//                                               canonical, the two in turn, timed per record
+//                                               (records of at most 63 atoms, hydrogens kept
+//                                               as read)
 //
 // Without --sanitize the records are read as they are (the like-for-like reading peer); with it
 // RDKit perceives valences, aromaticity and rings while reading. --list prints one line per
@@ -121,6 +122,10 @@ int smiles(const std::string& file, int rounds) {
         [](const std::string& s) {
             std::unique_ptr<RDKit::RWMol> mol(RDKit::SmilesToMol(s));
             return mol ? static_cast<size_t>(mol->getNumAtoms()) : 0;
+        },
+        [](const std::string& s) {
+            std::unique_ptr<RDKit::RWMol> mol(RDKit::SmilesToMol(s));
+            return mol ? RDKit::MolToSmiles(*mol) : std::string();
         });
 }
 

@@ -1,6 +1,7 @@
 """SMILES speed of the library against RDKit's C++ library, record for record: reading SMILES,
-writing them in atom order and canonical writing, each timed per record inside one process per
-tool (qelpeer smiles, rdkit_peer smiles), over the same SD records.
+writing them in atom order, canonical writing, and reading then writing canonically (RDKit's
+MolFromSmiles then MolToSmiles), each timed per record inside one process per tool (qelpeer
+smiles, rdkit_peer smiles), over the same SD records.
 
   smiles_peer_speed.py [--build DIR] [--pairs N] [--rounds R] [FILE.sdf ...]
 
@@ -24,7 +25,7 @@ from rdkit import RDLogger
 import search_agreement
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TASKS = ("read_us", "write_us", "canonical_us")
+TASKS = ("read_us", "write_us", "canonical_us", "read_canonical_us")
 
 
 def run(binary, path, rounds):
@@ -50,7 +51,7 @@ def compare(args, path):
         theirs = statistics.median(r[task] for r in rdkit_runs)
         ratio = statistics.median(b[task] / a[task] for a, b in zip(qel_runs, rdkit_runs))
         worst = min(worst, ratio)
-        print(f"  {task[:-3]:10s} library {ours:8.2f} us  RDKit {theirs:8.2f} us  "
+        print(f"  {task[:-3]:14s} library {ours:8.2f} us  RDKit {theirs:8.2f} us  "
               f"RDKit/library {ratio:5.1f}")
     return worst
 

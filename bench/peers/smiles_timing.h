@@ -31,11 +31,12 @@ double bestMicroseconds(const std::vector<Item>& items, int rounds, size_t& sink
     return items.empty() ? 0 : best * 1e6 / static_cast<double>(items.size());
 }
 
-// Times the three tasks: write(record) and canonical(record) give strings; read(string) gives
-// the atoms read. The strings read are the tool's own canonical SMILES of the records.
-template <class Record, class Write, class Canonical, class Read>
-int run(const std::vector<Record>& records, int rounds, Write write, Canonical canonical,
-        Read read) {
+// Times the tasks: write(record) and canonical(record) give strings; read(string) gives the atoms
+// read; roundTrip(string) reads a string and gives its canonical SMILES. The strings read are the
+// tool's own canonical SMILES of the records.
+template <class Record, class Write, class Canonical, class Read, class RoundTrip>
+int run(const std::vector<Record>& records, int rounds, Write write, Canonical canonical, Read read,
+        RoundTrip roundTrip) {
     std::vector<std::string> texts;
     for (const Record& r : records) texts.push_back(canonical(r));
     size_t sink = 0, chars = 0;
@@ -46,8 +47,12 @@ int run(const std::vector<Record>& records, int rounds, Write write, Canonical c
         bestMicroseconds(records, rounds, sink, [&](const Record& r) { return length(write(r)); });
     const double canonicalUs = bestMicroseconds(
         records, rounds, sink, [&](const Record& r) { return length(canonical(r)); });
-    std::printf("records %zu chars %zu read_us %.3f write_us %.3f canonical_us %.3f sink %zu\n",
-                records.size(), chars, readUs, writeUs, canonicalUs, sink);
+    const double roundTripUs = bestMicroseconds(
+        texts, rounds, sink, [&](const std::string& s) { return length(roundTrip(s)); });
+    std::printf(
+        "records %zu chars %zu read_us %.3f write_us %.3f canonical_us %.3f "
+        "read_canonical_us %.3f sink %zu\n",
+        records.size(), chars, readUs, writeUs, canonicalUs, roundTripUs, sink);
     return 0;
 }
 
