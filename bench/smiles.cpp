@@ -1,6 +1,7 @@
 // What SMILES costs per record: reading a string into a table, writing a table in atom order,
 // the canonical form, and reading then writing canonically (the round trip RDKit's
-// MolFromSmiles/MolToSmiles pair does; bench/peers/smiles_rdkit_speed.py times that pair).
+// MolFromSmiles/MolToSmiles pair does; bench/peers/smiles_rdkit_speed.py times that pair, and
+// bench/peers/smiles_peer_speed.py sets the library against RDKit's C++ library record for record).
 //
 // The records are the shared real-world SD files, held in memory; their canonical SMILES are the
 // strings read.

@@ -61,35 +61,51 @@ bool PlainAtomHolds(int atNum, int bondOrderSum, bool aromatic, int hCount) {
     return aromatic || bondOrderSum <= *std::max_element(v->values.begin(), v->values.end());
 }
 
-int BondOrderSum(const TCTab& tab, int atom) {
-    int sum = 0;
-    for (int k = 1; k <= MaxConn; ++k) {
-        if (tab.GetConnTo(atom, k) == 0) continue;
-        const int type = tab.GetTypConn(atom, k);
-        sum += type == btAromatic ? 1 : type;
+void Atoms::Read(const TCTab& tab) {
+    n = tab.GetNAtoms();
+    for (int i = 1; i <= n; ++i) {
+        const Cstruct::CTElem e = tab.GetAtomEntries(i);
+        Atom& a = atom[i];
+        a.atNum = e.AtNum;
+        a.mass = e.AtWeight;
+        a.charge = e.Charge;
+        a.degree = 0;
+        a.bondOrderSum = 0;
+        a.aromaticBond = false;
+        for (int k = 1; k <= MaxConn; ++k) {
+            if (e.ConnTo[k] == 0) continue;
+            const uint8_t type = e.TypConn[k];
+            a.aromaticBond |= type == btAromatic;
+            a.bondOrderSum += BondOrder(type);
+            a.neighbour[a.degree] = e.ConnTo[k];
+            a.type[a.degree++] = type;
+        }
     }
-    return sum;
+    // A neighbour number beyond n (a damaged table) finds an atom without neighbours.
+    for (int i = n + 1; i < 64; ++i) atom[i].degree = 0;
+    atom[0].degree = 0;
 }
 
-bool HasAromaticBond(const TCTab& tab, int atom) {
-    for (int k = 1; k <= MaxConn; ++k)
-        if (tab.GetConnTo(atom, k) != 0 && tab.GetTypConn(atom, k) == btAromatic) return true;
-    return false;
+std::array<int, 64> HydrogenCounts(const TCTab& tab, const Atoms& atoms, const Notes* notes) {
+    std::array<int, 64> h{};
+    for (int i = 1; i <= atoms.n; ++i) {
+        const int stated = notes ? notes->hCount[i] : HFromTable;
+        if (stated >= 0) {
+            h[i] = stated;
+            continue;
+        }
+        // Explicit hydrogen neighbours are written as atoms; only the implicit ones count here.
+        const Atoms::Atom& atom = atoms.atom[i];
+        int explicitH = 0;
+        for (int k = 0; k < atom.degree; ++k)
+            explicitH += atom.neighbour[k] <= atoms.n && atoms.atom[atom.neighbour[k]].atNum == 1;
+        h[i] = std::max(0, tab.NrHAtoms(i) - explicitH);
+    }
+    return h;
 }
 
 std::array<int, 64> HydrogenCounts(const TCTab& tab, const Notes* notes) {
-    std::array<int, 64> h{};
-    for (int i = 1; i <= tab.GetNAtoms(); ++i) {
-        const int stated = notes ? notes->hCount[i] : HFromTable;
-        // Explicit hydrogen neighbours are written as atoms; only the implicit ones count here.
-        int explicitH = 0;
-        for (int k = 1; k <= MaxConn; ++k) {
-            const int nb = tab.GetConnTo(i, k);
-            if (nb != 0 && tab.GetAtNum(nb) == 1) ++explicitH;
-        }
-        h[i] = stated >= 0 ? stated : std::max(0, tab.NrHAtoms(i) - explicitH);
-    }
-    return h;
+    return HydrogenCounts(tab, Atoms(tab), notes);
 }
 
 }  // namespace qel::Smiles::detail

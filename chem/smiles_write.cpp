@@ -2,7 +2,6 @@
 // found on the way, then the text with branches, ring digits and stereo marks.
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,6 @@ using Cstruct::btSingle;
 using Cstruct::btTriple;
 using Cstruct::MaxAtoms;
 using Cstruct::MaxConn;
-using Cstruct::TCTab;
 
 namespace {
 
@@ -35,7 +33,7 @@ struct AtomList {
 
 class Writer {
   public:
-    Writer(const TCTab& tab, const std::array<int, 64>& rank, const std::array<int, 64>& hCount,
+    Writer(const Atoms& atoms, const std::array<int, 64>& rank, const std::array<int, 64>& hCount,
            const Notes* notes, bool lowerCase);
     std::string Run();
 
@@ -53,10 +51,13 @@ class Writer {
     void emit(int u, int from);
     void writeBond(int a, int b);
     void writeAtom(int u, int from);
+    void writeSymbol(int u);
     Chirality outputChirality(int u, int from) const;
     void writeDigit(int digit);
 
-    const TCTab& t_;
+    int bondType(int a, int b) const;
+
+    const std::array<Atoms::Atom, 64>& atom_;
     const std::array<int, 64>& rank_;
     const std::array<int, 64>& h_;
     const Notes* notes_;
@@ -67,29 +68,38 @@ class Writer {
     std::array<int, 64> parent_{};
     int placed_ = 0;
     std::array<AtomList, 64> children_{};
-    std::array<AtomList, 64> openings_{};              // ring partners written later
-    std::array<AtomList, 64> closings_{};              // ring partners written earlier
-    std::array<std::array<char, 64>, 64> mark_{};      // '/' or '\' as written from a to b
-    std::array<std::array<uint8_t, 64>, 64> digit_{};  // ring digit of an open ring bond
+    std::array<AtomList, 64> openings_{};  // ring partners written later
+    std::array<AtomList, 64> closings_{};  // ring partners written earlier
+    // '/' or '\' as written from a to b; set (and cleared first) only when the notes mark bonds.
+    std::array<std::array<char, 64>, 64> mark_;
+    bool marked_ = false;
+    std::array<std::array<uint8_t, 64>, 64> digit_;  // ring digit of an open ring bond
     std::array<bool, kDigits> digitInUse_{};
     std::string out_;
 };
 
-Writer::Writer(const TCTab& tab, const std::array<int, 64>& rank, const std::array<int, 64>& hCount,
-               const Notes* notes, bool lowerCase)
-    : t_(tab), rank_(rank), h_(hCount), notes_(notes), n_(tab.GetNAtoms()) {
+Writer::Writer(const Atoms& atoms, const std::array<int, 64>& rank,
+               const std::array<int, 64>& hCount, const Notes* notes, bool lowerCase)
+    : atom_(atoms.atom), rank_(rank), h_(hCount), notes_(notes), n_(atoms.n) {
     for (int i = 1; i <= n_; ++i)
-        lower_[i] = lowerCase && MayBeAromatic(t_.GetAtNum(i)) && HasAromaticBond(t_, i);
+        lower_[i] = lowerCase && atom_[i].aromaticBond && MayBeAromatic(atom_[i].atNum);
+    out_.reserve(static_cast<size_t>(4 * n_));
+}
+
+int Writer::bondType(int a, int b) const {
+    for (int k = 0; k < atom_[a].degree; ++k)
+        if (atom_[a].neighbour[k] == b) return atom_[a].type[k];
+    return 0;
 }
 
 AtomList Writer::neighboursByRank(int u) const {
     AtomList list;
-    for (int k = 1; k <= MaxConn; ++k) {
-        const int v = t_.GetConnTo(u, k);
+    for (int k = 0; k < atom_[u].degree; ++k) {
+        const int v = atom_[u].neighbour[k];
         if (v >= 1 && v <= n_) list.push(v);
     }
-    std::sort(list.atoms.begin(), list.atoms.begin() + list.count,
-              [this](uint8_t a, uint8_t b) { return rank_[a] < rank_[b]; });
+    InsertionSort(list.atoms.data(), list.count,
+                  [this](uint8_t a, uint8_t b) { return rank_[a] < rank_[b]; });
     return list;
 }
 
@@ -150,10 +160,10 @@ void Writer::setOutMark(int a, int x, char normalized) {
 // ring digits), then the one written first; 0 when none.
 int Writer::markedSubstituent(int a, int b) const {
     int best = 0, bestScore = 0;
-    for (int k = 1; k <= MaxConn; ++k) {
-        const int x = t_.GetConnTo(a, k);
-        const int type = t_.GetTypConn(a, k);
-        if (x == 0 || x == b || (type != btSingle && type != btAromatic)) continue;
+    for (int k = 0; k < atom_[a].degree; ++k) {
+        const int x = atom_[a].neighbour[k];
+        const int type = atom_[a].type[k];
+        if (x == b || (type != btSingle && type != btAromatic)) continue;
         const bool ringDigit = parent_[x] != a && parent_[a] != x;
         const int score = (ringDigit ? 1000 : 0) + pos_[x];
         if (best == 0 || score < bestScore) {
@@ -168,13 +178,13 @@ int Writer::markedSubstituent(int a, int b) const {
 // they give onto the substituents the text writes first, reusing a mark already placed.
 void Writer::markDoubleBond(int a, int b) {
     int x = 0, y = 0;
-    for (int k = 1; k <= MaxConn && x == 0; ++k) {
-        const int v = t_.GetConnTo(a, k);
-        if (v != 0 && v != b && noteMark(a, v) != 0) x = v;
+    for (int k = 0; k < atom_[a].degree && x == 0; ++k) {
+        const int v = atom_[a].neighbour[k];
+        if (v != b && noteMark(a, v) != 0) x = v;
     }
-    for (int k = 1; k <= MaxConn && y == 0; ++k) {
-        const int v = t_.GetConnTo(b, k);
-        if (v != 0 && v != a && noteMark(b, v) != 0) y = v;
+    for (int k = 0; k < atom_[b].degree && y == 0; ++k) {
+        const int v = atom_[b].neighbour[k];
+        if (v != a && noteMark(b, v) != 0) y = v;
     }
     if (x == 0 || y == 0) return;
     const int xa = markedSubstituent(a, b), yb = markedSubstituent(b, a);
@@ -193,12 +203,13 @@ void Writer::markDoubleBond(int a, int b) {
 
 void Writer::assignDoubleBondMarks() {
     if (!notes_ || notes_->bondMarks.empty()) return;
+    marked_ = true;
+    for (auto& row : mark_) row.fill(0);
     std::vector<std::pair<int, int>> bonds;
     for (int a = 1; a <= n_; ++a)
-        for (int k = 1; k <= MaxConn; ++k) {
-            const int b = t_.GetConnTo(a, k);
-            if (b != 0 && t_.GetTypConn(a, k) == btDouble && pos_[a] < pos_[b])
-                bonds.emplace_back(a, b);
+        for (int k = 0; k < atom_[a].degree; ++k) {
+            const int b = atom_[a].neighbour[k];
+            if (atom_[a].type[k] == btDouble && pos_[a] < pos_[b]) bonds.emplace_back(a, b);
         }
     std::sort(bonds.begin(), bonds.end(),
               [this](auto p, auto q) { return pos_[p.first] < pos_[q.first]; });
@@ -206,19 +217,20 @@ void Writer::assignDoubleBondMarks() {
 }
 
 void Writer::writeBond(int a, int b) {
-    const int type = t_.CheckConnect(a, b);
+    const int type = bondType(a, b);
     const bool bothLower = lower_[a] && lower_[b];
+    const char mark = marked_ ? mark_[a][b] : 0;
     if (type == btSingle) {
-        if (mark_[a][b] != 0)
-            out_ += mark_[a][b];
+        if (mark != 0)
+            out_ += mark;
         else if (bothLower)
             out_ += '-';
     } else if (type == btDouble) {
         out_ += '=';
     } else if (type == btTriple) {
         out_ += '#';
-    } else if (type == btAromatic && mark_[a][b] != 0) {
-        out_ += mark_[a][b];
+    } else if (type == btAromatic && mark != 0) {
+        out_ += mark;
     } else if (type == btAromatic && !bothLower) {
         out_ += ':';
     }
@@ -260,22 +272,20 @@ Chirality Writer::outputChirality(int u, int from) const {
 }
 
 void Writer::writeAtom(int u, int from) {
-    const int atNum = t_.GetAtNum(u);
-    const int charge = t_.GetCharge(u);
-    const int mass = t_.GetAtWeight(u);
+    const int atNum = atom_[u].atNum;
+    const int charge = atom_[u].charge;
+    const int mass = atom_[u].mass;
     const bool isotope = mass != 0 && mass != Cdata::IntAtWeight(atNum);
     const int cls = notes_ ? notes_->atomClass[u] : 0;
     const Chirality chirality = outputChirality(u, from);
-    std::string symbol = Cdata::CElemSymb(atNum);
-    if (lower_[u]) symbol[0] = static_cast<char>(symbol[0] - 'A' + 'a');
     if (charge == 0 && !isotope && cls == 0 && chirality == chNone &&
-        PlainAtomHolds(atNum, BondOrderSum(t_, u), lower_[u], h_[u])) {
-        out_ += symbol;
+        PlainAtomHolds(atNum, atom_[u].bondOrderSum, lower_[u], h_[u])) {
+        writeSymbol(u);
         return;
     }
     out_ += '[';
     if (isotope) out_ += std::to_string(mass);
-    out_ += symbol;
+    writeSymbol(u);
     if (chirality != chNone) out_ += chirality == chClockwise ? "@@" : "@";
     if (h_[u] > 0) out_ += 'H';
     if (h_[u] > 1) out_ += std::to_string(h_[u]);
@@ -283,6 +293,26 @@ void Writer::writeAtom(int u, int from) {
     if (charge > 1 || charge < -1) out_ += std::to_string(charge > 0 ? charge : -charge);
     if (cls != 0) out_ += ':' + std::to_string(cls);
     out_ += ']';
+}
+
+// Element symbols by atomic number, looked up once: the writer needs one for every atom.
+const std::string& symbolOf(int atNum) {
+    static const std::array<std::string, 256> symbols = [] {
+        std::array<std::string, 256> all;
+        for (int z = 0; z < 256; ++z) all[z] = Cdata::CElemSymb(z);
+        return all;
+    }();
+    return symbols[atNum & 0xFF];
+}
+
+void Writer::writeSymbol(int u) {
+    const std::string& symbol = symbolOf(atom_[u].atNum);
+    if (!lower_[u] || symbol.empty()) {
+        out_ += symbol;
+        return;
+    }
+    out_ += static_cast<char>(symbol[0] - 'A' + 'a');
+    out_.append(symbol, 1);
 }
 
 void Writer::writeDigit(int digit) {
@@ -334,11 +364,11 @@ std::string Writer::Run() {
 
 }  // namespace
 
-std::string WriteRanked(const TCTab& tab, const std::array<int, 64>& rank,
+std::string WriteRanked(const Atoms& atoms, const std::array<int, 64>& rank,
                         const std::array<int, 64>& hCount, const Notes* notes, bool lowerCase) {
-    if (tab.GetNAtoms() <= 0 || tab.GetNAtoms() > MaxAtoms) return {};
-    auto writer = std::make_unique<Writer>(tab, rank, hCount, notes, lowerCase);
-    return writer->Run();
+    if (atoms.n <= 0 || atoms.n > MaxAtoms) return {};
+    Writer writer(atoms, rank, hCount, notes, lowerCase);
+    return writer.Run();
 }
 
 }  // namespace qel::Smiles::detail
@@ -346,9 +376,11 @@ std::string WriteRanked(const TCTab& tab, const std::array<int, 64>& rank,
 namespace qel::Smiles {
 
 std::string Write(const Cstruct::TCTab& tab, const Notes* notes) {
+    if (tab.GetNAtoms() <= 0 || tab.GetNAtoms() > Cstruct::MaxAtoms) return {};
     std::array<int, 64> rank{};
     for (int i = 1; i < 64; ++i) rank[i] = i;
-    return detail::WriteRanked(tab, rank, detail::HydrogenCounts(tab, notes), notes, true);
+    const detail::Atoms atoms(tab);
+    return detail::WriteRanked(atoms, rank, detail::HydrogenCounts(tab, atoms, notes), notes, true);
 }
 
 }  // namespace qel::Smiles

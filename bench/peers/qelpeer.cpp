@@ -5,6 +5,9 @@
 //   qelpeer [--list] screen FILE QUERY.mol     records containing the query (elements and
 //                                              connectivity, bond types not compared)
 //   qelpeer draw FILE DIR COUNT                the first COUNT records as 300 x 200 PNGs
+//   qelpeer smiles FILE ROUNDS                 SMILES read, written in atom order and
+//                                              canonical, read then canonical, timed per
+//                                              record
 //
 // --list prints one line per record (atoms, or hits) so that the tools' results can be compared
 // record by record; the summary line is printed either way.
@@ -13,11 +16,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chem/cform.h"
 #include "chem/chemgrph.h"
 #include "chem/cstruct.h"
+#include "chem/smiles.h"
 #include "platform/core/textfile.h"
+#include "smiles_timing.h"
 
 namespace {
 
@@ -105,6 +111,31 @@ int draw(const std::string& file, const std::string& dir, long count) {
     return 0;
 }
 
+int smiles(const std::string& file, int rounds) {
+    std::vector<std::unique_ptr<TCTab>> tables;
+    long refused = 0;
+    if (walk(file, refused, [&](TCTab& tab) {
+            tables.push_back(std::make_unique<TCTab>(nullptr));
+            tables.back()->CopyFrom(tab);
+            return true;
+        }) < 0)
+        return 1;
+    using Table = std::unique_ptr<TCTab>;
+    TCTab read(nullptr);
+    qel::Smiles::Notes notes;
+    return smiles_timing::run(
+        tables, rounds, [](const Table& t) { return qel::Smiles::Write(*t); },
+        [](const Table& t) { return qel::Smiles::Canonical(*t); },
+        [&](const std::string& s) {
+            return qel::Smiles::Read(s, read, &notes).ok ? static_cast<size_t>(read.GetNAtoms())
+                                                         : 0;
+        },
+        [&](const std::string& s) {
+            qel::Smiles::Read(s, read, &notes);
+            return qel::Smiles::Canonical(read, &notes);
+        });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,8 +150,10 @@ int main(int argc, char** argv) {
     if (left == 3 && task == "screen") return screen(argv[a + 1], argv[a + 2], list);
     if (left == 4 && task == "draw" && std::atol(argv[a + 3]) > 0)
         return draw(argv[a + 1], argv[a + 2], std::atol(argv[a + 3]));
+    if (left == 3 && task == "smiles" && std::atoi(argv[a + 2]) > 0)
+        return smiles(argv[a + 1], std::atoi(argv[a + 2]));
     std::fprintf(stderr,
                  "usage: qelpeer [--list] read|formula|rings FILE | "
-                 "screen FILE QUERY.mol | draw FILE DIR COUNT\n");
+                 "screen FILE QUERY.mol | draw FILE DIR COUNT | smiles FILE ROUNDS\n");
     return 2;
 }

@@ -3,6 +3,10 @@
 //   rdkit_peer [--sanitize] [--list] read|formula|rings FILE
 //   rdkit_peer [--sanitize] [--list] screen FILE SMARTS
 //   rdkit_peer [--sanitize] draw FILE DIR COUNT
+//   rdkit_peer smiles FILE ROUNDS               MolFromSmiles, MolToSmiles in atom order and
+//                                               canonical, the two in turn, timed per record
+//                                               (records of at most 63 atoms, hydrogens kept
+//                                               as read)
 //
 // Without --sanitize the records are read as they are (the like-for-like reading peer); with it
 // RDKit perceives valences, aromaticity and rings while reading. --list prints one line per
@@ -14,6 +18,7 @@
 #include <GraphMol/MolDraw2D/MolDraw2DCairo.h>
 #include <GraphMol/MolOps.h>
 #include <GraphMol/SmilesParse/SmilesParse.h>
+#include <GraphMol/SmilesParse/SmilesWrite.h>
 #include <GraphMol/Substruct/SubstructMatch.h>
 #include <RDGeneral/RDLog.h>
 
@@ -21,6 +26,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "smiles_timing.h"
 
 namespace {
 
@@ -99,6 +107,28 @@ int draw(const std::string& file, const std::string& dir, long count, const Opti
     return 0;
 }
 
+int smiles(const std::string& file, int rounds) {
+    std::vector<std::unique_ptr<RDKit::ROMol>> mols;
+    RDKit::SDMolSupplier supplier(file, /*sanitize=*/true, /*removeHs=*/false);
+    while (!supplier.atEnd()) {
+        std::unique_ptr<RDKit::ROMol> mol(supplier.next());
+        if (mol && mol->getNumAtoms() <= 63) mols.push_back(std::move(mol));
+    }
+    using Mol = std::unique_ptr<RDKit::ROMol>;
+    return smiles_timing::run(
+        mols, rounds,
+        [](const Mol& m) { return RDKit::MolToSmiles(*m, true, false, -1, /*canonical=*/false); },
+        [](const Mol& m) { return RDKit::MolToSmiles(*m); },
+        [](const std::string& s) {
+            std::unique_ptr<RDKit::RWMol> mol(RDKit::SmilesToMol(s));
+            return mol ? static_cast<size_t>(mol->getNumAtoms()) : 0;
+        },
+        [](const std::string& s) {
+            std::unique_ptr<RDKit::RWMol> mol(RDKit::SmilesToMol(s));
+            return mol ? RDKit::MolToSmiles(*mol) : std::string();
+        });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,8 +147,10 @@ int main(int argc, char** argv) {
     if (left == 3 && task == "screen") return screen(argv[a + 1], argv[a + 2], o);
     if (left == 4 && task == "draw" && std::atol(argv[a + 3]) > 0)
         return draw(argv[a + 1], argv[a + 2], std::atol(argv[a + 3]), o);
+    if (left == 3 && task == "smiles" && std::atoi(argv[a + 2]) > 0)
+        return smiles(argv[a + 1], std::atoi(argv[a + 2]));
     std::fprintf(stderr,
                  "usage: rdkit_peer [--sanitize] [--list] read|formula|rings FILE | "
-                 "screen FILE SMARTS | draw FILE DIR COUNT\n");
+                 "screen FILE SMARTS | draw FILE DIR COUNT | smiles FILE ROUNDS\n");
     return 2;
 }
