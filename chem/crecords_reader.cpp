@@ -152,14 +152,14 @@ void NumberingCutter::number(NumberedPiece& piece) {
     piece.firstIndex = records_ + 1;
     piece.firstLine = lines_ + 1;
     piece.records = 0;
-    piece.lineEnds.clear();
     const Piece& p = piece.piece;
     if (p.kind == Piece::Records) {
+        // One pass over the whole piece: records end at line ends, so no line end is split
+        // between two of them. The readers count each record's lines on their own threads.
+        lines_ += LineEndsIn(p.text);
         size_t begin = 0;
         for (const size_t end : p.ends) {
             const std::string_view text = std::string_view(p.text).substr(begin, end - begin);
-            piece.lineEnds.push_back(LineEndsIn(text));
-            lines_ += piece.lineEnds.back();
             if (!IsNoRecord(piece.format, text)) ++piece.records;
             begin = end;
         }
@@ -215,7 +215,7 @@ bool PieceReader::nextOfRecords(Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
         const std::string_view text = std::string_view(p.text).substr(begin_, end - begin_);
         const int64_t first = line_;
         begin_ = end;
-        line_ += piece_->lineEnds[next_];
+        line_ += LineEndsIn(text);
         if (IsNoRecord(piece_->format, text)) continue;
         ++next_;
         outcome.line = first + linesBeforeStart(piece_->format, text);

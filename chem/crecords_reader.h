@@ -25,8 +25,6 @@ struct NumberedPiece {
     int64_t firstIndex = 1;  // the number of its first record, from 1
     int64_t firstLine = 1;   // the number of its first line, from 1
     int64_t records = 0;     // the records it holds; a record passed over counts
-    // Records: the line ends of each stretch of piece.ends, so readers need not count them.
-    std::vector<int64_t> lineEnds;
 };
 
 // Cuts a text as Cutter does and numbers the pieces. A line too long to be text is found here
