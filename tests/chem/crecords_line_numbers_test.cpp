@@ -45,14 +45,11 @@ struct LineEndCase {
     const char* lineEnd;
 };
 
-class LineNumbers : public ::testing::TestWithParam<LineEndCase> {};
-
-TEST_P(LineNumbers, EveryRecordStartsAtTheLineTheTextHasItAt) {
-    const std::string lineEnd = GetParam().lineEnd;
+// Over a megabyte: many pieces, with records cut at every offset within them; every ninth
+// record is refused.
+std::string manyRecords(const std::string& lineEnd, std::vector<Expected>& expected) {
     std::string text;
-    std::vector<Expected> expected;
     int64_t lines = 0;
-    // Over a megabyte: many pieces, with records cut at every offset within them.
     for (int i = 1; i <= 6000; ++i) {
         const std::string name = (i % 9 == 0 ? "bad" : "r") + std::to_string(i);
         expected.push_back({name, lines + 1});
@@ -61,6 +58,14 @@ TEST_P(LineNumbers, EveryRecordStartsAtTheLineTheTextHasItAt) {
             ++lines;
         }
     }
+    return text;
+}
+
+class RecordLines : public ::testing::TestWithParam<LineEndCase> {};
+
+TEST_P(RecordLines, EveryRecordStartsAtTheLineTheTextHasItAt) {
+    std::vector<Expected> expected;
+    const std::string text = manyRecords(GetParam().lineEnd, expected);
     ASSERT_GT(text.size(), size_t{1} << 20);
     TViewStream in(text);
     RecordReader reader(in, RecordFormat::Sd);
@@ -78,9 +83,37 @@ TEST_P(LineNumbers, EveryRecordStartsAtTheLineTheTextHasItAt) {
     EXPECT_EQ(k, expected.size());
 }
 
+// Lines counted on request only, for some records and not others: each answer is the line a
+// reader counting every record gives, and refusals come with their lines all the same.
+TEST_P(RecordLines, LinesCountedOnRequestAreTheLinesOfTheRecords) {
+    std::vector<Expected> expected;
+    const std::string text = manyRecords(GetParam().lineEnd, expected);
+    TViewStream in(text);
+    NumberingCutter cutter(in, RecordFormat::Sd);
+    NumberedPiece piece;
+    PieceReader reader({}, LineNumbers::OnRequest);
+    Cstruct::TCTab tab(nullptr);
+    Cstruct::MolExtras extras;
+    Outcome o;
+    size_t k = 0;
+    while (cutter.Next(piece)) {
+        reader.Start(piece);
+        for (; reader.Next(tab, extras, o); ++k) {
+            ASSERT_LT(k, expected.size());
+            if (o.kind != Outcome::Read) {
+                EXPECT_EQ(o.line, expected[k].line) << expected[k].name;
+            } else if (k % 3 == 1) {
+                EXPECT_EQ(reader.LineOfLast(), expected[k].line) << expected[k].name;
+                EXPECT_EQ(reader.LineOfLast(), expected[k].line) << "asked twice";
+            }
+        }
+    }
+    EXPECT_EQ(k, expected.size());
+}
+
 const LineEndCase kLineEnds[] = {{"LF", "\n"}, {"CR LF", "\r\n"}, {"lone CR", "\r"}};
 
-INSTANTIATE_TEST_SUITE_P(Crecords, LineNumbers, ::testing::ValuesIn(kLineEnds),
+INSTANTIATE_TEST_SUITE_P(Crecords, RecordLines, ::testing::ValuesIn(kLineEnds),
                          [](const auto& info) {
                              std::string n = info.param.what;
                              for (char& c : n)
