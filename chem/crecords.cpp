@@ -18,6 +18,9 @@ namespace {
 // stay in memory.
 constexpr size_t kBatchBytes = 256 * 1024;
 constexpr size_t kKeptNameBytes = 4096;  // of a record too large to hold
+// Bytes read from a stream at a time: the bytes read past a piece's last record are copied into
+// the next piece's buffer, so fewer at a time copy less.
+constexpr size_t kReadBytes = 64 * 1024;
 
 bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
@@ -244,10 +247,10 @@ bool Cutter::Next(Piece& piece) {
 bool Cutter::fill() {
     if (eof_ || !in_) return false;
     const size_t old = buf_.size();
-    buf_.resize(old + kChunk);
+    buf_.resize(old + kReadBytes);
     int64_t n = 0;
     try {
-        n = in_->Read(buf_.data() + old, kChunk);
+        n = in_->Read(buf_.data() + old, kReadBytes);
     } catch (const Exception& e) {
         error_ = e.what();
     }

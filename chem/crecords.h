@@ -28,7 +28,7 @@ enum class RecordFormat : uint8_t { Detect, Mol, Sd, Contab, Ctabg, Smiles };
 // over.
 constexpr size_t kMaxLineBytes = size_t{1} << 20;
 constexpr size_t kMaxRecordBytes = size_t{16} << 20;
-constexpr size_t kChunk = 256 * 1024;  // bytes read from a stream at a time
+constexpr size_t kChunk = 256 * 1024;  // the head of a text looked at to tell what it is
 
 // "auto" (Detect), "mol", "sd" or "sdf", "contab", "ctabg", "smi" or "smiles"; false for any
 // other name.

@@ -152,14 +152,14 @@ void NumberingCutter::number(NumberedPiece& piece) {
     piece.firstIndex = records_ + 1;
     piece.firstLine = lines_ + 1;
     piece.records = 0;
-    piece.lineEnds.clear();
     const Piece& p = piece.piece;
     if (p.kind == Piece::Records) {
+        // One pass over the whole piece: records end at line ends, so no line end is split
+        // between two of them. The readers count each record's lines on their own threads.
+        lines_ += LineEndsIn(p.text);
         size_t begin = 0;
         for (const size_t end : p.ends) {
             const std::string_view text = std::string_view(p.text).substr(begin, end - begin);
-            piece.lineEnds.push_back(LineEndsIn(text));
-            lines_ += piece.lineEnds.back();
             if (!IsNoRecord(piece.format, text)) ++piece.records;
             begin = end;
         }
@@ -172,10 +172,21 @@ void NumberingCutter::number(NumberedPiece& piece) {
 
 void PieceReader::Start(const NumberedPiece& piece) {
     piece_ = &piece;
-    next_ = begin_ = 0;
+    next_ = begin_ = countedTo_ = lastStart_ = 0;
+    lastText_ = {};
     index_ = piece.firstIndex;
     line_ = piece.firstLine;
     ended_ = false;
+}
+
+int64_t PieceReader::lineAt(size_t at) {
+    line_ += LineEndsIn(std::string_view(piece_->piece.text).substr(countedTo_, at - countedTo_));
+    countedTo_ = at;
+    return line_;
+}
+
+int64_t PieceReader::LineOfLast() {
+    return lineAt(lastStart_) + linesBeforeStart(piece_->format, lastText_);
 }
 
 bool PieceReader::Next(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome) {
@@ -213,17 +224,22 @@ bool PieceReader::nextOfRecords(Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
     for (; next_ < p.ends.size(); ++next_) {
         const size_t end = p.ends[next_];
         const std::string_view text = std::string_view(p.text).substr(begin_, end - begin_);
-        const int64_t first = line_;
+        const size_t start = begin_;
         begin_ = end;
-        line_ += piece_->lineEnds[next_];
         if (IsNoRecord(piece_->format, text)) continue;
         ++next_;
-        outcome.line = first + linesBeforeStart(piece_->format, text);
+        lastStart_ = start;
+        lastText_ = text;
         outcome.index = index_++;
         readOne(text, tab, extras, outcome);
         if (outcome.EndsText()) {
-            outcome.line = first + LineCursor(text).LongLine(1, INT64_MAX, kMaxLineBytes) - 1;
+            outcome.line =
+                lineAt(start) + LineCursor(text).LongLine(1, INT64_MAX, kMaxLineBytes) - 1;
             ended_ = true;
+        } else {
+            const bool told =
+                lines_ == LineNumbers::WithEachRecord || outcome.kind != Outcome::Read;
+            outcome.line = told ? LineOfLast() : 0;
         }
         return true;
     }

@@ -25,8 +25,6 @@ struct NumberedPiece {
     int64_t firstIndex = 1;  // the number of its first record, from 1
     int64_t firstLine = 1;   // the number of its first line, from 1
     int64_t records = 0;     // the records it holds; a record passed over counts
-    // Records: the line ends of each stretch of piece.ends, so readers need not count them.
-    std::vector<int64_t> lineEnds;
 };
 
 // Cuts a text as Cutter does and numbers the pieces. A line too long to be text is found here
@@ -75,28 +73,44 @@ struct Outcome {
     bool EndsText() const { return kind == LongLine || kind == ReadError; }
 };
 
+// When a reader learns the first lines of the records it reads: with each outcome, or only when
+// asked (LineOfLast), which saves counting the lines of records no message is about.
+enum class LineNumbers : uint8_t { WithEachRecord, OnRequest };
+
 // Reads the records of numbered pieces, one piece at a time; one reader per thread.
 class PieceReader {
   public:
-    // Reads with the rules given; Start hands it a piece.
-    explicit PieceReader(const ReadRules& rules = {}) : rules_(rules) {}
+    // Reads with the rules given; Start hands it a piece. With LineNumbers::OnRequest the
+    // outcome of a record read has line 0; every other outcome has its line.
+    explicit PieceReader(const ReadRules& rules = {},
+                         LineNumbers lines = LineNumbers::WithEachRecord)
+        : rules_(rules), lines_(lines) {}
 
     // The piece must stay until its last record is read.
     void Start(const NumberedPiece& piece);
     // The next record of the piece into tab and extras; false past its last.
     bool Next(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome);
+    // The first line of the record the last outcome of Next is about, counted from where the
+    // counting stands; asked before the next call of Next.
+    int64_t LineOfLast();
 
   private:
     bool nextOfRecords(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome);
     void readOne(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
                  Outcome& outcome);
+    // The line of the piece's text at offset at, which may not lie before the last one asked.
+    int64_t lineAt(size_t at);
 
     ReadRules rules_;
+    LineNumbers lines_;
     const NumberedPiece* piece_ = nullptr;
-    size_t next_ = 0;    // the record end the next record ends at
-    size_t begin_ = 0;   // where the next record starts in the piece's text
-    int64_t index_ = 0;  // of the next record
-    int64_t line_ = 0;   // the next record's first line
+    size_t next_ = 0;       // the record end the next record ends at
+    size_t begin_ = 0;      // where the next record starts in the piece's text
+    int64_t index_ = 0;     // of the next record
+    size_t countedTo_ = 0;  // the lines of the piece's text are counted up to here
+    int64_t line_ = 0;      // the line at countedTo_
+    size_t lastStart_ = 0;  // the last record: where it starts in the piece's text, its text
+    std::string_view lastText_;
     bool ended_ = true;  // nothing more in the piece
     TViewStream stream_;
     TTextReader reader_;  // one for all records: its read-ahead buffer is large

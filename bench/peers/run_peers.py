@@ -193,6 +193,7 @@ def command_line(args, sdf, query, scratch, rows):
     for title, expected, peer_task, argv, produced in tasks:
         jobs = (1, cores)
         timings = {j: [] for j in jobs}
+        side_by_side = []
         for r in range(args.runs + 1):
             for j in jobs:
                 empty_folder(os.path.join(scratch, "cli"))
@@ -202,12 +203,34 @@ def command_line(args, sdf, query, scratch, rows):
                              f"the library loop {expected}")
                 if r > 0:
                     timings[j].append((cpu, wall))
+            if r > 0:
+                side_by_side.append(run_side_by_side(qelchem, argv, cores, scratch))
         count = args.draw_records if argv[0] == "draw" else summary["rings"]["records"]
-        result.append((title, count, jobs, timings, peer_rates.get(peer_task, {})))
+        ceiling = cores * statistics.median(w for _, w in timings[1]) / statistics.median(
+            side_by_side)
+        result.append((title, count, jobs, timings, ceiling, peer_rates.get(peer_task, {})))
         print(f"  qelchem {argv[0]}: " + ", ".join(
             f"{j} jobs {statistics.median(w for _, w in t)} us wall"
             for j, t in timings.items()), flush=True)
     return result
+
+
+def run_side_by_side(qelchem, argv, count, scratch):
+    """Wall-clock microseconds of `count` one-job runs started together, until the last ends:
+    what the machine gives several processes at once, the ceiling of what jobs can gain. Each
+    run writes into a folder of its own."""
+    commands = []
+    for k in range(count):
+        folder = os.path.join(scratch, f"cli{k}")
+        empty_folder(folder)
+        own = [folder if a == os.path.join(scratch, "cli") else a for a in argv]
+        commands.append([qelchem] + own + ["--jobs", "1"])
+    start = time.perf_counter()
+    procs = [subprocess.Popen(c, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+             for c in commands]
+    for p in procs:
+        p.wait()
+    return round((time.perf_counter() - start) * 1e6)
 
 
 def print_command_line(result):
@@ -217,18 +240,21 @@ def print_command_line(result):
     print()
     print(f"The command line (qelchem, median of the runs): records/s by wall-clock time with one "
           f"job and with {cores} (one per core); \"CPU\" is the one-job run's CPU time against the "
-          f"library loop doing the same work; RDKit is the unsanitising peer of the table above.")
+          f"library loop doing the same work; RDKit is the unsanitising peer of the table above. "
+          f"\"Ceiling\" is what {cores} one-job runs started together gain over one run alone "
+          f"(the same measure as {cores} jobs / 1 job): what this machine gives at the time, "
+          f"which no number of jobs can pass.")
     print()
     print(f"| command | records | 1 job rec/s | {cores} jobs rec/s | {cores} jobs / 1 job | "
-          f"CPU: qelchem / library loop | {cores} jobs / RDKit |")
-    print("|---|---:|---:|---:|---:|---:|---:|")
-    for title, count, jobs, timings, peers in result:
+          f"ceiling | CPU: qelchem / library loop | {cores} jobs / RDKit |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|")
+    for title, count, jobs, timings, ceiling, peers in result:
         wall = {j: count / (statistics.median(w for _, w in t) / 1e6) for j, t in timings.items()}
         cpu1 = count / (statistics.median(c for c, _ in timings[1]) / 1e6)
         many = wall.get(cores)
         best = many or wall[1]
         cells = [f"{wall[1]:,.0f}", f"{many:,.0f}" if many else "-",
-                 f"{many / wall[1]:.2f}x" if many else "-",
+                 f"{many / wall[1]:.2f}x" if many else "-", f"{ceiling:.2f}x",
                  f"{peers['qel'] / cpu1:.2f}x" if "qel" in peers else "-",
                  f"{best / peers['RDKit']:.1f}x" if "RDKit" in peers else "-"]
         print(f"| {title} | {count:,} | " + " | ".join(cells) + " |")

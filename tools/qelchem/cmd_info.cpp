@@ -34,7 +34,7 @@ Cell dataCell(const DataItems& items, const std::string& name) {
 Cell ringsCell(const Record& r, const qel::Crecords::MolFacts& f, bool json, Output& line) {
     if (!f.ringsCut) return {std::to_string(f.rings)};
     line.Warn(RecordMessage(
-        r.file, r.line, r.index, r.tab.GetStrucName(),
+        r.file, r.Line(), r.index, r.tab.GetStrucName(),
         "more than " + std::to_string(f.rings) + " rings; counted " + std::to_string(f.rings)));
     return {std::to_string(f.rings) + (json ? "" : "+")};
 }

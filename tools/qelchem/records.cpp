@@ -53,7 +53,7 @@ void Output::Refuse(const std::string& message, const std::string& reason) {
 }
 
 void Output::Skip(const Record& r, const std::string& why) {
-    Refuse(SkippedMessage(r.file, r.line, r.index, r.tab.GetStrucName(), why), why);
+    Refuse(SkippedMessage(r.file, r.Line(), r.index, r.tab.GetStrucName(), why), why);
 }
 
 std::string RecordMessage(const std::string& file, int64_t line, int64_t index,
@@ -202,7 +202,7 @@ class Pipeline {
     }
 
     void work() {
-        PieceReader reader(walker_.options_.rules);
+        PieceReader reader(walker_.options_.rules, LineNumbers::OnRequest);
         TCTab tab(nullptr);
         qel::Cstruct::MolExtras extras;
         for (;;) {
@@ -211,7 +211,7 @@ class Pipeline {
             reader.Start(batch->piece);
             Outcome outcome;
             while (stopSeq_.load() >= batch->seq && reader.Next(tab, extras, outcome))
-                if (!handle(*batch, outcome, tab, extras)) break;
+                if (!handle(*batch, outcome, reader, tab, extras)) break;
             finish(std::move(batch));
         }
     }
@@ -273,7 +273,8 @@ class Pipeline {
     }
 
     // What an outcome makes of its batch; false when no record after it is visited.
-    bool handle(Batch& b, const Outcome& o, TCTab& tab, const qel::Cstruct::MolExtras& extras) {
+    bool handle(Batch& b, const Outcome& o, PieceReader& reader, TCTab& tab,
+                const qel::Cstruct::MolExtras& extras) {
         switch (o.kind) {
             case Outcome::ReadError:
                 b.out.Warn(file_ + ": " + o.reason);
@@ -294,7 +295,7 @@ class Pipeline {
         }
         if (!walker_.options_.shard.Takes(o.index)) return true;
         LineCursor lines(o.text);
-        const Record r{file_, o.index, o.line, tab, extras, b.piece.format, &lines, 1, INT64_MAX};
+        const Record r{file_, o.index, tab, extras, b.piece.format, &lines, 1, INT64_MAX, &reader};
         visit_(r, b.out);
         if (!b.out.stop_) return true;
         endFile(b);

@@ -31,16 +31,18 @@ Format ParseFormat(const std::string& text);
 struct Record {
     const std::string& file;
     int64_t index;  // 1-based within the file
-    int64_t line;   // first line of the record
     qel::Cstruct::TCTab& tab;
     const qel::Cstruct::MolExtras& extras;  // what the record holds beyond the table
     Format format;
 
     // The record as it stands in the file.
     std::string_view Text() const;
+    // The first line of the record, counted when asked: only messages need it.
+    int64_t Line() const { return reader->LineOfLast(); }
 
     LineCursor* lines;
     int64_t firstLine, endLine;  // within the text lines gives
+    qel::Crecords::PieceReader* reader;
 };
 
 // A text from a file, fit to quote in a message: at most the first 60 characters, bytes that are
