@@ -234,3 +234,35 @@ TEST_F(DesignerEditing, AlignAndAnchorsChangeAsCommands) {
 
 }  // namespace
 }  // namespace qeldesigner
+
+namespace qeldesigner {
+namespace {
+
+// The designed components paint as at run time, and a move repaints both places.
+TEST(DesignerPainting, PlacedControlsPaintLiveAndAMoveRepaintsWhereTheyWere) {
+    DesignDocument document;
+    qel::TControl& meter = testing::Place(document, "TMeter", qel::Bounds(10, 10, 120, 90));
+    qel::SetPropText(meter, "ColorBakG", "clYellow");
+    auto before = qel::CaptureControl(document.Form());
+    const qel::TColor face = before->GetCanvas()->GetPixels(300, 250);
+    int yellow = 0;
+    for (int y = 10; y < 100; ++y)
+        for (int x = 10; x < 130; ++x)
+            yellow += before->GetCanvas()->GetPixels(x, y) == qel::clYellow;
+    EXPECT_GT(yellow, 100);
+
+    document.Selection().Select(&meter);
+    MoveSelection(document, 200, 0);
+    auto after = qel::CaptureControl(document.Form());
+    for (int y = 10; y < 100; y += 7)
+        for (int x = 10; x < 130; x += 7)
+            ASSERT_EQ(after->GetCanvas()->GetPixels(x, y), face) << x << "," << y;
+    int moved = 0;
+    for (int y = 10; y < 100; ++y)
+        for (int x = 210; x < 330; ++x)
+            moved += after->GetCanvas()->GetPixels(x, y) == qel::clYellow;
+    EXPECT_EQ(moved, yellow);
+}
+
+}  // namespace
+}  // namespace qeldesigner
