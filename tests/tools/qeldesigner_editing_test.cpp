@@ -108,6 +108,13 @@ TEST_F(DesignerEditing, TheRubberBandSelectsWhatItTouches) {
     }
 }
 
+TEST_F(DesignerEditing, AFormReplacedDuringARubberBandLeavesTheBandWorking) {
+    editor.MouseDown({300, 200}, {});
+    ASSERT_TRUE(document.Undo());  // takes Edit1 away and makes a new form object
+    editor.MouseUp({0, 0}, {});
+    EXPECT_EQ(selected(), (std::vector<std::string>{"Button1", "Button2"}));
+}
+
 TEST_F(DesignerEditing, DraggingMovesTheWholeSelectionAsOneUndoStep) {
     document.Selection().Set({document.FindComponent("Button1"), document.FindComponent("Edit1")});
     editor.MouseDown({20, 15}, {});

@@ -49,6 +49,9 @@ TEST(DesignerFiles, AFileThatCannotBeReadOpensNothingAndSaysWhere) {
         ASSERT_TRUE(problem.has_value()) << c.text;
         EXPECT_EQ(problem->line, c.line) << problem->message;
         EXPECT_NE(problem->message.find(c.words), std::string::npos) << problem->message;
+        EXPECT_EQ(problem->Describe("f.qfm").rfind("f.qfm:" + std::to_string(c.line) + ": ", 0), 0u)
+            << problem->Describe("f.qfm");
+        EXPECT_EQ(problem->message.find("Line "), std::string::npos) << problem->message;
         EXPECT_EQ(document.FormText(), before);
         EXPECT_EQ(document.FileName(), "");
     }
