@@ -111,6 +111,9 @@ void DesignDocument::BeginChange(const std::string& label) {
 
 void DesignDocument::EndChange() {
     if (changeDepth_ == 0 || --changeDepth_ > 0) return;
+    // Some components settle their size while painting (a formula takes its font's height):
+    // paint first, so that the state recorded is the one a reader of the text gets.
+    Form().Update();
     DesignState after = captureState();
     if (after.formText == history_.Current().formText) {
         history_.RememberSelection(std::move(after.selection));
