@@ -122,6 +122,10 @@ TEST(DesignerFiles, RoundTripReportsTheFileLineAndFirstDifference) {
     std::ostringstream out3, err3;
     EXPECT_EQ(RunCommandLine({"--roundtrip", path}, out3, err3), 0) << err3.str();
 
+    EXPECT_TRUE(IsHeadlessCommand({"--rewrite", path}));
+    EXPECT_TRUE(IsHeadlessCommand({"--roundtrip"}));
+    EXPECT_FALSE(IsHeadlessCommand({path}));
+    EXPECT_FALSE(IsHeadlessCommand({}));
     std::ostringstream out4, err4;
     EXPECT_EQ(RunCommandLine({"--roundtrip"}, out4, err4), 2);
     EXPECT_EQ(RunCommandLine({"--bogus"}, out4, err4), 2);
