@@ -198,15 +198,19 @@ void DesignDocument::CancelChange() {
 bool DesignDocument::Undo() {
     if (InChange()) return false;
     const DesignState* state = history_.Undo();
-    if (state) restore(*state);
-    return state != nullptr;
+    if (!state) return false;
+    if (restore(*state)) return true;
+    history_.Redo();  // the form stays as it is, and so does the history
+    return false;
 }
 
 bool DesignDocument::Redo() {
     if (InChange()) return false;
     const DesignState* state = history_.Redo();
-    if (state) restore(*state);
-    return state != nullptr;
+    if (!state) return false;
+    if (restore(*state)) return true;
+    history_.Undo();
+    return false;
 }
 
 DesignState DesignDocument::captureState() const { return {FormText(), selectionNames()}; }
@@ -217,11 +221,12 @@ std::vector<std::string> DesignDocument::selectionNames() const {
     return names;
 }
 
-void DesignDocument::restore(const DesignState& state) {
+bool DesignDocument::restore(const DesignState& state) {
     FileProblem problem;
     std::optional<LoadedForm> loaded = ReadFormText(state.formText, folderOf(fileName_), problem);
-    // The texts were written by this form, so they read back; a form that cannot stays as is.
-    if (!loaded) return;
+    // The texts were written by this form and read back, unless a component writes what it
+    // cannot read: then the form stays as it is.
+    if (!loaded) return false;
     // Clearing the selection updates the history's state, which state may be.
     const std::vector<std::string> names = state.selection;
     selection_.Clear();
@@ -232,6 +237,7 @@ void DesignDocument::restore(const DesignState& state) {
     selection_.Set(selected);
     if (OnFormReplaced) OnFormReplaced();
     notifyChange();
+    return true;
 }
 
 void DesignDocument::adopt(LoadedForm loaded, const std::string& fileName) {
