@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 #include "platform/core/rtl.h"
 
@@ -19,74 +20,24 @@ std::string folderOf(const std::string& fileName) {
     return std::filesystem::absolute(fileName).parent_path().string();
 }
 
+std::set<std::string> words(const std::string& text) {
+    std::set<std::string> set;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) set.insert(w);
+    return set;
+}
+
 }  // namespace
 
 bool IsValidIdent(const std::string& name) {
     // A component's name becomes a field of the form's class in the application's code.
-    static const std::set<std::string> reserved = {"and",
-                                                   "array",
-                                                   "as",
-                                                   "asm",
-                                                   "begin",
-                                                   "case",
-                                                   "class",
-                                                   "const",
-                                                   "constructor",
-                                                   "destructor",
-                                                   "div",
-                                                   "do",
-                                                   "downto",
-                                                   "else",
-                                                   "end",
-                                                   "except",
-                                                   "exports",
-                                                   "file",
-                                                   "finalization",
-                                                   "finally",
-                                                   "for",
-                                                   "function",
-                                                   "goto",
-                                                   "if",
-                                                   "implementation",
-                                                   "in",
-                                                   "inherited",
-                                                   "initialization",
-                                                   "inline",
-                                                   "interface",
-                                                   "is",
-                                                   "label",
-                                                   "library",
-                                                   "mod",
-                                                   "nil",
-                                                   "not",
-                                                   "object",
-                                                   "of",
-                                                   "or",
-                                                   "out",
-                                                   "packed",
-                                                   "procedure",
-                                                   "program",
-                                                   "property",
-                                                   "raise",
-                                                   "record",
-                                                   "repeat",
-                                                   "resourcestring",
-                                                   "set",
-                                                   "shl",
-                                                   "shr",
-                                                   "string",
-                                                   "then",
-                                                   "threadvar",
-                                                   "to",
-                                                   "try",
-                                                   "type",
-                                                   "unit",
-                                                   "until",
-                                                   "uses",
-                                                   "var",
-                                                   "while",
-                                                   "with",
-                                                   "xor"};
+    static const std::set<std::string> reserved = words(
+        "and array as asm begin case class const constructor destructor div do downto "
+        "else end except exports file finalization finally for function goto if "
+        "implementation in inherited initialization inline interface is label library "
+        "mod nil not object of or out packed procedure program property raise record "
+        "repeat resourcestring set shl shr string then threadvar to try type unit until "
+        "uses var while with xor ");
     if (name.empty() || reserved.count(qel::LowerCase(name))) return false;
     auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; };
     if (!letter(name[0])) return false;
