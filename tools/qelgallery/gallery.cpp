@@ -6,33 +6,12 @@
 #include "platform/core/formfile.h"
 #include "platform/graphics/graphics.h"
 #include "platform/testing/headless.h"
+#include "tools/common/packages.h"
 #include "tools/qelgallery/report_list_file.h"
 
 namespace fs = std::filesystem;
 
 namespace qelgallery {
-
-namespace {
-
-// Relative file names of a description are read from its folder; the previous working folder
-// comes back however loading ends.
-class WorkingFolder {
-  public:
-    explicit WorkingFolder(const fs::path& dir) : previous_(fs::current_path()) {
-        if (!dir.empty()) fs::current_path(dir);
-    }
-    ~WorkingFolder() {
-        std::error_code ec;
-        fs::current_path(previous_, ec);
-    }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-  private:
-    fs::path previous_;
-};
-
-}  // namespace
 
 std::vector<std::string> FindForms(const std::string& dir) {
     std::vector<std::string> forms;
@@ -48,7 +27,7 @@ std::unique_ptr<qel::TForm> LoadForm(const std::string& path) {
     RegisterPackages();
     const fs::path absolute = fs::absolute(path);
     if (!fs::is_regular_file(absolute)) throw qel::EFOpenError("Cannot open file " + path);
-    WorkingFolder folder(absolute.parent_path());
+    qeltools::WorkingFolder folder(absolute.parent_path());
     std::unique_ptr<qel::TComponent> root(
         qel::CreateComponentFromFile(absolute.filename().string(), nullptr));
     auto* form = dynamic_cast<qel::TForm*>(root.get());
