@@ -59,8 +59,14 @@ using TBorderStyle = TFormBorderStyle;
 
 // What a control does with the mouse: clicks (Click on a press and release over it), double
 // clicks (DblClick; without, the second press counts as a plain one) and keeping the mouse
-// while a button is down.
-enum TControlStyleFlag : uint8_t { csCaptureMouse, csClickEvents, csDoubleClicks, csOpaque };
+// while a button is down. csAcceptsControls: a form designer may put other controls inside it.
+enum TControlStyleFlag : uint8_t {
+    csCaptureMouse,
+    csClickEvents,
+    csDoubleClicks,
+    csOpaque,
+    csAcceptsControls
+};
 using TControlStyle = TSet<TControlStyleFlag>;
 
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift,

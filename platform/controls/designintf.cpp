@@ -2,6 +2,9 @@
 
 #include <climits>
 
+#include "platform/controls/dialogs.h"
+#include "platform/graphics/colors.h"
+
 namespace qel {
 
 namespace {
@@ -85,6 +88,22 @@ void RegisterPropertyEditor(TTypeKind propertyType, TComponentClass componentCla
     registrations().push_back({propertyType, componentClass, propertyName, std::move(editorClass)});
 }
 
+TPropertyAttributes TColorProperty::GetAttributes() {
+    return {paMultiSelect, paValueList, paDialog, paRevertable};
+}
+
+std::vector<std::string> TColorProperty::GetValues() {
+    std::vector<std::string> names;
+    GetColorValues([&names](const std::string& name) { names.push_back(name); });
+    return names;
+}
+
+void TColorProperty::Edit() {
+    TColorDialog dialog(nullptr);
+    dialog.Color = static_cast<TColor>(GetOrdValue());
+    if (dialog.Execute()) SetOrdValue(static_cast<int64_t>(dialog.Color));
+}
+
 std::unique_ptr<TPropertyEditor> GetPropertyEditor(TPersistent& instance,
                                                    const std::string& propertyName) {
     const TClassInfo* ci = GetClassInfo(instance);
@@ -101,6 +120,7 @@ std::unique_ptr<TPropertyEditor> GetPropertyEditor(TPersistent& instance,
     }
     if (best) return best->editor(&instance, prop);
     if (prop->Kind == tkString) return std::make_unique<TStringProperty>(&instance, prop);
+    if (prop->Kind == tkColor) return std::make_unique<TColorProperty>(&instance, prop);
     return std::make_unique<TPropertyEditor>(&instance, prop);
 }
 

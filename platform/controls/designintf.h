@@ -60,6 +60,15 @@ class TStringProperty : public TPropertyEditor {
     void SetValue(const std::string& Value) override { SetStrValue(Value); }
 };
 
+// Colours: a list of the colour names, and the colour dialog on the current colour.
+class TColorProperty : public TPropertyEditor {
+  public:
+    using TPropertyEditor::TPropertyEditor;
+    TPropertyAttributes GetAttributes() override;
+    std::vector<std::string> GetValues() override;
+    void Edit() override;
+};
+
 using TPropertyEditorClass =
     std::function<std::unique_ptr<TPropertyEditor>(TPersistent*, const TPropInfo*)>;
 
@@ -78,7 +87,8 @@ void RegisterPropertyEditor(TTypeKind propertyType, TComponentClass componentCla
                             const std::string& propertyName, TPropertyEditorClass editorClass);
 
 // The editor for a published property of instance: the best registered one, else the
-// platform's (TStringProperty for strings, TPropertyEditor for the rest). nullptr when the
+// platform's (TStringProperty for strings, TColorProperty for colours, TPropertyEditor for the
+// rest). nullptr when the
 // property is unknown.
 std::unique_ptr<TPropertyEditor> GetPropertyEditor(TPersistent& instance,
                                                    const std::string& propertyName);

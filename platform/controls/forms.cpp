@@ -75,6 +75,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
     FColor = clBtnFace;
     FWidth = kDefaultFormWidth;
     FHeight = kDefaultFormHeight;
+    ControlStyle = ControlStyle + TControlStyle{csAcceptsControls};
     Screen->FForms.push_back(this);
 }
 

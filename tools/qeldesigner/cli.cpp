@@ -10,7 +10,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: qeldesigner --roundtrip FILE...\n"
-    "  loads each form description and checks that it saves back byte-identical\n";
+    "  loads each form description and checks that it saves back byte-identical\n"
+    "       qeldesigner --rewrite FILE...\n"
+    "  loads each form description and saves it back in canonical order\n";
 
 void reportDifference(const std::string& file, const TextDifference& d, std::ostream& err) {
     err << file << ":" << d.line << ": saved text differs\n"
@@ -39,10 +41,33 @@ int RunRoundTrip(const std::vector<std::string>& files, std::ostream& out, std::
     return failed == 0 ? 0 : 1;
 }
 
+int RunRewrite(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
+    if (files.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    int failed = 0;
+    for (const std::string& file : files) {
+        FileProblem problem;
+        std::optional<LoadedForm> loaded = ReadFormFile(file, problem);
+        std::optional<FileProblem> written;
+        if (loaded) written = WriteTextFile(file, WriteFormText(*loaded));
+        if (!loaded || written) {
+            err << (loaded ? *written : problem).Describe(file) << "\n";
+            ++failed;
+        } else {
+            out << file << ": rewritten\n";
+        }
+    }
+    return failed == 0 ? 0 : 1;
+}
+
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
         if (!args.empty() && args[0] == "--roundtrip")
             return RunRoundTrip(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+        if (!args.empty() && args[0] == "--rewrite")
+            return RunRewrite(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
         err << kUsage;
         return 2;
     } catch (const std::exception& e) {

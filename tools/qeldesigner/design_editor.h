@@ -13,7 +13,9 @@
 // Arrows move the selection by one pixel (Ctrl: by a grid step); Shift+arrows size it.
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 
 #include "platform/controls/messages.h"
 #include "tools/qeldesigner/design_commands.h"
@@ -50,9 +52,9 @@ class DesignEditor {
 
   private:
     enum class Drag : uint8_t { None, Move, Size, Band, Place };
-    void beginSelectPress(qel::TPoint p, qel::TShiftState shift);
+    void pressInSelectMode(qel::TPoint p, qel::TShiftState shift);
     void dragTo(qel::TPoint p);
-    void finishBand(qel::TPoint p);
+    void finishBand(qel::TPoint p, qel::TShiftState shift);
     void finishPlace(qel::TPoint p);
     void tabOrderClick(qel::TPoint p);
     qel::TControl* singleSelectedControl() const;
@@ -63,11 +65,11 @@ class DesignEditor {
     Drag drag_ = Drag::None;
     SizingHandle handle_ = shNone;
     qel::TPoint pressAt_;
-    qel::TPoint lastApplied_;  // the offset already applied during a move or size drag
-    qel::TRect sizeStart_;
+    qel::TPoint current_;
+    qel::TPoint applied_;   // the offset a move drag has applied so far
+    qel::TRect dragStart_;  // the dragged control's rectangle (parent coordinates) at the press
     qel::TWinControl* bandContainer_ = nullptr;
-    bool moved_ = false;
-    qel::TComponent* pressedUnselected_ = nullptr;
+    std::map<std::string, int32_t> nextTabOrder_;  // by the parent's name
 };
 
 }  // namespace qeldesigner
