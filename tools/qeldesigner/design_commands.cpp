@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "tools/qeldesigner/design_packages.h"
+
 namespace qeldesigner {
 
 using qel::TControl;
@@ -27,8 +29,18 @@ std::vector<TControl*> outermostControls(const DesignSelection& selection) {
 // Moves control so that its rectangle on the form becomes target (same parent).
 void placeOnForm(TControl& control, const TRect& target) {
     const TRect now = FormRect(control);
-    control.SetBounds(control.GetLeft() + target.Left - now.Left,
-                      control.GetTop() + target.Top - now.Top, target.Width(), target.Height());
+    SetControlBounds(control, qel::Bounds(control.GetLeft() + target.Left - now.Left,
+                                          control.GetTop() + target.Top - now.Top, target.Width(),
+                                          target.Height()));
+}
+
+// Controls of the standard page start with their name as caption, so that a label is seen.
+void captionFromName(qel::TComponent& component, qel::TComponentClass cls) {
+    const std::vector<qel::TComponentClass> standard = qel::GetPaletteClasses(kStandardPage);
+    if (std::find(standard.begin(), standard.end(), cls) == standard.end()) return;
+    const qel::TPropInfo* caption = cls->FindProp("Caption");
+    if (caption && caption->Kind == qel::tkString && caption->GetStr(component).empty())
+        caption->SetStr(component, component.GetName());
 }
 
 // Runs change on every selected control but the first, with the first one's form rectangle.
@@ -50,6 +62,14 @@ void forgetBindings(DesignDocument& document, qel::TComponent& component) {
 
 }  // namespace
 
+void SetControlBounds(TControl& control, const TRect& bounds) {
+    control.SetBoundsRect(bounds);
+    const qel::TClassInfo* ci = qel::GetClassInfo(control);
+    const qel::TPropInfo* autoSize = ci ? ci->FindProp("AutoSize") : nullptr;
+    if (autoSize && autoSize->Kind == qel::tkBoolean && autoSize->GetOrd(control) != 0)
+        autoSize->SetOrd(control, 1);
+}
+
 Placement PlaceComponent(DesignDocument& document, qel::TComponentClass cls,
                          qel::TWinControl& parent, const TRect& bounds) {
     if (!cls || !cls->Factory)
@@ -58,12 +78,13 @@ Placement PlaceComponent(DesignDocument& document, qel::TComponentClass cls,
         ChangeScope scope(document, "Place " + cls->Name);
         qel::TComponent* component = cls->Factory(&document.Form());
         component->SetName(document.UniqueName(cls->Name));
+        captionFromName(*component, cls);
         if (auto* control = dynamic_cast<TControl*>(component)) {
             control->SetParent(&parent);
             const bool sized = bounds.Width() > 0 && bounds.Height() > 0;
-            control->SetBounds(bounds.Left, bounds.Top,
-                               sized ? bounds.Width() : control->GetWidth(),
-                               sized ? bounds.Height() : control->GetHeight());
+            SetControlBounds(*control, qel::Bounds(bounds.Left, bounds.Top,
+                                                   sized ? bounds.Width() : control->GetWidth(),
+                                                   sized ? bounds.Height() : control->GetHeight()));
         }
         document.Selection().Select(component);
         return {component, std::string()};
@@ -77,7 +98,8 @@ void MoveSelection(DesignDocument& document, int32_t dx, int32_t dy) {
     if (controls.empty() || (dx == 0 && dy == 0)) return;
     ChangeScope scope(document, "Move");
     for (TControl* c : controls)
-        c->SetBounds(c->GetLeft() + dx, c->GetTop() + dy, c->GetWidth(), c->GetHeight());
+        SetControlBounds(
+            *c, qel::Bounds(c->GetLeft() + dx, c->GetTop() + dy, c->GetWidth(), c->GetHeight()));
 }
 
 void ResizeSelection(DesignDocument& document, int32_t dw, int32_t dh) {
@@ -85,8 +107,8 @@ void ResizeSelection(DesignDocument& document, int32_t dw, int32_t dh) {
     if (controls.empty() || (dw == 0 && dh == 0)) return;
     ChangeScope scope(document, "Size");
     for (TControl* c : controls)
-        c->SetBounds(c->GetLeft(), c->GetTop(), std::max(1, c->GetWidth() + dw),
-                     std::max(1, c->GetHeight() + dh));
+        SetControlBounds(*c, qel::Bounds(c->GetLeft(), c->GetTop(), std::max(1, c->GetWidth() + dw),
+                                         std::max(1, c->GetHeight() + dh)));
 }
 
 void AlignSelection(DesignDocument& document, AlignEdge edge) {

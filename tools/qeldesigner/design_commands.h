@@ -22,6 +22,10 @@ struct Placement {
 Placement PlaceComponent(DesignDocument& document, qel::TComponentClass cls,
                          qel::TWinControl& parent, const qel::TRect& bounds);
 
+// Gives control the bounds (in its parent's coordinates); a control that sizes itself (AutoSize)
+// takes its own size again, as it would when the form is read.
+void SetControlBounds(qel::TControl& control, const qel::TRect& bounds);
+
 // Moves the selected controls by (dx, dy) and sizes them by (dw, dh).
 void MoveSelection(DesignDocument& document, int32_t dx, int32_t dy);
 void ResizeSelection(DesignDocument& document, int32_t dw, int32_t dh);

@@ -153,10 +153,12 @@ void DesignDocument::restore(const DesignState& state) {
     std::optional<LoadedForm> loaded = ReadFormText(state.formText, folderOf(fileName_), problem);
     // The texts were written by this form, so they read back; a form that cannot stays as is.
     if (!loaded) return;
+    // Clearing the selection updates the history's state, which state may be.
+    const std::vector<std::string> names = state.selection;
     selection_.Clear();
     loaded_ = std::move(*loaded);
     std::vector<qel::TComponent*> selected;
-    for (const std::string& name : state.selection)
+    for (const std::string& name : names)
         if (qel::TComponent* c = FindComponent(name); c && c != &Form()) selected.push_back(c);
     selection_.Set(selected);
     if (OnFormReplaced) OnFormReplaced();

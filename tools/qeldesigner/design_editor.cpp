@@ -103,8 +103,9 @@ void DesignEditor::dragTo(TPoint p) {
         if (!control) return;
         const int32_t edgeX = touchesLeft(handle_) ? dragStart_.Left : dragStart_.Right;
         const int32_t edgeY = touchesTop(handle_) ? dragStart_.Top : dragStart_.Bottom;
-        control->SetBoundsRect(ResizeRect(dragStart_, handle_, SnapToGrid(edgeX + dx, Grid) - edgeX,
-                                          SnapToGrid(edgeY + dy, Grid) - edgeY));
+        SetControlBounds(*control,
+                         ResizeRect(dragStart_, handle_, SnapToGrid(edgeX + dx, Grid) - edgeX,
+                                    SnapToGrid(edgeY + dy, Grid) - edgeY));
     }
 }
 
