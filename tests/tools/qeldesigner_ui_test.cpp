@@ -1,0 +1,214 @@
+// The designer's windows driven headless as a user would: palette, form view, inspector, menus.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "gui/meter.h"
+#include "platform/backend/inputcodes.h"
+#include "platform/controls/dialogs.h"
+#include "platform/testing/headless.h"
+#include "tools/qeldesigner/design_commands.h"
+#include "tools/qeldesigner/designer_window.h"
+
+namespace qeldesigner {
+namespace {
+
+using namespace qel;
+
+class DesignerWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Headless::Reset();
+        window = std::make_unique<DesignerWindow>(nullptr);
+        window->Show();
+    }
+    void TearDown() override {
+        window.reset();
+        Headless::Reset();
+    }
+
+    // A click on the form at form client coordinates.
+    void clickForm(int32_t x, int32_t y, TShiftState shift = {}) {
+        const TPoint at = window->View().FromForm(Point(x, y));
+        Headless::Click(window->View(), at.X, at.Y, shift);
+    }
+    void dragForm(TPoint from, TPoint to) {
+        FormView& view = window->View();
+        const TPoint a = view.FromForm(from), b = view.FromForm(to);
+        Headless::MouseDown(view, mbLeft, a.X, a.Y);
+        Headless::MouseMove(view, (a.X + b.X) / 2, (a.Y + b.Y) / 2, {ssLeft});
+        Headless::MouseMove(view, b.X, b.Y, {ssLeft});
+        Headless::MouseUp(view, mbLeft, b.X, b.Y);
+    }
+    void pickFromPalette(const std::string& page, const std::string& className) {
+        PaletteBar& palette = window->PaletteView();
+        Headless::Click(*palette.TabFor(page), 4, 4);
+        TSpeedButton* button = palette.ButtonFor(className);
+        ASSERT_NE(button, nullptr) << className;
+        Headless::Click(*button, 4, 4);
+    }
+    // Types text into the inspector's value field of the row at path and presses Enter.
+    void typeValue(const std::string& path, const std::string& text) {
+        InspectorPanel& inspector = window->Inspector();
+        ASSERT_TRUE(inspector.SelectRow(path)) << path;
+        TEdit& edit = inspector.ValueEdit();
+        ASSERT_TRUE(edit.GetVisible()) << path;
+        edit.SetText("");
+        Headless::TypeText(edit, text);
+        Headless::PressKey(edit, VK_RETURN);
+    }
+    void undo() { window->MenuItem("Edit", "Undo")->Click(); }
+
+    std::unique_ptr<DesignerWindow> window;
+};
+
+TEST_F(DesignerWindowTest, PlacesAMeterFromThePaletteEditsItInTheInspectorAndUndoes) {
+    pickFromPalette("QEL-Gui", "TMeter");
+    EXPECT_TRUE(window->PaletteView().ButtonFor("TMeter")->GetDown());
+    clickForm(40, 40);
+
+    DesignDocument& document = window->Document();
+    ASSERT_EQ(document.Components().size(), 1u);
+    auto* meter = dynamic_cast<Meter::TMeter*>(document.Components().front());
+    ASSERT_NE(meter, nullptr);
+    EXPECT_EQ(meter->GetLeft(), 40);
+    EXPECT_EQ(meter->GetTop(), 40);
+    EXPECT_TRUE(document.Selection().Contains(meter));
+    // Placed: back to selecting, and the inspector shows the new meter.
+    EXPECT_FALSE(window->PaletteView().ButtonFor("TMeter")->GetDown());
+    EXPECT_EQ(window->Inspector().Selector().GetText(), meter->GetName() + ": TMeter");
+
+    typeValue("Left", "64");
+    EXPECT_EQ(meter->GetLeft(), 64);
+
+    InspectorPanel& inspector = window->Inspector();
+    ASSERT_TRUE(inspector.SelectRow("MeterLayout"));
+    TComboBox& list = inspector.ValueList();
+    ASSERT_TRUE(list.GetVisible());
+    const int32_t circ300 = list.GetItems()->IndexOf("mlCirc300");
+    ASSERT_GE(circ300, 0);
+    const auto before = meter->GetMeterLayout();
+    list.ChooseItem(circ300 == list.GetItemIndex() ? 0 : circ300);
+    const auto after = meter->GetMeterLayout();
+    EXPECT_NE(after, before);
+
+    // Undo gives the document a fresh form: the meter is found again by its name.
+    auto meterNow = [&] { return dynamic_cast<Meter::TMeter*>(document.FindComponent("Meter1")); };
+    undo();
+    ASSERT_NE(meterNow(), nullptr);
+    EXPECT_EQ(meterNow()->GetMeterLayout(), before);
+    EXPECT_EQ(meterNow()->GetLeft(), 64);
+    undo();
+    ASSERT_NE(meterNow(), nullptr);
+    EXPECT_EQ(meterNow()->GetLeft(), 40);
+    // The inspector follows the replaced form.
+    EXPECT_EQ(window->Inspector().Rows().Find("Left")->value, "40");
+    undo();
+    EXPECT_TRUE(document.Components().empty());
+}
+
+TEST_F(DesignerWindowTest, DragMovesTheControlAndTheRubberBandSelectsWithHandles) {
+    DesignDocument& document = window->Document();
+    TComponent* left =
+        PlaceComponent(document, FindClass("TButton"), document.Form(), Bounds(16, 16, 80, 24))
+            .component;
+    TComponent* right =
+        PlaceComponent(document, FindClass("TEdit"), document.Form(), Bounds(120, 16, 80, 24))
+            .component;
+    auto* button = dynamic_cast<TControl*>(left);
+    dragForm(Point(30, 24), Point(46, 32));
+    EXPECT_EQ(button->GetLeft(), 32);
+    EXPECT_EQ(button->GetTop(), 24);
+
+    // A band from empty space across both selects them.
+    dragForm(Point(8, 100), Point(150, 30));
+    EXPECT_EQ(document.Selection().Count(), 2);
+    EXPECT_TRUE(document.Selection().Contains(left));
+    EXPECT_TRUE(document.Selection().Contains(right));
+
+    // A multiple selection shows grey handles at the corners of each control.
+    auto picture = CaptureControl(window->View());
+    for (TControl* control : {button, dynamic_cast<TControl*>(right)}) {
+        const TPoint corner = window->View().FromForm(FormRect(*control).TopLeft());
+        EXPECT_EQ(picture->GetCanvas()->GetPixels(corner.X, corner.Y), clGray)
+            << control->GetName();
+    }
+
+    // Shift-click takes one out again; Delete removes what is left selected.
+    clickForm(130, 20, {ssShift});
+    EXPECT_FALSE(document.Selection().Contains(right));
+    Headless::PressKey(window->View(), VK_DELETE);
+    EXPECT_EQ(document.FindComponent(left->GetName()), nullptr);
+    EXPECT_NE(document.FindComponent(right->GetName()), nullptr);
+}
+
+TEST_F(DesignerWindowTest, TheFormViewPaintsTheControlsAsAtRunTime) {
+    DesignDocument& document = window->Document();
+    auto* bar = dynamic_cast<TControl*>(
+        PlaceComponent(document, FindClass("TGradFill"), document.Form(), Bounds(40, 40, 64, 32))
+            .component);
+    ASSERT_NE(bar, nullptr);
+    document.Selection().Clear();
+    auto inView = CaptureControl(window->View());
+    auto alone = CaptureControl(*bar);
+    const TPoint origin = window->View().FromForm(Point(40, 40));
+    for (const TPoint p : {Point(8, 8), Point(32, 16), Point(60, 28)})
+        EXPECT_EQ(inView->GetCanvas()->GetPixels(origin.X + p.X, origin.Y + p.Y),
+                  alone->GetCanvas()->GetPixels(p.X, p.Y))
+            << p.X << "," << p.Y;
+}
+
+TEST_F(DesignerWindowTest, TheMetersFileNameEditorOpensTheFileDialogAndUndoes) {
+    DesignDocument& document = window->Document();
+    TComponent* meter =
+        PlaceComponent(document, FindClass("TMeter"), document.Form(), Bounds(8, 8, 160, 160))
+            .component;
+    const std::string picture = std::string(QEL_TEST_DATA_DIR) + "/graphics/core1.bmp";
+    std::string filter, preset;
+    Headless::SetDialogResponder([&](TCommonDialog& dialog) {
+        auto* open = dynamic_cast<TOpenDialog*>(&dialog);
+        if (!open) return false;
+        filter = open->Filter;
+        preset = open->FileName;
+        open->FileName = picture;
+        return true;
+    });
+    InspectorPanel& inspector = window->Inspector();
+    ASSERT_TRUE(inspector.SelectRow("AnchorImage"));
+    ASSERT_TRUE(inspector.DialogButton().GetVisible());
+    Headless::Click(inspector.DialogButton(), 3, 3);
+    EXPECT_EQ(filter, "Windows Bitmap Files|*.bmp|All Files|*.*");
+    EXPECT_EQ(preset, "");
+    EXPECT_EQ(GetPropText(*document.FindComponent(meter->GetName()), "AnchorImage"), picture);
+    undo();
+    EXPECT_EQ(GetPropText(*document.FindComponent("Meter1"), "AnchorImage"), "");
+}
+
+TEST_F(DesignerWindowTest, TheSearchFieldFiltersTheButtonsAcrossPages) {
+    PaletteBar& palette = window->PaletteView();
+    Headless::TypeText(palette.SearchField(), "grid");
+    std::set<std::string> hints;
+    for (TSpeedButton* b : palette.ClassButtons()) hints.insert(b->GetHint());
+    EXPECT_EQ(hints, (std::set<std::string>{"TStringGrid", "TDrawGrid"}));
+    palette.SearchField().SetText("");
+    EXPECT_EQ(palette.ClassButtons().size(),
+              window->Palette().Classes(palette.CurrentPage()).size());
+}
+
+TEST_F(DesignerWindowTest, AFormThatCannotBeReadOpensNothingAndSaysWhere) {
+    DesignDocument& document = window->Document();
+    PlaceComponent(document, FindClass("TLabel"), document.Form(), Bounds(8, 8, 60, 16));
+    const std::string path = std::string(QEL_TEST_OUTPUT_DIR) + "/designer-ui-broken.qfm";
+    {
+        std::ofstream out(path);
+        out << "object Form1: TForm\n  Left = 1\n  object X: TNoSuchWidget\n  end\nend\n";
+    }
+    EXPECT_FALSE(window->OpenFile(path));
+    EXPECT_NE(window->Status().find(":3:"), std::string::npos) << window->Status();
+    EXPECT_EQ(document.Components().size(), 1u);
+}
+
+}  // namespace
+}  // namespace qeldesigner
