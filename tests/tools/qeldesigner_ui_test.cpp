@@ -160,6 +160,27 @@ TEST_F(DesignerWindowTest, TheFormViewPaintsTheControlsAsAtRunTime) {
             << p.X << "," << p.Y;
 }
 
+TEST_F(DesignerWindowTest, TheWheelScrollsAFormLargerThanTheViewAndPlacingFollows) {
+    DesignDocument& document = window->Document();
+    document.Form().SetBounds(0, 0, 2000, 1600);
+    FormView& view = window->View();
+    Headless::MouseWheel(view, 50, 50, -2 * WHEEL_DELTA);
+    Headless::MouseWheel(view, 50, 50, -WHEEL_DELTA, {ssShift});
+    EXPECT_EQ(view.Scroll(), Point(48, 96));
+    // Never past the form's edge.
+    Headless::MouseWheel(view, 50, 50, 10 * WHEEL_DELTA);
+    EXPECT_EQ(view.Scroll().Y, 0);
+    Headless::MouseWheel(view, 50, 50, -WHEEL_DELTA);
+    pickFromPalette(kStandardPage, "TButton");
+    Headless::Click(view, 100, 100);
+    ASSERT_EQ(document.Components().size(), 1u);
+    const TPoint placedAt = view.ToForm(Point(100, 100));
+    EXPECT_EQ(placedAt, Point(100 - FormView::kMargin + 48, 100 - FormView::kMargin + 48));
+    auto* button = dynamic_cast<TControl*>(document.Components().front());
+    EXPECT_EQ(button->GetLeft(), SnapToGrid(placedAt.X, window->Editor().Grid));
+    EXPECT_EQ(button->GetTop(), SnapToGrid(placedAt.Y, window->Editor().Grid));
+}
+
 TEST_F(DesignerWindowTest, TheMetersFileNameEditorOpensTheFileDialogAndUndoes) {
     DesignDocument& document = window->Document();
     TComponent* meter =

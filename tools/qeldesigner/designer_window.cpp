@@ -47,7 +47,10 @@ DesignerWindow::DesignerWindow(TComponent* owner)
     inspector_->OnMessage = [this](const std::string& text) { showStatus(text); };
     formView_ = new FormView(this, *document_, *editor_);
     formView_->SetParent(this);
-    formView_->OnPlaced = [this] { paletteBar_->ReleasePick(); };
+    formView_->OnPlaced = [this] {
+        paletteBar_->ReleasePick();
+        showStatus("");
+    };
     status_ = new TLabel(this);
     status_->SetParent(this);
     document_->OnChange = [this] { documentChanged(); };
@@ -223,6 +226,7 @@ bool DesignerWindow::OpenFile(const std::string& path) {
 
 void DesignerWindow::open() {
     TOpenDialog dialog(nullptr);
+    dialog.Title = "Open form";
     dialog.Filter = kFormFilter;
     dialog.Options = dialog.Options + ofFileMustExist;
     if (dialog.Execute()) OpenFile(dialog.FileName);
@@ -239,6 +243,7 @@ void DesignerWindow::save() {
 
 void DesignerWindow::saveAs() {
     TSaveDialog dialog(nullptr);
+    dialog.Title = "Save form as";
     dialog.Filter = kFormFilter;
     dialog.DefaultExt = "qfm";
     dialog.FileName = document_->FileName();

@@ -1,5 +1,7 @@
 #include "tools/qeldesigner/form_view.h"
 
+#include <algorithm>
+
 #include "platform/backend/inputcodes.h"
 
 namespace qeldesigner {
@@ -39,7 +41,9 @@ void FormView::Paint() {
     c.FillRect(GetClientRect());
     TForm& form = document_.Form();
     const auto picture = CaptureControl(form);
-    const TRect formRect = Bounds(kMargin, kMargin, picture->GetWidth(), picture->GetHeight());
+    SetScroll(scroll_);  // the form may have shrunk
+    const TPoint origin = FromForm(Point(0, 0));
+    const TRect formRect = Bounds(origin.X, origin.Y, picture->GetWidth(), picture->GetHeight());
     c.Draw(formRect.Left, formRect.Top, picture.get());
     c.GetBrush()->SetColor(clBlack);
     c.FrameRect(Rect(formRect.Left - 1, formRect.Top - 1, formRect.Right + 1, formRect.Bottom + 1));
@@ -73,7 +77,8 @@ void FormView::paintSelection(TCanvas& canvas) {
     const bool single = selected.size() == 1;
     for (TControl* control : selected) {
         TRect r = FormRect(*control);
-        OffsetRect(r, kMargin, kMargin);
+        const TPoint origin = FromForm(Point(0, 0));
+        OffsetRect(r, origin.X, origin.Y);
         canvas.GetBrush()->SetColor(single ? clBlack : clGray);
         for (const TRect& h : HandleRects(r)) canvas.FillRect(h);
         if (!single && control == selected.front()) canvas.FrameRect(r);
@@ -84,7 +89,8 @@ void FormView::paintBand(TCanvas& canvas) {
     const auto band = editor_.RubberBand();
     if (!band) return;
     TRect r = *band;
-    OffsetRect(r, kMargin, kMargin);
+    const TPoint origin = FromForm(Point(0, 0));
+    OffsetRect(r, origin.X, origin.Y);
     canvas.GetPen()->SetColor(clBlack);
     canvas.GetPen()->SetStyle(psDot);
     canvas.GetBrush()->SetStyle(bsClear);
@@ -131,6 +137,26 @@ void FormView::KeyDown(uint16_t& Key, TShiftState Shift) {
         Key = 0;
         Invalidate();
     }
+}
+
+void FormView::SetScroll(TPoint scroll) {
+    const TForm& form = document_.Form();
+    const int32_t maxX = std::max(0, form.GetWidth() + 2 * kMargin - GetWidth());
+    const int32_t maxY = std::max(0, form.GetHeight() + 2 * kMargin - GetHeight());
+    const TPoint kept{std::clamp(scroll.X, 0, maxX), std::clamp(scroll.Y, 0, maxY)};
+    if (kept == scroll_) return;
+    scroll_ = kept;
+    Invalidate();
+}
+
+bool FormView::DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint) {
+    // A notch scrolls by 48 pixels, up or left for a turn away from the user.
+    const int32_t step = -WheelDelta * 48 / WHEEL_DELTA;
+    if (Shift.Contains(ssShift))
+        SetScroll({scroll_.X + step, scroll_.Y});
+    else
+        SetScroll({scroll_.X, scroll_.Y + step});
+    return true;
 }
 
 bool FormView::WantsDialogKey(uint16_t key) const {

@@ -1,7 +1,8 @@
 #pragma once
 // The view of the designed form: the form painted as at run time, the grid dots on its free
 // space, the sizing handles of the selection and the rubber band, with mouse and keys handed to
-// the window-free editor. The form sits at a margin inside the view.
+// the window-free editor. The form sits at a margin inside the view; the wheel scrolls a form
+// larger than the view (with Shift: sideways).
 
 #include "platform/controls/controls.h"
 #include "tools/qeldesigner/design_editor.h"
@@ -14,8 +15,16 @@ class FormView : public qel::TCustomControl {
 
     static constexpr int32_t kMargin = 8;
     // A point of the view in form client coordinates, and back.
-    qel::TPoint ToForm(qel::TPoint p) const { return {p.X - kMargin, p.Y - kMargin}; }
-    qel::TPoint FromForm(qel::TPoint p) const { return {p.X + kMargin, p.Y + kMargin}; }
+    qel::TPoint ToForm(qel::TPoint p) const {
+        return {p.X - kMargin + scroll_.X, p.Y - kMargin + scroll_.Y};
+    }
+    qel::TPoint FromForm(qel::TPoint p) const {
+        return {p.X + kMargin - scroll_.X, p.Y + kMargin - scroll_.Y};
+    }
+    qel::TPoint Scroll() const { return scroll_; }
+    // Scrolls so that the form point at the view's top-left corner is scroll, kept within the
+    // form.
+    void SetScroll(qel::TPoint scroll);
 
     void Paint() override;
 
@@ -28,6 +37,7 @@ class FormView : public qel::TCustomControl {
     void MouseUp(qel::TMouseButton Button, qel::TShiftState Shift, int32_t X, int32_t Y) override;
     void KeyDown(uint16_t& Key, qel::TShiftState Shift) override;
     bool WantsDialogKey(uint16_t key) const override;
+    bool DoMouseWheel(qel::TShiftState Shift, int32_t WheelDelta, qel::TPoint MousePos) override;
 
   private:
     void paintGrid(qel::TCanvas& canvas, const qel::TRect& formRect);
@@ -37,6 +47,7 @@ class FormView : public qel::TCustomControl {
 
     DesignDocument& document_;
     DesignEditor& editor_;
+    qel::TPoint scroll_;
 };
 
 }  // namespace qeldesigner
