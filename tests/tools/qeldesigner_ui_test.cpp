@@ -128,13 +128,18 @@ TEST_F(DesignerWindowTest, DragMovesTheControlAndTheRubberBandSelectsWithHandles
     EXPECT_TRUE(document.Selection().Contains(left));
     EXPECT_TRUE(document.Selection().Contains(right));
 
-    // A multiple selection shows grey handles at the corners of each control.
+    // A multiple selection marks each control with grey handles just outside its corners, and
+    // leaves the control itself uncovered.
     auto picture = CaptureControl(window->View());
+    auto alone = CaptureControl(*button);
     for (TControl* control : {button, dynamic_cast<TControl*>(right)}) {
         const TPoint corner = window->View().FromForm(FormRect(*control).TopLeft());
-        EXPECT_EQ(picture->GetCanvas()->GetPixels(corner.X, corner.Y), clGray)
+        EXPECT_EQ(picture->GetCanvas()->GetPixels(corner.X - 1, corner.Y - 1), clGray)
             << control->GetName();
     }
+    const TPoint buttonAt = window->View().FromForm(FormRect(*button).TopLeft());
+    EXPECT_EQ(picture->GetCanvas()->GetPixels(buttonAt.X, buttonAt.Y),
+              alone->GetCanvas()->GetPixels(0, 0));
 
     // Shift-click takes one out again; Delete removes what is left selected.
     clickForm(130, 20, {ssShift});

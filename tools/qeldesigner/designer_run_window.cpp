@@ -55,13 +55,27 @@ void meterPicture(const std::filesystem::path& dir, std::ostream& out) {
     savePicture(window, dir / "designer-meter.png", out);
 }
 
-void chemPalettePicture(const std::filesystem::path& dir, std::ostream& out) {
+// With a form file, the picture shows that form (its structures drawn live); without, a few
+// chemistry components placed afresh.
+void chemPalettePicture(const std::filesystem::path& dir, const std::string& form,
+                        std::ostream& out) {
     const auto owned = pictureWindow();
     DesignerWindow& window = *owned;
+    if (!form.empty() && !window.OpenFile(form)) throw Exception(window.Status());
+    if (form.empty()) {
+        place(window, "TChemGraph", Bounds(16, 16, 220, 180));
+        place(window, "TMolForm", Bounds(16, 210, 220, 24));
+    }
+    // Room for the whole form beside the inspector.
+    const TForm& shown = window.Document().Form();
+    window.SetBounds(0, 0, std::max(820, shown.GetWidth() + 300),
+                     std::max(480, shown.GetHeight() + 190));
     window.PaletteView().ShowPage("QEL-Chem");
-    TComponent* graph = place(window, "TChemGraph", Bounds(16, 16, 220, 180));
-    place(window, "TMolForm", Bounds(16, 210, 220, 24));
-    window.Document().Selection().Select(graph);
+    for (TComponent* component : window.Document().Components())
+        if (component->ClassName() == "TChemGraph") {
+            window.Document().Selection().Select(component);
+            break;
+        }
     savePicture(window, dir / "designer-chem-palette.png", out);
 }
 
@@ -123,7 +137,8 @@ int runWindow(const std::vector<std::string>& args, std::ostream& err) {
 
 }  // namespace
 
-int RenderDesignerPictures(const std::string& dir, std::ostream& out, std::ostream& err) {
+int RenderDesignerPictures(const std::string& dir, const std::string& chemForm, std::ostream& out,
+                           std::ostream& err) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
@@ -131,7 +146,7 @@ int RenderDesignerPictures(const std::string& dir, std::ostream& out, std::ostre
         return 1;
     }
     meterPicture(dir, out);
-    chemPalettePicture(dir, out);
+    chemPalettePicture(dir, chemForm, out);
     selectionPicture(dir, out);
     return 0;
 }
@@ -139,11 +154,11 @@ int RenderDesignerPictures(const std::string& dir, std::ostream& out, std::ostre
 int RunDesigner(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
         if (!args.empty() && args[0] == "--pictures") {
-            if (args.size() != 2) {
-                err << "qeldesigner: --pictures needs one folder\n";
+            if (args.size() < 2 || args.size() > 3) {
+                err << "qeldesigner: --pictures needs a folder and optionally a form\n";
                 return 2;
             }
-            return RenderDesignerPictures(args[1], out, err);
+            return RenderDesignerPictures(args[1], args.size() == 3 ? args[2] : "", out, err);
         }
         if (!args.empty() && args[0] == "--roundtrip") return RunCommandLine(args, out, err);
         return runWindow(args, err);

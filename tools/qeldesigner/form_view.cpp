@@ -72,16 +72,19 @@ void FormView::paintGrid(TCanvas& canvas, const TRect& formRect) {
 
 void FormView::paintSelection(TCanvas& canvas) {
     const std::vector<TControl*> selected = document_.Selection().Controls();
-    // One selected control gets solid handles it can be sized by; a multiple selection grey
-    // corner marks, the first (reference) one framed.
+    // One selected control gets solid handles on its edges, where the editor finds them for
+    // sizing. A multiple selection only marks its controls: grey handles just outside each one,
+    // so they cover nothing of it, and a frame around the first (the one align follows).
     const bool single = selected.size() == 1;
+    const TPoint origin = FromForm(Point(0, 0));
     for (TControl* control : selected) {
         TRect r = FormRect(*control);
-        const TPoint origin = FromForm(Point(0, 0));
         OffsetRect(r, origin.X, origin.Y);
+        TRect around = r;
+        if (!single) InflateRect(around, kHandleSize / 2, kHandleSize / 2);
         canvas.GetBrush()->SetColor(single ? clBlack : clGray);
-        for (const TRect& h : HandleRects(r)) canvas.FillRect(h);
-        if (!single && control == selected.front()) canvas.FrameRect(r);
+        for (const TRect& h : HandleRects(around)) canvas.FillRect(h);
+        if (!single && control == selected.front()) canvas.FrameRect(around);
     }
 }
 
