@@ -212,6 +212,35 @@ TEST_F(DesignerWindowTest, TheMetersFileNameEditorOpensTheFileDialogAndUndoes) {
     EXPECT_EQ(GetPropText(*document.FindComponent("Meter1"), "AnchorImage"), "");
 }
 
+TEST_F(DesignerWindowTest, TheFontRowOpensTheFontDialogAndUndoes) {
+    DesignDocument& document = window->Document();
+    TComponent* label =
+        PlaceComponent(document, FindClass("TLabel"), document.Form(), Bounds(8, 8, 80, 16))
+            .component;
+    const std::string name = label->GetName();
+    // Undo replaces the form, so the label is looked up by name each time.
+    auto fontSize = [&] {
+        return dynamic_cast<TControl*>(document.FindComponent(name))->GetFont()->GetSize();
+    };
+    const int32_t sizeBefore = fontSize();
+    ASSERT_NE(sizeBefore, 20);
+    Headless::SetDialogResponder([](TCommonDialog& dialog) {
+        auto* fonts = dynamic_cast<TFontDialog*>(&dialog);
+        if (!fonts) return false;
+        fonts->GetFont()->SetSize(20);
+        return true;
+    });
+    InspectorPanel& inspector = window->Inspector();
+    ASSERT_TRUE(inspector.SelectRow("Font"));
+    ASSERT_TRUE(inspector.DialogButton().GetVisible());
+    EXPECT_FALSE(inspector.ValueEdit().GetVisible());
+    Headless::Click(inspector.DialogButton(), 3, 3);
+    EXPECT_EQ(fontSize(), 20);
+    EXPECT_EQ(GetPropText(*document.FindComponent(name), "Font.Height"), "-27");
+    undo();
+    EXPECT_EQ(fontSize(), sizeBefore);
+}
+
 TEST_F(DesignerWindowTest, TheSearchFieldFiltersTheButtonsAcrossPages) {
     PaletteBar& palette = window->PaletteView();
     Headless::TypeText(palette.SearchField(), "grid");

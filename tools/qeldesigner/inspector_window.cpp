@@ -156,14 +156,16 @@ void InspectorPanel::placeEditor() {
     dialog_->SetVisible(false);
     const std::string path = CurrentPath();
     const InspectorRow* row = rows_.Find(path);
-    if (!row || row->kind == RowKind::ReadOnly || row->kind == RowKind::SubProperties) return;
+    if (!row || row->kind == RowKind::ReadOnly) return;
     TRect cell = grid_->CellRect(1, grid_->GetRow());
     if (cell.IsEmpty()) return;
-    if (row->kind == RowKind::Dialog) {
+    if (hasDialog(*row)) {
         dialog_->SetBounds(cell.Right - cell.Height(), cell.Top, cell.Height(), cell.Height());
         dialog_->SetVisible(true);
         cell.Right -= cell.Height();
     }
+    // A sub-object is edited in its own rows (and its dialog), not typed in.
+    if (row->kind == RowKind::SubProperties) return;
     filling_ = true;
     if (row->hasValueList) {
         TStrings& items = *list_->GetItems();
@@ -179,6 +181,14 @@ void InspectorPanel::placeEditor() {
         edit_->SetVisible(true);
     }
     filling_ = false;
+}
+
+bool InspectorPanel::hasDialog(const InspectorRow& row) const {
+    if (row.kind == RowKind::Dialog) return true;
+    // Sub-objects such as fonts expand and have a dialog besides.
+    if (row.kind != RowKind::SubProperties) return false;
+    const auto editor = rows_.EditorFor(row.path);
+    return editor && editor->GetAttributes().Contains(paDialog);
 }
 
 void InspectorPanel::commit(const std::string& value) {

@@ -40,6 +40,7 @@ class InspectorPanel : public qel::TCustomControl {
     void drawCell(int32_t col, int32_t row, const qel::TRect& rect, qel::TGridDrawState state);
     void gridMouseDown(int32_t x, int32_t y);
     void placeEditor();
+    bool hasDialog(const InspectorRow& row) const;
     void commit(const std::string& value);
     void runDialog();
     void fillSelector();
