@@ -166,6 +166,8 @@ void DesignDocument::restore(const DesignState& state) {
 }
 
 void DesignDocument::adopt(LoadedForm loaded, const std::string& fileName) {
+    // A change still open belongs to the form that goes.
+    changeDepth_ = 0;
     selection_.Clear();
     loaded_ = std::move(loaded);
     fileName_ = fileName;

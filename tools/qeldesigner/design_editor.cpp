@@ -70,7 +70,7 @@ void DesignEditor::pressInSelectMode(TPoint p, TShiftState shift) {
     if (!hit || bandInside) {
         if (!shift.Contains(qel::ssShift)) document_.Selection().Clear();
         drag_ = Drag::Band;
-        bandContainer_ = bandInside ? dynamic_cast<qel::TWinControl*>(hit) : &document_.Form();
+        bandContainer_ = bandInside ? hit->GetName() : document_.Form().GetName();
         return;
     }
     if (shift.Contains(qel::ssShift)) {
@@ -124,8 +124,9 @@ void DesignEditor::finishBand(TPoint p, TShiftState shift) {
     const TRect band = SpanRect(pressAt_, p);
     std::vector<qel::TComponent*> chosen;
     if (shift.Contains(qel::ssShift)) chosen = document_.Selection().Items();
-    if (band.IsEmpty()) return;
-    for (TControl* c : bandContainer_->Controls())
+    auto* container = dynamic_cast<qel::TWinControl*>(document_.FindComponent(bandContainer_));
+    if (band.IsEmpty() || !container) return;
+    for (TControl* c : container->Controls())
         if (c->GetOwner() == &document_.Form() && RectsTouch(FormRect(*c), band))
             chosen.push_back(c);
     document_.Selection().Set(chosen);

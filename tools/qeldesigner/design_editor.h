@@ -68,7 +68,7 @@ class DesignEditor {
     qel::TPoint current_;
     qel::TPoint applied_;   // the offset a move drag has applied so far
     qel::TRect dragStart_;  // the dragged control's rectangle (parent coordinates) at the press
-    qel::TWinControl* bandContainer_ = nullptr;
+    std::string bandContainer_;  // by name: undo may replace the form during the band
     std::map<std::string, int32_t> nextTabOrder_;  // by the parent's name
 };
 

@@ -23,6 +23,12 @@ std::string lineAt(const std::string& text, size_t start) {
     return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// The reader's messages start with "Line n: "; the problem keeps the line apart.
+std::string withoutLinePrefix(const std::string& message, int line) {
+    const std::string prefix = "Line " + std::to_string(line) + ": ";
+    return message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
+}
+
 }  // namespace
 
 std::string FileProblem::Describe(const std::string& path) const {
@@ -45,7 +51,7 @@ std::optional<LoadedForm> ReadFormText(const std::string& text, const std::strin
         qeltools::WorkingFolder inFolder{fs::path(folder)};
         qel::ReadComponentText(text, *loaded.form, loaded.bindings.get());
     } catch (const qel::EFormFileError& e) {
-        problem = {e.Message, e.Line};
+        problem = {withoutLinePrefix(e.Message, e.Line), e.Line};
         return std::nullopt;
     } catch (const std::exception& e) {
         problem = {e.what(), 0};
