@@ -241,6 +241,46 @@ TEST_F(DesignerWindowTest, TheFontRowOpensTheFontDialogAndUndoes) {
     EXPECT_EQ(fontSize(), sizeBefore);
 }
 
+TEST_F(DesignerWindowTest, GridSettingsFromTheMenuChangeSnappingAndShowTheirState) {
+    window->MenuItem("Tools", "Grid settings|Step 16")->Click();
+    EXPECT_EQ(window->Editor().Grid.step, 16);
+    EXPECT_TRUE(window->MenuItem("Tools", "Grid settings|Step 16")->GetChecked());
+    EXPECT_FALSE(window->MenuItem("Tools", "Grid settings|Step 8")->GetChecked());
+    pickFromPalette(kStandardPage, "TButton");
+    clickForm(37, 21);
+    auto* button = dynamic_cast<TControl*>(window->Document().Components().front());
+    EXPECT_EQ(button->GetLeft() % 16, 0);
+    EXPECT_EQ(button->GetTop() % 16, 0);
+
+    window->MenuItem("Tools", "Grid settings|Snap to grid")->Click();
+    EXPECT_FALSE(window->MenuItem("Tools", "Grid settings|Snap to grid")->GetChecked());
+    pickFromPalette(kStandardPage, "TLabel");
+    clickForm(37, 101);
+    auto* label = dynamic_cast<TControl*>(window->Document().Components().back());
+    EXPECT_EQ(label->GetLeft(), 37);
+    EXPECT_EQ(label->GetTop(), 101);
+}
+
+TEST_F(DesignerWindowTest, TabOrderModeShowsThePositionsAndClicksNumberTheControls) {
+    DesignDocument& document = window->Document();
+    std::vector<TControl*> edits;
+    for (int32_t x : {16, 120, 224})
+        edits.push_back(dynamic_cast<TControl*>(
+            PlaceComponent(document, FindClass("TEdit"), document.Form(), Bounds(x, 16, 90, 24))
+                .component));
+    window->MenuItem("Tools", "Tab order mode")->Click();
+    EXPECT_TRUE(window->MenuItem("Tools", "Tab order mode")->GetChecked());
+    for (int i : {2, 0, 1}) clickForm(edits[i]->GetLeft() + 40, 28);
+    std::string order;
+    for (TComponent* c : document.Components())
+        order += std::to_string(dynamic_cast<TWinControl*>(c)->GetTabOrder());
+    EXPECT_EQ(order, "120");
+    // The positions show in yellow boxes at the controls' corners.
+    auto picture = CaptureControl(window->View());
+    const TPoint corner = window->View().FromForm(FormRect(*edits[0]).TopLeft());
+    EXPECT_EQ(picture->GetCanvas()->GetPixels(corner.X + 1, corner.Y + 1), clYellow);
+}
+
 TEST_F(DesignerWindowTest, TheSearchFieldFiltersTheButtonsAcrossPages) {
     PaletteBar& palette = window->PaletteView();
     Headless::TypeText(palette.SearchField(), "grid");

@@ -42,6 +42,7 @@ DesignerWindow::DesignerWindow(TComponent* owner)
         editor_->PickClass(cls);
         if (cls) showStatus("Click or drag on the form to place a " + cls->Name);
     };
+    paletteBar_->OnHint = [this](const std::string& hint) { showStatus(hint); };
     inspector_ = new InspectorPanel(this, *document_);
     inspector_->SetParent(this);
     inspector_->OnMessage = [this](const std::string& text) { showStatus(text); };
@@ -149,16 +150,19 @@ void DesignerWindow::buildToolsMenu() {
         const bool on = editor_->Mode() != EditorMode::TabOrder;
         editor_->SetTabOrderMode(on);
         tabOrderItem_->SetChecked(on);
+        formView_->Invalidate();
         showStatus(on ? "Click the controls in their tab order" : "");
     });
     TMenuItem* grid = addItem(tools, "&Grid settings", nullptr);
-    addItem(*grid, "Snap to grid", [this] { editor_->Grid.snap = !editor_->Grid.snap; });
-    addItem(*grid, "Show grid", [this] {
-        editor_->Grid.visible = !editor_->Grid.visible;
-        formView_->Invalidate();
-    });
+    addItem(*grid, "Snap to grid",
+            [this] { changeGrid([](GridSettings& g) { g.snap = !g.snap; }); });
+    addItem(*grid, "Show grid",
+            [this] { changeGrid([](GridSettings& g) { g.visible = !g.visible; }); });
     for (int32_t step : {4, 8, 16})
-        addItem(*grid, "Step " + std::to_string(step), [this, step] { setGridStep(step); });
+        addItem(*grid, "Step " + std::to_string(step),
+                [this, step] { changeGrid([step](GridSettings& g) { g.step = step; }); });
+    // The items show the settings as they are whenever the menu opens.
+    Menu("Tools")->OnPopup = [this](TObject*) { showGridSettings(); };
     addItem(tools, "-", nullptr);
     addItem(tools, "&Run preview", [this] { runPreview(); });
 }
@@ -199,8 +203,18 @@ void DesignerWindow::KeyDown(uint16_t& Key, TShiftState Shift) {
         }
 }
 
-void DesignerWindow::setGridStep(int32_t step) {
-    editor_->Grid.step = step;
+void DesignerWindow::changeGrid(const std::function<void(GridSettings&)>& change) {
+    change(editor_->Grid);
+    showGridSettings();
+}
+
+void DesignerWindow::showGridSettings() {
+    const GridSettings& grid = editor_->Grid;
+    MenuItem("Tools", "Grid settings|Snap to grid")->SetChecked(grid.snap);
+    MenuItem("Tools", "Grid settings|Show grid")->SetChecked(grid.visible);
+    for (int32_t step : {4, 8, 16})
+        MenuItem("Tools", "Grid settings|Step " + std::to_string(step))
+            ->SetChecked(grid.step == step);
     formView_->Invalidate();
 }
 

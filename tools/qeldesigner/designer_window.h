@@ -64,7 +64,8 @@ class DesignerWindow : public qel::TForm {
     void open();
     void paste();
     void runPreview();
-    void setGridStep(int32_t step);
+    void showGridSettings();
+    void changeGrid(const std::function<void(GridSettings&)>& change);
     void layout();
 
     PaletteModel palette_;

@@ -50,6 +50,26 @@ void FormView::Paint() {
     if (editor_.Grid.visible) paintGrid(c, formRect);
     paintSelection(c);
     paintBand(c);
+    if (editor_.Mode() == EditorMode::TabOrder) paintTabOrder(c);
+}
+
+void FormView::paintTabOrder(TCanvas& canvas) {
+    // Each windowed control shows its position in the tab order at its top-left corner.
+    canvas.GetFont()->SetColor(clBlack);
+    for (TComponent* component : document_.Components()) {
+        auto* control = dynamic_cast<TWinControl*>(component);
+        if (!control) continue;
+        const std::string text = std::to_string(control->GetTabOrder());
+        const TPoint at = FromForm(FormRect(*control).TopLeft());
+        const TRect box =
+            Bounds(at.X, at.Y, canvas.TextWidth(text) + 6, canvas.TextHeight(text) + 2);
+        canvas.GetBrush()->SetColor(clYellow);
+        canvas.GetPen()->SetColor(clBlack);
+        canvas.Rectangle(box);
+        canvas.GetBrush()->SetStyle(bsClear);
+        canvas.TextOut(box.Left + 3, box.Top + 1, text);
+        canvas.GetBrush()->SetStyle(bsSolid);
+    }
 }
 
 void FormView::paintGrid(TCanvas& canvas, const TRect& formRect) {

@@ -43,6 +43,7 @@ class FormView : public qel::TCustomControl {
     void paintGrid(qel::TCanvas& canvas, const qel::TRect& formRect);
     void paintSelection(qel::TCanvas& canvas);
     void paintBand(qel::TCanvas& canvas);
+    void paintTabOrder(qel::TCanvas& canvas);
     void updateCursor(qel::TPoint formPoint);
 
     DesignDocument& document_;

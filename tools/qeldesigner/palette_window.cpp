@@ -84,6 +84,9 @@ void PaletteBar::showClasses(const std::vector<TComponentClass>& classes) {
         button->OnClick = [this, cls](TObject*) {
             if (OnPick) OnPick(cls);
         };
+        button->OnMouseEnter = [this, cls](TObject*) {
+            if (OnHint) OnHint(cls->Name);
+        };
         buttons_.push_back(button);
     }
     ReleasePick();

@@ -33,6 +33,8 @@ class PaletteBar : public qel::TCustomControl {
 
     // A class button or the arrow (nullptr) was clicked.
     std::function<void(qel::TComponentClass)> OnPick;
+    // The pointer entered a button: its hint (the class name), for the window to show.
+    std::function<void(const std::string&)> OnHint;
 
     void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
     void Paint() override;
