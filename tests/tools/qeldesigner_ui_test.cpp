@@ -281,6 +281,48 @@ TEST_F(DesignerWindowTest, TabOrderModeShowsThePositionsAndClicksNumberTheContro
     EXPECT_EQ(picture->GetCanvas()->GetPixels(corner.X + 1, corner.Y + 1), clYellow);
 }
 
+TEST_F(DesignerWindowTest, KeysOnTheFormViewMoveAndUndoAndTheNameCellExpandsSubObjects) {
+    DesignDocument& document = window->Document();
+    TComponent* placed =
+        PlaceComponent(document, FindClass("TButton"), document.Form(), Bounds(16, 16, 80, 24))
+            .component;
+    const std::string name = placed->GetName();
+    auto left = [&] { return dynamic_cast<TControl*>(document.FindComponent(name))->GetLeft(); };
+    FormView& view = window->View();
+    view.SetFocus();
+    Headless::PressKey(view, VK_RIGHT);
+    Headless::PressKey(view, VK_RIGHT);
+    EXPECT_EQ(left(), 18);
+    Headless::PressKey(view, 'Z', {ssCtrl});
+    EXPECT_EQ(left(), 17);
+
+    InspectorPanel& inspector = window->Inspector();
+    EXPECT_EQ(inspector.Rows().Find("Font.Name"), nullptr);
+    ASSERT_TRUE(inspector.SelectRow("Font"));
+    TDrawGrid& grid = inspector.Grid();
+    const TRect nameCell = grid.CellRect(0, grid.GetRow());
+    Headless::Click(grid, nameCell.Left + 4, nameCell.Top + 4);
+    ASSERT_NE(inspector.Rows().Find("Font.Name"), nullptr);
+    Headless::Click(grid, nameCell.Left + 4, nameCell.Top + 4);
+    EXPECT_EQ(inspector.Rows().Find("Font.Name"), nullptr);
+}
+
+TEST_F(DesignerWindowTest, PreviewRunsTheFormOutsideDesignMode) {
+    DesignDocument& document = window->Document();
+    PlaceComponent(document, FindClass("TMeter"), document.Form(), Bounds(8, 8, 160, 160));
+    window->MenuItem("Tools", "Run preview")->Click();
+    TForm* preview = window->PreviewForm();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->GetVisible());
+    EXPECT_FALSE(preview->GetComponentState().Contains(csDesigning));
+    auto* meter = dynamic_cast<Meter::TMeter*>(preview->FindComponent("Meter1"));
+    ASSERT_NE(meter, nullptr);
+    EXPECT_FALSE(meter->GetComponentState().Contains(csDesigning));
+    EXPECT_EQ(meter->GetBoundsRect(), Bounds(8, 8, 160, 160));
+    // The designed form is untouched.
+    EXPECT_TRUE(document.Form().GetComponentState().Contains(csDesigning));
+}
+
 TEST_F(DesignerWindowTest, TheSearchFieldFiltersTheButtonsAcrossPages) {
     PaletteBar& palette = window->PaletteView();
     Headless::TypeText(palette.SearchField(), "grid");
