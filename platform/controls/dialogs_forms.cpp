@@ -169,7 +169,7 @@ bool TFontDialog::ExecuteForm() {
     form.SetCaption(Title.empty() ? "Font" : Title);
     form.SetBorderStyle(bsDialog);
     form.SetPosition(poScreenCenter);
-    form.SetBounds(0, 0, 360, 200);
+    form.SetBounds(0, 0, 360, 150);
     addLabel(form, "&Font:", 8, 12);
     TComboBox* family = addCombo(form, Bounds(60, 8, 180, 21), FFont.GetName());
     for (const char* name : kFontFamilies) family->GetItems()->Add(name);
@@ -194,7 +194,7 @@ bool TFontDialog::ExecuteForm() {
     color->SetParent(&form);
     color->SetBounds(60, 76, 120, 21);
     color->SetText(ColorToString(FFont.GetColor()));
-    addButtons(form, 360, 200);
+    addButtons(form, 360, 150);
     if (form.ShowModal() != mrOk) return false;
     FFont.SetName(family->GetText());
     int32_t points = 0;
