@@ -323,6 +323,40 @@ TEST_F(DesignerWindowTest, PreviewRunsTheFormOutsideDesignMode) {
     EXPECT_TRUE(document.Form().GetComponentState().Contains(csDesigning));
 }
 
+TEST_F(DesignerWindowTest, TheSelectorChoosesWhatIsInspectedAndBadNamesAreRefusedAloud) {
+    DesignDocument& document = window->Document();
+    TComponent* first =
+        PlaceComponent(document, FindClass("TEdit"), document.Form(), Bounds(8, 8, 80, 24))
+            .component;
+    TComponent* second =
+        PlaceComponent(document, FindClass("TEdit"), document.Form(), Bounds(8, 48, 80, 24))
+            .component;
+    TComboBox& selector = window->Inspector().Selector();
+    const int32_t firstEntry = selector.GetItems()->IndexOf(first->GetName() + ": TEdit");
+    ASSERT_GE(firstEntry, 0);
+    selector.ChooseItem(firstEntry);
+    EXPECT_EQ(document.Selection().Items(), std::vector<TComponent*>{first});
+    selector.ChooseItem(0);  // the form
+    EXPECT_TRUE(document.Selection().Empty());
+    EXPECT_EQ(window->Inspector().Rows().Find("Name")->value, document.Form().GetName());
+
+    selector.ChooseItem(selector.GetItems()->IndexOf(first->GetName() + ": TEdit"));
+    const struct {
+        const char* name;
+        bool accepted;
+    } cases[] = {{"2fast", false}, {"has space", false}, {"", false}, {"Amount", true}};
+    for (const auto& c : cases) {
+        const std::string before = first->GetName();
+        typeValue("Name", c.name);
+        EXPECT_EQ(first->GetName() == c.name, c.accepted) << c.name;
+        EXPECT_EQ(window->Status().empty(), c.accepted) << c.name << ": " << window->Status();
+        if (!c.accepted) EXPECT_EQ(first->GetName(), before);
+    }
+    typeValue("Name", second->GetName());  // taken
+    EXPECT_EQ(first->GetName(), "Amount");
+    EXPECT_FALSE(window->Status().empty());
+}
+
 TEST_F(DesignerWindowTest, TheSearchFieldFiltersTheButtonsAcrossPages) {
     PaletteBar& palette = window->PaletteView();
     Headless::TypeText(palette.SearchField(), "grid");

@@ -208,7 +208,8 @@ void InspectorPanel::runDialog() {
 }
 
 void InspectorPanel::report(const std::optional<std::string>& problem) {
-    if (problem && OnMessage) OnMessage(*problem);
+    // A success clears what an earlier refusal said.
+    if (OnMessage) OnMessage(problem.value_or(""));
 }
 
 void InspectorPanel::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {

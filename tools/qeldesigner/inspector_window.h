@@ -31,7 +31,7 @@ class InspectorPanel : public qel::TCustomControl {
     // The path of the current row, or empty.
     std::string CurrentPath() const;
 
-    // A value was refused, or a dialog failed: the reason for the user.
+    // After each edit: why a value was refused or a dialog failed, or empty when it worked.
     std::function<void(const std::string&)> OnMessage;
 
     void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
