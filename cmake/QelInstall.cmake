@@ -12,7 +12,7 @@ set_target_properties(${qel_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS ${qel_libraries} EXPORT QelTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qel)
-foreach(program qelchem qelgallery)
+foreach(program qelchem qelgallery qeldesigner)
     if(TARGET ${program})
         set_target_properties(${program} PROPERTIES
             INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")

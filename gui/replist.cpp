@@ -504,7 +504,8 @@ const bool replistPublished = PublishClass<L, TCustomDrawGrid>("TReportListView"
     p.Prop("SortEnabled", &L::SortEnabled, &L::SortEnabled);
     p.Prop("RowSelectMode", &L::GetRowSelectMode, &L::SetRowSelectMode);
     p.Prop("DefaultColWidth", &L::GetDefColWidth, &L::SetDefColWidth);
-    p.Prop("DefaultRowHeight", &L::GetDefRowHeight, &L::SetDefRowHeight);
+    // The grid's default: a list whose rows were never set keeps its header row when read back.
+    p.Prop("DefaultRowHeight", &L::GetDefRowHeight, &L::SetDefRowHeight).Default(int64_t{24});
     p.Prop("LeftCol", &L::GetLeftCol, &L::SetLeftCol);
     p.Prop("TopRow", &L::GetTopRow, &L::SetTopRow);
     PublishOwnLook(p);

@@ -7,9 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/controls/grids.h"
 #include "tests/tools/qeldesigner_support.h"
 #include "tools/qeldesigner/cli.h"
 #include "tools/qeldesigner/design_files.h"
+#include "tools/qeldesigner/design_packages.h"
 
 namespace qeldesigner {
 namespace {
@@ -120,9 +122,61 @@ TEST(DesignerFiles, RoundTripReportsTheFileLineAndFirstDifference) {
     std::ostringstream out3, err3;
     EXPECT_EQ(RunCommandLine({"--roundtrip", path}, out3, err3), 0) << err3.str();
 
+    EXPECT_TRUE(IsHeadlessCommand({"--rewrite", path}));
+    EXPECT_TRUE(IsHeadlessCommand({"--roundtrip"}));
+    EXPECT_FALSE(IsHeadlessCommand({path}));
+    EXPECT_FALSE(IsHeadlessCommand({}));
     std::ostringstream out4, err4;
     EXPECT_EQ(RunCommandLine({"--roundtrip"}, out4, err4), 2);
     EXPECT_EQ(RunCommandLine({"--bogus"}, out4, err4), 2);
+}
+
+}  // namespace
+}  // namespace qeldesigner
+
+namespace qeldesigner {
+namespace {
+
+// Reading a saved form must not change what was placed: every palette component keeps its
+// rows, sizes and look through save and open. Pinned for the report list, whose row height
+// setter also sizes the header row and was written even when left at the grid's default.
+TEST(DesignerFiles, EveryPaletteComponentLooksTheSameAfterSaveAndOpen) {
+    DesignDocument document;
+    document.Form().SetBounds(0, 0, 1200, 900);
+    int i = 0;
+    for (qel::TComponentClass cls : CreatableClasses()) {
+        const Placement placed =
+            PlaceComponent(document, cls, document.Form(),
+                           qel::Bounds(10 + (i % 6) * 190, 10 + (i / 6) * 150, 180, 140));
+        ASSERT_NE(placed.component, nullptr) << cls->Name << ": " << placed.error;
+        ++i;
+    }
+    document.Selection().Clear();
+    const std::string path = testing::OutputPath("every-component.qfm");
+    ASSERT_EQ(document.SaveAs(path), std::nullopt);
+    DesignDocument reopened;
+    ASSERT_EQ(reopened.Open(path), std::nullopt);
+    EXPECT_EQ(reopened.FormText(), document.FormText());
+    for (qel::TComponent* c : document.Components()) {
+        auto* grid = dynamic_cast<qel::TCustomGrid*>(c);
+        if (!grid) continue;
+        auto* again = dynamic_cast<qel::TCustomGrid*>(reopened.FindComponent(c->GetName()));
+        ASSERT_NE(again, nullptr);
+        for (int row = 0; row < grid->GetRowCount() && row < 3; ++row)
+            EXPECT_EQ(again->GetRowHeights(row), grid->GetRowHeights(row)) << c->GetName() << row;
+    }
+    auto before = qel::CaptureControl(document.Form());
+    auto after = qel::CaptureControl(reopened.Form());
+    int differing = 0;
+    for (int y = 0; y < 900; y += 3)
+        for (int x = 0; x < 1200; x += 3)
+            differing +=
+                before->GetCanvas()->GetPixels(x, y) != after->GetCanvas()->GetPixels(x, y);
+    EXPECT_EQ(differing, 0);
+    if (differing) {
+        before->SaveToFile(testing::OutputPath("every-component-designed.png"));
+        after->SaveToFile(testing::OutputPath("every-component-opened.png"));
+    }
 }
 
 }  // namespace

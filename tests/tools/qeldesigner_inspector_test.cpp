@@ -114,7 +114,7 @@ TEST(DesignerInspector, AMultipleSelectionShowsTheCommonPropertiesAndSetsThemAll
 
     EXPECT_EQ(inspector.SetValue("Left", "40"), std::nullopt);
     EXPECT_EQ(meter.GetLeft(), 40);
-    EXPECT_EQ(dynamic_cast<qel::TControl*>(document.FindComponent("Label1"))->GetLeft(), 40);
+    EXPECT_EQ(ControlNamed(document, "Label1").GetLeft(), 40);
     EXPECT_EQ(other.GetLeft(), 300);
     ASSERT_TRUE(document.Undo());
     EXPECT_EQ(ControlNamed(document, "Meter1").GetLeft(), 8);
@@ -130,14 +130,15 @@ TEST(DesignerInspector, NamesAreCheckedForSyntaxAndUniqueness) {
         const char* name;
         bool accepted;
     } cases[] = {{"Pressure", true}, {"_x1", true},        {"Meter1", false}, {"meter1", false},
-                 {"1st", false},     {"two words", false}, {"", false},       {"Form1", false}};
+                 {"1st", false},     {"two words", false}, {"", false},       {"Form1", false},
+                 {"end", false},     {"Object", false},    {"Ending", true}};
     qel::TComponent* renamed = document.FindComponent("Meter2");
     for (const auto& c : cases) {
         document.Selection().Select(renamed);
         inspector.Refresh();
         EXPECT_EQ(!inspector.SetValue("Name", c.name).has_value(), c.accepted) << c.name;
     }
-    EXPECT_NE(document.FindComponent("_x1"), nullptr);
+    EXPECT_NE(document.FindComponent("Ending"), nullptr);
     EXPECT_NE(document.FindComponent("Meter1"), nullptr);
 }
 

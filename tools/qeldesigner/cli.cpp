@@ -62,6 +62,10 @@ int RunRewrite(const std::vector<std::string>& files, std::ostream& out, std::os
     return failed == 0 ? 0 : 1;
 }
 
+bool IsHeadlessCommand(const std::vector<std::string>& args) {
+    return !args.empty() && (args[0] == "--roundtrip" || args[0] == "--rewrite");
+}
+
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
         if (!args.empty() && args[0] == "--roundtrip")

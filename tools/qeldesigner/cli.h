@@ -17,6 +17,10 @@ int RunRoundTrip(const std::vector<std::string>& files, std::ostream& out, std::
 // written.
 int RunRewrite(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
 
+// Whether the arguments ask for a headless command (--roundtrip, --rewrite) that RunCommandLine
+// carries out without windows.
+bool IsHeadlessCommand(const std::vector<std::string>& args);
+
 // Dispatches the arguments (without the program name); never lets an exception escape.
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

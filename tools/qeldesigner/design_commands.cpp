@@ -77,6 +77,9 @@ Placement PlaceComponent(DesignDocument& document, qel::TComponentClass cls,
     try {
         ChangeScope scope(document, "Place " + cls->Name);
         qel::TComponent* component = cls->Factory(&document.Form());
+        // Set up the way a reader sets up what it creates, Loaded last, so that the component
+        // is already what the saved form will give when it is read.
+        component->SetComponentStateFlag(qel::csLoading, true);
         component->SetName(document.UniqueName(cls->Name));
         captionFromName(*component, cls);
         if (auto* control = dynamic_cast<TControl*>(component)) {
@@ -86,6 +89,7 @@ Placement PlaceComponent(DesignDocument& document, qel::TComponentClass cls,
                                                    sized ? bounds.Width() : control->GetWidth(),
                                                    sized ? bounds.Height() : control->GetHeight()));
         }
+        component->Loaded();
         document.Selection().Select(component);
         return {component, std::string()};
     } catch (const std::exception& e) {

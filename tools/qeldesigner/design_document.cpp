@@ -3,6 +3,7 @@
 #include <cctype>
 #include <exception>
 #include <filesystem>
+#include <set>
 
 #include "platform/core/rtl.h"
 
@@ -21,7 +22,72 @@ std::string folderOf(const std::string& fileName) {
 }  // namespace
 
 bool IsValidIdent(const std::string& name) {
-    if (name.empty()) return false;
+    // A component's name becomes a field of the form's class in the application's code.
+    static const std::set<std::string> reserved = {"and",
+                                                   "array",
+                                                   "as",
+                                                   "asm",
+                                                   "begin",
+                                                   "case",
+                                                   "class",
+                                                   "const",
+                                                   "constructor",
+                                                   "destructor",
+                                                   "div",
+                                                   "do",
+                                                   "downto",
+                                                   "else",
+                                                   "end",
+                                                   "except",
+                                                   "exports",
+                                                   "file",
+                                                   "finalization",
+                                                   "finally",
+                                                   "for",
+                                                   "function",
+                                                   "goto",
+                                                   "if",
+                                                   "implementation",
+                                                   "in",
+                                                   "inherited",
+                                                   "initialization",
+                                                   "inline",
+                                                   "interface",
+                                                   "is",
+                                                   "label",
+                                                   "library",
+                                                   "mod",
+                                                   "nil",
+                                                   "not",
+                                                   "object",
+                                                   "of",
+                                                   "or",
+                                                   "out",
+                                                   "packed",
+                                                   "procedure",
+                                                   "program",
+                                                   "property",
+                                                   "raise",
+                                                   "record",
+                                                   "repeat",
+                                                   "resourcestring",
+                                                   "set",
+                                                   "shl",
+                                                   "shr",
+                                                   "string",
+                                                   "then",
+                                                   "threadvar",
+                                                   "to",
+                                                   "try",
+                                                   "type",
+                                                   "unit",
+                                                   "until",
+                                                   "uses",
+                                                   "var",
+                                                   "while",
+                                                   "with",
+                                                   "xor"};
+    if (name.empty() || reserved.count(qel::LowerCase(name))) return false;
     auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; };
     if (!letter(name[0])) return false;
     for (char c : name)
@@ -85,7 +151,7 @@ qel::TComponent* DesignDocument::FindComponent(const std::string& name) const {
 std::string DesignDocument::UniqueName(const std::string& className) const {
     std::string base = className;
     if (base.size() > 1 && (base[0] == 'T' || base[0] == 't')) base.erase(0, 1);
-    if (!IsValidIdent(base)) base = "Component";
+    if (!IsValidIdent(base + "1")) base = "Component";
     for (int n = 1;; ++n)
         if (!FindComponent(base + std::to_string(n))) return base + std::to_string(n);
 }
@@ -111,6 +177,9 @@ void DesignDocument::BeginChange(const std::string& label) {
 
 void DesignDocument::EndChange() {
     if (changeDepth_ == 0 || --changeDepth_ > 0) return;
+    // Some components settle their size while painting (a formula takes its font's height):
+    // paint first, so that the state recorded is the one a reader of the text gets.
+    Form().Update();
     DesignState after = captureState();
     if (after.formText == history_.Current().formText) {
         history_.RememberSelection(std::move(after.selection));

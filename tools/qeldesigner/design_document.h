@@ -104,7 +104,8 @@ class ChangeScope {
     int uncaught_;
 };
 
-// Whether name can name a component: a letter or underscore, then letters, digits, underscores.
+// Whether name can name a component: a letter or underscore, then letters, digits, underscores,
+// and no reserved word.
 bool IsValidIdent(const std::string& name);
 
 }  // namespace qeldesigner

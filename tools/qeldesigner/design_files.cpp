@@ -50,6 +50,8 @@ std::optional<LoadedForm> ReadFormText(const std::string& text, const std::strin
     try {
         qeltools::WorkingFolder inFolder{fs::path(folder)};
         qel::ReadComponentText(text, *loaded.form, loaded.bindings.get());
+        // Painted once, as the application shows it: components that settle while painting do.
+        loaded.form->Update();
     } catch (const qel::EFormFileError& e) {
         problem = {withoutLinePrefix(e.Message, e.Line), e.Line};
         return std::nullopt;

@@ -14,8 +14,8 @@ void registerStandardControls() {
     using namespace qel;
     RegisterComponents(kStandardPage,
                        {ClassOf<TLabel>(), ClassOf<TEdit>(), ClassOf<TMemo>(), ClassOf<TButton>(),
-                        ClassOf<TCheckBox>(), ClassOf<TComboBox>(), ClassOf<TSpeedButton>(),
-                        ClassOf<TStringGrid>(), ClassOf<TDrawGrid>(), ClassOf<TDateTimePicker>()});
+                        ClassOf<TComboBox>(), ClassOf<TSpeedButton>(), ClassOf<TStringGrid>(),
+                        ClassOf<TDrawGrid>(), ClassOf<TDateTimePicker>()});
 }
 
 std::vector<PaletteProblem> registerAll() {
@@ -25,7 +25,10 @@ std::vector<PaletteProblem> registerAll() {
     registerStandardControls();
     for (const std::string& page : qel::GetPalettePages())
         for (qel::TComponentClass cls : qel::GetPaletteClasses(page))
-            if (!cls->Factory) problems.push_back({cls->Name, "the class cannot be created"});
+            if (!cls->Factory)
+                problems.push_back({cls->Name, "the class cannot be created"});
+            else if (!cls->Parent())
+                problems.push_back({cls->Name, "the class publishes no properties"});
     return problems;
 }
 
@@ -41,7 +44,7 @@ std::vector<qel::TComponentClass> CreatableClasses() {
     std::vector<qel::TComponentClass> classes;
     for (const std::string& page : qel::GetPalettePages())
         for (qel::TComponentClass cls : qel::GetPaletteClasses(page))
-            if (cls->Factory) classes.push_back(cls);
+            if (cls->Factory && cls->Parent()) classes.push_back(cls);
     return classes;
 }
 

@@ -18,7 +18,7 @@ struct PaletteProblem {
 };
 
 // Registers everything once and lists what failed: a package whose Register raised, or a
-// palette class that cannot be created.
+// palette class that cannot be created or was never published (it could not be saved).
 const std::vector<PaletteProblem>& RegisterDesignPackages();
 
 // The palette classes of every page that can be created, in palette order.
