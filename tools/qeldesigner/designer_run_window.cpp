@@ -160,7 +160,7 @@ int RunDesigner(const std::vector<std::string>& args, std::ostream& out, std::os
             }
             return RenderDesignerPictures(args[1], args.size() == 3 ? args[2] : "", out, err);
         }
-        if (!args.empty() && args[0] == "--roundtrip") return RunCommandLine(args, out, err);
+        if (IsHeadlessCommand(args)) return RunCommandLine(args, out, err);
         return runWindow(args, err);
     } catch (const std::exception& e) {
         err << "qeldesigner: " << e.what() << "\n";

@@ -10,7 +10,8 @@ namespace qeldesigner {
 
 // "qeldesigner [FILE]" opens the window (on $DISPLAY) with FILE loaded, "--seconds N" closes it
 // after N seconds; "--pictures DIR [FORM]" renders the designer's pictures into DIR headless;
-// anything else goes to the command line (--roundtrip). Never lets an exception escape.
+// the headless commands (--roundtrip, --rewrite) go to the command line. Never lets an exception
+// escape.
 int RunDesigner(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The pictures: a meter selected with the inspector open, the palette on the chemistry page
