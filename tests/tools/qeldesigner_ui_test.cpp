@@ -357,6 +357,31 @@ TEST_F(DesignerWindowTest, TheSelectorChoosesWhatIsInspectedAndBadNamesAreRefuse
     EXPECT_FALSE(window->Status().empty());
 }
 
+TEST_F(DesignerWindowTest, ATypedValueIsKeptWhenTheUserClicksAnotherRow) {
+    DesignDocument& document = window->Document();
+    TComponent* placed =
+        PlaceComponent(document, FindClass("TButton"), document.Form(), Bounds(16, 16, 80, 24))
+            .component;
+    const std::string name = placed->GetName();
+    InspectorPanel& inspector = window->Inspector();
+    ASSERT_TRUE(inspector.SelectRow("Caption"));
+    TEdit& edit = inspector.ValueEdit();
+    edit.SetFocus();
+    edit.SetText("");
+    Headless::TypeText(edit, "Start");
+    // No Enter: a click on the name of the row above moves on.
+    TDrawGrid& grid = inspector.Grid();
+    const int32_t above = grid.GetRow() - 1;
+    const std::string abovePath = inspector.Rows().Rows()[above].path;
+    const std::string aboveValue = GetPropText(*document.FindComponent(name), abovePath);
+    const TRect aboveName = grid.CellRect(0, above);
+    Headless::Click(grid, aboveName.Left + 4, aboveName.Top + 4);
+    EXPECT_EQ(GetPropText(*document.FindComponent(name), "Caption"), "Start");
+    EXPECT_EQ(inspector.CurrentPath(), abovePath);
+    // The value went to the row it was typed in, not to the row clicked.
+    EXPECT_EQ(GetPropText(*document.FindComponent(name), abovePath), aboveValue);
+}
+
 TEST_F(DesignerWindowTest, TheSearchFieldFiltersTheButtonsAcrossPages) {
     PaletteBar& palette = window->PaletteView();
     Headless::TypeText(palette.SearchField(), "grid");

@@ -56,6 +56,10 @@ InspectorPanel::InspectorPanel(TComponent* owner, DesignDocument& document)
             placeEditor();
         }
     };
+    // What was typed counts when the field loses the focus too, not only on Enter.
+    edit_->OnExit = [this](TObject*) {
+        if (!filling_ && edit_->GetVisible()) commit(edit_->GetText());
+    };
     list_ = new TComboBox(grid_);
     list_->SetParent(grid_);
     list_->OnSelect = [this](TObject*) {
@@ -151,6 +155,7 @@ void InspectorPanel::gridMouseDown(int32_t x, int32_t y) {
 }
 
 void InspectorPanel::placeEditor() {
+    editPath_.clear();
     edit_->SetVisible(false);
     list_->SetVisible(false);
     dialog_->SetVisible(false);
@@ -172,11 +177,13 @@ void InspectorPanel::placeEditor() {
         items.Clear();
         for (const std::string& v : rows_.Values(path)) items.Add(v);
         list_->SetText(row->value);
+        editPath_ = path;
         list_->SetItemIndex(items.IndexOf(row->value));
         list_->SetBounds(cell.Left, cell.Top - 1, cell.Width(), cell.Height() + 2);
         list_->SetVisible(true);
     } else {
         edit_->SetText(row->value);
+        editPath_ = path;
         edit_->SetBounds(cell.Left + 1, cell.Top + 1, cell.Width() - 1, cell.Height() - 1);
         edit_->SetVisible(true);
     }
@@ -192,7 +199,9 @@ bool InspectorPanel::hasDialog(const InspectorRow& row) const {
 }
 
 void InspectorPanel::commit(const std::string& value) {
-    const std::string path = CurrentPath();
+    // The row the editor was opened on: the current row may have moved on already when the
+    // text field loses the focus to a click on another row.
+    const std::string path = editPath_;
     if (path.empty()) return;
     const InspectorRow* row = rows_.Find(path);
     if (row && row->value == value && !row->mixed) return;

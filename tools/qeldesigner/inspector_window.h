@@ -54,6 +54,7 @@ class InspectorPanel : public qel::TCustomControl {
     qel::TEdit* edit_ = nullptr;
     qel::TComboBox* list_ = nullptr;
     qel::TSpeedButton* dialog_ = nullptr;
+    std::string editPath_;  // the row the value editor shows, empty while none shows
     bool filling_ = false;  // while the panel sets its editors, their events are not the user's
 };
 
