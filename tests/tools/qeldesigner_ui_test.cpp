@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -380,6 +381,43 @@ TEST_F(DesignerWindowTest, ATypedValueIsKeptWhenTheUserClicksAnotherRow) {
     EXPECT_EQ(inspector.CurrentPath(), abovePath);
     // The value went to the row it was typed in, not to the row clicked.
     EXPECT_EQ(GetPropText(*document.FindComponent(name), abovePath), aboveValue);
+}
+
+TEST_F(DesignerWindowTest, UnsavedChangesAreSavedDiscardedOrKeptBeforeTheyWouldBeLost) {
+    DesignDocument& document = window->Document();
+    auto placeLabel = [&] {
+        PlaceComponent(document, FindClass("TLabel"), document.Form(), Bounds(8, 8, 60, 16));
+    };
+    auto answer = [](TModalResult result) {
+        Headless::SetModalResponder([result](TCustomForm& form) { form.SetModalResult(result); });
+    };
+    placeLabel();
+    // The question closed without an answer: nothing is lost, nothing closes.
+    window->MenuItem("File", "New")->Click();
+    EXPECT_EQ(document.Components().size(), 1u);
+    window->MenuItem("File", "Exit")->Click();
+    EXPECT_TRUE(window->GetVisible());
+
+    answer(mrNo);
+    window->MenuItem("File", "New")->Click();
+    EXPECT_TRUE(document.Components().empty());
+
+    const std::string path = std::string(QEL_TEST_OUTPUT_DIR) + "/designer-ui-unsaved.qfm";
+    std::filesystem::remove(path);
+    Headless::SetDialogResponder([&](TCommonDialog& dialog) {
+        dynamic_cast<TSaveDialog&>(dialog).FileName = path;
+        return true;
+    });
+    placeLabel();
+    window->MenuItem("File", "Save As")->Click();
+    EXPECT_FALSE(document.Modified());
+    placeLabel();
+    answer(mrYes);
+    window->MenuItem("File", "New")->Click();
+    EXPECT_TRUE(document.Components().empty());
+    std::ifstream saved(path);
+    const std::string text((std::istreambuf_iterator<char>(saved)), {});
+    EXPECT_NE(text.find("object Label2: TLabel"), std::string::npos) << text;
 }
 
 TEST_F(DesignerWindowTest, TheSearchFieldFiltersTheButtonsAcrossPages) {

@@ -3,6 +3,7 @@
 #include "platform/controls/dialogs.h"
 #include "tools/qeldesigner/design_clipboard.h"
 #include "tools/qeldesigner/design_commands.h"
+#include "tools/qeldesigner/save_prompt_window.h"
 
 namespace qeldesigner {
 
@@ -56,6 +57,7 @@ DesignerWindow::DesignerWindow(TComponent* owner)
     status_->SetParent(this);
     document_->OnChange = [this] { documentChanged(); };
     document_->OnFormReplaced = [this] { documentChanged(); };
+    OnCloseQuery = [this](TObject*, bool& CanClose) { CanClose = changesMayGo(); };
     SetBounds(40, 40, 1000, 640);
     documentChanged();
 }
@@ -97,7 +99,9 @@ TMenuItem* DesignerWindow::addItem(TMenuItem& parent, const std::string& caption
 
 void DesignerWindow::buildFileMenu() {
     TMenuItem& file = *addMenu("File")->GetItems();
-    addItem(file, "&New", [this] { document_->New(); });
+    addItem(file, "&New", [this] {
+        if (changesMayGo()) document_->New();
+    });
     addItem(file, "&Open...", [this] { open(); });
     addItem(file, "&Save", [this] { save(); });
     addItem(file, "Save &As...", [this] { saveAs(); });
@@ -238,7 +242,21 @@ bool DesignerWindow::OpenFile(const std::string& path) {
     return true;
 }
 
+bool DesignerWindow::changesMayGo() {
+    if (!document_->Modified()) return true;
+    switch (AskToSaveChanges(document_->Form().GetName())) {
+        case SaveAnswer::Save:
+            save();
+            return !document_->Modified();  // a failed or cancelled save keeps them
+        case SaveAnswer::Discard:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void DesignerWindow::open() {
+    if (!changesMayGo()) return;
     TOpenDialog dialog(nullptr);
     dialog.Title = "Open form";
     dialog.Filter = kFormFilter;

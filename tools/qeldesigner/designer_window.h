@@ -59,6 +59,8 @@ class DesignerWindow : public qel::TForm {
     void buildToolsMenu();
     void documentChanged();
     void showStatus(const std::string& text);
+    // Whether unsaved changes may be left: none, or the user saved or discarded them.
+    bool changesMayGo();
     void saveAs();
     void save();
     void open();
