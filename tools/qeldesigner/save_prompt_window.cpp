@@ -21,7 +21,7 @@ SaveAnswer AskToSaveChanges(const std::string& formName) {
         const char* caption;
         TModalResult result;
     } buttons[] = {{"&Save", mrYes}, {"&Don't save", mrNo}, {"Cancel", mrCancel}};
-    int32_t x = 330 - 3 * 84;
+    int32_t x = 330 - 3 * 84 - 6;
     for (const auto& b : buttons) {
         auto* button = new TButton(&form);
         button->SetParent(&form);
