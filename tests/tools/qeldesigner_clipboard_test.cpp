@@ -38,6 +38,17 @@ TEST(DesignerClipboard, CopiedTextPastesAsNewComponentsWithFreeNamesAndOffsetPos
     EXPECT_EQ(ControlNamed(document, "Meter3").GetLeft(), meter.GetLeft() + 16);
 }
 
+TEST(DesignerClipboard, EventHandlerNamesSurvivePasteAndCopy) {
+    DesignDocument document;
+    ASSERT_EQ(PasteText(document,
+                        "object Save: TButton\n  Caption = 'Save'\n  OnClick = SaveClick\nend\n"),
+              std::nullopt);
+    EXPECT_NE(document.FindComponent("Save"), nullptr);
+    const std::string copied = SelectionText(document);
+    EXPECT_NE(copied.find("OnClick = SaveClick"), std::string::npos) << copied;
+    EXPECT_NE(document.FormText().find("OnClick = SaveClick"), std::string::npos);
+}
+
 TEST(DesignerClipboard, CutRemovesAndOneUndoBringsItBack) {
     DesignDocument document;
     Place(document, "TEdit", qel::Bounds(8, 8, 0, 0));

@@ -273,3 +273,39 @@ TEST(DesignerPainting, PlacedControlsPaintLiveAndAMoveRepaintsWhereTheyWere) {
 
 }  // namespace
 }  // namespace qeldesigner
+
+namespace qeldesigner {
+namespace {
+
+// A component that writes a value it refuses to read back.
+class TTestStubborn : public qel::TGraphicControl {
+  public:
+    using qel::TGraphicControl::TGraphicControl;
+    std::string Mood = "calm";
+    void SetMood(const std::string& value) {
+        if (value == "sulky") throw qel::Exception("refuses to be sulky");
+        Mood = value;
+    }
+};
+const bool stubbornPublished = qel::PublishClass<TTestStubborn, qel::TGraphicControl>(
+    "TTestStubborn",
+    [](auto& p) { p.Prop("Mood", &TTestStubborn::Mood, &TTestStubborn::SetMood).Default("calm"); });
+
+TEST(DesignerHistory, AStateThatCannotBeReadBackIsNotUndoneIntoAndNothingIsLost) {
+    DesignDocument document;
+    auto& stubborn = dynamic_cast<TTestStubborn&>(
+        testing::Place(document, "TTestStubborn", qel::Bounds(8, 8, 40, 40)));
+    {
+        ChangeScope change(document, "Sulk");
+        stubborn.Mood = "sulky";
+    }
+    MoveSelection(document, 5, 0);
+    const std::string text = document.FormText();
+    EXPECT_FALSE(document.Undo());
+    EXPECT_EQ(document.FormText(), text);
+    EXPECT_EQ(document.UndoLabel(), "Move");
+    EXPECT_EQ(stubborn.GetLeft(), 13);  // the same object: the form was not replaced
+}
+
+}  // namespace
+}  // namespace qeldesigner

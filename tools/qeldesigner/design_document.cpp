@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 #include "platform/core/rtl.h"
 
@@ -19,74 +20,24 @@ std::string folderOf(const std::string& fileName) {
     return std::filesystem::absolute(fileName).parent_path().string();
 }
 
+std::set<std::string> words(const std::string& text) {
+    std::set<std::string> set;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) set.insert(w);
+    return set;
+}
+
 }  // namespace
 
 bool IsValidIdent(const std::string& name) {
     // A component's name becomes a field of the form's class in the application's code.
-    static const std::set<std::string> reserved = {"and",
-                                                   "array",
-                                                   "as",
-                                                   "asm",
-                                                   "begin",
-                                                   "case",
-                                                   "class",
-                                                   "const",
-                                                   "constructor",
-                                                   "destructor",
-                                                   "div",
-                                                   "do",
-                                                   "downto",
-                                                   "else",
-                                                   "end",
-                                                   "except",
-                                                   "exports",
-                                                   "file",
-                                                   "finalization",
-                                                   "finally",
-                                                   "for",
-                                                   "function",
-                                                   "goto",
-                                                   "if",
-                                                   "implementation",
-                                                   "in",
-                                                   "inherited",
-                                                   "initialization",
-                                                   "inline",
-                                                   "interface",
-                                                   "is",
-                                                   "label",
-                                                   "library",
-                                                   "mod",
-                                                   "nil",
-                                                   "not",
-                                                   "object",
-                                                   "of",
-                                                   "or",
-                                                   "out",
-                                                   "packed",
-                                                   "procedure",
-                                                   "program",
-                                                   "property",
-                                                   "raise",
-                                                   "record",
-                                                   "repeat",
-                                                   "resourcestring",
-                                                   "set",
-                                                   "shl",
-                                                   "shr",
-                                                   "string",
-                                                   "then",
-                                                   "threadvar",
-                                                   "to",
-                                                   "try",
-                                                   "type",
-                                                   "unit",
-                                                   "until",
-                                                   "uses",
-                                                   "var",
-                                                   "while",
-                                                   "with",
-                                                   "xor"};
+    static const std::set<std::string> reserved = words(
+        "and array as asm begin case class const constructor destructor div do downto "
+        "else end except exports file finalization finally for function goto if "
+        "implementation in inherited initialization inline interface is label library "
+        "mod nil not object of or out packed procedure program property raise record "
+        "repeat resourcestring set shl shr string then threadvar to try type unit until "
+        "uses var while with xor ");
     if (name.empty() || reserved.count(qel::LowerCase(name))) return false;
     auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; };
     if (!letter(name[0])) return false;
@@ -198,15 +149,19 @@ void DesignDocument::CancelChange() {
 bool DesignDocument::Undo() {
     if (InChange()) return false;
     const DesignState* state = history_.Undo();
-    if (state) restore(*state);
-    return state != nullptr;
+    if (!state) return false;
+    if (restore(*state)) return true;
+    history_.Redo();  // the form stays as it is, and so does the history
+    return false;
 }
 
 bool DesignDocument::Redo() {
     if (InChange()) return false;
     const DesignState* state = history_.Redo();
-    if (state) restore(*state);
-    return state != nullptr;
+    if (!state) return false;
+    if (restore(*state)) return true;
+    history_.Undo();
+    return false;
 }
 
 DesignState DesignDocument::captureState() const { return {FormText(), selectionNames()}; }
@@ -217,11 +172,12 @@ std::vector<std::string> DesignDocument::selectionNames() const {
     return names;
 }
 
-void DesignDocument::restore(const DesignState& state) {
+bool DesignDocument::restore(const DesignState& state) {
     FileProblem problem;
     std::optional<LoadedForm> loaded = ReadFormText(state.formText, folderOf(fileName_), problem);
-    // The texts were written by this form, so they read back; a form that cannot stays as is.
-    if (!loaded) return;
+    // The texts were written by this form and read back, unless a component writes what it
+    // cannot read: then the form stays as it is.
+    if (!loaded) return false;
     // Clearing the selection updates the history's state, which state may be.
     const std::vector<std::string> names = state.selection;
     selection_.Clear();
@@ -232,6 +188,7 @@ void DesignDocument::restore(const DesignState& state) {
     selection_.Set(selected);
     if (OnFormReplaced) OnFormReplaced();
     notifyChange();
+    return true;
 }
 
 void DesignDocument::adopt(LoadedForm loaded, const std::string& fileName) {

@@ -65,6 +65,8 @@ class DesignDocument {
     bool CanRedo() const { return history_.CanRedo(); }
     std::string UndoLabel() const { return history_.UndoLabel(); }
     std::string RedoLabel() const { return history_.RedoLabel(); }
+    // False when there is nothing to undo or redo, during a change, or when the state cannot
+    // be read back (the form and the history stay as they are then).
     bool Undo();
     bool Redo();
 
@@ -75,7 +77,7 @@ class DesignDocument {
 
   private:
     DesignState captureState() const;
-    void restore(const DesignState& state);
+    bool restore(const DesignState& state);
     void adopt(LoadedForm loaded, const std::string& fileName);
     std::vector<std::string> selectionNames() const;
     void selectionChanged();
