@@ -420,6 +420,27 @@ TEST_F(DesignerWindowTest, UnsavedChangesAreSavedDiscardedOrKeptBeforeTheyWouldB
     EXPECT_NE(text.find("object Label2: TLabel"), std::string::npos) << text;
 }
 
+TEST_F(DesignerWindowTest, TheAlignMenuSetsAnchorsAndAlignOfTheSelection) {
+    DesignDocument& document = window->Document();
+    TComponent* placed =
+        PlaceComponent(document, FindClass("TEdit"), document.Form(), Bounds(16, 16, 80, 24))
+            .component;
+    const std::string name = placed->GetName();
+    auto edit = [&] { return dynamic_cast<TControl*>(document.FindComponent(name)); };
+    window->MenuItem("Align", "Anchors|akRight")->Click();
+    window->MenuItem("Align", "Anchors|akTop")->Click();
+    EXPECT_EQ(edit()->GetAnchors(), (TAnchors{akLeft, akRight}));
+    window->Menu("Align")->OnPopup(nullptr);
+    EXPECT_TRUE(window->MenuItem("Align", "Anchors|akRight")->GetChecked());
+    EXPECT_FALSE(window->MenuItem("Align", "Anchors|akTop")->GetChecked());
+    undo();
+    EXPECT_EQ(edit()->GetAnchors(), (TAnchors{akLeft, akTop, akRight}));
+
+    window->MenuItem("Align", "Align property|alTop")->Click();
+    EXPECT_EQ(edit()->GetAlign(), alTop);
+    EXPECT_EQ(edit()->GetWidth(), document.Form().GetClientRect().Width());
+}
+
 TEST_F(DesignerWindowTest, TheSearchFieldFiltersTheButtonsAcrossPages) {
     PaletteBar& palette = window->PaletteView();
     Headless::TypeText(palette.SearchField(), "grid");

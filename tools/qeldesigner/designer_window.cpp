@@ -146,6 +146,34 @@ void DesignerWindow::buildAlignMenu() {
                                                     {"alRight", alRight},   {"alClient", alClient}};
     for (const auto& [caption, value] : docks)
         addItem(*dock, caption, [this, value] { SetSelectionAlign(*document_, value); });
+    TMenuItem* anchors = addItem(align, "Anchors", nullptr);
+    for (const auto& [caption, kind] : anchorKinds())
+        addItem(*anchors, caption, [this, kind] { toggleAnchor(kind); });
+    // The anchor items show those of the first selected control whenever the menu opens.
+    Menu("Align")->OnPopup = [this](TObject*) { showAnchors(); };
+}
+
+const std::vector<std::pair<std::string, TAnchorKind>>& DesignerWindow::anchorKinds() {
+    static const std::vector<std::pair<std::string, TAnchorKind>> kinds = {
+        {"akLeft", akLeft}, {"akTop", akTop}, {"akRight", akRight}, {"akBottom", akBottom}};
+    return kinds;
+}
+
+void DesignerWindow::toggleAnchor(TAnchorKind kind) {
+    const std::vector<TControl*> selected = document_->Selection().Controls();
+    if (selected.empty()) return;
+    TAnchors anchors = selected.front()->GetAnchors();
+    anchors = anchors.Contains(kind) ? anchors - kind : anchors + kind;
+    SetSelectionAnchors(*document_, anchors);
+}
+
+void DesignerWindow::showAnchors() {
+    const std::vector<TControl*> selected = document_->Selection().Controls();
+    for (const auto& [caption, kind] : anchorKinds()) {
+        TMenuItem* item = MenuItem("Align", "Anchors|" + caption);
+        item->SetEnabled(!selected.empty());
+        item->SetChecked(!selected.empty() && selected.front()->GetAnchors().Contains(kind));
+    }
 }
 
 void DesignerWindow::buildToolsMenu() {

@@ -67,6 +67,9 @@ class DesignerWindow : public qel::TForm {
     void paste();
     void runPreview();
     void showGridSettings();
+    static const std::vector<std::pair<std::string, qel::TAnchorKind>>& anchorKinds();
+    void toggleAnchor(qel::TAnchorKind kind);
+    void showAnchors();
     void changeGrid(const std::function<void(GridSettings&)>& change);
     void layout();
 
