@@ -121,6 +121,8 @@ std::unique_ptr<TPropertyEditor> GetPropertyEditor(TPersistent& instance,
     if (best) return best->editor(&instance, prop);
     if (prop->Kind == tkString) return std::make_unique<TStringProperty>(&instance, prop);
     if (prop->Kind == tkColor) return std::make_unique<TColorProperty>(&instance, prop);
+    if (prop->Kind == tkClass && dynamic_cast<TFont*>(prop->GetObject(instance)))
+        return std::make_unique<TFontProperty>(&instance, prop);
     return std::make_unique<TPropertyEditor>(&instance, prop);
 }
 

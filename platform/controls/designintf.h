@@ -69,6 +69,14 @@ class TColorProperty : public TPropertyEditor {
     void Edit() override;
 };
 
+// Fonts: their properties expand below them, and the font dialog edits them all at once.
+class TFontProperty : public TPropertyEditor {
+  public:
+    using TPropertyEditor::TPropertyEditor;
+    TPropertyAttributes GetAttributes() override;
+    void Edit() override;
+};
+
 using TPropertyEditorClass =
     std::function<std::unique_ptr<TPropertyEditor>(TPersistent*, const TPropInfo*)>;
 
@@ -87,9 +95,8 @@ void RegisterPropertyEditor(TTypeKind propertyType, TComponentClass componentCla
                             const std::string& propertyName, TPropertyEditorClass editorClass);
 
 // The editor for a published property of instance: the best registered one, else the
-// platform's (TStringProperty for strings, TColorProperty for colours, TPropertyEditor for the
-// rest). nullptr when the
-// property is unknown.
+// platform's (TStringProperty for strings, TColorProperty for colours, TFontProperty for fonts,
+// TPropertyEditor for the rest). nullptr when the property is unknown.
 std::unique_ptr<TPropertyEditor> GetPropertyEditor(TPersistent& instance,
                                                    const std::string& propertyName);
 

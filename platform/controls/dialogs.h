@@ -85,4 +85,19 @@ class TColorDialog : public TCommonDialog {
     TStrings FCustomColors;
 };
 
+// Picks a font: family, size, style and colour. The dialog's Font starts as the caller sets it
+// and holds the choice after a confirmed Execute.
+class TFontDialog : public TCommonDialog {
+  public:
+    using TCommonDialog::TCommonDialog;
+    TFont* GetFont() { return &FFont; }
+    void SetFont(TFont* value) { FFont.Assign(value); }
+
+  protected:
+    bool ExecuteForm() override;
+
+  private:
+    TFont FFont;
+};
+
 }  // namespace qel

@@ -148,4 +148,67 @@ bool TColorDialog::ExecuteForm() {
     return true;
 }
 
+namespace {
+// Common family names, offered besides the font's own.
+const char* const kFontFamilies[] = {
+    "Arial",         "Courier New", "DejaVu Sans",     "DejaVu Sans Mono",
+    "MS Sans Serif", "Tahoma",      "Times New Roman", "Verdana"};
+const int32_t kFontSizes[] = {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 36, 48};
+
+TComboBox* addCombo(TForm& form, const TRect& r, const std::string& text) {
+    auto* combo = new TComboBox(&form);
+    combo->SetParent(&form);
+    combo->SetBoundsRect(r);
+    combo->SetText(text);
+    return combo;
+}
+}  // namespace
+
+bool TFontDialog::ExecuteForm() {
+    TForm form(nullptr);
+    form.SetCaption(Title.empty() ? "Font" : Title);
+    form.SetBorderStyle(bsDialog);
+    form.SetPosition(poScreenCenter);
+    form.SetBounds(0, 0, 360, 150);
+    addLabel(form, "&Font:", 8, 12);
+    TComboBox* family = addCombo(form, Bounds(60, 8, 180, 21), FFont.GetName());
+    for (const char* name : kFontFamilies) family->GetItems()->Add(name);
+    addLabel(form, "&Size:", 250, 12);
+    TComboBox* size = addCombo(form, Bounds(290, 8, 60, 21), std::to_string(FFont.GetSize()));
+    for (int32_t s : kFontSizes) size->GetItems()->Add(std::to_string(s));
+    const std::pair<const char*, TFontStyle> styles[] = {{"&Bold", fsBold},
+                                                         {"&Italic", fsItalic},
+                                                         {"&Underline", fsUnderline},
+                                                         {"S&trikeout", fsStrikeOut}};
+    std::vector<std::pair<TCheckBox*, TFontStyle>> boxes;
+    for (size_t i = 0; i < std::size(styles); ++i) {
+        auto* box = new TCheckBox(&form);
+        box->SetParent(&form);
+        box->SetCaption(styles[i].first);
+        box->SetBounds(8 + static_cast<int32_t>(i) * 86, 44, 84, 20);
+        box->SetChecked(FFont.GetStyle().Contains(styles[i].second));
+        boxes.emplace_back(box, styles[i].second);
+    }
+    addLabel(form, "&Color:", 8, 80);
+    auto* color = new TEdit(&form);
+    color->SetParent(&form);
+    color->SetBounds(60, 76, 120, 21);
+    color->SetText(ColorToString(FFont.GetColor()));
+    addButtons(form, 360, 150);
+    if (form.ShowModal() != mrOk) return false;
+    FFont.SetName(family->GetText());
+    int32_t points = 0;
+    if (TryStrToInt(size->GetText(), points) && points > 0) FFont.SetSize(points);
+    TFontStyles chosen;
+    for (const auto& [box, style] : boxes)
+        if (box->GetChecked()) chosen = chosen + style;
+    FFont.SetStyle(chosen);
+    try {
+        FFont.SetColor(StringToColor(color->GetText()));
+    } catch (const EConvertError&) {
+        // A colour that is no colour keeps the one the font had.
+    }
+    return true;
+}
+
 }  // namespace qel

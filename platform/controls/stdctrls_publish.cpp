@@ -89,6 +89,12 @@ const bool buttonPublished = PublishClass<TButton, TWinControl>("TButton", [](au
     p.Prop("ModalResult", &TButton::ModalResult, &TButton::ModalResult).Default(int64_t{mrNone});
 });
 
+const bool checkBoxPublished = PublishClass<TCheckBox, TWinControl>("TCheckBox", [](auto& p) {
+    publishWindowed(p);
+    p.Publish("Caption");
+    p.Prop("Checked", &TCheckBox::GetChecked, &TCheckBox::SetChecked).Default(false);
+});
+
 const bool customComboPublished =
     PublishClass<TCustomComboBox, TWinControl>("TCustomComboBox", [](auto& p) {
         p.Unpublished();

@@ -14,8 +14,8 @@ void registerStandardControls() {
     using namespace qel;
     RegisterComponents(kStandardPage,
                        {ClassOf<TLabel>(), ClassOf<TEdit>(), ClassOf<TMemo>(), ClassOf<TButton>(),
-                        ClassOf<TComboBox>(), ClassOf<TSpeedButton>(), ClassOf<TStringGrid>(),
-                        ClassOf<TDrawGrid>(), ClassOf<TDateTimePicker>()});
+                        ClassOf<TCheckBox>(), ClassOf<TComboBox>(), ClassOf<TSpeedButton>(),
+                        ClassOf<TStringGrid>(), ClassOf<TDrawGrid>(), ClassOf<TDateTimePicker>()});
 }
 
 std::vector<PaletteProblem> registerAll() {

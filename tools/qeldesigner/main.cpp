@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/qeldesigner/cli.h"
+#include "tools/qeldesigner/designer_run_window.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return qeldesigner::RunCommandLine(args, std::cout, std::cerr);
+    return qeldesigner::RunDesigner(args, std::cout, std::cerr);
 }

@@ -1,0 +1,54 @@
+#pragma once
+// The view of the designed form: the form painted as at run time, the grid dots on its free
+// space, the sizing handles of the selection and the rubber band, with mouse and keys handed to
+// the window-free editor. The form sits at a margin inside the view; the wheel scrolls a form
+// larger than the view (with Shift: sideways).
+
+#include "platform/controls/controls.h"
+#include "tools/qeldesigner/design_editor.h"
+
+namespace qeldesigner {
+
+class FormView : public qel::TCustomControl {
+  public:
+    FormView(qel::TComponent* owner, DesignDocument& document, DesignEditor& editor);
+
+    static constexpr int32_t kMargin = 8;
+    // A point of the view in form client coordinates, and back.
+    qel::TPoint ToForm(qel::TPoint p) const {
+        return {p.X - kMargin + scroll_.X, p.Y - kMargin + scroll_.Y};
+    }
+    qel::TPoint FromForm(qel::TPoint p) const {
+        return {p.X + kMargin - scroll_.X, p.Y + kMargin - scroll_.Y};
+    }
+    qel::TPoint Scroll() const { return scroll_; }
+    // Scrolls so that the form point at the view's top-left corner is scroll, kept within the
+    // form.
+    void SetScroll(qel::TPoint scroll);
+
+    void Paint() override;
+
+    // After a placement ended (the editor went back to select mode).
+    std::function<void()> OnPlaced;
+
+  protected:
+    void MouseDown(qel::TMouseButton Button, qel::TShiftState Shift, int32_t X, int32_t Y) override;
+    void MouseMove(qel::TShiftState Shift, int32_t X, int32_t Y) override;
+    void MouseUp(qel::TMouseButton Button, qel::TShiftState Shift, int32_t X, int32_t Y) override;
+    void KeyDown(uint16_t& Key, qel::TShiftState Shift) override;
+    bool WantsDialogKey(uint16_t key) const override;
+    bool DoMouseWheel(qel::TShiftState Shift, int32_t WheelDelta, qel::TPoint MousePos) override;
+
+  private:
+    void paintGrid(qel::TCanvas& canvas, const qel::TRect& formRect);
+    void paintSelection(qel::TCanvas& canvas);
+    void paintBand(qel::TCanvas& canvas);
+    void paintTabOrder(qel::TCanvas& canvas);
+    void updateCursor(qel::TPoint formPoint);
+
+    DesignDocument& document_;
+    DesignEditor& editor_;
+    qel::TPoint scroll_;
+};
+
+}  // namespace qeldesigner
