@@ -1,19 +1,21 @@
 // Reading a large SD file (records per second): reading alone, and reading followed by the
 // molecular formula and the ring set of every record; then the shared real-world SD files
-// repeated into one large file, read by the library and by a plain pass that only finds each
-// line, the floor any reader of that file stands on. The generated file is made once into
-// QEL_BENCH_DATA_DIR: drug-sized random structures (18 to 45 heavy atoms, fused and pendant rings,
-// chains, heteroatoms, charges, aromatic and double bonds), 2D coordinates and two data items,
-// in the layout other toolkits write. The "allocs/record" counter shows that reading allocates
-// nothing per atom or bond.
+// repeated into one large file. The floor any reader of a file stands on, a plain pass that
+// reads it and finds each line, is measured on both large files, and the reader against it. The
+// generated file is made once into QEL_BENCH_DATA_DIR: drug-sized random structures (18 to 45 heavy
+// atoms, fused and pendant rings, chains, heteroatoms, charges, aromatic and double bonds), 2D
+// coordinates and two data items, in the layout other toolkits write. The "allocs/record" counter
+// shows that reading allocates nothing per atom or bond.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -322,49 +324,114 @@ void setBytes(benchmark::State& state, const std::string& path) {
                             static_cast<int64_t>(std::filesystem::file_size(path)));
 }
 
+// One pass of the library's SD reader over a file; the records read.
+int64_t readerPass(const std::string& path, TCTab& tab) {
+    TPropRec items[NumPropRecs];
+    qel::TTextReader f;
+    f.Open(path);
+    int64_t records = 0;
+    for (; !f.Eof(); ++records) benchmark::DoNotOptimize(tab.ReadFromMDLSDFile(f, items));
+    return records;
+}
+
+// One pass of read() in 64 KiB chunks and one memchr per line: no reader of the file can be
+// faster. The lines found.
+int64_t floorPass(const std::string& path, std::vector<char>& buf) {
+    int64_t lines = 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    size_t kept = 0;
+    for (ssize_t r; (r = ::read(fd, buf.data() + kept, buf.size() - kept)) > 0;) {
+        const char* p = buf.data();
+        const char* const end = p + kept + static_cast<size_t>(r);
+        while (const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p))) {
+            p = static_cast<const char*>(lf) + 1;
+            ++lines;
+        }
+        kept = static_cast<size_t>(end - p);
+        std::memmove(buf.data(), p, kept);
+    }
+    ::close(fd);
+    return lines;
+}
+
+// The two files the reader is measured on: the generated nci-like one and the shared mix.
+const std::string& fileOf(const benchmark::State& state) {
+    return state.range(0) == 0 ? benchFile() : sharedFile();
+}
+void bothFiles(benchmark::internal::Benchmark* b) { b->ArgName("shared")->Arg(0)->Arg(1); }
+
 void BM_ReadSharedSDFile(benchmark::State& state) {
     const std::string& path = sharedFile();
     if (path.empty()) return state.SkipWithError("shared SD files not found");
     TCTab tab(nullptr);
-    TPropRec items[NumPropRecs];
     int64_t records = 0;
-    for (auto _ : state) {
-        qel::TTextReader f;
-        f.Open(path);
-        while (!f.Eof()) {
-            benchmark::DoNotOptimize(tab.ReadFromMDLSDFile(f, items));
-            ++records;
-        }
-    }
+    for (auto _ : state) records += readerPass(path, tab);
     setBytes(state, path);
     state.counters["records/s"] = benchmark::Counter(double(records), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReadSharedSDFile)->Unit(benchmark::kMillisecond)->MinTime(3);
 
-// read() in 64 KiB chunks and one memchr per line: no reader of the file can be faster.
 void BM_PlainLines(benchmark::State& state) {
-    const std::string& path = sharedFile();
+    const std::string& path = fileOf(state);
     if (path.empty()) return state.SkipWithError("shared SD files not found");
     std::vector<char> buf(64 * 1024);
     int64_t lines = 0;
-    for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        size_t kept = 0;
-        for (ssize_t r; (r = ::read(fd, buf.data() + kept, buf.size() - kept)) > 0;) {
-            const char* p = buf.data();
-            const char* const end = p + kept + static_cast<size_t>(r);
-            while (const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p))) {
-                p = static_cast<const char*>(lf) + 1;
-                ++lines;
-            }
-            kept = static_cast<size_t>(end - p);
-            std::memmove(buf.data(), p, kept);
-        }
-        ::close(fd);
-    }
+    for (auto _ : state) lines += floorPass(path, buf);
     benchmark::DoNotOptimize(lines);
     setBytes(state, path);
 }
-BENCHMARK(BM_PlainLines)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_PlainLines)->Apply(bothFiles)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The goal in one figure: the reader's CPU time over the floor's on the same file, a floor pass
+// and a reader pass in turn, so that both see the same machine; "reader/floor" is the median of
+// the pairs' ratios.
+void BM_ReaderToFloor(benchmark::State& state) {
+    const std::string& path = fileOf(state);
+    if (path.empty()) return state.SkipWithError("shared SD files not found");
+    TCTab tab(nullptr);
+    std::vector<char> buf(64 * 1024);
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const double t0 = threadSeconds();
+        benchmark::DoNotOptimize(floorPass(path, buf));
+        const double t1 = threadSeconds();
+        benchmark::DoNotOptimize(readerPass(path, tab));
+        ratios.push_back((threadSeconds() - t1) / (t1 - t0));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["reader/floor"] = ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_ReaderToFloor)->Apply(bothFiles)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// A fixed number of passes, for timing whole processes against each other (the floor and the
+// reader as two runs of this program, one benchmark each) and for counting instructions.
+constexpr int kFixedPasses = 10;
+void BM_ReaderPasses(benchmark::State& state) {
+    TCTab tab(nullptr);
+    int64_t records = 0;
+    for (auto _ : state) records += readerPass(fileOf(state), tab);
+    state.counters["records"] = double(records);
+}
+BENCHMARK(BM_ReaderPasses)
+    ->Apply(bothFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFixedPasses);
+
+void BM_FloorPasses(benchmark::State& state) {
+    std::vector<char> buf(64 * 1024);
+    int64_t lines = 0;
+    for (auto _ : state) lines += floorPass(fileOf(state), buf);
+    state.counters["lines"] = double(lines);
+}
+BENCHMARK(BM_FloorPasses)
+    ->Apply(bothFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFixedPasses);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The connection table itself: entries, accessors, atoms and bonds.
 #include "chem/cstruct.h"
 
+#include <algorithm>
+
 #include "chem/cdata.h"
 #include "chem/cstruct_entries.h"
 #include "maker/stringl.h"
@@ -92,11 +94,14 @@ TCTab::TCTab(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 void TCTab::Clear() {
-    FNAtoms = 0;
     FStrucName.clear();
     FCASNr = 0;
     FCoordUnit = cuUnknown;
-    for (CTElem& e : FAtoms) ClearCTElem(e);
+    // Only the entries the last structure may have used; the rest are cleared already.
+    const int used = std::max(FNAtoms, FDirtyTo);
+    for (int i = 1; i <= used; ++i) ClearCTElem(FAtoms[i]);
+    FNAtoms = 0;
+    FDirtyTo = 0;
     Changed();
 }
 
@@ -105,6 +110,7 @@ void TCTab::CopyFrom(const TCTab& source) {
     FStrucName = source.FStrucName;
     FCoordUnit = source.FCoordUnit;
     FCASNr = source.FCASNr;
+    FDirtyTo = std::max({FDirtyTo, source.FDirtyTo, source.FNAtoms});
     for (int i = 1; i <= MaxAtoms; ++i) {
         const uint32_t display = FAtoms[i].DisplayWord;
         FAtoms[i] = source.FAtoms[i];
@@ -267,6 +273,7 @@ void TCTab::DeleteAtom(int atom) {
 
 void TCTab::EnterConn(int atom, int neighbour, int bondType) {
     if (atom < 1 || atom > MaxAtoms || neighbour < 1 || neighbour > MaxAtoms) return;
+    FDirtyTo = std::max(FDirtyTo, atom);
     entries::EnterConn(FAtoms[atom], neighbour, bondType);
 }
 
@@ -294,8 +301,10 @@ int TCTab::CheckConnect(int atomA, int atomB) const {
 void TCTab::MakeSymmetricConnections() {
     for (int i = 1; i <= FNAtoms; ++i)
         for (int k = 1; k <= MaxConn; ++k)
-            if (const uint8_t j = FAtoms[i].ConnTo[k]; j != 0)
+            if (const uint8_t j = FAtoms[i].ConnTo[k]; j != 0) {
+                FDirtyTo = std::max(FDirtyTo, int32_t{j});
                 entries::EnterConn(FAtoms[j], i, FAtoms[i].TypConn[k]);
+            }
 }
 
 int TCTab::GetNBonds(int atom) const {

@@ -439,6 +439,9 @@ class TCTab : public TComponent {
     friend class TableReader;  // the readers (cstruct_readers.cpp)
 
     int32_t FNAtoms = 0;
+    // Entries beyond both FNAtoms and FDirtyTo are cleared: Clear need not touch them. Raised
+    // by the few writes that may reach past the atom count.
+    int32_t FDirtyTo = 0;
     std::string FStrucName;
     std::string FReadError;
     int32_t FCASNr = 0;

@@ -191,6 +191,8 @@ bool TableReader::enterSoundBonds(const int32_t (*bonds)[3], int count) {
     // Only the rows of the table's atoms are cleared and used: a bond naming another is refused
     // before its row is looked at.
     const int n = t_.FNAtoms;
+    // Held here: through t_, every byte stored would make the compiler fetch the table again.
+    PArray<CTElem, 1, MaxAtoms>& atoms = t_.FAtoms;
     uint64_t bonded[MaxAtoms + 1];
     int degree[MaxAtoms + 1], used[MaxAtoms + 1];
     std::fill_n(bonded, n + 1, 0);
@@ -198,8 +200,8 @@ bool TableReader::enterSoundBonds(const int32_t (*bonds)[3], int count) {
     std::fill_n(used, n + 1, 0);
     const auto append = [&](int atom, int neighbour, int32_t type) {
         const int slot = ++used[atom];
-        t_.FAtoms[atom].ConnTo[slot] = static_cast<uint8_t>(neighbour);
-        t_.FAtoms[atom].TypConn[slot] = static_cast<uint8_t>(type);
+        atoms[atom].ConnTo[slot] = static_cast<uint8_t>(neighbour);
+        atoms[atom].TypConn[slot] = static_cast<uint8_t>(type);
     };
     for (int k = 0; k < count; ++k) {
         const int32_t a = bonds[k][0], b = bonds[k][1], t = bonds[k][2];
@@ -207,8 +209,7 @@ bool TableReader::enterSoundBonds(const int32_t (*bonds)[3], int count) {
             (bonded[a] >> b & 1) || ++degree[a] > MaxConn || ++degree[b] > MaxConn) {
             // The lists were empty: the one-sided path starts from them as they were.
             for (int i = 1; i <= n; ++i)
-                for (int s = 1; s <= used[i]; ++s)
-                    t_.FAtoms[i].ConnTo[s] = t_.FAtoms[i].TypConn[s] = 0;
+                for (int s = 1; s <= used[i]; ++s) atoms[i].ConnTo[s] = atoms[i].TypConn[s] = 0;
             return false;
         }
         bonded[a] |= uint64_t{1} << b;
@@ -218,8 +219,7 @@ bool TableReader::enterSoundBonds(const int32_t (*bonds)[3], int count) {
     int firstSide[MaxAtoms + 1];
     for (int i = 1; i <= n; ++i) firstSide[i] = used[i];
     for (int i = 1; i <= n; ++i)
-        for (int k = 1; k <= firstSide[i]; ++k)
-            append(t_.FAtoms[i].ConnTo[k], i, t_.FAtoms[i].TypConn[k]);
+        for (int k = 1; k <= firstSide[i]; ++k) append(atoms[i].ConnTo[k], i, atoms[i].TypConn[k]);
     return true;
 }
 
@@ -242,11 +242,27 @@ void TableReader::placeCoordinates(const double (*raw)[3], const RawBounds& boun
     // Round as the platform's Round does (to nearest, halves to even), inline: the values lie in
     // 0..32767, where adding and taking away 2^52 leaves the nearest whole number.
     constexpr double kWhole = 4503599627370496.0;
-    for (int i = 1; i <= t_.FNAtoms; ++i)
+    const int n = t_.FNAtoms;
+    PArray<CTElem, 1, MaxAtoms>& atoms = t_.FAtoms;
+#if defined(__SSE2__)
+    // X and Y side by side, each lane the same operations as Z's.
+    const __m128d scales = _mm_set1_pd(scale), whole = _mm_set1_pd(kWhole);
+    const __m128d loXY = _mm_loadu_pd(lo);
+    for (int i = 1; i <= n; ++i) {
+        const __m128d xy =
+            _mm_add_pd(_mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(raw[i]), loXY), scales), whole);
+        _mm_storel_pi(reinterpret_cast<__m64*>(&atoms[i].Coords[1]),
+                      _mm_cvtpd_ps(_mm_sub_pd(xy, whole)));
+        const double z = (raw[i][2] - lo[2]) * scale + kWhole;
+        atoms[i].Coords[3] = static_cast<float>(z - kWhole);
+    }
+#else
+    for (int i = 1; i <= n; ++i)
         for (int a = 0; a < 3; ++a) {
             const double shifted = (raw[i][a] - lo[a]) * scale + kWhole;
-            t_.FAtoms[i].Coords[a + 1] = static_cast<float>(shifted - kWhole);
+            atoms[i].Coords[a + 1] = static_cast<float>(shifted - kWhole);
         }
+#endif
 }
 
 // Drops neighbours outside the table, then checks that every bond is listed at both of its

@@ -89,6 +89,8 @@ class __attribute__((visibility("hidden"))) TableReader {
 
   private:
     bool readSDBlocks(scan::TextCursor& in, int bonds);
+    // Divides the rows of the atoms set in scaled (bit i: atom i) by 10^4; the bounds of all rows.
+    RawBounds unscale(double (*raw)[3], uint64_t scaled) const;
     // Records of any size (cstruct_readers_wide.cpp, cstruct_v3000_read.cpp): read whole, with
     // hydrogens folded when over MaxAtoms and allowed, then filled in as V2000 text. countsLine
     // has been read; the table is left as it was when the record is refused for its size.

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "chem/cstruct_readers_internal.h"
 #include "platform/core/rtl.h"
 
@@ -118,6 +122,37 @@ void TableReader::takeDataValue(std::string_view name, std::string_view value, T
     }
 }
 
+// The rows of the scaled atoms divided (all at once when every row is), and the bounds of all.
+RawBounds TableReader::unscale(double (*raw)[3], uint64_t scaled) const {
+    const int n = t_.FNAtoms;
+    const uint64_t all = (~uint64_t{0} >> (63 - n)) & ~uint64_t{1};
+    if (scaled == all)
+        scan::Unscale(raw[1], 3 * static_cast<size_t>(n));
+    else
+        for (int i = 1; i <= n; ++i)
+            if (scaled >> i & 1) scan::Unscale(raw[i], 3);
+    RawBounds bounds;
+#if defined(__SSE2__)
+    // X and Y side by side: the vector minimum and maximum choose as Take's comparisons do.
+    __m128d lo = _mm_loadu_pd(bounds.lo), hi = _mm_loadu_pd(bounds.hi);
+    __m128d loZ = _mm_load_sd(&bounds.lo[2]), hiZ = _mm_load_sd(&bounds.hi[2]);
+    for (int i = 1; i <= n; ++i) {
+        const __m128d xy = _mm_loadu_pd(raw[i]), z = _mm_load_sd(&raw[i][2]);
+        lo = _mm_min_pd(xy, lo);
+        hi = _mm_max_pd(xy, hi);
+        loZ = _mm_min_sd(z, loZ);
+        hiZ = _mm_max_sd(z, hiZ);
+    }
+    _mm_storeu_pd(bounds.lo, lo);
+    _mm_storeu_pd(bounds.hi, hi);
+    _mm_store_sd(&bounds.lo[2], loZ);
+    _mm_store_sd(&bounds.hi[2], hiZ);
+#else
+    for (int i = 1; i <= n; ++i) bounds.Take(raw[i]);
+#endif
+    return bounds;
+}
+
 // Atom and bond lines of an SD record, read as blank-separated fields. Both blocks end early at
 // an "M  " or "$$$$" line, which is left for the data-item scan.
 bool TableReader::readSDBlocks(TextCursor& in, int bonds) {
@@ -129,13 +164,15 @@ bool TableReader::readSDBlocks(TextCursor& in, int bonds) {
     bool ok = true;
     std::string_view line;
     double raw[MaxAtoms + 1][3];  // every atom's row is written before it is used
-    RawBounds bounds;
+    uint64_t scaled = 0;          // the atoms whose row holds its values times 10^4
     int i = 1;
     for (; i <= t_.FNAtoms && nextLine(line); ++i) {
         // The usual columns are read in place; the blank-separated reading gives the same.
         std::string_view symbol;
         int32_t massDiff = 0, chargeCode = 0;
-        const bool fixed = scan::FixedCoordinates(line, raw[i]);
+        bool tenThousandths = false;
+        const bool fixed = scan::FixedCoordinatesScaled(line, raw[i], tenThousandths);
+        scaled |= uint64_t{tenThousandths} << i;
         if (fixed && scan::FixedAtomFields(line, symbol, massDiff, chargeCode)) {
             if (x_) keepParity(i, scan::IntField3(line, 40));
         } else {
@@ -150,12 +187,12 @@ bool TableReader::readSDBlocks(TextCursor& in, int bonds) {
             chargeCode = fields.Int();
             if (x_) keepParity(i, fields.Int());
         }
-        bounds.Take(raw[i]);
         ok &= setReadAtom(i, symbol, massDiff, chargeCode);
     }
     if (i <= t_.FNAtoms)
         return refuse("atom block ends after " + std::to_string(i - 1) + " of " +
                       std::to_string(t_.FNAtoms) + " atoms");
+    const RawBounds bounds = unscale(raw, scaled);
     int32_t bondLines[mdl::kMaxBondLines][3];
     int j = 0;
     for (; j < bonds && nextLine(line); ++j) {

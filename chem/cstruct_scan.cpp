@@ -5,7 +5,9 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -59,8 +61,9 @@ uint32_t bits(__m128i lo, __m128i hi) {
 
 // The three coordinates of a line as "%10.4f%10.4f%10.4f " writes them, every column classified
 // at once: each field is blanks, an optional minus, at least one digit, the point in its sixth
-// column and four digits, and a blank follows it. What fixedReal gives for such fields, without
-// a branch per character or per sign; false for anything else.
+// column and four digits, and a blank follows it. The values times 10^4 (what fixedReal gives
+// for such fields before its division), without a branch per character or per sign; false for
+// anything else.
 bool coordinatesAtOnce(const char* line, double (&xyz)[3]) {
     const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
     const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16));
@@ -98,7 +101,7 @@ bool coordinatesAtOnce(const char* line, double (&xyz)[3]) {
     for (int a = 0; a < 3; ++a) {
         const int32_t* const p = pairs + 5 * a;
         const int32_t mantissa = p[0] * 10000000 + p[1] * 100000 + p[2] * 10000 + p[3] * 100 + p[4];
-        const double v = static_cast<double>(mantissa) / 1e4;
+        const double v = static_cast<double>(mantissa);
         const uint64_t negative = static_cast<uint64_t>((sign >> 10 * a & 0xF) != 0) << 63;
         xyz[a] = std::bit_cast<double>(std::bit_cast<uint64_t>(v) | negative);
     }
@@ -147,9 +150,49 @@ double RealField(std::string_view line, int firstCol, int width) {
     return ScanRealPrefix(f, v) == f.size() ? v : 0;
 }
 
-bool FixedCoordinates(std::string_view line, double (&xyz)[3]) {
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four divisions at once where the processor has the wider vectors.
+__attribute__((target("avx"))) void unscaleWide(double* values, size_t count) {
+    const __m256d unit = _mm256_set1_pd(1e4);
+    size_t k = 0;
+    for (; k + 4 <= count; k += 4)
+        _mm256_storeu_pd(values + k, _mm256_div_pd(_mm256_loadu_pd(values + k), unit));
+    for (; k < count; ++k) values[k] /= 1e4;
+}
+
+const bool kWideVectors = __builtin_cpu_supports("avx");
+#endif
+
+}  // namespace
+
+void Unscale(double* values, size_t count) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kWideVectors) return unscaleWide(values, count);
+#endif
+    size_t k = 0;
 #if defined(__SSE2__)
-    if (line.size() >= 32 && coordinatesAtOnce(line.data(), xyz)) return true;
+    const __m128d unit = _mm_set1_pd(1e4);
+    for (; k + 2 <= count; k += 2)
+        _mm_storeu_pd(values + k, _mm_div_pd(_mm_loadu_pd(values + k), unit));
+#endif
+    for (; k < count; ++k) values[k] /= 1e4;
+}
+
+bool FixedCoordinates(std::string_view line, double (&xyz)[3]) {
+    bool scaled = false;
+    if (!FixedCoordinatesScaled(line, xyz, scaled)) return false;
+    if (scaled) Unscale(xyz, 3);
+    return true;
+}
+
+bool FixedCoordinatesScaled(std::string_view line, double (&xyz)[3], bool& scaled) {
+#if defined(__SSE2__)
+    scaled = line.size() >= 32 && coordinatesAtOnce(line.data(), xyz);
+    if (scaled) return true;
+#else
+    scaled = false;
 #endif
     // The blank after each field keeps a number from running on into the next columns.
     if (line.size() < 31) return false;
@@ -263,7 +306,11 @@ bool TextCursor::ReadChar(char& c) {
 }
 
 bool TextCursor::Eof() {
-    return (!have_ || pos_ >= line_.size()) && (consumed_ >= MaxRecordBytes || f_.Eof());
+    if (have_ && pos_ < line_.size()) return false;
+    if (consumed_ >= MaxRecordBytes) return true;
+    if (at_ < lines_.size()) return false;
+    handBack();
+    return f_.Eof();
 }
 
 }  // namespace qel::Cstruct::scan

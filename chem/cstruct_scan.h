@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "chem/cstruct.h"
 #include "platform/core/numbers.h"
 #include "platform/core/textfile.h"
@@ -17,13 +21,35 @@ namespace qel::Cstruct {
 #pragma GCC visibility push(hidden)
 namespace scan {
 
+// The line ends (CR and LF) among the 64 bytes at p, as bits.
+inline uint64_t LineEndBits(const char* p) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    const auto ends = [&](int k) -> uint64_t {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+    };
+    return ends(0) | ends(1) << 16 | ends(2) << 32 | ends(3) << 48;
+#else
+    uint64_t bits = 0;
+    for (int k = 0; k < 64; ++k) bits |= uint64_t{p[k] == '\n' || p[k] == '\r'} << k;
+    return bits;
+#endif
+}
+
 // Lines are cut at MaxLineLength characters and one reader call consumes at most
 // MaxRecordBytes; beyond either the cursor reports the overflow and, past the record bound, no
 // further line, so a reader of bad input ends in bounded time and memory. Lines are views into
-// the text reader's buffer: a line read stays valid until the cursor reads the next one.
+// the text reader's buffer: a line read stays valid until the cursor reads the next one. The
+// usual line is cut here from the reader's buffered lines, a block of 64 bytes searched at once;
+// what the reader has taken is handed back to it before anything else is asked of it.
 class TextCursor {
   public:
     explicit TextCursor(TTextReader& f) : f_(f) {}
+    ~TextCursor() { handBack(); }
+    TextCursor(const TextCursor&) = delete;
+    TextCursor& operator=(const TextCursor&) = delete;
 
     // The rest of the current line (or the next whole line); moves past its end.
     bool ReadLine(std::string_view& line) {
@@ -55,12 +81,55 @@ class TextCursor {
     const std::string& Overflow() const { return overflow_; }
 
   private:
-    bool ensureLine() {
-        if (have_) return true;
+    bool ensureLine() { return have_ || cutLine(); }
+    // The next line, cut from the buffered lines when it is the usual one.
+    bool cutLine() {
         if (consumed_ >= MaxRecordBytes) return false;
+        if (at_ == lines_.size() && !nextLines()) return readLine();
+        const size_t stop = lineEnd();
+        const size_t n = stop - at_;
+        // The line and its end, as the reader counts them; a line at a bound is the reader's.
+        if (static_cast<int64_t>(n + 1) >= MaxRecordBytes - consumed_) return readLine();
+        line_ = lines_.substr(at_, n);
+        at_ = stop + 1 +
+              (lines_[stop] == '\r' && stop + 1 < lines_.size() && lines_[stop + 1] == '\n');
+        ++taken_;
+        consumed_ += static_cast<int64_t>(n + 1);
+        pos_ = 0;
+        have_ = true;
+        return true;
+    }
+    // The offset in lines_ of the next line end from at_ on; lines_ ends with one.
+    size_t lineEnd() {
+        for (size_t from = at_;;) {
+            const size_t offset = from - block_;
+            if (offset < 64) {
+                if (const uint64_t rest = bits_ >> offset)
+                    return from + static_cast<size_t>(__builtin_ctzll(rest));
+                from = block_ + 64;
+            }
+            block_ = from;
+            bits_ = LineEndBits(lines_.data() + from);
+        }
+    }
+    // Hands what was taken back to the reader; the next lines come from it.
+    void handBack() {
+        f_.Consume(at_, taken_);
+        lines_ = {};
+        at_ = 0;
+        taken_ = 0;
+    }
+    bool nextLines() {
+        handBack();
+        lines_ = f_.BufferedLines();
+        block_ = SIZE_MAX / 2;  // no block searched yet
+        return !lines_.empty();
+    }
+    // The next line through the reader itself: an unusual one, or none is buffered whole.
+    bool readLine() {
+        handBack();
         const int64_t left = MaxRecordBytes - consumed_;
         const size_t used = f_.ReadLine(line_, MaxLineLength + 1, static_cast<size_t>(left));
-        // The usual line, within both bounds; anything else is taken apart below.
         if (used == 0 || line_.size() > MaxLineLength || static_cast<int64_t>(used) >= left)
             return takeUnusualLine(used);
         consumed_ += static_cast<int64_t>(used);
@@ -78,6 +147,13 @@ class TextCursor {
     std::string_view line_;
     size_t pos_ = 0;
     bool have_ = false;
+    // Buffered lines of the reader, taken up to at_ (taken_ lines); the line ends of the block
+    // of 64 bytes at block_.
+    std::string_view lines_;
+    size_t at_ = 0;
+    int64_t taken_ = 0;
+    size_t block_ = 0;
+    uint64_t bits_ = 0;
 };
 
 // Blank-separated fields of one line; numbers are the longest that start at the position, so
@@ -132,6 +208,12 @@ std::string_view Columns(std::string_view line, int firstCol, int width);
 // digits, exactly filling its columns, so the blank-separated reading gives the same values.
 // Anything else is left to LineFields.
 bool FixedCoordinates(std::string_view line, double (&xyz)[3]);
+// The same, with the division of the usual "%10.4f" fields left to the caller, who can make
+// them all at once: scaled tells that xyz holds the values times 10^4 (whole numbers, exactly),
+// which Unscale turns into what FixedCoordinates gives.
+bool FixedCoordinatesScaled(std::string_view line, double (&xyz)[3], bool& scaled);
+// Divides each value by 10^4, correctly rounded as one division each.
+void Unscale(double* values, size_t count);
 // The symbol, mass difference and charge code of an atom line in the usual layout (the blank
 // and two characters of the symbol from column 31, then one-digit numbers in columns 36 and
 // 39), as LineFields reads them from column 31; false for anything else.

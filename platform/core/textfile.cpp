@@ -22,9 +22,10 @@ namespace qel {
 namespace {
 
 constexpr size_t kChunk = 64 * 1024;
-// The buffer holds kChunk characters and kPad more that are never filled: the line-end search
-// reads whole blocks of 16 and may look past the last character read.
-constexpr size_t kPad = 16;
+// The buffer holds kChunk characters and kPad more that are never filled: line-end searches
+// read whole blocks (16 bytes here, 64 in the readers that cut BufferedLines) and may look past
+// the last character read.
+constexpr size_t kPad = 64;
 // Longer runs of non-blanks are not numbers; bounding them keeps a failed read in the buffer.
 constexpr size_t kMaxToken = 4096;
 
@@ -138,6 +139,16 @@ struct TTextReader::Impl {
             pos += buf[pos] == '\n';
         else
             lfPending = !exhausted;
+    }
+
+    // Just past the last line end in the buffer that is known whole, or pos when none is: a CR
+    // last in the buffer may still be followed by its LF.
+    size_t WholeLinesEnd() const {
+        for (size_t k = end; k > pos; --k) {
+            const char c = buf[k - 1];
+            if (c == '\n' || (c == '\r' && (k < end || exhausted))) return k;
+        }
+        return pos;
     }
 
     // The next line as a view: in place when it fits the buffer, else the kept part of it.
@@ -325,6 +336,22 @@ size_t TTextReader::ReadLine(std::string_view& line, size_t maxLength, size_t bu
 void TTextReader::SkipLine() {
     bool ended = false;
     impl_->ToLineEnd([](const char*, size_t n) { return n; }, ended);
+}
+
+std::string_view TTextReader::BufferedLines() {
+    Impl& r = *impl_;
+    if (r.Peek() < 0) return {};
+    size_t stop = r.WholeLinesEnd();
+    if (stop == r.pos && !r.exhausted) {
+        r.Ensure(kChunk);
+        stop = r.WholeLinesEnd();
+    }
+    return std::string_view(r.buf.data() + r.pos, stop - r.pos);
+}
+
+void TTextReader::Consume(size_t n, int64_t lines) {
+    impl_->pos += std::min(n, impl_->end - impl_->pos);
+    impl_->line += lines;
 }
 
 bool TTextReader::ReadInt(int32_t& value) {

@@ -37,6 +37,15 @@ class TTextReader {
     // Returns the characters consumed, a line end counting as one; 0 at the end of the text.
     size_t ReadLine(std::string_view& line, size_t maxLength, size_t budget);
     void SkipLine();
+    // Whole lines straight from the read-ahead buffer, for a reader that cuts lines itself: the
+    // text from the next character up to and including the last line end the buffer holds (a CR
+    // LF is never split), the buffer refilled first when it holds none. Empty when there is no
+    // such line (at the end, a last line without a line end, a line longer than the buffer):
+    // ReadLine then takes the next line. Valid until the next call on the reader; Consume says
+    // how much of it was taken.
+    std::string_view BufferedLines();
+    // Moves past the first n characters of BufferedLines(), holding `lines` line ends.
+    void Consume(size_t n, int64_t lines);
     // Skip blanks, tabs and line ends, then read a number: the characters up to the next blank,
     // tab or line end must form it (Val syntax, "." as decimal point: the whole-token rule of
     // numbers.h). False, with nothing
