@@ -109,19 +109,19 @@ void buildGraph(const PArray<CTElem, 1, MaxAtoms>& atoms, int nAtoms, RingGraph&
 
 // The atoms left when atoms with fewer than two neighbours are taken away until none is left:
 // every cycle lies within them.
+// Each atom taken away puts its neighbours back on the list to look at, so a long chain costs
+// one look per atom, not one pass over all atoms per chain atom.
 uint64_t twoCore(const RingGraph& g) {
-    uint64_t core = 0;
-    for (int c = 1; c <= g.maxNode; ++c) core |= uint64_t{1} << c;
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (uint64_t m = core; m; m &= m - 1) {
-            const int c = std::countr_zero(m);
-            const uint64_t around = g.neighbours[c] & core;
-            if ((around & (around - 1)) == 0) {  // fewer than two
-                core &= ~(uint64_t{1} << c);
-                changed = true;
-            }
-        }
+    const uint64_t all =
+        (g.maxNode == 63 ? ~uint64_t{0} : (uint64_t{1} << (g.maxNode + 1)) - 1) & ~uint64_t{1};
+    uint64_t core = all, pending = all;
+    while (pending != 0) {
+        const int c = std::countr_zero(pending);
+        pending &= pending - 1;
+        const uint64_t around = g.neighbours[c] & core;
+        if ((around & (around - 1)) != 0 || !((core >> c) & 1)) continue;  // two or more
+        core &= ~(uint64_t{1} << c);
+        pending |= around;
     }
     return core;
 }
@@ -198,6 +198,7 @@ class ShortestRingSearch {
         }
         std::memset(flag_, 0, sizeof flag_);
         len_ = 0;
+        pathMask_ = 0;
         visit(s_, 0);
         return out_.NRings;
     }
@@ -271,6 +272,8 @@ class ShortestRingSearch {
 
     void visit(int c, int p) {
         path_[len_++] = static_cast<uint8_t>(c);
+        const uint64_t maskBefore = pathMask_;
+        pathMask_ |= uint64_t{1} << c;
         bool closed = false;
         for (int k = 0; k < deg_[c]; ++k) {
             const int b = adj_[c][k];
@@ -289,6 +292,7 @@ class ShortestRingSearch {
         }
         if (closed) record();
         --len_;
+        pathMask_ = maskBefore;
         flag_[c] = 0;
         if (c == s_)
             for (int k = 0; k < deg_[c]; ++k) flag_[adj_[c][k]] = 0;
@@ -296,8 +300,7 @@ class ShortestRingSearch {
 
     void record() {
         if (len_ > best_) return;
-        uint64_t mask = 0;
-        for (int i = 0; i < len_; ++i) mask |= uint64_t{1} << path_[i];
+        const uint64_t mask = pathMask_;
         if (len_ < best_) {
             best_ = len_;
             out_.NRings = 0;
@@ -323,6 +326,7 @@ class ShortestRingSearch {
     const uint8_t (*adj_)[MaxConn];
     int best_ = MaxRingSize;
     int len_ = 0;
+    uint64_t pathMask_ = 0;  // the atoms of path_
     bool cut_ = false;
     uint8_t flag_[kNodes];
     uint8_t dist_[kNodes];
@@ -387,7 +391,8 @@ int TCTab::FindSSSR(RingListType& rings, bool& cut) {
     uint64_t masks[MaxRings + 1];
     RingListType work;
     for (int a = 1; a <= FNAtoms; ++a) {
-        if (finished[a]) continue;
+        // An atom on no cycle has no ring and finishes nothing else.
+        if (finished[a] || (g.symmetric && !g.onCycle[a])) continue;
         ShortestRingSearch search(g, a, work);
         search.Run();
         cut = cut || search.Cut();
