@@ -54,6 +54,7 @@ struct RingGraph {
     uint8_t adj[kNodes][MaxConn];
     bool symmetric;
     bool onCycle[kNodes];    // meaningful when symmetric
+    uint64_t cycleAtoms;     // the same as a set
     uint8_t cycDeg[kNodes];  // symmetric: the slots to atoms on a cycle
     uint8_t cycAdj[kNodes][MaxConn];
     uint64_t neighbours[kNodes];  // the atoms each slot list names, itself left out
@@ -73,15 +74,17 @@ void readSlots(const PArray<CTElem, 1, MaxAtoms>& atoms, int nAtoms, RingGraph& 
         const CTElem& e = atoms[c];
         int k = 0;
         uint64_t seen = 0;
-        while (k < MaxConn && e.ConnTo[k + 1] != 0) {
-            const uint8_t b = e.ConnTo[k + 1];
-            g.adj[c][k] = b;
+        for (int slot = 1; slot <= MaxConn && e.ConnTo[slot] != 0; ++slot) {
+            const uint8_t b = e.ConnTo[slot];
+            // A bond of an atom to itself closes no ring: walked, it gave rings of one atom or
+            // rings that named an atom twice.
+            if (b == c) continue;
+            g.adj[c][k++] = b;
             seen |= uint64_t{1} << b;
             g.maxNode = std::max<int>(g.maxNode, b);
-            ++k;
         }
         g.deg[c] = static_cast<uint8_t>(k);
-        g.neighbours[c] = seen & ~(uint64_t{1} << c);
+        g.neighbours[c] = seen;
     }
 }
 
@@ -98,7 +101,9 @@ void buildGraph(const PArray<CTElem, 1, MaxAtoms>& atoms, int nAtoms, RingGraph&
     }
     if (!g.symmetric) return;
     findCycleAtoms(g);
+    g.cycleAtoms = 0;
     for (int c = 1; c <= g.maxNode; ++c) {
+        if (g.onCycle[c]) g.cycleAtoms |= uint64_t{1} << c;
         int n = 0;
         if (g.onCycle[c])
             for (int k = 0; k < g.deg[c]; ++k)
@@ -127,7 +132,7 @@ uint64_t twoCore(const RingGraph& g) {
 }
 
 // Marks the atoms that lie on a cycle of the undirected graph: the ends of every edge that is
-// not a bridge. Repeated slots and bonds of an atom to itself do not make cycles.
+// not a bridge. Repeated slots do not make cycles.
 void findCycleAtoms(RingGraph& g) {
     std::fill(std::begin(g.onCycle), std::end(g.onCycle), false);
     const uint64_t core = twoCore(g);
@@ -219,7 +224,7 @@ class ShortestRingSearch {
         dist_[s_] = 0;
         for (int k = 0; k < deg_[s_]; ++k) {
             const int x = adj_[s_][k];
-            if (x == s_ || dist_[x] != kFar) continue;
+            if (dist_[x] != kFar) continue;  // a repeated slot
             dist_[x] = 1;
             branch[x] = static_cast<uint8_t>(x);
             queue[tail++] = static_cast<uint8_t>(x);
@@ -232,7 +237,7 @@ class ShortestRingSearch {
             if (2 * dist_[v] >= best) break;
             for (int k = 0; k < deg_[v]; ++k) {
                 const int w = adj_[v][k];
-                if (w == s_ || w == v) continue;
+                if (w == s_) continue;
                 if (dist_[w] == kFar) {
                     dist_[w] = static_cast<uint8_t>(dist_[v] + 1);
                     branch[w] = branch[v];
@@ -334,15 +339,34 @@ class ShortestRingSearch {
     uint64_t masks_[MaxRings + 1];
 };
 
-// Marks the atoms whose shortest rings the search from start has all found: start itself and,
-// along each ring found, the atoms of two ring bonds in a row from start on (further bonds lead to
-// atoms on no cycle, a substituent). Every cycle through such a run of atoms passes start, so none
-// is shorter than the rings found, and those of the same length are rings through start. An atom of
-// two bonds merely lying on a ring found from elsewhere may have further shortest rings (the third
-// bridge of a cage), so it is not marked. When the search left rings out (a full list), only atoms
-// of two bonds at all are marked, as before.
-void finishRuns(const RingGraph& g, int start, const RingListType& found, bool cut,
-                bool* finished) {
+// The cycle atoms all of whose cycles pass start: those that fall away when start is taken out
+// of the graph of cycle atoms and atoms with fewer than two neighbours left are taken away in turn
+// (every cycle that avoids start keeps two neighbours for each of its atoms).
+uint64_t cycledOnlyThrough(const RingGraph& g, int start) {
+    const uint64_t startBit = uint64_t{1} << start;
+    uint64_t left = g.cycleAtoms & ~startBit;
+    uint64_t pending = g.neighbours[start] & left;
+    while (pending != 0) {
+        const int c = std::countr_zero(pending);
+        pending &= pending - 1;
+        const uint64_t around = g.neighbours[c] & left;
+        if ((around & (around - 1)) != 0 || !((left >> c) & 1)) continue;  // two or more
+        left &= ~(uint64_t{1} << c);
+        pending |= around;
+    }
+    return g.cycleAtoms & ~left & ~startBit;
+}
+
+// Marks the atoms whose shortest rings the search from start has all found: start itself and the
+// atoms of the rings found whose every cycle passes start, so that none of their cycles is
+// shorter than the rings found, and those of the same length are rings through start. These are
+// the atoms of two ring bonds in a row from start on (further bonds lead to atoms on no cycle, a
+// substituent) and any other atom that the search from start cuts off from all cycles. An atom
+// merely lying on a ring found from elsewhere may have further shortest rings (the third bridge
+// of a cage), so it is not marked. When the search left rings out (a full list), only atoms of
+// two bonds at all along the rings are marked.
+void finishAtoms(const RingGraph& g, int start, const RingListType& found, uint64_t foundAtoms,
+                 bool cut, bool* finished) {
     finished[start] = true;
     if (!g.symmetric) return;
     for (int r = 1; r <= found.NRings; ++r) {
@@ -358,6 +382,9 @@ void finishRuns(const RingGraph& g, int start, const RingListType& found, bool c
             }
         }
     }
+    if (cut || found.NRings == 0) return;
+    for (uint64_t m = foundAtoms & cycledOnlyThrough(g, start); m; m &= m - 1)
+        finished[std::countr_zero(m)] = true;
 }
 
 }  // namespace
@@ -406,7 +433,9 @@ int TCTab::FindSSSR(RingListType& rings, bool& cut) {
             rings.Rings[++rings.NRings] = ring;
             masks[rings.NRings] = search.Mask(r);
         }
-        finishRuns(g, a, work, search.Cut(), finished);
+        uint64_t foundAtoms = 0;
+        for (int r = 1; r <= work.NRings; ++r) foundAtoms |= search.Mask(r);
+        finishAtoms(g, a, work, foundAtoms, search.Cut(), finished);
     }
     return rings.NRings;
 }
