@@ -80,12 +80,21 @@ class Perception {
     explicit Perception(TCTab& tab) : tab_(tab) {
         tab_.FindSSSR(rings_);
         for (int a = 0; a <= MaxAtoms; ++a) ringNeighbours_[a] = 0;
+        uint64_t ringAtoms = 0;
         for (int r = 1; r <= rings_.NRings; ++r)
-            forEachRingBond(r, [this](int a, int b) {
+            forEachRingBond(r, [&](int a, int b) {
                 ringNeighbours_[a] |= atomBit(b);
                 ringNeighbours_[b] |= atomBit(a);
+                ringAtoms |= atomBit(a);
             });
-        for (int a = 1; a <= tab_.GetNAtoms(); ++a) electrons_[a] = electronsOf(a);
+        // Only ring atoms are ever counted; numbers past the last atom, which stale slots may
+        // name, stay at 0.
+        const int n = tab_.GetNAtoms();
+        ringAtoms &= n >= 63 ? ~uint64_t{0} : (uint64_t{1} << (n + 1)) - 1;
+        for (; ringAtoms; ringAtoms &= ringAtoms - 1) {
+            const int a = std::countr_zero(ringAtoms);
+            electrons_[a] = electronsOf(a);
+        }
     }
 
     // Marks the bonds of the aromatic rings as aromatic; gives the number of bonds changed.
@@ -205,6 +214,7 @@ class Perception {
     int applyMarks() {
         int changed = 0;
         for (int a = 1; a <= tab_.GetNAtoms(); ++a) {
+            if (aromaticNeighbours_[a] == 0) continue;
             CTElem e = tab_.GetAtomEntries(a);
             bool touched = false;
             for (int k = 1; k <= Cstruct::MaxConn; ++k) {

@@ -7,6 +7,7 @@
 // the length of the shortest cycle through the start atom (found by a breadth-first search), so
 // that the search never wanders along longer paths first.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "chem/cstruct.h"
@@ -45,63 +46,117 @@ bool setInList(const AtomSet& ring, const RingListType& list) {
 }
 
 // The graph the search walks: each atom's slots up to the first empty one, for the atoms of the
-// table and any entry their lists lead to.
+// table and any entry their lists lead to. For symmetric tables the walks use only the slots to
+// atoms on a cycle (in slot order), since no ring can pass any other atom.
 struct RingGraph {
     int maxNode;
     uint8_t deg[kNodes];
     uint8_t adj[kNodes][MaxConn];
     bool symmetric;
-    bool onCycle[kNodes];  // meaningful when symmetric
+    bool onCycle[kNodes];    // meaningful when symmetric
+    uint64_t cycleAtoms;     // the same as a set
+    uint8_t cycDeg[kNodes];  // symmetric: the slots to atoms on a cycle
+    uint8_t cycAdj[kNodes][MaxConn];
+    uint64_t neighbours[kNodes];  // the atoms each slot list names, itself left out
 
-    bool Has(int from, int to) const {
-        for (int k = 0; k < deg[from]; ++k)
-            if (adj[from][k] == to) return true;
-        return false;
-    }
+    bool Has(int from, int to) const { return (neighbours[from] >> to) & 1; }
+    int Degree(int c) const { return symmetric ? cycDeg[c] : deg[c]; }
+    const uint8_t* Adjacent(int c) const { return symmetric ? cycAdj[c] : adj[c]; }
 };
 
 void findCycleAtoms(RingGraph& g);
 
-void buildGraph(const PArray<CTElem, 1, MaxAtoms>& atoms, int nAtoms, RingGraph& g) {
+void readSlots(const PArray<CTElem, 1, MaxAtoms>& atoms, int nAtoms, RingGraph& g) {
     g.deg[0] = 0;
+    g.neighbours[0] = 0;
     g.maxNode = nAtoms;
     for (int c = 1; c <= g.maxNode; ++c) {
         const CTElem& e = atoms[c];
         int k = 0;
-        while (k < MaxConn && e.ConnTo[k + 1] != 0) {
-            g.adj[c][k] = e.ConnTo[k + 1];
-            g.maxNode = std::max<int>(g.maxNode, e.ConnTo[k + 1]);
-            ++k;
+        uint64_t seen = 0;
+        for (int slot = 1; slot <= MaxConn && e.ConnTo[slot] != 0; ++slot) {
+            const uint8_t b = e.ConnTo[slot];
+            // A bond of an atom to itself closes no ring: walked, it gave rings of one atom or
+            // rings that named an atom twice.
+            if (b == c) continue;
+            g.adj[c][k++] = b;
+            seen |= uint64_t{1} << b;
+            g.maxNode = std::max<int>(g.maxNode, b);
         }
         g.deg[c] = static_cast<uint8_t>(k);
+        g.neighbours[c] = seen;
     }
+}
+
+void buildGraph(const PArray<CTElem, 1, MaxAtoms>& atoms, int nAtoms, RingGraph& g) {
+    readSlots(atoms, nAtoms, g);
     g.symmetric = true;
-    for (int c = 1; c <= g.maxNode && g.symmetric; ++c)
-        for (int k = 0; k < g.deg[c]; ++k)
-            if (!g.Has(g.adj[c][k], c)) {
+    for (int c = 1; c <= g.maxNode && g.symmetric; ++c) {
+        // A slot to itself needs no partner; every other slot needs the one back.
+        for (uint64_t m = g.neighbours[c]; m; m &= m - 1)
+            if (!g.Has(std::countr_zero(m), c)) {
                 g.symmetric = false;
                 break;
             }
-    if (g.symmetric) findCycleAtoms(g);
+    }
+    if (!g.symmetric) return;
+    findCycleAtoms(g);
+    g.cycleAtoms = 0;
+    for (int c = 1; c <= g.maxNode; ++c) {
+        if (g.onCycle[c]) g.cycleAtoms |= uint64_t{1} << c;
+        int n = 0;
+        if (g.onCycle[c])
+            for (int k = 0; k < g.deg[c]; ++k)
+                if (g.onCycle[g.adj[c][k]]) g.cycAdj[c][n++] = g.adj[c][k];
+        g.cycDeg[c] = static_cast<uint8_t>(n);
+    }
+}
+
+// The atoms left when atoms with fewer than two neighbours are taken away until none is left:
+// every cycle lies within them.
+// Each atom taken away puts its neighbours back on the list to look at, so a long chain costs
+// one look per atom, not one pass over all atoms per chain atom.
+uint64_t twoCore(const RingGraph& g) {
+    const uint64_t all =
+        (g.maxNode == 63 ? ~uint64_t{0} : (uint64_t{1} << (g.maxNode + 1)) - 1) & ~uint64_t{1};
+    uint64_t core = all, pending = all;
+    while (pending != 0) {
+        const int c = std::countr_zero(pending);
+        pending &= pending - 1;
+        const uint64_t around = g.neighbours[c] & core;
+        if ((around & (around - 1)) != 0 || !((core >> c) & 1)) continue;  // two or more
+        core &= ~(uint64_t{1} << c);
+        pending |= around;
+    }
+    return core;
 }
 
 // Marks the atoms that lie on a cycle of the undirected graph: the ends of every edge that is
-// not a bridge. Repeated slots and bonds of an atom to itself do not make cycles.
+// not a bridge. Repeated slots do not make cycles.
 void findCycleAtoms(RingGraph& g) {
-    uint8_t order[kNodes] = {0}, low[kNodes] = {0}, parent[kNodes] = {0}, next[kNodes] = {0};
-    uint8_t stack[kNodes];
     std::fill(std::begin(g.onCycle), std::end(g.onCycle), false);
+    const uint64_t core = twoCore(g);
+    if (core == 0) return;
+    uint8_t order[kNodes] = {0}, low[kNodes] = {0}, parent[kNodes] = {0};
+    uint64_t left[kNodes];  // neighbours in the core not yet walked to
+    for (uint64_t m = core; m; m &= m - 1) {
+        const int c = std::countr_zero(m);
+        left[c] = g.neighbours[c] & core;
+    }
+    uint8_t stack[kNodes];
     int counter = 0;
-    for (int root = 1; root <= g.maxNode; ++root) {
-        if (order[root] != 0 || g.deg[root] == 0) continue;
+    for (uint64_t roots = core; roots; roots &= roots - 1) {
+        const int root = std::countr_zero(roots);
+        if (order[root] != 0) continue;
         int top = 0;
         stack[top++] = static_cast<uint8_t>(root);
         order[root] = low[root] = static_cast<uint8_t>(++counter);
         while (top > 0) {
             const int v = stack[top - 1];
-            if (next[v] < g.deg[v]) {
-                const int w = g.adj[v][next[v]++];
-                if (w == v || w == parent[v]) continue;
+            if (left[v] != 0) {
+                const int w = std::countr_zero(left[v]);
+                left[v] &= left[v] - 1;
+                if (w == parent[v]) continue;
                 if (order[w] == 0) {
                     parent[w] = static_cast<uint8_t>(v);
                     order[w] = low[w] = static_cast<uint8_t>(++counter);
@@ -130,7 +185,11 @@ bool maskInList(uint64_t ring, const uint64_t* masks, int count) {
 class ShortestRingSearch {
   public:
     ShortestRingSearch(const RingGraph& g, int start, RingListType& out)
-        : g_(g), s_(start), out_(out) {}
+        : g_(g),
+          s_(start),
+          out_(out),
+          deg_(g.symmetric ? g.cycDeg : g.deg),
+          adj_(g.symmetric ? g.cycAdj : g.adj) {}
 
     int Run() {
         out_.NRings = 0;
@@ -144,6 +203,7 @@ class ShortestRingSearch {
         }
         std::memset(flag_, 0, sizeof flag_);
         len_ = 0;
+        pathMask_ = 0;
         visit(s_, 0);
         return out_.NRings;
     }
@@ -162,9 +222,9 @@ class ShortestRingSearch {
         uint8_t queue[kNodes];
         int head = 0, tail = 0;
         dist_[s_] = 0;
-        for (int k = 0; k < g_.deg[s_]; ++k) {
-            const int x = g_.adj[s_][k];
-            if (x == s_ || dist_[x] != kFar || !g_.onCycle[x]) continue;
+        for (int k = 0; k < deg_[s_]; ++k) {
+            const int x = adj_[s_][k];
+            if (dist_[x] != kFar) continue;  // a repeated slot
             dist_[x] = 1;
             branch[x] = static_cast<uint8_t>(x);
             queue[tail++] = static_cast<uint8_t>(x);
@@ -175,9 +235,9 @@ class ShortestRingSearch {
             // Cycles closed from here on have at least 2 * dist + 1 atoms, and the search never
             // goes deeper than half the best length, so farther atoms may stay unlabelled.
             if (2 * dist_[v] >= best) break;
-            for (int k = 0; k < g_.deg[v]; ++k) {
-                const int w = g_.adj[v][k];
-                if (w == s_ || w == v || !g_.onCycle[w]) continue;
+            for (int k = 0; k < deg_[v]; ++k) {
+                const int w = adj_[v][k];
+                if (w == s_) continue;
                 if (dist_[w] == kFar) {
                     dist_[w] = static_cast<uint8_t>(dist_[v] + 1);
                     branch[w] = branch[v];
@@ -217,9 +277,11 @@ class ShortestRingSearch {
 
     void visit(int c, int p) {
         path_[len_++] = static_cast<uint8_t>(c);
+        const uint64_t maskBefore = pathMask_;
+        pathMask_ |= uint64_t{1} << c;
         bool closed = false;
-        for (int k = 0; k < g_.deg[c]; ++k) {
-            const int b = g_.adj[c][k];
+        for (int k = 0; k < deg_[c]; ++k) {
+            const int b = adj_[c][k];
             // The path never exceeds the best length (at most 64), so it fits its array.
             if (b != p && flag_[b] == 0 && len_ + dist_[b] <= best_) {
                 flag_[c] = 1;
@@ -235,15 +297,15 @@ class ShortestRingSearch {
         }
         if (closed) record();
         --len_;
+        pathMask_ = maskBefore;
         flag_[c] = 0;
         if (c == s_)
-            for (int k = 0; k < g_.deg[c]; ++k) flag_[g_.adj[c][k]] = 0;
+            for (int k = 0; k < deg_[c]; ++k) flag_[adj_[c][k]] = 0;
     }
 
     void record() {
         if (len_ > best_) return;
-        uint64_t mask = 0;
-        for (int i = 0; i < len_; ++i) mask |= uint64_t{1} << path_[i];
+        const uint64_t mask = pathMask_;
         if (len_ < best_) {
             best_ = len_;
             out_.NRings = 0;
@@ -264,8 +326,12 @@ class ShortestRingSearch {
     const RingGraph& g_;
     const int s_;
     RingListType& out_;
+    // The slots walked: on symmetric tables only those to atoms on a cycle.
+    const uint8_t* deg_;
+    const uint8_t (*adj_)[MaxConn];
     int best_ = MaxRingSize;
     int len_ = 0;
+    uint64_t pathMask_ = 0;  // the atoms of path_
     bool cut_ = false;
     uint8_t flag_[kNodes];
     uint8_t dist_[kNodes];
@@ -273,26 +339,52 @@ class ShortestRingSearch {
     uint64_t masks_[MaxRings + 1];
 };
 
-// Marks the atoms whose shortest rings the search from start has all found: start itself and,
-// along each ring found, the atoms of two bonds in a row from start on. Every cycle through such a
-// run of atoms passes start, so none is shorter than the rings found, and those of the same
-// length are rings through start. An atom of two bonds merely lying on a ring found from elsewhere
-// may have further shortest rings (the third bridge of a cage), so it is not marked.
-void finishRuns(const RingGraph& g, int start, const RingListType& found, bool* finished) {
+// The cycle atoms all of whose cycles pass start: those that fall away when start is taken out
+// of the graph of cycle atoms and atoms with fewer than two neighbours left are taken away in turn
+// (every cycle that avoids start keeps two neighbours for each of its atoms).
+uint64_t cycledOnlyThrough(const RingGraph& g, int start) {
+    const uint64_t startBit = uint64_t{1} << start;
+    uint64_t left = g.cycleAtoms & ~startBit;
+    uint64_t pending = g.neighbours[start] & left;
+    while (pending != 0) {
+        const int c = std::countr_zero(pending);
+        pending &= pending - 1;
+        const uint64_t around = g.neighbours[c] & left;
+        if ((around & (around - 1)) != 0 || !((left >> c) & 1)) continue;  // two or more
+        left &= ~(uint64_t{1} << c);
+        pending |= around;
+    }
+    return g.cycleAtoms & ~left & ~startBit;
+}
+
+// Marks the atoms whose shortest rings the search from start has all found: start itself and the
+// atoms of the rings found whose every cycle passes start, so that none of their cycles is
+// shorter than the rings found, and those of the same length are rings through start. These are
+// the atoms of two ring bonds in a row from start on (further bonds lead to atoms on no cycle, a
+// substituent) and any other atom that the search from start cuts off from all cycles. An atom
+// merely lying on a ring found from elsewhere may have further shortest rings (the third bridge
+// of a cage), so it is not marked. When the search left rings out (a full list), only atoms of
+// two bonds at all along the rings are marked.
+void finishAtoms(const RingGraph& g, int start, const RingListType& found, uint64_t foundAtoms,
+                 bool cut, bool* finished) {
     finished[start] = true;
     if (!g.symmetric) return;
     for (int r = 1; r <= found.NRings; ++r) {
         const RingType& ring = found.Rings[r];
         for (const int first : {ring.Atoms[2], ring.Atoms[ring.NAtoms]}) {
             int prev = start, at = first;
-            while (g.deg[at] == 2 && !finished[at]) {
+            while (g.cycDeg[at] == 2 && (!cut || g.deg[at] == 2) && !finished[at]) {
                 finished[at] = true;
-                const int next = g.adj[at][0] == prev ? g.adj[at][1] : g.adj[at][0];
+                const uint8_t* two = g.cycAdj[at];
+                const int next = two[0] == prev ? two[1] : two[0];
                 prev = at;
                 at = next;
             }
         }
     }
+    if (cut || found.NRings == 0) return;
+    for (uint64_t m = foundAtoms & cycledOnlyThrough(g, start); m; m &= m - 1)
+        finished[std::countr_zero(m)] = true;
 }
 
 }  // namespace
@@ -326,7 +418,8 @@ int TCTab::FindSSSR(RingListType& rings, bool& cut) {
     uint64_t masks[MaxRings + 1];
     RingListType work;
     for (int a = 1; a <= FNAtoms; ++a) {
-        if (finished[a]) continue;
+        // An atom on no cycle has no ring and finishes nothing else.
+        if (finished[a] || (g.symmetric && !g.onCycle[a])) continue;
         ShortestRingSearch search(g, a, work);
         search.Run();
         cut = cut || search.Cut();
@@ -340,7 +433,9 @@ int TCTab::FindSSSR(RingListType& rings, bool& cut) {
             rings.Rings[++rings.NRings] = ring;
             masks[rings.NRings] = search.Mask(r);
         }
-        finishRuns(g, a, work, finished);
+        uint64_t foundAtoms = 0;
+        for (int r = 1; r <= work.NRings; ++r) foundAtoms |= search.Mask(r);
+        finishAtoms(g, a, work, foundAtoms, search.Cut(), finished);
     }
     return rings.NRings;
 }
