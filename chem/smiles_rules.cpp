@@ -72,8 +72,13 @@ void Atoms::Read(const TCTab& tab) {
         a.degree = 0;
         a.bondOrderSum = 0;
         a.aromaticBond = false;
+        // A slot to the atom itself or a second one to a neighbour (tables built through the
+        // setters can hold them; the readers refuse them) is no bond of its own.
+        uint64_t seen = uint64_t{1} << i;
         for (int k = 1; k <= MaxConn; ++k) {
-            if (e.ConnTo[k] == 0) continue;
+            const uint64_t bit = uint64_t{1} << (e.ConnTo[k] & 63);
+            if (e.ConnTo[k] == 0 || (seen & bit)) continue;
+            seen |= bit;
             const uint8_t type = e.TypConn[k];
             a.aromaticBond |= type == btAromatic;
             a.bondOrderSum += BondOrder(type);
