@@ -237,8 +237,39 @@ class Perception {
     int electrons_[MaxAtoms + 1] = {};
 };
 
-// Every aromatic ring has an atom with two neighbours or more and a double (or written
-// aromatic) bond; tables without one are done without a ring search.
+// Whether some ring consists of atoms that give electrons without a double bond (lone pairs,
+// or a charged carbon): such a ring may be aromatic although the table has no double bond.
+bool hasLonePairRing(const TCTab& tab) {
+    uint64_t givers = 0;
+    for (int a = 1; a <= tab.GetNAtoms(); ++a) {
+        const int neighbours = tab.GetNBonds(a);
+        const int atNum = tab.GetAtNum(a);
+        bool triple = false;
+        for (int k = 1; k <= neighbours; ++k) triple |= tab.GetTypConn(a, k) == btTriple;
+        if (neighbours >= 2 && neighbours <= 3 && !triple && takesPart(atNum) &&
+            electronsWithoutDoubleBond(atNum, tab.GetCharge(a), neighbours) != kNoElectrons)
+            givers |= atomBit(a);
+    }
+    // Peel off givers with fewer than two giving neighbours; what stays lies on giver rings.
+    for (bool peeled = true; peeled && givers != 0;) {
+        peeled = false;
+        for (uint64_t rest = givers; rest != 0; rest &= rest - 1) {
+            const int a = std::countr_zero(rest);
+            int inside = 0;
+            for (int k = 1; k <= tab.GetNBonds(a); ++k)
+                inside += (givers & atomBit(tab.GetConnTo(a, k))) != 0;
+            if (inside < 2) {
+                givers &= ~atomBit(a);
+                peeled = true;
+            }
+        }
+    }
+    return givers != 0;
+}
+
+// An aromatic ring has an atom with two neighbours or more and a double (or written aromatic)
+// bond, or consists of atoms that give electrons without one; tables with neither are done
+// without a ring search.
 bool mayHoldAromaticRing(const TCTab& tab) {
     for (int a = 1; a <= tab.GetNAtoms(); ++a) {
         const int neighbours = tab.GetNBonds(a);
@@ -247,7 +278,7 @@ bool mayHoldAromaticRing(const TCTab& tab) {
             if (type == btDouble || type == btAromatic) return true;
         }
     }
-    return false;
+    return hasLonePairRing(tab);
 }
 
 }  // namespace

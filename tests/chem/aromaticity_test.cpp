@@ -109,6 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
         PerceptionCase{"cyclooctatetraene", "C C C C C C C C; 1=2-3=4-5=6-7=8-1", {}},
         PerceptionCase{"fulvene", "C C C C C C; 1=2-3=4-5-1 5=6", {}},
         PerceptionCase{"cyclohexane", "C C C C C C; 1-2-3-4-5-6-1", {}},
+        // Five lone pairs, ten electrons, no double bond anywhere: the ring counts, whether or
+        // not another part of the table has a double bond.
+        PerceptionCase{"pentazole, single bonds", "N N N N N; 1-2-3-4-5-1", ring({1, 2, 3, 4, 5})},
+        PerceptionCase{"pentazole beside ethene", "N N N N N C C; 1-2-3-4-5-1 6=7",
+                       ring({1, 2, 3, 4, 5})},
+        PerceptionCase{"1,4-dioxane", "O C C O C C; 1-2-3-4-5-6-1", {}},
         PerceptionCase{"hexatriene chain", "C C C C C C; 1=2-3=4-5=6", {}}));
 
 TEST(Aromaticity, KekuleAndAromaticInputGiveTheSameTable) {
