@@ -22,13 +22,6 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(DesignerFiles, AFileThatCannotBeReadOpensNothingAndSaysWhere) {
     const struct {
         const char* text;

@@ -351,7 +351,9 @@ TEST_F(DesignerWindowTest, TheSelectorChoosesWhatIsInspectedAndBadNamesAreRefuse
         typeValue("Name", c.name);
         EXPECT_EQ(first->GetName() == c.name, c.accepted) << c.name;
         EXPECT_EQ(window->Status().empty(), c.accepted) << c.name << ": " << window->Status();
-        if (!c.accepted) EXPECT_EQ(first->GetName(), before);
+        if (!c.accepted) {
+            EXPECT_EQ(first->GetName(), before);
+        }
     }
     typeValue("Name", second->GetName());  // taken
     EXPECT_EQ(first->GetName(), "Amount");
