@@ -13,7 +13,9 @@
 // drawn with the same options compare at a glance.
 //
 // Drawing coordinates are points with y growing downwards; a record's y grows upwards and is
-// turned over here.
+// turned over here. A record's own 2D coordinates are kept as its author laid them out: where
+// the author put two labelled atoms closer than their labels are wide (ring templates do, with
+// isotope-marked bridge atoms), the labels touch; Layout2d gives such a record a fresh layout.
 
 #include <cstdint>
 #include <memory>
