@@ -278,4 +278,21 @@ bool RecordReader::Next(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome
     return false;
 }
 
+std::vector<std::pair<std::string, std::string>> ReadDataItems(std::string_view recordText,
+                                                               RecordFormat format,
+                                                               const ReadRules& rules) {
+    // The whole record read again: where its data block starts only its reader knows.
+    TViewStream stream;
+    stream.Reset(recordText);
+    TTextReader reader;
+    reader.Attach(stream);
+    Cstruct::TCTab tab(nullptr);
+    Cstruct::MolExtras extras;
+    ReadRules keeping = rules;
+    keeping.dataItems = true;
+    ReadRecord(tab, format, reader, nullptr, &extras, keeping);
+    reader.Close();
+    return std::move(extras.data);
+}
+
 }  // namespace qel::Crecords

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "chem/crecords.h"
@@ -144,5 +145,12 @@ class RecordReader {
 
 // The line ends of a text: LF, CR LF or a lone CR.
 int64_t LineEndsIn(std::string_view text);
+
+// The data items of a record's text (an outcome's text) in the format it was read in, as a
+// reader that keeps them gives them: a reader that passed them over (ReadRules::dataItems
+// false) can keep the text and read them only when they are asked for.
+std::vector<std::pair<std::string, std::string>> ReadDataItems(std::string_view recordText,
+                                                               RecordFormat format,
+                                                               const ReadRules& rules);
 
 }  // namespace qel::Crecords

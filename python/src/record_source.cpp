@@ -28,6 +28,13 @@ std::shared_ptr<const qel::Smiles::Notes> marksOf(const std::string& smiles) {
 
 }  // namespace
 
+void ReadPendingData(ParsedRecord& record) {
+    if (!record.dataPending) return;
+    record.extras.data = qel::Crecords::ReadDataItems(record.text, record.format, record.rules);
+    record.dataPending = false;
+    record.text.clear();
+}
+
 void ReturnToPool::operator()(ParsedRecord* record) const { pool->give(record); }
 
 PooledRecord RecordPool::Take() {
@@ -45,6 +52,7 @@ PooledRecord RecordPool::Take() {
 
 void RecordPool::give(ParsedRecord* record) {
     std::unique_ptr<ParsedRecord> owned(record);
+    owned->dataPending = false;
     std::lock_guard lock(m_);
     if (free_.size() < kPooledRecords) free_.push_back(std::move(owned));
 }
@@ -73,6 +81,7 @@ void RecordSource::takeRecords(std::vector<Outcome>& out) {
             record->index = o.index;
             record->line = o.line;
             record->smiles = marksOf(record->extras.smiles);
+            keepText(*record, o.text);
             out.push_back({std::move(record), {}});
             record = pool_->Take();
         } else {
@@ -80,6 +89,15 @@ void RecordSource::takeRecords(std::vector<Outcome>& out) {
                 {nullptr, Refusal{o.index, o.line, std::move(o.name), std::move(o.reason)}});
         }
     }
+}
+
+// Only an SD record has data items to read later.
+void RecordSource::keepText(ParsedRecord& record, std::string_view text) const {
+    record.format = reader_.GetFormat();
+    record.dataPending = record.format == RecordFormat::Sd;
+    if (!record.dataPending) return;
+    record.text.assign(text);
+    record.rules = rules_;
 }
 
 }  // namespace qelpy

@@ -29,9 +29,19 @@ struct ParsedRecord {
     int64_t index = 0;  // 1-based within the source
     int64_t line = 0;   // first line of the record
     qel::Cstruct::TCTab tab{nullptr};
-    qel::Cstruct::MolExtras extras;  // what the record holds beyond the table, data items too
+    // What the record holds beyond the table; its data items only once ReadPendingData ran.
+    qel::Cstruct::MolExtras extras;
     std::shared_ptr<const qel::Smiles::Notes> smiles;  // a record read from SMILES: its marks
+    // Most scripts never look at the data items: the record's text is kept instead, and they
+    // are read from it on first use.
+    bool dataPending = false;
+    std::string text;  // the record as the source has it, while dataPending
+    RecordFormat format = RecordFormat::Detect;
+    qel::Crecords::ReadRules rules;
 };
+
+// Reads the data items of a record kept as text into its extras; nothing when they are read.
+void ReadPendingData(ParsedRecord& record);
 
 class RecordPool;
 
@@ -73,8 +83,9 @@ struct Outcome {
 // The library's record service, fed with the text as it arrives.
 class RecordSource {
   public:
+    // The records' data items are read when first asked for, whatever rules.dataItems says.
     RecordSource(RecordFormat format, const qel::Crecords::ReadRules& rules)
-        : reader_(format, rules) {}
+        : reader_(format, passingDataOver(rules)), rules_(rules) {}
 
     // Takes the next piece of the text; gives the records completed by it.
     std::vector<Outcome> Feed(std::string_view bytes);
@@ -82,9 +93,15 @@ class RecordSource {
     std::vector<Outcome> Finish();
 
   private:
+    static qel::Crecords::ReadRules passingDataOver(qel::Crecords::ReadRules rules) {
+        rules.dataItems = false;
+        return rules;
+    }
     void takeRecords(std::vector<Outcome>& out);
+    void keepText(ParsedRecord& record, std::string_view text) const;
 
     qel::Crecords::RecordReader reader_;
+    qel::Crecords::ReadRules rules_;
     std::shared_ptr<RecordPool> pool_ = std::make_shared<RecordPool>();
     bool ended_ = false;
 };
