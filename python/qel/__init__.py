@@ -13,7 +13,6 @@ reading with a ``RecordError`` (``"raise"``).
 
 from __future__ import annotations
 
-import contextlib
 import gzip
 import io
 import os
@@ -135,7 +134,7 @@ def _read(path_or_file, source, name, errors):
     # One generator from the file to the records: each level of generators costs every record.
     opened = isinstance(path_or_file, (str, bytes, os.PathLike))
     raw = open(path_or_file, "rb") if opened else path_or_file
-    with raw if opened else contextlib.nullcontext():
+    try:
         stream = _binary(raw)
         # One buffer read into again and again; small chunks keep few records alive at a time.
         buffer = bytearray(_CHUNK)
@@ -149,6 +148,9 @@ def _read(path_or_file, source, name, errors):
                 yield from items
             if not size:
                 return
+    finally:
+        if opened:
+            raw.close()
 
 
 def _with_refusals(items, name, errors):
