@@ -249,10 +249,12 @@ bool PieceReader::nextOfRecords(Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
 
 void PieceReader::readOne(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
                           Outcome& outcome) {
-    stream_.Reset(text);
-    reader_.Attach(stream_);
-    const bool ok = ReadRecord(tab, piece_->format, reader_, nullptr, &extras, rules_);
-    reader_.Close();
+    // Extras left for later only where the table alone decides the outcome: a record over
+    // 63 atoms may be read through its folded hydrogens, which only a reader with extras folds.
+    const bool later = rules_.extrasLater && piece_->format == RecordFormat::Sd;
+    bool ok = readText(text, tab, later ? nullptr : &extras);
+    if (later) extras.Clear();
+    if (!ok && later) ok = readText(text, tab, &extras);
     outcome.text = text;
     if (ok) return;
     const std::string why = tab.GetReadError();
@@ -264,6 +266,14 @@ void PieceReader::readOne(std::string_view text, Cstruct::TCTab& tab, Cstruct::M
     outcome.kind = Outcome::Refused;
     outcome.name = NameIn(piece_->format, text);
     outcome.reason = why.empty() ? "cannot be read" : why;
+}
+
+bool PieceReader::readText(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras* extras) {
+    stream_.Reset(text);
+    reader_.Attach(stream_);
+    const bool ok = ReadRecord(tab, piece_->format, reader_, nullptr, extras, rules_);
+    reader_.Close();
+    return ok;
 }
 
 bool RecordReader::Next(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome) {
@@ -278,9 +288,8 @@ bool RecordReader::Next(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome
     return false;
 }
 
-std::vector<std::pair<std::string, std::string>> ReadDataItems(std::string_view recordText,
-                                                               RecordFormat format,
-                                                               const ReadRules& rules) {
+Cstruct::MolExtras ReadExtras(std::string_view recordText, RecordFormat format,
+                              const ReadRules& rules) {
     // The whole record read again: where its data block starts only its reader knows.
     TViewStream stream;
     stream.Reset(recordText);
@@ -290,9 +299,10 @@ std::vector<std::pair<std::string, std::string>> ReadDataItems(std::string_view 
     Cstruct::MolExtras extras;
     ReadRules keeping = rules;
     keeping.dataItems = true;
+    keeping.extrasLater = false;
     ReadRecord(tab, format, reader, nullptr, &extras, keeping);
     reader.Close();
-    return std::move(extras.data);
+    return extras;
 }
 
 }  // namespace qel::Crecords

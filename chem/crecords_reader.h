@@ -99,6 +99,7 @@ class PieceReader {
     bool nextOfRecords(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome);
     void readOne(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
                  Outcome& outcome);
+    bool readText(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras* extras);
     // The line of the piece's text at offset at, which may not lie before the last one asked.
     int64_t lineAt(size_t at);
 
@@ -146,11 +147,10 @@ class RecordReader {
 // The line ends of a text: LF, CR LF or a lone CR.
 int64_t LineEndsIn(std::string_view text);
 
-// The data items of a record's text (an outcome's text) in the format it was read in, as a
-// reader that keeps them gives them: a reader that passed them over (ReadRules::dataItems
-// false) can keep the text and read them only when they are asked for.
-std::vector<std::pair<std::string, std::string>> ReadDataItems(std::string_view recordText,
-                                                               RecordFormat format,
-                                                               const ReadRules& rules);
+// The extras of a record's text (an outcome's text) in the format it was read in, data items
+// too, as a reader that keeps them gives them: a reader that passed them over
+// (ReadRules::dataItems false, extrasLater) can keep the text and read them when needed.
+Cstruct::MolExtras ReadExtras(std::string_view recordText, RecordFormat format,
+                              const ReadRules& rules);
 
 }  // namespace qel::Crecords

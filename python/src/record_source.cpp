@@ -28,10 +28,10 @@ std::shared_ptr<const qel::Smiles::Notes> marksOf(const std::string& smiles) {
 
 }  // namespace
 
-void ReadPendingData(ParsedRecord& record) {
-    if (!record.dataPending) return;
-    record.extras.data = qel::Crecords::ReadDataItems(record.text, record.format, record.rules);
-    record.dataPending = false;
+void ReadPendingExtras(ParsedRecord& record) {
+    if (!record.extrasPending) return;
+    record.extras = qel::Crecords::ReadExtras(record.text, record.format, record.rules);
+    record.extrasPending = false;
     record.text.clear();
 }
 
@@ -52,7 +52,7 @@ PooledRecord RecordPool::Take() {
 
 void RecordPool::give(ParsedRecord* record) {
     std::unique_ptr<ParsedRecord> owned(record);
-    owned->dataPending = false;
+    owned->extrasPending = false;
     std::lock_guard lock(m_);
     if (free_.size() < kPooledRecords) free_.push_back(std::move(owned));
 }
@@ -91,11 +91,11 @@ void RecordSource::takeRecords(std::vector<Outcome>& out) {
     }
 }
 
-// Only an SD record has data items to read later.
+// Only an SD record is read without its extras.
 void RecordSource::keepText(ParsedRecord& record, std::string_view text) const {
     record.format = reader_.GetFormat();
-    record.dataPending = record.format == RecordFormat::Sd;
-    if (!record.dataPending) return;
+    record.extrasPending = record.format == RecordFormat::Sd;
+    if (!record.extrasPending) return;
     record.text.assign(text);
     record.rules = rules_;
 }

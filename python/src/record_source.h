@@ -29,19 +29,20 @@ struct ParsedRecord {
     int64_t index = 0;  // 1-based within the source
     int64_t line = 0;   // first line of the record
     qel::Cstruct::TCTab tab{nullptr};
-    // What the record holds beyond the table; its data items only once ReadPendingData ran.
+    // What the record holds beyond the table, data items too; of an SD record only once
+    // ReadPendingExtras ran.
     qel::Cstruct::MolExtras extras;
     std::shared_ptr<const qel::Smiles::Notes> smiles;  // a record read from SMILES: its marks
-    // Most scripts never look at the data items: the record's text is kept instead, and they
-    // are read from it on first use.
-    bool dataPending = false;
-    std::string text;  // the record as the source has it, while dataPending
+    // Most scripts never look at data items, stereo fields or parities: the record's text is
+    // kept instead, and they are read from it on first use.
+    bool extrasPending = false;
+    std::string text;  // the record as the source has it, while extrasPending
     RecordFormat format = RecordFormat::Detect;
     qel::Crecords::ReadRules rules;
 };
 
-// Reads the data items of a record kept as text into its extras; nothing when they are read.
-void ReadPendingData(ParsedRecord& record);
+// Reads the extras of a record kept as text; nothing when they are read.
+void ReadPendingExtras(ParsedRecord& record);
 
 class RecordPool;
 
@@ -83,9 +84,9 @@ struct Outcome {
 // The library's record service, fed with the text as it arrives.
 class RecordSource {
   public:
-    // The records' data items are read when first asked for, whatever rules.dataItems says.
+    // The records' extras are read when first asked for, whatever rules.dataItems says.
     RecordSource(RecordFormat format, const qel::Crecords::ReadRules& rules)
-        : reader_(format, passingDataOver(rules)), rules_(rules) {}
+        : reader_(format, leavingExtras(rules)), rules_(rules) {}
 
     // Takes the next piece of the text; gives the records completed by it.
     std::vector<Outcome> Feed(std::string_view bytes);
@@ -93,8 +94,9 @@ class RecordSource {
     std::vector<Outcome> Finish();
 
   private:
-    static qel::Crecords::ReadRules passingDataOver(qel::Crecords::ReadRules rules) {
+    static qel::Crecords::ReadRules leavingExtras(qel::Crecords::ReadRules rules) {
         rules.dataItems = false;
+        rules.extrasLater = true;
         return rules;
     }
     void takeRecords(std::vector<Outcome>& out);

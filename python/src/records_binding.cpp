@@ -48,16 +48,16 @@ class Record {
     std::string Content() const { return EncodeContent(Parsed(), ContentUse::Compared); }
 
     const TCTab& Tab() const { return parsed_->tab; }
-    // Everything the record holds, its data items read if they were still kept as text.
+    // Everything the record holds, its extras read if they were still kept as text.
     const ParsedRecord& Parsed() const {
-        ReadPendingData(*parsed_);
+        ReadPendingExtras(*parsed_);
         return *parsed_;
     }
     const std::string& Source() const { return *source_; }
     py::str Name() const { return FromFileText(Tab().GetStrucName()); }
     int Atoms() const { return Tab().GetNAtoms(); }
     const qel::Cstruct::MolExtras& Extras() const { return Parsed().extras; }
-    int FoldedH() const { return parsed_->extras.foldedH; }
+    int FoldedH() const { return Extras().foldedH; }
     double Weight() const { return Tab().CalcChemMolWeight(); }
     int64_t Index() const { return parsed_->index; }
     int64_t Line() const { return parsed_->line; }
