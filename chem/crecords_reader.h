@@ -89,6 +89,8 @@ class PieceReader {
 
     // The piece must stay until its last record is read.
     void Start(const NumberedPiece& piece);
+    // The rules for the records read from now on.
+    void SetRules(const ReadRules& rules) { rules_ = rules; }
     // The next record of the piece into tab and extras; false past its last.
     bool Next(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome);
     // The first line of the record the last outcome of Next is about, counted from where the
@@ -133,6 +135,8 @@ class RecordReader {
     void End() { cutter_.GetCutter().End(); }
     // The format in use, once it is known.
     RecordFormat GetFormat() const { return piece_.format; }
+    // The rules for the records read from now on.
+    void SetRules(const ReadRules& rules) { reader_.SetRules(rules); }
     // The next record; false at the end of the text, or when the handed-over text runs out
     // before the next piece is whole. Nothing follows an outcome that ends the text.
     bool Next(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome);

@@ -28,11 +28,12 @@ std::shared_ptr<const qel::Smiles::Notes> marksOf(const std::string& smiles) {
 
 }  // namespace
 
-void ReadPendingExtras(ParsedRecord& record) {
-    if (!record.extrasPending) return;
-    record.extras = qel::Crecords::ReadExtras(record.text, record.format, record.rules);
-    record.extrasPending = false;
-    record.text.clear();
+void ReadPendingExtras(const PooledRecord& record) {
+    if (!record->extrasPending) return;
+    record.get_deleter().pool->NoteExtrasAsked();
+    record->extras = qel::Crecords::ReadExtras(record->text, record->format, record->rules);
+    record->extrasPending = false;
+    record->text.clear();
 }
 
 void ReturnToPool::operator()(ParsedRecord* record) const { pool->give(record); }
@@ -73,6 +74,10 @@ std::vector<Outcome> RecordSource::Finish() {
 }
 
 void RecordSource::takeRecords(std::vector<Outcome>& out) {
+    if (extrasLater_ && pool_->ExtrasAsked()) {
+        reader_.SetRules(rules_);
+        extrasLater_ = false;
+    }
     PooledRecord record = pool_->Take();
     qel::Crecords::Outcome o;
     while (!ended_ && reader_.Next(record->tab, record->extras, o)) {
@@ -94,7 +99,7 @@ void RecordSource::takeRecords(std::vector<Outcome>& out) {
 // Only an SD record is read without its extras.
 void RecordSource::keepText(ParsedRecord& record, std::string_view text) const {
     record.format = reader_.GetFormat();
-    record.extrasPending = record.format == RecordFormat::Sd;
+    record.extrasPending = extrasLater_ && record.format == RecordFormat::Sd;
     if (!record.extrasPending) return;
     record.text.assign(text);
     record.rules = rules_;

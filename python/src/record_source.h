@@ -3,6 +3,7 @@
 // stream), read by the library's record service. Records that cannot be read come out as refusals
 // with their reason, so the caller decides whether to skip them or stop.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -41,9 +42,6 @@ struct ParsedRecord {
     qel::Crecords::ReadRules rules;
 };
 
-// Reads the extras of a record kept as text; nothing when they are read.
-void ReadPendingExtras(ParsedRecord& record);
-
 class RecordPool;
 
 // Gives a record back to its pool when Python lets it go.
@@ -53,12 +51,19 @@ struct ReturnToPool {
 };
 using PooledRecord = std::unique_ptr<ParsedRecord, ReturnToPool>;
 
+// Reads the extras of a record kept as text; nothing when they are read.
+void ReadPendingExtras(const PooledRecord& record);
+
 // Records let go, kept for the records read next: a new table is cleared twice over before the
 // reader clears it once more, a used one only by the reader. Shared by a source and its records,
 // which may outlive it; records are let go under the GIL and taken without it, hence the lock.
 class RecordPool : public std::enable_shared_from_this<RecordPool> {
   public:
     PooledRecord Take();
+    // Whether a record's extras were asked for: a script that asks for them of one record
+    // mostly asks for them of every record, which are then read with their extras at once.
+    void NoteExtrasAsked() { extrasAsked_ = true; }
+    bool ExtrasAsked() const { return extrasAsked_; }
 
   private:
     friend struct ReturnToPool;
@@ -66,6 +71,7 @@ class RecordPool : public std::enable_shared_from_this<RecordPool> {
 
     std::mutex m_;
     std::vector<std::unique_ptr<ParsedRecord>> free_;
+    std::atomic<bool> extrasAsked_ = false;
 };
 
 struct Refusal {
@@ -84,7 +90,8 @@ struct Outcome {
 // The library's record service, fed with the text as it arrives.
 class RecordSource {
   public:
-    // The records' extras are read when first asked for, whatever rules.dataItems says.
+    // The records' extras are read when first asked for, whatever rules.dataItems says, until
+    // they are asked for: from then on with the records.
     RecordSource(RecordFormat format, const qel::Crecords::ReadRules& rules)
         : reader_(format, leavingExtras(rules)), rules_(rules) {}
 
@@ -104,6 +111,7 @@ class RecordSource {
 
     qel::Crecords::RecordReader reader_;
     qel::Crecords::ReadRules rules_;
+    bool extrasLater_ = true;
     std::shared_ptr<RecordPool> pool_ = std::make_shared<RecordPool>();
     bool ended_ = false;
 };

@@ -50,7 +50,7 @@ class Record {
     const TCTab& Tab() const { return parsed_->tab; }
     // Everything the record holds, its extras read if they were still kept as text.
     const ParsedRecord& Parsed() const {
-        ReadPendingExtras(*parsed_);
+        ReadPendingExtras(parsed_);
         return *parsed_;
     }
     const std::string& Source() const { return *source_; }

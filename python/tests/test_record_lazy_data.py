@@ -56,3 +56,12 @@ def test_items_differ_where_the_records_differ():
     one, other = qel.read_string(f"{text}> <ID>\n1\n\n$$$$\n{text}> <ID>\n2\n\n$$$$\n")
     assert one != other and hash(one) != hash(other)
     assert (one.data, other.data) == ({"ID": "1"}, {"ID": "2"})
+
+
+@pytest.mark.parametrize("folder, name", FILES)
+def test_items_asked_while_reading_agree_with_items_asked_after(data_dir, folder, name):
+    # asked of the first record, the source reads the extras of the next ones at once
+    path = data_dir / folder / name
+    while_reading = [(r.data, r.to_molblock(data=True)) for r in qel.read(path, errors="ignore")]
+    after = [(r.data, r.to_molblock(data=True)) for r in records_of(path)]
+    assert while_reading == after
