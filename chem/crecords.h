@@ -59,6 +59,9 @@ struct ReadRules {
     bool strict = false;  // refuse over 63 atoms even when explicit hydrogens make it so
     // Every SD data item into extras; a reader that needs none saves copying them.
     bool dataItems = true;
+    // A record service that reads SD records leaves extras empty when it can, for ReadExtras to
+    // read them from the outcome's text when they are needed.
+    bool extrasLater = false;
 };
 // Reads the next record of a text in the format (not Detect) with the structure reader of
 // Cstruct for it; dataItems as ReadFromMDLSDFile takes them, used by SD records only. extras,

@@ -249,10 +249,12 @@ bool PieceReader::nextOfRecords(Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
 
 void PieceReader::readOne(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
                           Outcome& outcome) {
-    stream_.Reset(text);
-    reader_.Attach(stream_);
-    const bool ok = ReadRecord(tab, piece_->format, reader_, nullptr, &extras, rules_);
-    reader_.Close();
+    // Extras left for later only where the table alone decides the outcome: a record over
+    // 63 atoms may be read through its folded hydrogens, which only a reader with extras folds.
+    const bool later = rules_.extrasLater && piece_->format == RecordFormat::Sd;
+    bool ok = readText(text, tab, later ? nullptr : &extras);
+    if (later) extras.Clear();
+    if (!ok && later) ok = readText(text, tab, &extras);
     outcome.text = text;
     if (ok) return;
     const std::string why = tab.GetReadError();
@@ -266,6 +268,14 @@ void PieceReader::readOne(std::string_view text, Cstruct::TCTab& tab, Cstruct::M
     outcome.reason = why.empty() ? "cannot be read" : why;
 }
 
+bool PieceReader::readText(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras* extras) {
+    stream_.Reset(text);
+    reader_.Attach(stream_);
+    const bool ok = ReadRecord(tab, piece_->format, reader_, nullptr, extras, rules_);
+    reader_.Close();
+    return ok;
+}
+
 bool RecordReader::Next(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome) {
     while (!ended_) {
         if (reader_.Next(tab, extras, outcome)) {
@@ -276,6 +286,23 @@ bool RecordReader::Next(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome
         reader_.Start(piece_);
     }
     return false;
+}
+
+Cstruct::MolExtras ReadExtras(std::string_view recordText, RecordFormat format,
+                              const ReadRules& rules) {
+    // The whole record read again: where its data block starts only its reader knows.
+    TViewStream stream;
+    stream.Reset(recordText);
+    TTextReader reader;
+    reader.Attach(stream);
+    Cstruct::TCTab tab(nullptr);
+    Cstruct::MolExtras extras;
+    ReadRules keeping = rules;
+    keeping.dataItems = true;
+    keeping.extrasLater = false;
+    ReadRecord(tab, format, reader, nullptr, &extras, keeping);
+    reader.Close();
+    return extras;
 }
 
 }  // namespace qel::Crecords

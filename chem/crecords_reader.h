@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "chem/crecords.h"
@@ -88,6 +89,8 @@ class PieceReader {
 
     // The piece must stay until its last record is read.
     void Start(const NumberedPiece& piece);
+    // The rules for the records read from now on.
+    void SetRules(const ReadRules& rules) { rules_ = rules; }
     // The next record of the piece into tab and extras; false past its last.
     bool Next(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome);
     // The first line of the record the last outcome of Next is about, counted from where the
@@ -98,6 +101,7 @@ class PieceReader {
     bool nextOfRecords(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome);
     void readOne(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
                  Outcome& outcome);
+    bool readText(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras* extras);
     // The line of the piece's text at offset at, which may not lie before the last one asked.
     int64_t lineAt(size_t at);
 
@@ -131,6 +135,8 @@ class RecordReader {
     void End() { cutter_.GetCutter().End(); }
     // The format in use, once it is known.
     RecordFormat GetFormat() const { return piece_.format; }
+    // The rules for the records read from now on.
+    void SetRules(const ReadRules& rules) { reader_.SetRules(rules); }
     // The next record; false at the end of the text, or when the handed-over text runs out
     // before the next piece is whole. Nothing follows an outcome that ends the text.
     bool Next(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome);
@@ -144,5 +150,11 @@ class RecordReader {
 
 // The line ends of a text: LF, CR LF or a lone CR.
 int64_t LineEndsIn(std::string_view text);
+
+// The extras of a record's text (an outcome's text) in the format it was read in, data items
+// too, as a reader that keeps them gives them: a reader that passed them over
+// (ReadRules::dataItems false, extrasLater) can keep the text and read them when needed.
+Cstruct::MolExtras ReadExtras(std::string_view recordText, RecordFormat format,
+                              const ReadRules& rules);
 
 }  // namespace qel::Crecords

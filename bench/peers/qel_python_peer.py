@@ -5,9 +5,13 @@
   qel_python_peer.py draw FILE DIR COUNT                the first COUNT records as 300 x 200 PNGs
 
 --list prints one line per record (atoms, or hits) so that the tools' results can be compared.
+--cpu prints to stderr the process's CPU seconds at the start of the task (interpreter start and
+import qel) and for the task itself, so that reading can be set against the C++ loop without
+the interpreter's start.
 """
 import os
 import sys
+import time
 import warnings
 
 import qel
@@ -62,9 +66,20 @@ def draw(path, folder, count):
 
 def main():
     args = sys.argv[1:]
+    cpu = bool(args) and args[0] == "--cpu"
+    if cpu:
+        args = args[1:]
     listing = bool(args) and args[0] == "--list"
     if listing:
         args = args[1:]
+    started = time.process_time()
+    run(args, listing)
+    if cpu:
+        print(f"cpu s: start {started:.3f} task {time.process_time() - started:.3f}",
+              file=sys.stderr)
+
+
+def run(args, listing):
     if len(args) == 2 and args[0] in ("read", "formula", "rings"):
         read(args[0], args[1], listing)
     elif len(args) == 3 and args[0] == "screen":

@@ -131,30 +131,37 @@ def _is_text_not_path(value):
 
 
 def _read(path_or_file, source, name, errors):
-    if isinstance(path_or_file, (str, bytes, os.PathLike)):
-        with open(path_or_file, "rb") as raw:
-            yield from _records(_binary(raw), source, name, errors)
-    else:
-        yield from _records(_binary(path_or_file), source, name, errors)
+    # One generator from the file to the records: each level of generators costs every record.
+    opened = isinstance(path_or_file, (str, bytes, os.PathLike))
+    raw = open(path_or_file, "rb") if opened else path_or_file
+    try:
+        stream = _binary(raw)
+        # One buffer read into again and again; small chunks keep few records alive at a time.
+        buffer = bytearray(_CHUNK)
+        view = memoryview(buffer)
+        while True:
+            size = stream.readinto(buffer)
+            items = source.feed(view[:size]) if size else source.finish()
+            if source.refused:
+                yield from _with_refusals(items, name, errors)
+            else:
+                yield from items
+            if not size:
+                return
+    finally:
+        if opened:
+            raw.close()
 
 
-def _records(stream, source, name, errors):
-    # One buffer read into again and again; small chunks keep few records alive at a time.
-    buffer = bytearray(_CHUNK)
-    view = memoryview(buffer)
-    while True:
-        size = stream.readinto(buffer)
-        items = source.feed(view[:size]) if size else source.finish()
-        for item in items:
-            if type(item) is Record:
-                yield item
-            elif errors == "raise":
-                raise RecordError(name, item.index, item.line, item.name, item.reason)
-            elif errors == "warn":
-                warnings.warn(str(RecordError(name, item.index, item.line, item.name,
-                                              item.reason)), RecordWarning, stacklevel=3)
-        if not size:
-            return
+def _with_refusals(items, name, errors):
+    for item in items:
+        if type(item) is Record:
+            yield item
+        elif errors == "raise":
+            raise RecordError(name, item.index, item.line, item.name, item.reason)
+        elif errors == "warn":
+            warnings.warn(str(RecordError(name, item.index, item.line, item.name, item.reason)),
+                          RecordWarning, stacklevel=3)
 
 
 class Query:

@@ -28,6 +28,14 @@ std::shared_ptr<const qel::Smiles::Notes> marksOf(const std::string& smiles) {
 
 }  // namespace
 
+void ReadPendingExtras(const PooledRecord& record) {
+    if (!record->extrasPending) return;
+    record.get_deleter().pool->NoteExtrasAsked();
+    record->extras = qel::Crecords::ReadExtras(record->text, record->format, record->rules);
+    record->extrasPending = false;
+    record->text.clear();
+}
+
 void ReturnToPool::operator()(ParsedRecord* record) const { pool->give(record); }
 
 PooledRecord RecordPool::Take() {
@@ -45,6 +53,7 @@ PooledRecord RecordPool::Take() {
 
 void RecordPool::give(ParsedRecord* record) {
     std::unique_ptr<ParsedRecord> owned(record);
+    owned->extrasPending = false;
     std::lock_guard lock(m_);
     if (free_.size() < kPooledRecords) free_.push_back(std::move(owned));
 }
@@ -65,6 +74,10 @@ std::vector<Outcome> RecordSource::Finish() {
 }
 
 void RecordSource::takeRecords(std::vector<Outcome>& out) {
+    if (extrasLater_ && pool_->ExtrasAsked()) {
+        reader_.SetRules(rules_);
+        extrasLater_ = false;
+    }
     PooledRecord record = pool_->Take();
     qel::Crecords::Outcome o;
     while (!ended_ && reader_.Next(record->tab, record->extras, o)) {
@@ -73,6 +86,7 @@ void RecordSource::takeRecords(std::vector<Outcome>& out) {
             record->index = o.index;
             record->line = o.line;
             record->smiles = marksOf(record->extras.smiles);
+            keepText(*record, o.text);
             out.push_back({std::move(record), {}});
             record = pool_->Take();
         } else {
@@ -80,6 +94,15 @@ void RecordSource::takeRecords(std::vector<Outcome>& out) {
                 {nullptr, Refusal{o.index, o.line, std::move(o.name), std::move(o.reason)}});
         }
     }
+}
+
+// Only an SD record is read without its extras.
+void RecordSource::keepText(ParsedRecord& record, std::string_view text) const {
+    record.format = reader_.GetFormat();
+    record.extrasPending = extrasLater_ && record.format == RecordFormat::Sd;
+    if (!record.extrasPending) return;
+    record.text.assign(text);
+    record.rules = rules_;
 }
 
 }  // namespace qelpy

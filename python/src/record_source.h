@@ -3,6 +3,7 @@
 // stream), read by the library's record service. Records that cannot be read come out as refusals
 // with their reason, so the caller decides whether to skip them or stop.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -29,8 +30,16 @@ struct ParsedRecord {
     int64_t index = 0;  // 1-based within the source
     int64_t line = 0;   // first line of the record
     qel::Cstruct::TCTab tab{nullptr};
-    qel::Cstruct::MolExtras extras;  // what the record holds beyond the table, data items too
+    // What the record holds beyond the table, data items too; of an SD record only once
+    // ReadPendingExtras ran.
+    qel::Cstruct::MolExtras extras;
     std::shared_ptr<const qel::Smiles::Notes> smiles;  // a record read from SMILES: its marks
+    // Most scripts never look at data items, stereo fields or parities: the record's text is
+    // kept instead, and they are read from it on first use.
+    bool extrasPending = false;
+    std::string text;  // the record as the source has it, while extrasPending
+    RecordFormat format = RecordFormat::Detect;
+    qel::Crecords::ReadRules rules;
 };
 
 class RecordPool;
@@ -42,12 +51,19 @@ struct ReturnToPool {
 };
 using PooledRecord = std::unique_ptr<ParsedRecord, ReturnToPool>;
 
+// Reads the extras of a record kept as text; nothing when they are read.
+void ReadPendingExtras(const PooledRecord& record);
+
 // Records let go, kept for the records read next: a new table is cleared twice over before the
 // reader clears it once more, a used one only by the reader. Shared by a source and its records,
 // which may outlive it; records are let go under the GIL and taken without it, hence the lock.
 class RecordPool : public std::enable_shared_from_this<RecordPool> {
   public:
     PooledRecord Take();
+    // Whether a record's extras were asked for: a script that asks for them of one record
+    // mostly asks for them of every record, which are then read with their extras at once.
+    void NoteExtrasAsked() { extrasAsked_ = true; }
+    bool ExtrasAsked() const { return extrasAsked_; }
 
   private:
     friend struct ReturnToPool;
@@ -55,6 +71,7 @@ class RecordPool : public std::enable_shared_from_this<RecordPool> {
 
     std::mutex m_;
     std::vector<std::unique_ptr<ParsedRecord>> free_;
+    std::atomic<bool> extrasAsked_ = false;
 };
 
 struct Refusal {
@@ -73,8 +90,10 @@ struct Outcome {
 // The library's record service, fed with the text as it arrives.
 class RecordSource {
   public:
+    // The records' extras are read when first asked for, whatever rules.dataItems says, until
+    // they are asked for: from then on with the records.
     RecordSource(RecordFormat format, const qel::Crecords::ReadRules& rules)
-        : reader_(format, rules) {}
+        : reader_(format, leavingExtras(rules)), rules_(rules) {}
 
     // Takes the next piece of the text; gives the records completed by it.
     std::vector<Outcome> Feed(std::string_view bytes);
@@ -82,9 +101,17 @@ class RecordSource {
     std::vector<Outcome> Finish();
 
   private:
+    static qel::Crecords::ReadRules leavingExtras(qel::Crecords::ReadRules rules) {
+        rules.dataItems = false;
+        rules.extrasLater = true;
+        return rules;
+    }
     void takeRecords(std::vector<Outcome>& out);
+    void keepText(ParsedRecord& record, std::string_view text) const;
 
     qel::Crecords::RecordReader reader_;
+    qel::Crecords::ReadRules rules_;
+    bool extrasLater_ = true;
     std::shared_ptr<RecordPool> pool_ = std::make_shared<RecordPool>();
     bool ended_ = false;
 };

@@ -43,17 +43,21 @@ class Record {
     }
     py::tuple State() const {
         return py::make_tuple(Source(), Index(), Line(),
-                              py::bytes(EncodeContent(*parsed_, ContentUse::Exact)));
+                              py::bytes(EncodeContent(Parsed(), ContentUse::Exact)));
     }
-    std::string Content() const { return EncodeContent(*parsed_, ContentUse::Compared); }
+    std::string Content() const { return EncodeContent(Parsed(), ContentUse::Compared); }
 
     const TCTab& Tab() const { return parsed_->tab; }
-    const ParsedRecord& Parsed() const { return *parsed_; }
+    // Everything the record holds, its extras read if they were still kept as text.
+    const ParsedRecord& Parsed() const {
+        ReadPendingExtras(parsed_);
+        return *parsed_;
+    }
     const std::string& Source() const { return *source_; }
     py::str Name() const { return FromFileText(Tab().GetStrucName()); }
     int Atoms() const { return Tab().GetNAtoms(); }
-    const qel::Cstruct::MolExtras& Extras() const { return parsed_->extras; }
-    int FoldedH() const { return parsed_->extras.foldedH; }
+    const qel::Cstruct::MolExtras& Extras() const { return Parsed().extras; }
+    int FoldedH() const { return Extras().foldedH; }
     double Weight() const { return Tab().CalcChemMolWeight(); }
     int64_t Index() const { return parsed_->index; }
     int64_t Line() const { return parsed_->line; }
@@ -61,7 +65,7 @@ class Record {
     // string per name. Of items with the same name the first counts.
     py::dict Data() const {
         py::dict d;
-        for (const auto& [name, value] : parsed_->extras.data) {
+        for (const auto& [name, value] : Extras().data) {
             PyObject* key = FromFileText(name).release().ptr();
             PyUnicode_InternInPlace(&key);
             const auto k = py::reinterpret_steal<py::str>(key);
@@ -117,7 +121,7 @@ class Record {
         qel::TTextWriter writer;
         writer.Open(text);
         qel::Crecords::WriteMolRecord(
-            Tab(), &parsed_->extras, writer,
+            Tab(), &Extras(), writer,
             v3000 ? qel::Crecords::MolLayout::V3000 : qel::Crecords::MolLayout::V2000, data);
         writer.Close();
         return FromFileText(text.GetDataString());
@@ -269,20 +273,39 @@ class Source {
         return wrap(outcomes);
     }
 
+    // The refusals among the items the last feed or finish gave.
+    size_t Refused() const { return refused_; }
+
   private:
-    py::list wrap(std::vector<Outcome>& outcomes) const {
+    py::list wrap(std::vector<Outcome>& outcomes) {
         py::list items(outcomes.size());
+        refused_ = 0;
         for (size_t i = 0; i < outcomes.size(); ++i) {
-            if (outcomes[i].record)
-                items[i] = py::cast(Record(name_, std::move(outcomes[i].record)));
-            else
+            if (outcomes[i].record) {
+                PyList_SET_ITEM(items.ptr(), static_cast<Py_ssize_t>(i),
+                                newRecord(std::move(outcomes[i].record)));
+            } else {
                 items[i] = py::cast(std::move(outcomes[i].refusal));
+                ++refused_;
+            }
         }
         return items;
+    }
+    // Handed to Python as it is: a cast by value would look the type up and move the record
+    // once more, for every record.
+    PyObject* newRecord(PooledRecord parsed) const {
+        static const py::detail::type_info* type = py::detail::get_type_info(typeid(Record));
+        auto record = std::make_unique<Record>(name_, std::move(parsed));
+        py::handle wrapped = py::detail::type_caster_generic::cast(
+            record.get(), py::return_value_policy::take_ownership, {}, type, nullptr, nullptr);
+        if (!wrapped) throw py::error_already_set();
+        record.release();
+        return wrapped.ptr();
     }
 
     RecordSource source_;
     std::shared_ptr<const std::string> name_;
+    size_t refused_ = 0;
 };
 
 // A search that ran out of its work limit; raised as qel.SearchUndecided.
@@ -380,7 +403,9 @@ void BindRecords(py::module_& m) {
         .def(py::init<const std::string&, std::string, bool>(), py::arg("format"), py::arg("name"),
              py::arg("strict") = false)
         .def("feed", &Source::Feed, "The records and refusals this piece completes.")
-        .def("finish", &Source::Finish, "The records and refusals still pending at the end.");
+        .def("finish", &Source::Finish, "The records and refusals still pending at the end.")
+        .def_property_readonly("refused", &Source::Refused,
+                               "The refusals among the items the last feed or finish gave.");
 
     py::register_exception<SearchUndecided>(m, "SearchUndecided", PyExc_RuntimeError);
     m.attr("DEFAULT_SEARCH_STEPS") = qel::Cstruct::SubStrucStepBudget;
