@@ -31,6 +31,8 @@ class DesignDocument {
     // On failure nothing changes and the problem names the line.
     std::optional<FileProblem> Open(const std::string& path);
     std::optional<FileProblem> Save();  // a problem when the document has no file yet
+    // Into another folder, relative file names are rewritten first (one undo step) so that
+    // they name the same files from there.
     std::optional<FileProblem> SaveAs(const std::string& path);
     const std::string& FileName() const { return fileName_; }
     bool Modified() const;
@@ -78,6 +80,7 @@ class DesignDocument {
   private:
     DesignState captureState() const;
     bool restore(const DesignState& state);
+    bool rebaseFileNames(const std::string& from, const std::string& to);
     void adopt(LoadedForm loaded, const std::string& fileName);
     std::vector<std::string> selectionNames() const;
     void selectionChanged();

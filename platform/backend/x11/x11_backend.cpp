@@ -144,7 +144,8 @@ WindowId X11Backend::CreateWindow(const WindowDesc& desc) {
     const WindowId id = nextId_++;
     Win& w = windows_[id];
     if (desc.Hidden) return id;
-    w.popup = desc.Popup;
+    // A passive popup is placed like a popup but never grabs the pointer.
+    w.popup = desc.Popup && !desc.Passive;
     w.width = std::max(desc.Width, 1);
     w.height = std::max(desc.Height, 1);
     XSetWindowAttributes attributes{};
