@@ -1,6 +1,7 @@
 #!/bin/sh
-# The designer's window on a virtual X display: a button of the palette and a click on the form
-# place a component, Ctrl+S saves it, and the program ends by itself without X errors.
+# The designer's window on a virtual X display: a button of the palette (after its hint showed)
+# and a click on the form place a component, Ctrl+S saves it, and the program ends by itself
+# without X errors.
 # usage: qeldesigner_xvfb_test.sh DESIGNER WORKDIR
 # Exits 77 (skipped) when Xvfb or xdotool is not installed.
 set -u
@@ -48,7 +49,16 @@ if [ -z "$window" ]; then
 fi
 sleep 0.5
 # The first class button of the palette (menu bar 22, tabs 25, arrow 4+30+8), then the form.
-xdotool mousemove --window "$window" 57 62 click 1
+# The pointer rests on the button first, so its hint shows: the hint window must leave the
+# pointer to the designer, or the clicks below place nothing.
+shown() { xdotool search --onlyvisible --maxdepth 1 --name '' | wc -l; }
+before=$(shown)
+xdotool mousemove --window "$window" 57 62
+sleep 0.8
+withHint=$(shown)
+xdotool click 1
+sleep 0.3
+afterClick=$(shown)
 sleep 0.3
 xdotool mousemove --window "$window" 420 200 click 1
 sleep 0.3
@@ -57,6 +67,10 @@ wait "$program"
 status=$?
 
 cat "$log"
+if [ "$withHint" -ne $((before + 1)) ] || [ "$afterClick" -ne "$before" ]; then
+    echo "FAIL: the hint window did not show and go ($before, $withHint, $afterClick windows)"
+    exit 1
+fi
 if [ "$status" -ne 0 ]; then echo "FAIL: the designer exited with $status"; exit 1; fi
 if grep -q "X error" "$log"; then echo "FAIL: X errors"; exit 1; fi
 objects=$(grep -c "^  object " "$form")
