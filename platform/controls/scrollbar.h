@@ -51,6 +51,8 @@ class TScrollBar : public TCustomControl {
     void SetParams(int32_t max, int32_t pageSize);
     int32_t MaxPosition() const;
     TScrollBarParts Parts() const;
+    // A bar leaves the focus with what it scrolls, so that keys keep going there.
+    bool CanFocus() const override { return false; }
 
     TNotifyEvent OnChange;
 

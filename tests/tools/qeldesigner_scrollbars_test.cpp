@@ -90,5 +90,20 @@ TEST_F(DesignerScrollBars, TheFormViewsBarsScrollALargeFormAndFollowTheWheel) {
     EXPECT_EQ(corner.Y, view.VerticalBar().GetHeight() - FormView::kMargin);
 }
 
+TEST_F(DesignerScrollBars, AfterUsingABarTheArrowKeysStillMoveTheSelection) {
+    DesignDocument& document = window->Document();
+    document.Form().SetBounds(0, 0, 2000, 1600);
+    TControl& button = Place(document, "TButton", Bounds(40, 40, 0, 0));
+    document.Selection().Select(&button);
+    FormView& view = window->View();
+    Application->ProcessMessages();  // painted once: the bars know the form's new size
+    view.SetFocus();
+    clickBar(view.VerticalBar(), view.VerticalBar().GetHeight() - 4);
+    ASSERT_GT(view.Scroll().Y, 0);
+    const int32_t left = ControlNamed(document, button.GetName()).GetLeft();
+    Headless::PressKey(*window, VK_RIGHT);
+    EXPECT_GT(ControlNamed(document, "Button1").GetLeft(), left);
+}
+
 }  // namespace
 }  // namespace qeldesigner

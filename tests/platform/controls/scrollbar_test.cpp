@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/controls/stdctrls.h"
 #include "platform/testing/headless.h"
 
 namespace qel {
@@ -103,6 +104,17 @@ TEST_F(ScrollBarTest, ThePositionStaysWithinWhatCanShowAndEveryChangeIsReported)
     EXPECT_EQ(thumb.Top, 16);
     EXPECT_EQ(thumb.Bottom, 184);
     EXPECT_EQ(changes, 3);
+}
+
+TEST_F(ScrollBarTest, AClickLeavesTheFocusWhereItWas) {
+    shape(sbVertical);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(100, 10, 80, 22);
+    edit->SetFocus();
+    Headless::Click(*bar, 8, 195);
+    EXPECT_EQ(bar->GetPosition(), 1);
+    EXPECT_TRUE(edit->Focused());
 }
 
 TEST_F(ScrollBarTest, PaintsTrackThumbAndArrows) {
