@@ -9,6 +9,7 @@
 #include "platform/graphics/graphics.h"
 #include "tests/tools/qeldesigner_support.h"
 #include "tools/qeldesigner/design_file_names.h"
+#include "tools/qeldesigner/designer_window.h"
 
 namespace qeldesigner {
 namespace {
@@ -62,6 +63,7 @@ TEST_F(DesignerSaveAsTest, SavedIntoAnotherFolderThePictureStillLoads) {
     const std::string copy = (root / "b" / "form.qfm").string();
     ASSERT_EQ(document.SaveAs(copy), std::nullopt);
     EXPECT_EQ(anchorOf(document), "../a/pics/anchor.bmp");
+    EXPECT_EQ(document.RebasedNames(), 1);
     EXPECT_FALSE(document.Modified());
 
     // The copy, opened on its own, finds the picture.
@@ -75,6 +77,32 @@ TEST_F(DesignerSaveAsTest, SavedIntoAnotherFolderThePictureStillLoads) {
     EXPECT_EQ(anchorOf(document), "pics/anchor.bmp");
 }
 
+TEST_F(DesignerSaveAsTest, TheStatusLineSaysThatPictureNamesWereRewritten) {
+    DesignerWindow window(nullptr);
+    ASSERT_TRUE(window.OpenFile((root / "a" / "form.qfm").string()));
+    const struct {
+        const char* file;
+        bool rewrites;
+    } steps[] = {
+        {"b/saved.qfm", true},   // another folder
+        {"b/again.qfm", false},  // the same folder again
+        {"a/back.qfm", true},    // back where the names started
+    };
+    for (const auto& step : steps) {
+        const std::string target = (root / step.file).string();
+        qel::Headless::SetDialogResponder([&](qel::TCommonDialog& dialog) {
+            dynamic_cast<qel::TSaveDialog&>(dialog).FileName = target;
+            return true;
+        });
+        window.MenuItem("File", "Save As")->Click();
+        const bool rewritten =
+            window.Status().find("1 picture name rewritten") != std::string::npos;
+        EXPECT_EQ(rewritten, step.rewrites) << window.Status();
+        EXPECT_EQ(window.Status().rfind("Saved " + target, 0), 0u) << window.Status();
+    }
+    EXPECT_EQ(anchorOf(window.Document()), "pics/anchor.bmp");
+}
+
 TEST_F(DesignerSaveAsTest, SavedIntoTheSameFolderNothingChanges) {
     DesignDocument document;
     const std::string path = (root / "a" / "form.qfm").string();
@@ -82,6 +110,7 @@ TEST_F(DesignerSaveAsTest, SavedIntoTheSameFolderNothingChanges) {
     const std::string before = document.FormText();
     ASSERT_EQ(document.SaveAs((root / "a" / "other.qfm").string()), std::nullopt);
     EXPECT_EQ(document.FormText(), before);
+    EXPECT_EQ(document.RebasedNames(), 0);
     EXPECT_FALSE(document.CanUndo());
 }
 
@@ -94,6 +123,7 @@ TEST_F(DesignerSaveAsTest, AFailedSaveLeavesTheNamesAndTheFileAsTheyWere) {
     EXPECT_NE(document.SaveAs((root / "b" / "taken.qfm").string()), std::nullopt);
     EXPECT_EQ(document.FileName(), path);
     EXPECT_EQ(anchorOf(document), "pics/anchor.bmp");
+    EXPECT_EQ(document.RebasedNames(), 0);
 }
 
 }  // namespace

@@ -81,11 +81,12 @@ std::optional<FileProblem> DesignDocument::SaveAs(const std::string& path) {
     fileName_ = path;
     // A folder that does not exist takes no file: the write below says so.
     std::error_code ec;
-    const bool rebased =
-        from != to && std::filesystem::is_directory(to, ec) && rebaseFileNames(from, to);
+    rebasedNames_ =
+        from != to && std::filesystem::is_directory(to, ec) ? rebaseFileNames(from, to) : 0;
     if (std::optional<FileProblem> problem = WriteTextFile(path, FormText())) {
         fileName_ = previousName;
-        if (rebased) Undo();
+        if (rebasedNames_ > 0) Undo();
+        rebasedNames_ = 0;
         return problem;
     }
     savedMark_ = history_.CurrentMark();
@@ -93,10 +94,10 @@ std::optional<FileProblem> DesignDocument::SaveAs(const std::string& path) {
     return std::nullopt;
 }
 
-bool DesignDocument::rebaseFileNames(const std::string& from, const std::string& to) {
+int DesignDocument::rebaseFileNames(const std::string& from, const std::string& to) {
     // One step of its own, so that undo brings back the names as they were in the old folder.
     ChangeScope change(*this, "Picture names for the new folder");
-    return RebaseFileNames(Form(), from, to) > 0;
+    return RebaseFileNames(Form(), from, to);
 }
 
 bool DesignDocument::Modified() const { return history_.CurrentMark() != savedMark_; }

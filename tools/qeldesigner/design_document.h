@@ -34,6 +34,8 @@ class DesignDocument {
     // Into another folder, relative file names are rewritten first (one undo step) so that
     // they name the same files from there.
     std::optional<FileProblem> SaveAs(const std::string& path);
+    // How many file names the last successful Save As rewrote.
+    int RebasedNames() const { return rebasedNames_; }
     const std::string& FileName() const { return fileName_; }
     bool Modified() const;
 
@@ -80,7 +82,7 @@ class DesignDocument {
   private:
     DesignState captureState() const;
     bool restore(const DesignState& state);
-    bool rebaseFileNames(const std::string& from, const std::string& to);
+    int rebaseFileNames(const std::string& from, const std::string& to);
     void adopt(LoadedForm loaded, const std::string& fileName);
     std::vector<std::string> selectionNames() const;
     void selectionChanged();
@@ -91,6 +93,7 @@ class DesignDocument {
     UndoStack history_;
     std::string fileName_;
     uint64_t savedMark_ = 0;
+    int rebasedNames_ = 0;
     int changeDepth_ = 0;
     std::string changeLabel_;
     DesignState changeStart_;
