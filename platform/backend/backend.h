@@ -56,8 +56,9 @@ struct Event {
 struct WindowDesc {
     std::string Caption;
     int32_t Left = 0, Top = 0, Width = 0, Height = 0;
-    bool Hidden = false;  // never shown: a receiver of timer messages only
-    bool Popup = false;   // no decoration, above the others (menus, drop-down lists)
+    bool Hidden = false;   // never shown: a receiver of timer messages only
+    bool Popup = false;    // no decoration, above the others (menus, drop-down lists)
+    bool Passive = false;  // a popup that takes neither the pointer nor the keyboard (hints)
 };
 
 class Backend {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/controls/controls_internal.h"
+#include "platform/controls/hints.h"
 
 namespace qel {
 
@@ -46,6 +47,7 @@ TControl::~TControl() {
         FParent = nullptr;
     }
     ControlAccess::ForgetPending(*this);
+    THintController::ForgetControl(this);
 }
 
 // Clears the references the top-level keeps to this control or to controls inside it.

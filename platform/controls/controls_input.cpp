@@ -1,5 +1,6 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/controls_internal.h"
+#include "platform/controls/hints.h"
 
 namespace qel {
 
@@ -62,6 +63,7 @@ void ControlAccess::RouteMouse(TControl& top, backend::EventKind kind, int32_t x
                                uint8_t button, uint32_t keys) {
     TControl::TopLevelState& state = top.Top();
     if (kind == backend::EventKind::MouseLeave) {
+        THintController::Instance().Cancel();
         if (TControl* old = state.hover) {
             state.hover = nullptr;
             old->Perform(CM_MOUSELEAVE);
@@ -78,6 +80,10 @@ void ControlAccess::RouteMouse(TControl& top, backend::EventKind kind, int32_t x
     TControl* target = state.capture ? state.capture : under;
     const bool press =
         kind == backend::EventKind::ButtonDown || kind == backend::EventKind::DoubleClick;
+    if (kind == backend::EventKind::MouseMove && !state.capture)
+        THintController::Instance().PointerMoved(under, top.ClientToScreen(Point(x, y)));
+    else
+        THintController::Instance().Cancel();
     if (press) {
         keys |= buttonKey(button);
         if (target->ControlStyle.Contains(csCaptureMouse)) state.capture = target;
@@ -93,6 +99,7 @@ void ControlAccess::RouteMouse(TControl& top, backend::EventKind kind, int32_t x
 
 void ControlAccess::RouteWheel(TControl& top, int32_t x, int32_t y, int32_t delta, bool horizontal,
                                uint32_t keys) {
+    THintController::Instance().Cancel();
     const TPoint screen = top.ClientToScreen(Point(x, y));
     controlAt(top, x, y)->Perform(horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL,
                                   MakeWheelWParam(delta, keys), MakeMousePos(screen.X, screen.Y));
@@ -100,6 +107,7 @@ void ControlAccess::RouteWheel(TControl& top, int32_t x, int32_t y, int32_t delt
 
 uint16_t ControlAccess::RouteKey(TControl& top, backend::EventKind kind, uint16_t key, char ch,
                                  uint32_t keys) {
+    if (kind == backend::EventKind::KeyDown) THintController::Instance().Cancel();
     TWinControl* target = FocusOf(top);
     if (!target) target = dynamic_cast<TWinControl*>(&top);
     if (!target) return key;

@@ -99,6 +99,7 @@ void TCustomForm::CreateHandle() {
     desc.Width = FWidth;
     desc.Height = FHeight;
     desc.Popup = FPopupWindow;
+    desc.Passive = FPassiveWindow;
     FHandle = backend::Current().CreateWindow(desc);
     if (!FReceiver) FReceiver = new Receiver(*this);
     wndtargets::Register(FHandle, FReceiver);

@@ -127,6 +127,8 @@ class TCustomForm : public TWinControl {
     // A popup window (menus, drop-down lists): no decoration, above the others, and it keeps
     // the pointer while it shows, so that a click elsewhere reaches it.
     void SetPopupWindow(bool value) { FPopupWindow = value; }
+    // A popup that leaves the pointer and the keyboard where they are (hints).
+    void SetPassiveWindow(bool value) { FPassiveWindow = value; }
     bool GetShowing() const override { return FVisible; }
     // A form read with Visible = True is shown once it is completely loaded.
     void Loaded() override;
@@ -158,6 +160,7 @@ class TCustomForm : public TWinControl {
     backend::WindowId FHandle = 0;
     Receiver* FReceiver = nullptr;
     bool FPopupWindow = false;
+    bool FPassiveWindow = false;
     TCursor FShownCursor = crDefault;
 };
 

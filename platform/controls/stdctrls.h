@@ -17,6 +17,7 @@ enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 enum TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
 enum TEditCharCase : uint8_t { ecNormal, ecUpperCase, ecLowerCase };
 enum TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+struct TScrollBarParts;
 
 // A text field. Positions (SelStart, the caret) count characters from 0. Every change of the
 // text, typed or set, calls Change, which fires OnChange; setting Text puts the caret at the
@@ -317,7 +318,7 @@ class TComboListWindow : public TCustomForm {
     int32_t ItemCount() const;
     int32_t MaxTopIndex() const;
     int32_t ItemsRight() const;
-    void PaintScrollBar(TCanvas& c);
+    TScrollBarParts ScrollBarParts() const;
     void ScrollBarDown(int32_t Y);
     TCustomComboBox* FCombo;
     int32_t FDragOffset = -1;  // where the thumb was grabbed, -1 while not dragging

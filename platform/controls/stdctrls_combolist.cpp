@@ -1,30 +1,9 @@
 #include <algorithm>
 
+#include "platform/controls/scrollbar.h"
 #include "platform/controls/stdctrls.h"
 
 namespace qel {
-
-namespace {
-
-constexpr int32_t kMinThumb = 8;
-// The track is lighter than the thumb and the buttons, darker than the items.
-constexpr TColor kTrackColor = 0x00E6E6E6;
-
-// The arrow buttons at the ends of the bar: a square each, or half the bar when it is short.
-int32_t arrowLength(const TRect& bar) { return std::min(bar.Width(), bar.Height() / 2); }
-
-void drawArrow(TCanvas& c, const TRect& r, bool up) {
-    DrawButtonFace(c, r, false);
-    const int32_t cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
-    c.GetBrush()->SetColor(clBtnText);
-    c.GetPen()->SetColor(clBtnText);
-    if (up)
-        c.Polygon({Point(cx - 3, cy + 1), Point(cx + 3, cy + 1), Point(cx, cy - 2)});
-    else
-        c.Polygon({Point(cx - 3, cy - 1), Point(cx + 3, cy - 1), Point(cx, cy + 2)});
-}
-
-}  // namespace
 
 TComboListWindow::TComboListWindow(TCustomComboBox& combo) : TCustomForm(nullptr), FCombo(&combo) {
     SetPopupWindow(true);
@@ -72,25 +51,12 @@ TRect TComboListWindow::ScrollBarRect() const {
     return Rect(FWidth - 1 - ScrollBarWidth, 1, FWidth - 1, FHeight - 1);
 }
 
-TRect TComboListWindow::ThumbRect() const {
-    const TRect bar = ScrollBarRect();
-    if (bar.IsEmpty()) return TRect();
-    const int32_t arrow = arrowLength(bar);
-    const int32_t track = bar.Height() - 2 * arrow;
-    const int32_t thumb = std::min(std::max(track * RowCount() / ItemCount(), kMinThumb), track);
-    const int32_t top = bar.Top + arrow + (track - thumb) * TopIndex / std::max(MaxTopIndex(), 1);
-    return Rect(bar.Left, top, bar.Right, top + thumb);
+TScrollBarParts TComboListWindow::ScrollBarParts() const {
+    return {ScrollBarRect(), sbVertical, TopIndex, MaxTopIndex(), RowCount(), ItemCount()};
 }
 
-void TComboListWindow::PaintScrollBar(TCanvas& c) {
-    const TRect bar = ScrollBarRect();
-    if (bar.IsEmpty()) return;
-    const int32_t arrow = arrowLength(bar);
-    c.GetBrush()->SetColor(kTrackColor);
-    c.FillRect(bar);
-    drawArrow(c, Rect(bar.Left, bar.Top, bar.Right, bar.Top + arrow), true);
-    drawArrow(c, Rect(bar.Left, bar.Bottom - arrow, bar.Right, bar.Bottom), false);
-    DrawButtonFace(c, ThumbRect(), false);
+TRect TComboListWindow::ThumbRect() const {
+    return HasScrollBar() ? ScrollBarParts().Thumb() : TRect();
 }
 
 void TComboListWindow::PaintWindow() {
@@ -109,24 +75,18 @@ void TComboListWindow::PaintWindow() {
             i == HotIndex ? TOwnerDrawState{odSelected, odFocused} : TOwnerDrawState{};
         FCombo->PaintItem(GetSurface(), Point(0, 0), r, i, r, state);
     }
-    PaintScrollBar(c);
+    if (HasScrollBar()) ScrollBarParts().Paint(c);
 }
 
 // Arrows scroll a row, the track beside the thumb a page; the thumb is grabbed for dragging.
 void TComboListWindow::ScrollBarDown(int32_t Y) {
-    const TRect bar = ScrollBarRect(), thumb = ThumbRect();
-    const int32_t arrow = arrowLength(bar);
+    const TScrollBarParts parts = ScrollBarParts();
     FScrollBarPress = true;
-    if (Y < bar.Top + arrow)
-        SetTopIndex(TopIndex - 1);
-    else if (Y >= bar.Bottom - arrow)
-        SetTopIndex(TopIndex + 1);
-    else if (Y < thumb.Top)
-        SetTopIndex(TopIndex - RowCount());
-    else if (Y >= thumb.Bottom)
-        SetTopIndex(TopIndex + RowCount());
+    const int32_t step = parts.StepAt(Point(parts.Bar.Left, Y));
+    if (step != 0)
+        SetTopIndex(TopIndex + step);
     else
-        FDragOffset = Y - thumb.Top;
+        FDragOffset = Y - parts.Thumb().Top;
 }
 
 void TComboListWindow::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
@@ -136,11 +96,7 @@ void TComboListWindow::MouseDown(TMouseButton Button, TShiftState Shift, int32_t
 
 void TComboListWindow::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
     if (FDragOffset >= 0) {
-        const TRect bar = ScrollBarRect(), thumb = ThumbRect();
-        const int32_t arrow = arrowLength(bar);
-        const int32_t room = bar.Height() - 2 * arrow - thumb.Height();
-        const int32_t along = Y - FDragOffset - bar.Top - arrow;
-        if (room > 0) SetTopIndex((along * MaxTopIndex() + room / 2) / room);
+        SetTopIndex(ScrollBarParts().PositionForThumbAt(Y - FDragOffset));
     } else if (X < ItemsRight() && !FScrollBarPress) {
         const int32_t hot = ItemAt(Y);
         if (hot >= 0 && hot != HotIndex) {

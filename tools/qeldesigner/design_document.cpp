@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/core/rtl.h"
+#include "tools/qeldesigner/design_file_names.h"
 
 namespace qeldesigner {
 
@@ -75,11 +76,28 @@ std::optional<FileProblem> DesignDocument::Save() {
 }
 
 std::optional<FileProblem> DesignDocument::SaveAs(const std::string& path) {
-    if (std::optional<FileProblem> problem = WriteTextFile(path, FormText())) return problem;
+    const std::string previousName = fileName_;
+    const std::string from = folderOf(fileName_), to = folderOf(path);
     fileName_ = path;
+    // A folder that does not exist takes no file: the write below says so.
+    std::error_code ec;
+    rebasedNames_ =
+        from != to && std::filesystem::is_directory(to, ec) ? rebaseFileNames(from, to) : 0;
+    if (std::optional<FileProblem> problem = WriteTextFile(path, FormText())) {
+        fileName_ = previousName;
+        if (rebasedNames_ > 0) Undo();
+        rebasedNames_ = 0;
+        return problem;
+    }
     savedMark_ = history_.CurrentMark();
     notifyChange();
     return std::nullopt;
+}
+
+int DesignDocument::rebaseFileNames(const std::string& from, const std::string& to) {
+    // One step of its own, so that undo brings back the names as they were in the old folder.
+    ChangeScope change(*this, "Picture names for the new folder");
+    return RebaseFileNames(Form(), from, to);
 }
 
 bool DesignDocument::Modified() const { return history_.CurrentMark() != savedMark_; }
@@ -164,7 +182,9 @@ bool DesignDocument::Redo() {
     return false;
 }
 
-DesignState DesignDocument::captureState() const { return {FormText(), selectionNames()}; }
+DesignState DesignDocument::captureState() const {
+    return {FormText(), selectionNames(), folderOf(fileName_)};
+}
 
 std::vector<std::string> DesignDocument::selectionNames() const {
     std::vector<std::string> names;
@@ -174,7 +194,7 @@ std::vector<std::string> DesignDocument::selectionNames() const {
 
 bool DesignDocument::restore(const DesignState& state) {
     FileProblem problem;
-    std::optional<LoadedForm> loaded = ReadFormText(state.formText, folderOf(fileName_), problem);
+    std::optional<LoadedForm> loaded = ReadFormText(state.formText, state.folder, problem);
     // The texts were written by this form and read back, unless a component writes what it
     // cannot read: then the form stays as it is.
     if (!loaded) return false;

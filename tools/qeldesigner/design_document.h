@@ -31,7 +31,11 @@ class DesignDocument {
     // On failure nothing changes and the problem names the line.
     std::optional<FileProblem> Open(const std::string& path);
     std::optional<FileProblem> Save();  // a problem when the document has no file yet
+    // Into another folder, relative file names are rewritten first (one undo step) so that
+    // they name the same files from there.
     std::optional<FileProblem> SaveAs(const std::string& path);
+    // How many file names the last successful Save As rewrote.
+    int RebasedNames() const { return rebasedNames_; }
     const std::string& FileName() const { return fileName_; }
     bool Modified() const;
 
@@ -78,6 +82,7 @@ class DesignDocument {
   private:
     DesignState captureState() const;
     bool restore(const DesignState& state);
+    int rebaseFileNames(const std::string& from, const std::string& to);
     void adopt(LoadedForm loaded, const std::string& fileName);
     std::vector<std::string> selectionNames() const;
     void selectionChanged();
@@ -88,6 +93,7 @@ class DesignDocument {
     UndoStack history_;
     std::string fileName_;
     uint64_t savedMark_ = 0;
+    int rebasedNames_ = 0;
     int changeDepth_ = 0;
     std::string changeLabel_;
     DesignState changeStart_;

@@ -14,6 +14,7 @@ namespace qeldesigner {
 struct DesignState {
     std::string formText;
     std::vector<std::string> selection;  // component names; the form's own name for the form
+    std::string folder;  // where relative file names in the text resolve (empty: working folder)
 };
 
 class UndoStack {

@@ -49,7 +49,8 @@ void meterPicture(const std::filesystem::path& dir, std::ostream& out) {
     DesignerWindow& window = *owned;
     window.PaletteView().ShowPage("QEL-Gui");
     place(window, "TLabel", Bounds(16, 16, 120, 16), {{"Caption", "Boiler pressure"}});
-    TComponent* meter = place(window, "TMeter", Bounds(16, 40, 200, 200), {{"Value", "0.62"}});
+    // Halfway between two scale labels, so that the needle covers none of them.
+    TComponent* meter = place(window, "TMeter", Bounds(16, 40, 200, 200), {{"Value", "0.5"}});
     window.Document().Selection().Select(meter);
     window.Inspector().SelectRow("MeterLayout");
     savePicture(window, dir / "designer-meter.png", out);
@@ -83,9 +84,12 @@ void selectionPicture(const std::filesystem::path& dir, std::ostream& out) {
     const auto owned = pictureWindow();
     DesignerWindow& window = *owned;
     window.PaletteView().ShowPage("Standard");
+    // The edit first: the frame that marks the control align follows goes round it, not round
+    // the small label, which has room only for its handles.
     std::vector<TComponent*> picked;
-    picked.push_back(place(window, "TLabel", Bounds(24, 28, 80, 16), {{"Caption", "Sample:"}}));
+    TComponent* label = place(window, "TLabel", Bounds(24, 28, 80, 16), {{"Caption", "Sample:"}});
     picked.push_back(place(window, "TEdit", Bounds(120, 24, 160, 24), {{"Text", "Caffeine"}}));
+    picked.push_back(label);
     place(window, "TCheckBox", Bounds(24, 64, 120, 24), {{"Caption", "Dry weight"}});
     picked.push_back(place(window, "TButton", Bounds(200, 64, 80, 26), {{"Caption", "Weigh"}}));
     picked.push_back(place(window, "TProgBar", Bounds(24, 120, 256, 24)));

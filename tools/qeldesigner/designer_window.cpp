@@ -20,6 +20,13 @@ std::string plainCaption(const std::string& caption) {
     return text;
 }
 
+// What the status line adds when Save As rewrote relative picture names.
+std::string rebasedNote(int names) {
+    if (names == 0) return std::string();
+    return "; " + std::to_string(names) + (names == 1 ? " picture name" : " picture names") +
+           " rewritten to name the same files from the new folder";
+}
+
 TMenuItem* findItem(const TMenuItem& parent, const std::string& caption) {
     for (int i = 0; i < parent.GetCount(); ++i)
         if (SameText(plainCaption(parent[i]->GetCaption()), caption)) return parent[i];
@@ -312,7 +319,7 @@ void DesignerWindow::saveAs() {
     if (const auto problem = document_->SaveAs(dialog.FileName))
         showStatus(problem->Describe(dialog.FileName));
     else
-        showStatus("Saved " + dialog.FileName);
+        showStatus("Saved " + dialog.FileName + rebasedNote(document_->RebasedNames()));
     documentChanged();
 }
 

@@ -33,6 +33,35 @@ FormView::FormView(TComponent* owner, DesignDocument& document, DesignEditor& ed
     : TCustomControl(owner), document_(document), editor_(editor) {
     SetTabStop(true);
     SetColor(clAppWorkSpace);
+    vertical_ = new TScrollBar(this);
+    vertical_->SetParent(this);
+    horizontal_ = new TScrollBar(this);
+    horizontal_->SetParent(this);
+    horizontal_->SetKind(sbHorizontal);
+    for (TScrollBar* bar : {vertical_, horizontal_})
+        bar->OnChange = [this](TObject*) {
+            if (!syncing_) SetScroll({horizontal_->GetPosition(), vertical_->GetPosition()});
+        };
+}
+
+void FormView::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (!vertical_) return;
+    const int32_t bar = TScrollBar::DefaultWidth;
+    vertical_->SetBounds(viewWidth(), 0, bar, viewHeight());
+    horizontal_->SetBounds(0, viewHeight(), viewWidth(), bar);
+    SetScroll(scroll_);
+    syncScrollBars();
+}
+
+void FormView::syncScrollBars() {
+    const TForm& form = document_.Form();
+    syncing_ = true;
+    vertical_->SetParams(form.GetHeight() + 2 * kMargin, viewHeight());
+    horizontal_->SetParams(form.GetWidth() + 2 * kMargin, viewWidth());
+    vertical_->SetPosition(scroll_.Y);
+    horizontal_->SetPosition(scroll_.X);
+    syncing_ = false;
 }
 
 void FormView::Paint() {
@@ -164,12 +193,14 @@ void FormView::KeyDown(uint16_t& Key, TShiftState Shift) {
 
 void FormView::SetScroll(TPoint scroll) {
     const TForm& form = document_.Form();
-    const int32_t maxX = std::max(0, form.GetWidth() + 2 * kMargin - GetWidth());
-    const int32_t maxY = std::max(0, form.GetHeight() + 2 * kMargin - GetHeight());
+    const int32_t maxX = std::max(0, form.GetWidth() + 2 * kMargin - viewWidth());
+    const int32_t maxY = std::max(0, form.GetHeight() + 2 * kMargin - viewHeight());
     const TPoint kept{std::clamp(scroll.X, 0, maxX), std::clamp(scroll.Y, 0, maxY)};
-    if (kept == scroll_) return;
-    scroll_ = kept;
-    Invalidate();
+    if (kept != scroll_) {
+        scroll_ = kept;
+        Invalidate();
+    }
+    if (vertical_) syncScrollBars();
 }
 
 bool FormView::DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint) {

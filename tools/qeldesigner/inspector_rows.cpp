@@ -216,6 +216,11 @@ std::vector<std::string> InspectorRows::ComponentList() const {
     return list;
 }
 
+std::string InspectorRows::SelectionSummary() const {
+    const size_t count = document_.Inspected().size();
+    return count > 1 ? std::to_string(count) + " components" : std::string();
+}
+
 bool InspectorRows::SelectComponent(const std::string& name) {
     qel::TComponent* c = document_.FindComponent(name);
     if (!c) return false;

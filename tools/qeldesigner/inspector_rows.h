@@ -57,6 +57,8 @@ class InspectorRows {
 
     // The component selector: "Name: TClass" of the form and of each of its components.
     std::vector<std::string> ComponentList() const;
+    // What the selector shows for a multiple selection ("3 components"), empty otherwise.
+    std::string SelectionSummary() const;
     // Selects the named component (the form's name clears the selection).
     bool SelectComponent(const std::string& name);
 

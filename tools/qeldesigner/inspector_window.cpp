@@ -20,7 +20,9 @@ InspectorPanel::InspectorPanel(TComponent* owner, DesignDocument& document)
     selector_->SetParent(this);
     selector_->SetStyle(csDropDownList);
     selector_->OnSelect = [this](TObject*) {
-        if (!filling_ && selector_->GetItemIndex() >= 0)
+        // The summary entry of a multiple selection names no component.
+        const int32_t firstComponent = summaryShown_ ? 1 : 0;
+        if (!filling_ && selector_->GetItemIndex() >= firstComponent)
             rows_.SelectComponent(componentNameOf(selector_->GetText()));
     };
     grid_ = new TDrawGrid(this);
@@ -42,7 +44,15 @@ InspectorPanel::InspectorPanel(TComponent* owner, DesignDocument& document)
     grid_->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int32_t x, int32_t y) {
         gridMouseDown(x, y);
     };
-    grid_->OnTopLeftChanged = [this](TObject*) { placeEditor(); };
+    grid_->OnTopLeftChanged = [this](TObject*) {
+        placeEditor();
+        syncScrollBar();
+    };
+    scrollBar_ = new TScrollBar(this);
+    scrollBar_->SetParent(this);
+    scrollBar_->OnChange = [this](TObject*) {
+        if (!filling_) grid_->SetTopRow(scrollBar_->GetPosition());
+    };
 
     edit_ = new TEdit(grid_);
     edit_->SetParent(grid_);
@@ -86,19 +96,23 @@ void InspectorPanel::Refresh() {
     filling_ = false;
     keepRowsInView();
     if (current.empty() || !SelectRow(current)) placeEditor();
+    syncScrollBar();
     grid_->Invalidate();
 }
 
 void InspectorPanel::fillSelector() {
-    const std::vector<std::string> entries = rows_.ComponentList();
+    std::vector<std::string> entries = rows_.ComponentList();
+    const std::string summary = rows_.SelectionSummary();
+    // A multiple selection has no one entry of its own: it shows how many are selected.
+    summaryShown_ = !summary.empty();
+    if (summaryShown_) entries.insert(entries.begin(), summary);
     TStrings& items = *selector_->GetItems();
     items.Clear();
     for (const std::string& e : entries) items.Add(e);
     const auto* nameRow = rows_.Find("Name");
-    int32_t index = -1;
-    // A multiple selection has no one entry to show.
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (nameRow && !nameRow->mixed && componentNameOf(entries[i]) == nameRow->value)
+    int32_t index = summaryShown_ ? 0 : -1;
+    for (size_t i = 0; i < entries.size() && !summaryShown_; ++i)
+        if (nameRow && componentNameOf(entries[i]) == nameRow->value)
             index = static_cast<int32_t>(i);
     selector_->SetItemIndex(index);
 }
@@ -229,20 +243,32 @@ void InspectorPanel::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int3
 void InspectorPanel::layout() {
     if (!grid_) return;
     selector_->SetBounds(0, 0, GetWidth(), kSelectorHeight);
-    grid_->SetBounds(0, kSelectorHeight + 2, GetWidth(),
-                     std::max(0, GetHeight() - kSelectorHeight - 2));
-    const int32_t nameWidth = std::max(40, GetWidth() * 9 / 20);
+    const int32_t top = kSelectorHeight + 2, height = std::max(0, GetHeight() - top);
+    const int32_t gridWidth = std::max(0, GetWidth() - TScrollBar::DefaultWidth);
+    grid_->SetBounds(0, top, gridWidth, height);
+    scrollBar_->SetBounds(gridWidth, top, TScrollBar::DefaultWidth, height);
+    const int32_t nameWidth = std::max(40, gridWidth * 9 / 20);
     grid_->SetColWidths(0, nameWidth);
-    grid_->SetColWidths(1, std::max(40, GetWidth() - nameWidth - 4));
+    grid_->SetColWidths(1, std::max(40, gridWidth - nameWidth - 4));
     grid_->SetLeftCol(0);
     keepRowsInView();
     placeEditor();
+    syncScrollBar();
 }
 
 void InspectorPanel::keepRowsInView() {
     // Rows scrolled away while the grid was small come back when it has room for them.
     const int32_t lastTop = std::max(0, grid_->GetRowCount() - grid_->GetVisibleRowCount());
     if (grid_->GetTopRow() > lastTop) grid_->SetTopRow(lastTop);
+}
+
+void InspectorPanel::syncScrollBar() {
+    if (!scrollBar_) return;
+    const bool wasFilling = filling_;
+    filling_ = true;
+    scrollBar_->SetParams(grid_->GetRowCount(), std::max(1, grid_->GetVisibleRowCount()));
+    scrollBar_->SetPosition(grid_->GetTopRow());
+    filling_ = wasFilling;
 }
 
 }  // namespace qeldesigner

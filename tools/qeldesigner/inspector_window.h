@@ -2,13 +2,15 @@
 // The object inspector: a component selector on top and a two-column grid of property rows
 // below it. The value cell of the current row carries its editor: a text field, a drop-down of
 // the value list, and a "..." button for properties with a dialog (colours, fonts, file names).
-// Sub-object rows expand and collapse by a click on their name.
+// Sub-object rows expand and collapse by a click on their name; a scroll bar beside the grid
+// shows and moves the rows in view.
 
 #include <functional>
 #include <string>
 
 #include "platform/controls/buttons.h"
 #include "platform/controls/grids.h"
+#include "platform/controls/scrollbar.h"
 #include "tools/qeldesigner/inspector_rows.h"
 
 namespace qeldesigner {
@@ -23,6 +25,7 @@ class InspectorPanel : public qel::TCustomControl {
 
     qel::TComboBox& Selector() { return *selector_; }
     qel::TDrawGrid& Grid() { return *grid_; }
+    qel::TScrollBar& ScrollBar() { return *scrollBar_; }
     qel::TEdit& ValueEdit() { return *edit_; }
     qel::TComboBox& ValueList() { return *list_; }
     qel::TSpeedButton& DialogButton() { return *dialog_; }
@@ -47,14 +50,17 @@ class InspectorPanel : public qel::TCustomControl {
     void report(const std::optional<std::string>& problem);
     void layout();
     void keepRowsInView();
+    void syncScrollBar();
 
     InspectorRows rows_;
     qel::TComboBox* selector_ = nullptr;
     qel::TDrawGrid* grid_ = nullptr;
+    qel::TScrollBar* scrollBar_ = nullptr;  // shows where the rows in view are among all
     qel::TEdit* edit_ = nullptr;
     qel::TComboBox* list_ = nullptr;
     qel::TSpeedButton* dialog_ = nullptr;
-    std::string editPath_;  // the row the value editor shows, empty while none shows
+    std::string editPath_;       // the row the value editor shows, empty while none shows
+    bool summaryShown_ = false;  // the selector's first entry counts a multiple selection
     bool filling_ = false;  // while the panel sets its editors, their events are not the user's
 };
 

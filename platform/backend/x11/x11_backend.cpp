@@ -144,7 +144,9 @@ WindowId X11Backend::CreateWindow(const WindowDesc& desc) {
     const WindowId id = nextId_++;
     Win& w = windows_[id];
     if (desc.Hidden) return id;
-    w.popup = desc.Popup;
+    // A passive popup is placed like a popup but never grabs the pointer.
+    w.popup = desc.Popup && !desc.Passive;
+    w.passive = desc.Passive;
     w.width = std::max(desc.Width, 1);
     w.height = std::max(desc.Height, 1);
     XSetWindowAttributes attributes{};
@@ -409,7 +411,7 @@ bool X11Backend::TranslateButton(const XButtonEvent& x, Event& e) {
 // drop-down lists) leave it with the window that opened them.
 void X11Backend::FocusOnPress(WindowId id, Window window) {
     auto it = windows_.find(id);
-    if (it == windows_.end() || it->second.popup) return;
+    if (it == windows_.end() || it->second.popup || it->second.passive) return;
     XSetInputFocus(display_, window, RevertToParent, CurrentTime);
 }
 

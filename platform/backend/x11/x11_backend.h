@@ -59,7 +59,8 @@ class X11Backend : public Backend {
     struct Win {
         Window xwin = 0;  // 0 for hidden windows
         GC gc = nullptr;
-        bool popup = false;
+        bool popup = false;    // grabs the pointer while it shows
+        bool passive = false;  // takes neither the pointer nor the keyboard (hints)
         bool mapped = false;
         int32_t width = 0, height = 0;
         TCursor cursor = crDefault;
