@@ -39,7 +39,10 @@ class DesignerSaveAsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         qel::Headless::Reset();
-        root = fs::path(OutputPath("file-names"));
+        // A folder per test: ctest runs the tests of this fixture side by side.
+        root =
+            fs::path(OutputPath(std::string("file-names-") +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root / "a" / "pics");
         fs::create_directories(root / "b");
