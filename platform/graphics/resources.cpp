@@ -30,7 +30,7 @@ std::unique_ptr<TBitmap> LoadBitmapResource(const std::string& name) {
     auto bitmap = std::make_unique<TBitmap>(it->second.width, it->second.height);
     TCanvas& canvas = *bitmap->GetCanvas();
     canvas.GetBrush()->SetColor(clWhite);
-    canvas.FillRect(TRect(0, 0, it->second.width, it->second.height));
+    canvas.FillRect(Rect(0, 0, it->second.width, it->second.height));
     it->second.paint(canvas);
     return bitmap;
 }
@@ -77,7 +77,7 @@ bool RegisterPaletteBitmap(const std::string& className, TResourcePainter paint)
     return RegisterBitmapResource(
         className, PaletteBitmapSize, PaletteBitmapSize, [paint](TCanvas& canvas) {
             canvas.GetBrush()->SetColor(PaletteBitmapGround);
-            canvas.FillRect(TRect(0, 0, PaletteBitmapSize, PaletteBitmapSize));
+            canvas.FillRect(Rect(0, 0, PaletteBitmapSize, PaletteBitmapSize));
             paint(canvas);
         });
 }
