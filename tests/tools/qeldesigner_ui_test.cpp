@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
 
 #include "gui/meter.h"
 #include "platform/backend/inputcodes.h"
@@ -145,8 +146,9 @@ TEST_F(DesignerWindowTest, DragMovesTheControlAndTheRubberBandSelectsWithHandles
     // Shift-click takes one out again; Delete removes what is left selected.
     clickForm(130, 20, {ssShift});
     EXPECT_FALSE(document.Selection().Contains(right));
+    const std::string leftName = left->GetName();  // left is gone after Delete
     Headless::PressKey(window->View(), VK_DELETE);
-    EXPECT_EQ(document.FindComponent(left->GetName()), nullptr);
+    EXPECT_EQ(document.FindComponent(leftName), nullptr);
     EXPECT_NE(document.FindComponent(right->GetName()), nullptr);
 }
 
