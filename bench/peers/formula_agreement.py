@@ -112,11 +112,7 @@ def main():
     args = parser.parse_args()
     RDLogger.DisableLog("rdApp.*")
     with tempfile.TemporaryDirectory() as tmp:
-        files = search_agreement.distinct(args.files or search_agreement.DEFAULT_FILES)
-        if not args.files:
-            for k, smi in enumerate(search_agreement.DEFAULT_SMILES):
-                files.append(search_agreement.kekule_sd(
-                    smi, os.path.join(tmp, f"{k}-{os.path.basename(smi)}.sdf")))
+        files = search_agreement.input_files(args.files, tmp)
         return 0 if compare(files, args.qelchem, args.examples) else 1
 
 

@@ -90,6 +90,17 @@ def kekule_sd(smiles_file, out):
     return out
 
 
+def input_files(named, scratch):
+    """The named files, or else the default SD files and the default SMILES files as Kekule SD
+    files written into scratch; each content once."""
+    files = distinct(named or DEFAULT_FILES)
+    if not named:
+        for k, smi in enumerate(DEFAULT_SMILES):
+            out = os.path.join(scratch, f"{k}-{os.path.basename(smi)}.sdf")
+            files.append(kekule_sd(smi, out))
+    return files
+
+
 def qel_readable(path):
     """Record numbers (1-based) the library reads: info lists every record it takes."""
     out = subprocess.run([ARGS.qelchem, "info", "--tsv", "--jobs", "1", path],

@@ -221,11 +221,7 @@ def main():
     RDLogger.DisableLog("rdApp.*")
     same = compared = unstable = 0
     with tempfile.TemporaryDirectory() as tmp:
-        files = search_agreement.distinct(args.files or search_agreement.DEFAULT_FILES)
-        if not args.files:
-            for k, smi in enumerate(search_agreement.DEFAULT_SMILES):
-                out = os.path.join(tmp, f"{k}-{os.path.basename(smi)}.sdf")
-                files.append(search_agreement.kekule_sd(smi, out))
+        files = search_agreement.input_files(args.files, tmp)
         for path in files:
             s, c, u = compare(args, path, tmp)
             same, compared, unstable = same + s, compared + c, unstable + u

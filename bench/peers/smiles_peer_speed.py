@@ -65,11 +65,7 @@ def main():
     args = parser.parse_args()
     RDLogger.DisableLog("rdApp.*")
     with tempfile.TemporaryDirectory() as tmp:
-        files = search_agreement.distinct(args.files or search_agreement.DEFAULT_FILES)
-        if not args.files:
-            for k, smi in enumerate(search_agreement.DEFAULT_SMILES):
-                out = os.path.join(tmp, f"{k}-{os.path.basename(smi)}.sdf")
-                files.append(search_agreement.kekule_sd(smi, out))
+        files = search_agreement.input_files(args.files, tmp)
         worst = min(compare(args, path) for path in files)
     print(f"\nleast ratio over files and tasks: {worst:.1f}")
     return 0

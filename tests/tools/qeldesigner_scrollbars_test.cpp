@@ -4,6 +4,7 @@
 
 #include "platform/backend/inputcodes.h"
 #include "tests/tools/qeldesigner_support.h"
+#include "tests/tools/qeldesigner_window_fixture.h"
 #include "tools/qeldesigner/designer_window.h"
 
 namespace qeldesigner {
@@ -12,17 +13,8 @@ namespace {
 using namespace qel;
 using namespace testing;
 
-class DesignerScrollBars : public ::testing::Test {
+class DesignerScrollBars : public ShownDesignerWindow {
   protected:
-    void SetUp() override {
-        Headless::Reset();
-        window = std::make_unique<DesignerWindow>(nullptr);
-        window->Show();
-    }
-    void TearDown() override {
-        window.reset();
-        Headless::Reset();
-    }
     // A click on the bar at along pixels from its start, across its middle.
     static void clickBar(TScrollBar& bar, int32_t along) {
         if (bar.GetKind() == sbVertical)
@@ -30,7 +22,6 @@ class DesignerScrollBars : public ::testing::Test {
         else
             Headless::Click(bar, along, bar.GetHeight() / 2);
     }
-    std::unique_ptr<DesignerWindow> window;
 };
 
 TEST_F(DesignerScrollBars, TheInspectorsBarShowsThereAreMoreRowsAndScrollsThem) {

@@ -11,6 +11,7 @@
 #include "platform/backend/inputcodes.h"
 #include "platform/controls/dialogs.h"
 #include "platform/testing/headless.h"
+#include "tests/tools/qeldesigner_window_fixture.h"
 #include "tools/qeldesigner/design_commands.h"
 #include "tools/qeldesigner/designer_window.h"
 
@@ -19,18 +20,8 @@ namespace {
 
 using namespace qel;
 
-class DesignerWindowTest : public ::testing::Test {
+class DesignerWindowTest : public ShownDesignerWindow {
   protected:
-    void SetUp() override {
-        Headless::Reset();
-        window = std::make_unique<DesignerWindow>(nullptr);
-        window->Show();
-    }
-    void TearDown() override {
-        window.reset();
-        Headless::Reset();
-    }
-
     // A click on the form at form client coordinates.
     void clickForm(int32_t x, int32_t y, TShiftState shift = {}) {
         const TPoint at = window->View().FromForm(Point(x, y));
@@ -62,8 +53,6 @@ class DesignerWindowTest : public ::testing::Test {
         Headless::PressKey(edit, VK_RETURN);
     }
     void undo() { window->MenuItem("Edit", "Undo")->Click(); }
-
-    std::unique_ptr<DesignerWindow> window;
 };
 
 TEST_F(DesignerWindowTest, PlacesAMeterFromThePaletteEditsItInTheInspectorAndUndoes) {
