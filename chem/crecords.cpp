@@ -198,12 +198,35 @@ std::string_view Cutter::Head(size_t n) {
 }
 
 void Cutter::Feed(std::string_view bytes) {
+    Commit(0);
     if (done_ || eof_) return;
     buf_.append(bytes);
     if (!anyText_) anyText_ = !IsBlank(bytes);
 }
 
+void Cutter::End() {
+    Commit(0);
+    eof_ = true;
+}
+
+char* Cutter::Room(size_t n) {
+    Commit(0);
+    room_ = buf_.size();
+    buf_.resize(room_ + n);
+    return buf_.data() + room_;
+}
+
+void Cutter::Commit(size_t k) {
+    if (room_ == std::string::npos) return;
+    const size_t from = room_;
+    room_ = std::string::npos;
+    k = done_ || eof_ ? 0 : std::min(k, buf_.size() - from);
+    buf_.resize(from + k);
+    if (!anyText_) anyText_ = !IsBlank(std::string_view(buf_).substr(from));
+}
+
 bool Cutter::Next(Piece& piece) {
+    Commit(0);
     piece.kind = Piece::Records;
     piece.text.clear();
     piece.lines = 0;

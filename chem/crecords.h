@@ -141,7 +141,12 @@ class Cutter {
 
     // Handed-over text: the next bytes, and the end.
     void Feed(std::string_view bytes);
-    void End() { eof_ = true; }
+    void End();
+    // Handed-over text written in place, saving the copy Feed makes: Room gives n bytes at the
+    // text's end for the caller to fill, Commit takes the first k of them. Nothing else may be
+    // asked of the cutter in between; what is not committed is dropped.
+    char* Room(size_t n);
+    void Commit(size_t k);
 
     // The next piece; false at the end of the text, or when the handed-over text runs out
     // before the next piece is whole. A piece passed in again lends its storage.
@@ -171,9 +176,10 @@ class Cutter {
     TStream* in_ = nullptr;  // null: the text is handed over
     RecordFormat format_;
     std::string buf_;
-    size_t searched_ = 0;       // no boundary lies before this position
-    size_t recordStart_ = 0;    // the last boundary found
-    std::vector<size_t> ends_;  // the boundaries found since the last piece
+    size_t room_ = std::string::npos;  // where the room handed out starts, until committed
+    size_t searched_ = 0;              // no boundary lies before this position
+    size_t recordStart_ = 0;           // the last boundary found
+    std::vector<size_t> ends_;         // the boundaries found since the last piece
     // Clear text: the line of the text's first marker, which begins the first record with the
     // text before it; 0 once the first record is under way.
     size_t firstMarkerLine_ = 0;

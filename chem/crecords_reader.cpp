@@ -156,7 +156,7 @@ void NumberingCutter::number(NumberedPiece& piece) {
     if (p.kind == Piece::Records) {
         // One pass over the whole piece: records end at line ends, so no line end is split
         // between two of them. The readers count each record's lines on their own threads.
-        lines_ += LineEndsIn(p.text);
+        if (countLines_) lines_ += LineEndsIn(p.text);
         size_t begin = 0;
         for (const size_t end : p.ends) {
             const std::string_view text = std::string_view(p.text).substr(begin, end - begin);
@@ -173,6 +173,8 @@ void NumberingCutter::number(NumberedPiece& piece) {
 void PieceReader::Start(const NumberedPiece& piece) {
     piece_ = &piece;
     next_ = begin_ = countedTo_ = lastStart_ = 0;
+    wholeFrom_ = wholeTo_ = 0;
+    wholeLines_ = 0;
     lastText_ = {};
     index_ = piece.firstIndex;
     line_ = piece.firstLine;
@@ -180,6 +182,10 @@ void PieceReader::Start(const NumberedPiece& piece) {
 }
 
 int64_t PieceReader::lineAt(size_t at) {
+    if (countedTo_ == wholeFrom_ && at >= wholeTo_ && wholeTo_ > wholeFrom_) {
+        line_ += wholeLines_;
+        countedTo_ = wholeTo_;
+    }
     line_ += LineEndsIn(std::string_view(piece_->piece.text).substr(countedTo_, at - countedTo_));
     countedTo_ = at;
     return line_;
@@ -187,6 +193,19 @@ int64_t PieceReader::lineAt(size_t at) {
 
 int64_t PieceReader::LineOfLast() {
     return lineAt(lastStart_) + linesBeforeStart(piece_->format, lastText_);
+}
+
+int64_t PieceReader::LineAfter() {
+    const Piece& p = piece_->piece;
+    if (p.kind == Piece::Records) return lineAt(p.text.size());
+    return p.kind == Piece::Oversized ? piece_->firstLine + p.lines : piece_->firstLine;
+}
+
+void PieceReader::noteReadLines(size_t start, size_t end) {
+    if (readLines_ < 0) return;
+    wholeFrom_ = start;
+    wholeTo_ = end;
+    wholeLines_ = readLines_;
 }
 
 bool PieceReader::Next(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome) {
@@ -231,10 +250,13 @@ bool PieceReader::nextOfRecords(Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
         lastStart_ = start;
         lastText_ = text;
         outcome.index = index_++;
+        // Counted up to the record's start before it is read: the record before it, when read
+        // to its end, is passed over with the lines its reader counted.
+        const int64_t first = lineAt(start);
         readOne(text, tab, extras, outcome);
+        noteReadLines(start, end);
         if (outcome.EndsText()) {
-            outcome.line =
-                lineAt(start) + LineCursor(text).LongLine(1, INT64_MAX, kMaxLineBytes) - 1;
+            outcome.line = first + LineCursor(text).LongLine(1, INT64_MAX, kMaxLineBytes) - 1;
             ended_ = true;
         } else {
             const bool told =
@@ -272,6 +294,7 @@ bool PieceReader::readText(std::string_view text, Cstruct::TCTab& tab, Cstruct::
     stream_.Reset(text);
     reader_.Attach(stream_);
     const bool ok = ReadRecord(tab, piece_->format, reader_, nullptr, extras, rules_);
+    readLines_ = reader_.Eof() ? reader_.LineNumber() - 1 : -1;
     reader_.Close();
     return ok;
 }
@@ -282,7 +305,12 @@ bool RecordReader::Next(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome
             ended_ = outcome.EndsText();
             return true;
         }
+        // The lines are counted as the records are read, piece after piece.
+        if (pieceOpen_) nextLine_ = reader_.LineAfter();
+        pieceOpen_ = false;
         if (!cutter_.Next(piece_)) return false;
+        piece_.firstLine = nextLine_;
+        pieceOpen_ = true;
         reader_.Start(piece_);
     }
     return false;

@@ -39,6 +39,9 @@ class NumberingCutter {
 
     // The cutter itself: for Feed and End, and the format it settled on.
     Cutter& GetCutter() { return cutter_; }
+    // Whether the pieces' first lines are counted (the default). A reader on one thread that
+    // counts the lines as it reads them turns it off; firstLine is then not set.
+    void SetLineCounting(bool on) { countLines_ = on; }
     // The next piece, as Cutter::Next gives it.
     bool Next(NumberedPiece& piece);
 
@@ -53,6 +56,7 @@ class NumberingCutter {
     NumberedPiece longLine_;  // the piece after the one handed out, when it ends the text
     bool haveLongLine_ = false;
     bool ended_ = false;
+    bool countLines_ = true;
 };
 
 // What became of one record of a piece, or what ends the text.
@@ -96,14 +100,20 @@ class PieceReader {
     // The first line of the record the last outcome of Next is about, counted from where the
     // counting stands; asked before the next call of Next.
     int64_t LineOfLast();
+    // The line after the piece's text: the first line of the piece that follows it.
+    int64_t LineAfter();
 
   private:
     bool nextOfRecords(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome);
     void readOne(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
                  Outcome& outcome);
     bool readText(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras* extras);
-    // The line of the piece's text at offset at, which may not lie before the last one asked.
+    // The line of the piece's text at offset at, which may not lie before the last one asked;
+    // a record read to its end is passed over with the lines its reader counted.
     int64_t lineAt(size_t at);
+    // The line ends of a record the structure reader read to its end are the lines it counted
+    // while reading; no second pass over them is needed.
+    void noteReadLines(size_t start, size_t end);
 
     ReadRules rules_;
     LineNumbers lines_;
@@ -115,7 +125,11 @@ class PieceReader {
     int64_t line_ = 0;      // the line at countedTo_
     size_t lastStart_ = 0;  // the last record: where it starts in the piece's text, its text
     std::string_view lastText_;
-    bool ended_ = true;  // nothing more in the piece
+    // The last record read to its end: its stretch of the piece's text and its line ends.
+    size_t wholeFrom_ = 0, wholeTo_ = 0;
+    int64_t wholeLines_ = 0;
+    int64_t readLines_ = -1;  // of the last text read, when the reader took all of it
+    bool ended_ = true;       // nothing more in the piece
     TViewStream stream_;
     TTextReader reader_;  // one for all records: its read-ahead buffer is large
 };
@@ -126,13 +140,20 @@ class RecordReader {
     // Reads the records of a stream, or (without one) of the text handed over with Feed and
     // End; a format left to Detect is told from the text.
     RecordReader(TStream& in, RecordFormat format, const ReadRules& rules = {})
-        : cutter_(in, format), reader_(rules) {}
+        : cutter_(in, format), reader_(rules) {
+        cutter_.SetLineCounting(false);
+    }
     explicit RecordReader(RecordFormat format, const ReadRules& rules = {})
-        : cutter_(format), reader_(rules) {}
+        : cutter_(format), reader_(rules) {
+        cutter_.SetLineCounting(false);
+    }
 
     // Hands over the next bytes of the text, and its end.
     void Feed(std::string_view bytes) { cutter_.GetCutter().Feed(bytes); }
     void End() { cutter_.GetCutter().End(); }
+    // The next bytes written in place, as Cutter::Room and Cutter::Commit take them.
+    char* Room(size_t n) { return cutter_.GetCutter().Room(n); }
+    void Commit(size_t k) { cutter_.GetCutter().Commit(k); }
     // The format in use, once it is known.
     RecordFormat GetFormat() const { return piece_.format; }
     // The rules for the records read from now on.
@@ -145,6 +166,8 @@ class RecordReader {
     NumberingCutter cutter_;
     PieceReader reader_;
     NumberedPiece piece_;
+    bool pieceOpen_ = false;  // piece_ is being read
+    int64_t nextLine_ = 1;    // the first line of the next piece
     bool ended_ = false;
 };
 

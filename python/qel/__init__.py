@@ -135,13 +135,9 @@ def _read(path_or_file, source, name, errors):
     opened = isinstance(path_or_file, (str, bytes, os.PathLike))
     raw = open(path_or_file, "rb") if opened else path_or_file
     try:
-        stream = _binary(raw)
-        # One buffer read into again and again; small chunks keep few records alive at a time.
-        buffer = bytearray(_CHUNK)
-        view = memoryview(buffer)
+        read_items = _items_reader(_binary(raw), source, opened)
         while True:
-            size = stream.readinto(buffer)
-            items = source.feed(view[:size]) if size else source.finish()
+            size, items = read_items()
             if source.refused:
                 yield from _with_refusals(items, name, errors)
             else:
@@ -151,6 +147,30 @@ def _read(path_or_file, source, name, errors):
     finally:
         if opened:
             raw.close()
+
+
+def _items_reader(stream, source, own):
+    """A function giving the size of the next chunk of the stream and the items it completes.
+    A stream opened here (``own``) is read straight into the source's buffer; a caller's,
+    which might keep a view of what it reads into, into one buffer of ours, then fed."""
+    if own:
+        def read_items():
+            room = source.room(_CHUNK)
+            try:
+                size = stream.readinto(room)
+            finally:
+                room.release()
+            return size, source.commit(size) if size else source.finish()
+        return read_items
+
+    # Small chunks keep few records alive at a time.
+    buffer = bytearray(_CHUNK)
+    view = memoryview(buffer)
+
+    def read_items():
+        size = stream.readinto(buffer)
+        return size, source.feed(view[:size]) if size else source.finish()
+    return read_items
 
 
 def _with_refusals(items, name, errors):

@@ -66,6 +66,13 @@ std::vector<Outcome> RecordSource::Feed(std::string_view bytes) {
     return out;
 }
 
+std::vector<Outcome> RecordSource::Commit(size_t k) {
+    std::vector<Outcome> out;
+    reader_.Commit(k);
+    takeRecords(out);
+    return out;
+}
+
 std::vector<Outcome> RecordSource::Finish() {
     std::vector<Outcome> out;
     reader_.End();

@@ -97,6 +97,10 @@ class RecordSource {
 
     // Takes the next piece of the text; gives the records completed by it.
     std::vector<Outcome> Feed(std::string_view bytes);
+    // The next piece written in place instead: n bytes to fill, of which Commit takes the first
+    // k and gives the records completed by them. The room lasts until the next call.
+    char* Room(size_t n) { return reader_.Room(n); }
+    std::vector<Outcome> Commit(size_t k);
     // The end of the text: gives the records still pending.
     std::vector<Outcome> Finish();
 

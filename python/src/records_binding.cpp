@@ -264,6 +264,20 @@ class Source {
         }
         return wrap(outcomes);
     }
+    // Room for the next n bytes, for a stream the package trusts to read into it and keep no
+    // view of it: the text then reaches the record service without a copy of its own.
+    py::memoryview Room(size_t n) {
+        return py::reinterpret_steal<py::memoryview>(
+            PyMemoryView_FromMemory(source_.Room(n), static_cast<Py_ssize_t>(n), PyBUF_WRITE));
+    }
+    py::list Commit(size_t k) {
+        std::vector<Outcome> outcomes;
+        {
+            py::gil_scoped_release release;
+            outcomes = source_.Commit(k);
+        }
+        return wrap(outcomes);
+    }
     py::list Finish() {
         std::vector<Outcome> outcomes;
         {
@@ -403,6 +417,11 @@ void BindRecords(py::module_& m) {
         .def(py::init<const std::string&, std::string, bool>(), py::arg("format"), py::arg("name"),
              py::arg("strict") = false)
         .def("feed", &Source::Feed, "The records and refusals this piece completes.")
+        .def("room", &Source::Room, py::arg("n"),
+             "A writable view of n bytes for the next piece of text, valid until the next call; "
+             "for streams that keep no view of what they read into.")
+        .def("commit", &Source::Commit, py::arg("k"),
+             "The records and refusals completed by the first k bytes written to the room.")
         .def("finish", &Source::Finish, "The records and refusals still pending at the end.")
         .def_property_readonly("refused", &Source::Refused,
                                "The refusals among the items the last feed or finish gave.");
