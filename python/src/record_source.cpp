@@ -1,5 +1,6 @@
 #include "python/src/record_source.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace qelpy {
@@ -81,6 +82,7 @@ std::vector<Outcome> RecordSource::Finish() {
 }
 
 void RecordSource::takeRecords(std::vector<Outcome>& out) {
+    out.reserve(lastBatch_);
     if (extrasLater_ && pool_->ExtrasAsked()) {
         reader_.SetRules(rules_);
         extrasLater_ = false;
@@ -101,6 +103,7 @@ void RecordSource::takeRecords(std::vector<Outcome>& out) {
                 {nullptr, Refusal{o.index, o.line, std::move(o.name), std::move(o.reason)}});
         }
     }
+    lastBatch_ = std::max(lastBatch_, out.size());
 }
 
 // Only an SD record is read without its extras.

@@ -116,6 +116,7 @@ class RecordSource {
     qel::Crecords::RecordReader reader_;
     qel::Crecords::ReadRules rules_;
     bool extrasLater_ = true;
+    size_t lastBatch_ = 0;  // the most outcomes one call gave: room for the next
     std::shared_ptr<RecordPool> pool_ = std::make_shared<RecordPool>();
     bool ended_ = false;
 };

@@ -195,10 +195,20 @@ py::object formulaFact(const Record& r) {
 // The facts of a record as plain attribute descriptors: a pybind11 property costs a dispatch
 // with argument lists and type lookups on every access, more than most facts themselves, and
 // scripts ask them of every record.
+// The record behind self: an instance of Record itself holds it in the first slot of its simple
+// layout, which saves the type lookup of a cast on every access; a subclass is cast.
+const Record& recordOf(PyObject* self) {
+    static PyTypeObject* const type = py::detail::get_type_info(typeid(Record))->type;
+    auto* instance = reinterpret_cast<py::detail::instance*>(self);
+    if (Py_TYPE(self) == type && instance->simple_layout && instance->simple_value_holder[0])
+        return *static_cast<const Record*>(instance->simple_value_holder[0]);
+    return py::handle(self).cast<const Record&>();
+}
+
 template <auto Fact>
 PyObject* getFact(PyObject* self, void*) {
     try {
-        auto value = std::invoke(Fact, py::handle(self).cast<const Record&>());
+        auto value = std::invoke(Fact, recordOf(self));
         if constexpr (std::is_base_of_v<py::object, decltype(value)>)
             return value.release().ptr();
         else
