@@ -142,6 +142,9 @@ def _read(path_or_file, source, name, errors):
                 yield from _with_refusals(items, name, errors)
             else:
                 yield from items
+            # Let the batch's records go before the next is read, so that their tables are
+            # taken again while they are still in the cache.
+            items = None
             if not size:
                 return
     finally:
