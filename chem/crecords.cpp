@@ -192,15 +192,16 @@ void LineCursor::moveTo(int64_t line) {
 }
 
 std::string_view Cutter::Head(size_t n) {
-    while (buf_.size() < n && fill()) {
+    while (end_ < n && fill()) {
     }
-    return std::string_view(buf_).substr(0, n);
+    return text().substr(0, n);
 }
 
 void Cutter::Feed(std::string_view bytes) {
     Commit(0);
     if (done_ || eof_) return;
-    buf_.append(bytes);
+    std::memcpy(grow(bytes.size()), bytes.data(), bytes.size());
+    end_ += bytes.size();
     if (!anyText_) anyText_ = !IsBlank(bytes);
 }
 
@@ -211,24 +212,21 @@ void Cutter::End() {
 
 char* Cutter::Room(size_t n) {
     Commit(0);
-    room_ = buf_.size();
-    buf_.resize(room_ + n);
-    return buf_.data() + room_;
+    room_ = n;
+    return grow(n);
 }
 
 void Cutter::Commit(size_t k) {
     if (room_ == std::string::npos) return;
-    const size_t from = room_;
+    k = done_ || eof_ ? 0 : std::min(k, room_);
     room_ = std::string::npos;
-    k = done_ || eof_ ? 0 : std::min(k, buf_.size() - from);
-    buf_.resize(from + k);
-    if (!anyText_) anyText_ = !IsBlank(std::string_view(buf_).substr(from));
+    end_ += k;
+    if (!anyText_) anyText_ = !IsBlank(text().substr(end_ - k));
 }
 
 bool Cutter::Next(Piece& piece) {
     Commit(0);
     piece.kind = Piece::Records;
-    piece.text.clear();
     piece.lines = 0;
     piece.ends.clear();
     if (done_ || !detect()) return false;
@@ -247,12 +245,12 @@ bool Cutter::Next(Piece& piece) {
             continue;
         }
         searched_ = std::max(pending, recordStart_);
-        if (buf_.size() - recordStart_ > kMaxRecordBytes) {
+        if (end_ - recordStart_ > kMaxRecordBytes) {
             if (recordStart_ > 0) return emit(piece, recordStart_);
             return passOver(piece);
         }
         if (eof_) {
-            if (!buf_.empty()) return emit(piece, buf_.size());
+            if (end_ > 0) return emit(piece, end_);
             if (error_.empty()) return false;
             piece.kind = Piece::ReadError;
             piece.text = std::move(error_);
@@ -269,41 +267,45 @@ bool Cutter::Next(Piece& piece) {
 
 bool Cutter::fill() {
     if (eof_ || !in_) return false;
-    const size_t old = buf_.size();
-    buf_.resize(old + kReadBytes);
+    const size_t old = end_;
+    char* const room = grow(kReadBytes);
     int64_t n = 0;
     try {
-        n = in_->Read(buf_.data() + old, kReadBytes);
+        n = in_->Read(room, kReadBytes);
     } catch (const Exception& e) {
         error_ = e.what();
     }
-    buf_.resize(old + static_cast<size_t>(std::max<int64_t>(n, 0)));
+    end_ = old + static_cast<size_t>(std::max<int64_t>(n, 0));
     eof_ = n <= 0;
-    if (!anyText_) anyText_ = !IsBlank(std::string_view(buf_).substr(old));
+    if (!anyText_) anyText_ = !IsBlank(text().substr(old));
     return !eof_;
 }
 
 bool Cutter::detect() {
     if (format_ != RecordFormat::Detect) return true;
     for (;;) {
-        if (const std::optional<RecordFormat> told = TellFormat(buf_)) {
+        if (const std::optional<RecordFormat> told = TellFormat(text())) {
             format_ = *told;
             return true;
         }
-        if (eof_ || buf_.size() > kMaxRecordBytes) break;
+        if (eof_ || end_ > kMaxRecordBytes) break;
         if (!fill() && !eof_) return false;
     }
-    format_ = DetectFormat(buf_ + "\n");
+    format_ = DetectFormat(std::string(text()) + "\n");
     return true;
 }
 
 bool Cutter::emit(Piece& piece, size_t end) {
     piece.kind = Piece::Records;
     // The buffer becomes the piece; only the bytes after the cut are copied, into the storage
-    // the piece had.
-    piece.text.assign(buf_, end);
+    // the piece had, which becomes the buffer. Storage keeps its size, so that text read into
+    // it later is not cleared first.
+    const std::string_view tail = text().substr(end);
+    if (piece.text.size() < tail.size()) piece.text.resize(tail.size());
+    std::memcpy(piece.text.data(), tail.data(), tail.size());
+    buf_.resize(end);
     buf_.swap(piece.text);
-    piece.text.resize(end);
+    end_ = tail.size();
     piece.ends.swap(ends_);
     if (piece.ends.empty() || piece.ends.back() != end) piece.ends.push_back(end);
     ends_.clear();
@@ -312,7 +314,7 @@ bool Cutter::emit(Piece& piece, size_t end) {
 }
 
 size_t Cutter::boundary(size_t from, size_t& pending) {
-    const std::string_view text(buf_);
+    const std::string_view text = this->text();
     if (format_ == RecordFormat::Smiles) {
         // A record a line.
         if (const void* lf = std::memchr(text.data() + from, '\n', text.size() - from))
@@ -359,22 +361,23 @@ size_t Cutter::boundary(size_t from, size_t& pending) {
 bool Cutter::passOver(Piece& piece) {
     if (!passing_) {
         passing_ = true;
-        passedStart_.assign(buf_, 0, std::min(buf_.size(), kKeptNameBytes));
+        passedStart_.assign(text().substr(0, kKeptNameBytes));
         passedLines_ = 0;
         lineLength_ = 0;
         afterCr_ = false;
     }
     for (;;) {
         // The byte before a candidate is kept, to tell whether it starts a line.
-        const size_t from = std::min<size_t>(1, buf_.size());
+        const size_t from = std::min<size_t>(1, end_);
         size_t pending = from;
         const size_t cut = boundary(from, pending);
         const bool whole = cut != std::string::npos || eof_;
         const size_t end = cut != std::string::npos ? cut
-                           : eof_                   ? buf_.size()
+                           : eof_                   ? end_
                                                     : std::max<size_t>(pending, 1) - 1;
         if (!countAndDrop(end)) {
             piece.kind = Piece::LongLine;
+            piece.text.clear();
             piece.lines = passedLines_;
             passing_ = false;
             done_ = true;
@@ -408,6 +411,7 @@ bool Cutter::countAndDrop(size_t end) {
         }
     }
     buf_.erase(0, end);
+    end_ -= end;
     firstMarkerLine_ = 0;
     return true;
 }

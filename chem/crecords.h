@@ -175,8 +175,18 @@ class Cutter {
 
     TStream* in_ = nullptr;  // null: the text is handed over
     RecordFormat format_;
+    // The text is buf_[0, end_); the bytes past it are storage kept for the next reads, so
+    // that they need not be cleared first.
+    std::string_view text() const { return {buf_.data(), end_}; }
+    // Room for n more bytes at end_.
+    char* grow(size_t n) {
+        if (buf_.size() < end_ + n) buf_.resize(end_ + n);
+        return buf_.data() + end_;
+    }
+
     std::string buf_;
-    size_t room_ = std::string::npos;  // where the room handed out starts, until committed
+    size_t end_ = 0;
+    size_t room_ = std::string::npos;  // the room handed out, until committed
     size_t searched_ = 0;              // no boundary lies before this position
     size_t recordStart_ = 0;           // the last boundary found
     std::vector<size_t> ends_;         // the boundaries found since the last piece
