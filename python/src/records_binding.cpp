@@ -267,6 +267,7 @@ class Source {
             throw py::type_error("feed wants bytes or a one-dimensional byte buffer");
         const std::string_view bytes(static_cast<const char*>(info.ptr),
                                      static_cast<size_t>(info.size));
+        releaseRoom();
         std::vector<Outcome> outcomes;
         {
             py::gil_scoped_release release;
@@ -277,10 +278,18 @@ class Source {
     // Room for the next n bytes, for a stream the package trusts to read into it and keep no
     // view of it: the text then reaches the record service without a copy of its own.
     py::memoryview Room(size_t n) {
-        return py::reinterpret_steal<py::memoryview>(
-            PyMemoryView_FromMemory(source_.Room(n), static_cast<Py_ssize_t>(n), PyBUF_WRITE));
+        releaseRoom();
+        PyObject* view =
+            PyMemoryView_FromMemory(source_.Room(n), static_cast<Py_ssize_t>(n), PyBUF_WRITE);
+        if (!view) throw py::error_already_set();
+        auto* buffer =
+            reinterpret_cast<PyObject*>(reinterpret_cast<PyMemoryViewObject*>(view)->mbuf);
+        roomBuffer_ = py::reinterpret_borrow<py::object>(buffer);
+        room_ = py::reinterpret_steal<py::memoryview>(view);
+        return room_;
     }
     py::list Commit(size_t k) {
+        releaseRoom();
         std::vector<Outcome> outcomes;
         {
             py::gil_scoped_release release;
@@ -289,6 +298,7 @@ class Source {
         return wrap(outcomes);
     }
     py::list Finish() {
+        releaseRoom();
         std::vector<Outcome> outcomes;
         {
             py::gil_scoped_release release;
@@ -301,6 +311,16 @@ class Source {
     size_t Refused() const { return refused_; }
 
   private:
+    // The room's views are let go before the buffer behind them may move; a view still in use
+    // (a slice of the room kept) raises BufferError instead.
+    void releaseRoom() {
+        if (room_) room_.attr("release")();
+        room_ = py::object();
+        if (!roomBuffer_) return;
+        if (reinterpret_cast<_PyManagedBufferObject*>(roomBuffer_.ptr())->exports > 0)
+            throw py::buffer_error("a view of the room is still in use");
+        roomBuffer_ = py::object();
+    }
     py::list wrap(std::vector<Outcome>& outcomes) {
         py::list items(outcomes.size());
         refused_ = 0;
@@ -330,6 +350,8 @@ class Source {
     RecordSource source_;
     std::shared_ptr<const std::string> name_;
     size_t refused_ = 0;
+    py::object room_;        // the view Room handed out, until released
+    py::object roomBuffer_;  // the memory behind it, while views of it may live
 };
 
 // A search that ran out of its work limit; raised as qel.SearchUndecided.

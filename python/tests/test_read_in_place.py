@@ -78,3 +78,18 @@ def test_room_is_written_in_place_and_committed():
     source = qel._qel.RecordSource("smi", "dropped")
     source.room(8)[:8] = b"CCCCCCC\n"
     assert [r.atoms for r in source.feed(b"CO\n") + source.finish()] == [2]
+
+
+def test_a_view_of_the_room_still_in_use_stops_the_source():
+    # The buffer behind the room may move once more text comes: the view handed out is let go
+    # first, and a slice of it kept alive refuses that rather than point at freed memory.
+    source = qel._qel.RecordSource("smi", "held")
+    room = source.room(16)
+    room[:4] = b"CC\nC"
+    kept = room[:4]
+    with pytest.raises(BufferError):
+        source.commit(4)
+    kept.release()
+    assert [r.atoms for r in source.commit(4) + source.finish()] == [2, 1]
+    with pytest.raises(ValueError):
+        room[0]  # released
