@@ -128,14 +128,56 @@ bool TableReader::finishRead(const TextCursor& in, bool ok) {
     return ok;
 }
 
-bool TableReader::setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode) {
-    CTElem& e = t_.FAtoms[atom];
-    e.AtNum = static_cast<uint8_t>(atomicNumber(symbol));
-    int32_t nominal = nominalWeight(e.AtNum);
-    if (e.AtNum == 0 && isHydrogenIsotope(symbol)) {
-        e.AtNum = 1;
+namespace {
+
+// The atomic number of a symbol and the mass number its mass difference counts from.
+[[gnu::always_inline]] inline uint8_t elementOf(std::string_view symbol, int32_t& nominal) {
+    uint8_t z = static_cast<uint8_t>(atomicNumber(symbol));
+    nominal = nominalWeight(z);
+    if (z == 0 && isHydrogenIsotope(symbol)) {
+        z = 1;
         nominal = symbol == "D" ? 2 : 3;
     }
+    return z;
+}
+
+// elementOf for the symbols of the usual atom lines, by their index: the atomic number in the
+// low byte, the low byte of the mass number above it (the weight is kept to 8 bits).
+uint16_t usualElement(unsigned symbolIndex) {
+    static const std::array<uint16_t, scan::kSymbolIndices> table = [] {
+        std::array<uint16_t, scan::kSymbolIndices> t{};
+        for (char capital = 'A'; capital <= 'Z'; ++capital)
+            for (const char second : std::string_view(" abcdefghijklmnopqrstuvwxyz")) {
+                const char text[2] = {capital, second};
+                int32_t nominal = 0;
+                const uint8_t z = elementOf(std::string_view(text, second == ' ' ? 1 : 2), nominal);
+                t[scan::SymbolIndex(capital, second)] =
+                    static_cast<uint16_t>(z | (static_cast<uint32_t>(nominal) & 0xFF) << 8);
+            }
+        return t;
+    }();
+    return table[symbolIndex];
+}
+
+}  // namespace
+
+// As setReadAtom gives for the line's fields; the element without a table entry and the charge
+// codes that are refused take setReadAtom itself.
+bool TableReader::setUsualAtom(int atom, const scan::AtomColumns& a) {
+    const uint16_t element = usualElement(a.symbolIndex);
+    if ((element & 0xFF) == 0 || a.chargeCode > 7)
+        return setReadAtom(atom, a.symbol, a.massDiff, a.chargeCode);
+    CTElem& e = t_.FAtoms[atom];
+    e.AtNum = static_cast<uint8_t>(element);
+    e.AtWeight = static_cast<uint8_t>((element >> 8) + static_cast<uint32_t>(a.massDiff));
+    e.Charge = static_cast<int8_t>(a.chargeCode == 0 ? 0 : 4 - a.chargeCode);
+    return true;
+}
+
+bool TableReader::setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode) {
+    CTElem& e = t_.FAtoms[atom];
+    int32_t nominal = 0;
+    e.AtNum = elementOf(symbol, nominal);
     // Kept to the low 8 bits, also for a mass difference far out of range.
     e.AtWeight =
         static_cast<uint8_t>(static_cast<uint32_t>(nominal) + static_cast<uint32_t>(massDiff));

@@ -89,6 +89,13 @@ class __attribute__((visibility("hidden"))) TableReader {
 
   private:
     bool readSDBlocks(scan::TextCursor& in, int bonds);
+    // One line of the atom block into xyz (bit i of scaled set when it holds the values times
+    // 10^4) and atom i; one line of the bond block.
+    bool readAtomLine(std::string_view line, int i, double (&xyz)[3], uint64_t& scaled);
+    void readBondLine(std::string_view line, int32_t (&abt)[3]);
+    // The bond lines in the usual layout at the start of the cursor's buffered text, at most
+    // count, into abt (and their stereo into extras); the lines taken.
+    int takeUsualBonds(scan::TextCursor& in, int count, int32_t (*abt)[3]);
     // Divides the rows of the atoms set in scaled (bit i: atom i) by 10^4; the bounds of all rows.
     RawBounds unscale(double (*raw)[3], uint64_t scaled) const;
     // Records of any size (cstruct_readers_wide.cpp, cstruct_v3000_read.cpp): read whole, with
@@ -119,6 +126,7 @@ class __attribute__((visibility("hidden"))) TableReader {
     void keepBondStereo(int32_t a, int32_t b, int32_t stereo);
     bool readClearTextAtom(scan::TextCursor& in, int32_t number, int slots, bool contab);
     bool setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode);
+    bool setUsualAtom(int atom, const scan::AtomColumns& a);
     bool enterReadBond(int a, int b, int bondType);
     bool enterReadBonds(const int32_t (*bonds)[3], int count, bool complete);
     bool enterSoundBonds(const int32_t (*bonds)[3], int count);
