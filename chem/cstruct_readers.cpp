@@ -141,9 +141,9 @@ namespace {
     return z;
 }
 
-// elementOf for the symbols of the usual atom lines, by their index: the atomic number in the
-// low byte, the low byte of the mass number above it (the weight is kept to 8 bits).
-uint16_t usualElement(unsigned symbolIndex) {
+}  // namespace
+
+const uint16_t* mdl::UsualElements() {
     static const std::array<uint16_t, scan::kSymbolIndices> table = [] {
         std::array<uint16_t, scan::kSymbolIndices> t{};
         for (char capital = 'A'; capital <= 'Z'; ++capital)
@@ -156,22 +156,7 @@ uint16_t usualElement(unsigned symbolIndex) {
             }
         return t;
     }();
-    return table[symbolIndex];
-}
-
-}  // namespace
-
-// As setReadAtom gives for the line's fields; the element without a table entry and the charge
-// codes that are refused take setReadAtom itself.
-bool TableReader::setUsualAtom(int atom, const scan::AtomColumns& a) {
-    const uint16_t element = usualElement(a.symbolIndex);
-    if ((element & 0xFF) == 0 || a.chargeCode > 7)
-        return setReadAtom(atom, a.symbol, a.massDiff, a.chargeCode);
-    CTElem& e = t_.FAtoms[atom];
-    e.AtNum = static_cast<uint8_t>(element);
-    e.AtWeight = static_cast<uint8_t>((element >> 8) + static_cast<uint32_t>(a.massDiff));
-    e.Charge = static_cast<int8_t>(a.chargeCode == 0 ? 0 : 4 - a.chargeCode);
-    return true;
+    return table.data();
 }
 
 bool TableReader::setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode) {

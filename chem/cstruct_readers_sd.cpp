@@ -188,7 +188,7 @@ bool TableReader::readAtomLine(std::string_view line, int i, double (&xyz)[3], u
     scaled |= uint64_t{tenThousandths} << i;
     if (scan::AtomColumns a; fixed && scan::UsualAtomColumns(line, a)) {
         if (x_) keepParity(i, a.parity);
-        return setUsualAtom(i, a);
+        return setUsualAtom(i, a, mdl::UsualElements());
     }
     if (fixed && scan::FixedAtomFields(line, symbol, massDiff, chargeCode)) {
         if (x_) keepParity(i, scan::IntField3(line, 40));
@@ -205,6 +205,26 @@ bool TableReader::readAtomLine(std::string_view line, int i, double (&xyz)[3], u
         if (x_) keepParity(i, fields.Int());
     }
     return setReadAtom(i, symbol, massDiff, chargeCode);
+}
+
+int TableReader::takeUsualAtoms(TextCursor& in, int count, int first, double (*raw)[3],
+                                uint64_t& scaled, bool& ok) {
+    const std::string_view text = in.Ahead();
+    const uint16_t* const elements = mdl::UsualElements();
+    size_t at = 0;
+    int taken = 0;
+    // The last 80 bytes of the text are left to the general reading: a line is looked at whole.
+    for (scan::AtomColumns a{}; taken < count && text.size() - at >= 80; ++taken) {
+        const int i = first + taken;
+        const size_t length = scan::UsualAtomLine(text.data() + at, raw[i], a);
+        if (length == 0) break;
+        scaled |= uint64_t{1} << i;
+        if (x_) keepParity(i, a.parity);
+        ok &= setUsualAtom(i, a, elements);
+        at += length + 1;
+    }
+    in.Take(at, taken);
+    return taken;
 }
 
 int TableReader::takeUsualBonds(TextCursor& in, int count, int32_t (*abt)[3]) {
@@ -251,8 +271,9 @@ bool TableReader::readSDBlocks(TextCursor& in, int bonds) {
         ++i;
     };
     while (i <= n) {
-        takeBufferedLines(in, n - i + 1, atom);
-        if (i > n || !nextLine(line)) break;
+        i += takeUsualAtoms(in, n - i + 1, i, raw, scaled, ok);
+        if (i > n || takeBufferedLines(in, 1, atom) == 1) continue;
+        if (!nextLine(line)) break;
         atom(line);
     }
     if (i <= n)

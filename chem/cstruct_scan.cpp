@@ -107,7 +107,7 @@ __m128i threeDigitMantissas(__m128i valuesLo, __m128i valuesHi) {
 // column and four digits, and a blank follows it. The values times 10^4 (what fixedReal gives
 // for such fields before its division), without a branch per character or per sign; false for
 // anything else.
-bool coordinatesAtOnce(const char* line, double (&xyz)[3]) {
+[[gnu::always_inline]] inline bool coordinatesAtOnce(const char* line, double (&xyz)[3]) {
     const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
     const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16));
     const __m128i digitsLo = digitBytes(lo), digitsHi = digitBytes(hi);
@@ -260,9 +260,11 @@ bool FixedAtomFields(std::string_view line, std::string_view& symbol, int32_t& m
     return true;
 }
 
-bool UsualAtomColumns(std::string_view line, AtomColumns& a) {
-    if (line.size() < 42) return false;
-    const char* const c = line.data() + 30;
+namespace {
+
+// UsualAtomColumns of the line at p, which has at least 42 characters.
+[[gnu::always_inline]] inline bool usualColumns(const char* p, AtomColumns& a) {
+    const char* const c = p + 30;
     // The blanks of columns 31 to 42 compared as one word against the layout, in memory order.
     constexpr char kBlanks[12] = {' ', 0, 0, ' ', ' ', 0, ' ', ' ', 0, ' ', ' ', 0};
     constexpr char kMask[12] = {-1, 0, 0, -1, -1, 0, -1, -1, 0, -1, -1, 0};
@@ -279,12 +281,18 @@ bool UsualAtomColumns(std::string_view line, AtomColumns& a) {
     const bool letters = (static_cast<unsigned char>(c[1] - 'A') < 26) &
                          ((c[2] == ' ') | (static_cast<unsigned char>(c[2] - 'a') < 26));
     if ((((w & mask) ^ blanks) | ((v & maskV) ^ blanksV)) != 0 || !(digits & letters)) return false;
-    a.symbol = line.substr(31, 2 - (c[2] == ' '));
+    a.symbol = std::string_view(p + 31, 2 - static_cast<size_t>(c[2] == ' '));
     a.symbolIndex = SymbolIndex(c[1], c[2]);
     a.massDiff = c[5] - '0';
     a.chargeCode = c[8] - '0';
     a.parity = c[11] - '0';
     return true;
+}
+
+}  // namespace
+
+bool UsualAtomColumns(std::string_view line, AtomColumns& a) {
+    return line.size() >= 42 && usualColumns(line.data(), a);
 }
 
 bool FixedBond(std::string_view line, int32_t (&abt)[3]) {
@@ -315,6 +323,24 @@ bool FixedBond(std::string_view line, int32_t (&abt)[3]) {
     for (int k = 0; k < 3; ++k) ok &= fixedCount(line.data() + 3 * k, abt[k]);
     // A field that ends in a digit and a next field that starts with one would be one number.
     return ok & (line[3] == ' ') & (line[6] == ' ');
+#endif
+}
+
+size_t UsualAtomLine(const char* p, double (&xyz)[3], AtomColumns& a) {
+#if defined(__SSE2__)
+    const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 64));
+    const auto tailEnds = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(tail, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(tail, _mm_set1_epi8('\r')))));
+    const uint64_t ends = LineEndBits(p);
+    const size_t length = ends ? static_cast<size_t>(__builtin_ctzll(ends))
+                               : 64 + static_cast<size_t>(__builtin_ctz(tailEnds | 1u << 16));
+    if (length < 42 || length >= 80 || p[length] != '\n' || !coordinatesAtOnce(p, xyz) ||
+        !usualColumns(p, a))
+        return 0;
+    return length;
+#else
+    (void)p, (void)xyz, (void)a;
+    return 0;
 #endif
 }
 

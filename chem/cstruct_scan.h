@@ -263,6 +263,11 @@ bool UsualAtomColumns(std::string_view line, AtomColumns& a);
 // digits, not followed by a digit); false for anything else.
 bool FixedBond(std::string_view line, int32_t (&abt)[3]);
 
+// The length of the line at p when it is an atom line in the usual layout ended by a lone LF,
+// 42 to 79 characters: its coordinates as FixedCoordinatesScaled gives them when it scales
+// (times 10^4) and its columns as UsualAtomColumns. 0 for anything else. The 80 bytes at p are
+// read.
+size_t UsualAtomLine(const char* p, double (&xyz)[3], AtomColumns& a);
 // The length of the line at p when it is a bond line in the usual layout ended by a lone LF:
 // three-column fields of blanks and digits as FixedBond takes them, then a stereo field of two
 // blanks and a digit, at most 31 characters in all; its numbers into abt and stereo (what
