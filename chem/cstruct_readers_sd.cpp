@@ -19,6 +19,8 @@ namespace {
 constexpr std::string_view kItemNames[NumPropRecs] = {
     "MELTP", "BOILP", "DENSI", "REFRX", "LGKOC", "ACCOF", "WAALA", "WAALB", "WSOLU", "DHF0",
     "DFF0",  "LOGKF", "ENTR0", "LOGHY", "DIPOL", "HEATV", "MOLVL", "RETIX", "CRITT", "POLAR"};
+static_assert(std::all_of(std::begin(kItemNames), std::end(kItemNames),
+                          [](std::string_view n) { return n.size() == 4 || n.size() == 5; }));
 
 // A blank line ends a data item's value.
 bool endsValue(std::string_view line) {
@@ -110,10 +112,11 @@ void TableReader::takeDataValue(std::string_view name, std::string_view value, T
         if (accepted) t_.SetCASNr(std::string(value));
         return;
     }
+    // Every numeric item's name has four or five characters; most names are longer.
+    if (!dataItems || name.size() < 4 || name.size() > 5) return;
     const auto item = std::find(std::begin(kItemNames), std::end(kItemNames), name);
     double v = 0;
-    if (!dataItems || item == std::end(kItemNames) || ScanRealPrefix(TrimBlanks(value), v) == 0)
-        return;
+    if (item == std::end(kItemNames) || ScanRealPrefix(TrimBlanks(value), v) == 0) return;
     TPropRec* free = std::find_if(dataItems, dataItems + NumPropRecs,
                                   [](const TPropRec& p) { return p.Name.empty(); });
     if (free != dataItems + NumPropRecs) {
