@@ -328,15 +328,16 @@ bool FixedBond(std::string_view line, int32_t (&abt)[3]) {
 
 size_t UsualAtomLine(const char* p, double (&xyz)[3], AtomColumns& a) {
 #if defined(__SSE2__)
-    const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 64));
-    const auto tailEnds = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_cmpeq_epi8(tail, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(tail, _mm_set1_epi8('\r')))));
-    const uint64_t ends = LineEndBits(p);
-    const size_t length = ends ? static_cast<size_t>(__builtin_ctzll(ends))
-                               : 64 + static_cast<size_t>(__builtin_ctz(tailEnds | 1u << 16));
-    if (length < 42 || length >= 80 || p[length] != '\n' || !coordinatesAtOnce(p, xyz) ||
-        !usualColumns(p, a))
-        return 0;
+    // The coordinates' 32 columns hold no line end when they read; the end is searched after them.
+    if (!coordinatesAtOnce(p, xyz)) return 0;
+    const auto ends = [p](int at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))))));
+    };
+    const uint64_t after = ends(32) | ends(48) << 16 | ends(64) << 32 | uint64_t{1} << 48;
+    const size_t length = 32 + static_cast<size_t>(__builtin_ctzll(after));
+    if (length < 42 || length >= 80 || p[length] != '\n' || !usualColumns(p, a)) return 0;
     return length;
 #else
     (void)p, (void)xyz, (void)a;
@@ -364,14 +365,21 @@ size_t UsualBondLine(const char* p, int32_t (&abt)[3], int32_t& stereo) {
     if (length < 12 || length > 31 || p[length] != '\n' || (digit | blank) != 0xFFF ||
         (digit & kDigits) != kDigits || (blank & kBlanks) != kBlanks || (digit & 3) == 1)
         return 0;
-    // Digit values, the blanks taken as 0.
-    alignas(16) uint8_t d[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(d),
-                    _mm_and_si128(_mm_sub_epi8(v, _mm_set1_epi8('0')), digits));
-    abt[0] = d[0] * 100 + d[1] * 10 + d[2];
-    abt[1] = d[4] * 10 + d[5];
-    abt[2] = d[7] * 10 + d[8];
-    stereo = d[11];
+    // Digit values (the blanks 0) weighted in neighbouring pairs of columns: the first field's
+    // hundreds and tens, its units, the second field, the third's tens; its units, the stereo.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i values = _mm_and_si128(_mm_sub_epi8(v, _mm_set1_epi8('0')), digits);
+    alignas(16) int32_t w[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(w),
+                    _mm_madd_epi16(_mm_unpacklo_epi8(values, zero),
+                                   _mm_setr_epi16(100, 10, 1, 0, 10, 1, 0, 10)));
+    _mm_store_si128(
+        reinterpret_cast<__m128i*>(w + 4),
+        _mm_madd_epi16(_mm_unpackhi_epi8(values, zero), _mm_setr_epi16(1, 0, 0, 1, 0, 0, 0, 0)));
+    abt[0] = w[0] + w[1];
+    abt[1] = w[2];
+    abt[2] = w[3] + w[4];
+    stereo = w[5];
     return length;
 #else
     (void)p, (void)abt, (void)stereo;
