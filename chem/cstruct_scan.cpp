@@ -277,7 +277,10 @@ namespace {
     std::memcpy(&blanksV, kBlanks + 8, 4);
     std::memcpy(&maskV, kMask + 8, 4);
     // Tested all together: the columns are random between lines, branches would be mispredicted.
-    const bool digits = isDigit(c[5]) & isDigit(c[8]) & isDigit(c[11]);
+    const auto digit = [](char d) {
+        return static_cast<unsigned>(static_cast<unsigned char>(d - '0') < 10);
+    };
+    const unsigned digits = digit(c[5]) & digit(c[8]) & digit(c[11]);
     const bool letters = (static_cast<unsigned char>(c[1] - 'A') < 26) &
                          ((c[2] == ' ') | (static_cast<unsigned char>(c[2] - 'a') < 26));
     if ((((w & mask) ^ blanks) | ((v & maskV) ^ blanksV)) != 0 || !(digits & letters)) return false;
