@@ -128,14 +128,41 @@ bool TableReader::finishRead(const TextCursor& in, bool ok) {
     return ok;
 }
 
-bool TableReader::setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode) {
-    CTElem& e = t_.FAtoms[atom];
-    e.AtNum = static_cast<uint8_t>(atomicNumber(symbol));
-    int32_t nominal = nominalWeight(e.AtNum);
-    if (e.AtNum == 0 && isHydrogenIsotope(symbol)) {
-        e.AtNum = 1;
+namespace {
+
+// The atomic number of a symbol and the mass number its mass difference counts from.
+[[gnu::always_inline]] inline uint8_t elementOf(std::string_view symbol, int32_t& nominal) {
+    uint8_t z = static_cast<uint8_t>(atomicNumber(symbol));
+    nominal = nominalWeight(z);
+    if (z == 0 && isHydrogenIsotope(symbol)) {
+        z = 1;
         nominal = symbol == "D" ? 2 : 3;
     }
+    return z;
+}
+
+}  // namespace
+
+const uint16_t* mdl::UsualElements() {
+    static const std::array<uint16_t, scan::kSymbolIndices> table = [] {
+        std::array<uint16_t, scan::kSymbolIndices> t{};
+        for (char capital = 'A'; capital <= 'Z'; ++capital)
+            for (const char second : std::string_view(" abcdefghijklmnopqrstuvwxyz")) {
+                const char text[2] = {capital, second};
+                int32_t nominal = 0;
+                const uint8_t z = elementOf(std::string_view(text, second == ' ' ? 1 : 2), nominal);
+                t[scan::SymbolIndex(capital, second)] =
+                    static_cast<uint16_t>(z | (static_cast<uint32_t>(nominal) & 0xFF) << 8);
+            }
+        return t;
+    }();
+    return table.data();
+}
+
+bool TableReader::setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode) {
+    CTElem& e = t_.FAtoms[atom];
+    int32_t nominal = 0;
+    e.AtNum = elementOf(symbol, nominal);
     // Kept to the low 8 bits, also for a mass difference far out of range.
     e.AtWeight =
         static_cast<uint8_t>(static_cast<uint32_t>(nominal) + static_cast<uint32_t>(massDiff));

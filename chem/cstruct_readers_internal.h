@@ -50,6 +50,10 @@ inline bool HasControlByte(std::string_view symbol) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
     return false;
 }
+// What setReadAtom makes of the symbols of the usual atom lines, by their scan::SymbolIndex: the
+// atomic number in the low byte (0 for none), the low byte of the mass number the mass
+// difference counts from above it.
+const uint16_t* UsualElements();
 // The (atom, value) entries of an "M  CHG", "M  ISO" or "M  RAD" line; gives their number.
 int PropertyEntries(std::string_view line, int32_t (&entries)[8][2]);
 // A counts line that announces the V3000 layout.
@@ -89,6 +93,18 @@ class __attribute__((visibility("hidden"))) TableReader {
 
   private:
     bool readSDBlocks(scan::TextCursor& in, int bonds);
+    // One line of the atom block into xyz (bit i of scaled set when it holds the values times
+    // 10^4) and atom i; one line of the bond block.
+    bool readAtomLine(std::string_view line, int i, double (&xyz)[3], uint64_t& scaled);
+    void readBondLine(std::string_view line, int32_t (&abt)[3]);
+    // The atom lines in the usual layout at the start of the cursor's buffered text, at most
+    // count, as atoms first on (raw rows times 10^4, marked in scaled); ok false when one is
+    // refused. The lines taken.
+    int takeUsualAtoms(scan::TextCursor& in, int count, int first, double (*raw)[3],
+                       uint64_t& scaled, bool& ok);
+    // The bond lines in the usual layout at the start of the cursor's buffered text, at most
+    // count, into abt (and their stereo into extras); the lines taken.
+    int takeUsualBonds(scan::TextCursor& in, int count, int32_t (*abt)[3]);
     // Divides the rows of the atoms set in scaled (bit i: atom i) by 10^4; the bounds of all rows.
     RawBounds unscale(double (*raw)[3], uint64_t scaled) const;
     // Records of any size (cstruct_readers_wide.cpp, cstruct_v3000_read.cpp): read whole, with
@@ -119,6 +135,18 @@ class __attribute__((visibility("hidden"))) TableReader {
     void keepBondStereo(int32_t a, int32_t b, int32_t stereo);
     bool readClearTextAtom(scan::TextCursor& in, int32_t number, int slots, bool contab);
     bool setReadAtom(int atom, std::string_view symbol, int massDiff, int chargeCode);
+    // setReadAtom for a usual atom line; elements is mdl::UsualElements(). The element without
+    // an entry and the charge codes that are refused take setReadAtom itself.
+    bool setUsualAtom(int atom, const scan::AtomColumns& a, const uint16_t* elements) {
+        const uint16_t element = elements[a.symbolIndex];
+        if ((element & 0xFF) == 0 || a.chargeCode > 7)
+            return setReadAtom(atom, a.symbol, a.massDiff, a.chargeCode);
+        CTElem& e = t_.FAtoms[atom];
+        e.AtNum = static_cast<uint8_t>(element);
+        e.AtWeight = static_cast<uint8_t>((element >> 8) + static_cast<uint32_t>(a.massDiff));
+        e.Charge = static_cast<int8_t>(a.chargeCode == 0 ? 0 : 4 - a.chargeCode);
+        return true;
+    }
     bool enterReadBond(int a, int b, int bondType);
     bool enterReadBonds(const int32_t (*bonds)[3], int count, bool complete);
     bool enterSoundBonds(const int32_t (*bonds)[3], int count);

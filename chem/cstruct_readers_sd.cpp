@@ -19,6 +19,8 @@ namespace {
 constexpr std::string_view kItemNames[NumPropRecs] = {
     "MELTP", "BOILP", "DENSI", "REFRX", "LGKOC", "ACCOF", "WAALA", "WAALB", "WSOLU", "DHF0",
     "DFF0",  "LOGKF", "ENTR0", "LOGHY", "DIPOL", "HEATV", "MOLVL", "RETIX", "CRITT", "POLAR"};
+static_assert(std::all_of(std::begin(kItemNames), std::end(kItemNames),
+                          [](std::string_view n) { return n.size() == 4 || n.size() == 5; }));
 
 // A blank line ends a data item's value.
 bool endsValue(std::string_view line) {
@@ -110,10 +112,11 @@ void TableReader::takeDataValue(std::string_view name, std::string_view value, T
         if (accepted) t_.SetCASNr(std::string(value));
         return;
     }
+    // Every numeric item's name has four or five characters; most names are longer.
+    if (!dataItems || name.size() < 4 || name.size() > 5) return;
     const auto item = std::find(std::begin(kItemNames), std::end(kItemNames), name);
     double v = 0;
-    if (!dataItems || item == std::end(kItemNames) || ScanRealPrefix(TrimBlanks(value), v) == 0)
-        return;
+    if (item == std::end(kItemNames) || ScanRealPrefix(TrimBlanks(value), v) == 0) return;
     TPropRec* free = std::find_if(dataItems, dataItems + NumPropRecs,
                                   [](const TPropRec& p) { return p.Name.empty(); });
     if (free != dataItems + NumPropRecs) {
@@ -153,8 +156,107 @@ RawBounds TableReader::unscale(double (*raw)[3], uint64_t scaled) const {
     return bounds;
 }
 
+namespace {
+
+// Takes up to count lines of a block straight from the cursor's buffered text, each one that
+// ends with a lone LF and does not end the block, handing each to use; the lines taken. What
+// is left (a line at the buffer's end, an unusual line end, the block's end) is the cursor's.
+template <typename Use>
+int takeBufferedLines(TextCursor& in, int count, Use&& use) {
+    const std::string_view text = in.Ahead();
+    scan::LineEnds ends;
+    size_t at = 0;
+    int taken = 0;
+    for (; taken < count && at < text.size(); ++taken) {
+        const size_t end = ends.Next(text.data(), at);
+        if (end >= text.size() || text[end] != '\n') break;
+        const std::string_view line = text.substr(at, end - at);
+        if (mdl::EndsBlock(line)) break;
+        use(line);
+        at = end + 1;
+    }
+    in.Take(at, taken);
+    return taken;
+}
+
+}  // namespace
+
+// One atom line: the usual columns are read in place; the blank-separated reading gives the
+// same.
+bool TableReader::readAtomLine(std::string_view line, int i, double (&xyz)[3], uint64_t& scaled) {
+    std::string_view symbol;
+    int32_t massDiff = 0, chargeCode = 0;
+    bool tenThousandths = false;
+    const bool fixed = scan::FixedCoordinatesScaled(line, xyz, tenThousandths);
+    scaled |= uint64_t{tenThousandths} << i;
+    if (scan::AtomColumns a; fixed && scan::UsualAtomColumns(line, a)) {
+        if (x_) keepParity(i, a.parity);
+        return setUsualAtom(i, a, mdl::UsualElements());
+    }
+    if (fixed && scan::FixedAtomFields(line, symbol, massDiff, chargeCode)) {
+        if (x_) keepParity(i, scan::IntField3(line, 40));
+    } else {
+        scan::LineFields fields(line, 30);
+        if (!fixed) {
+            fields = scan::LineFields(line);
+            for (double& c : xyz) c = fields.Real();
+        }
+        // The blank before the symbol and two characters of it: longer symbols are cut.
+        symbol = TrimBlanks(fields.Chars(3));
+        massDiff = fields.Int();
+        chargeCode = fields.Int();
+        if (x_) keepParity(i, fields.Int());
+    }
+    return setReadAtom(i, symbol, massDiff, chargeCode);
+}
+
+int TableReader::takeUsualAtoms(TextCursor& in, int count, int first, double (*raw)[3],
+                                uint64_t& scaled, bool& ok) {
+    const std::string_view text = in.Ahead();
+    const uint16_t* const elements = mdl::UsualElements();
+    size_t at = 0;
+    int taken = 0;
+    // The last 80 bytes of the text are left to the general reading: a line is looked at whole.
+    for (scan::AtomColumns a{}; taken < count && text.size() - at >= 80; ++taken) {
+        const int i = first + taken;
+        const size_t length = scan::UsualAtomLine(text.data() + at, raw[i], a);
+        if (length == 0) break;
+        scaled |= uint64_t{1} << i;
+        if (x_) keepParity(i, a.parity);
+        ok &= setUsualAtom(i, a, elements);
+        at += length + 1;
+    }
+    in.Take(at, taken);
+    return taken;
+}
+
+int TableReader::takeUsualBonds(TextCursor& in, int count, int32_t (*abt)[3]) {
+    const std::string_view text = in.Ahead();
+    size_t at = 0;
+    int taken = 0;
+    for (int32_t stereo = 0; taken < count && at < text.size(); ++taken) {
+        const size_t length = scan::UsualBondLine(text.data() + at, abt[taken], stereo);
+        if (length == 0 || length >= text.size() - at) break;
+        if (x_) keepBondStereo(abt[taken][0], abt[taken][1], stereo);
+        at += length + 1;
+    }
+    in.Take(at, taken);
+    return taken;
+}
+
+void TableReader::readBondLine(std::string_view line, int32_t (&abt)[3]) {
+    if (scan::FixedBond(line, abt)) {
+        if (x_) keepBondStereo(abt[0], abt[1], scan::IntField3(line, 10));
+        return;
+    }
+    scan::LineFields fields(line);
+    for (int32_t& v : abt) v = fields.Int();
+    if (x_) keepBondStereo(abt[0], abt[1], fields.Int());
+}
+
 // Atom and bond lines of an SD record, read as blank-separated fields. Both blocks end early at
-// an "M  " or "$$$$" line, which is left for the data-item scan.
+// an "M  " or "$$$$" line, which is left for the data-item scan. The lines are taken from the
+// buffered text while they are whole there, otherwise one by one through the cursor.
 bool TableReader::readSDBlocks(TextCursor& in, int bonds) {
     auto nextLine = [&in](std::string_view& line) {
         if (!in.PeekLine(line) || mdl::EndsBlock(line)) return false;
@@ -165,45 +267,30 @@ bool TableReader::readSDBlocks(TextCursor& in, int bonds) {
     std::string_view line;
     double raw[MaxAtoms + 1][3];  // every atom's row is written before it is used
     uint64_t scaled = 0;          // the atoms whose row holds its values times 10^4
+    const int n = t_.FNAtoms;
     int i = 1;
-    for (; i <= t_.FNAtoms && nextLine(line); ++i) {
-        // The usual columns are read in place; the blank-separated reading gives the same.
-        std::string_view symbol;
-        int32_t massDiff = 0, chargeCode = 0;
-        bool tenThousandths = false;
-        const bool fixed = scan::FixedCoordinatesScaled(line, raw[i], tenThousandths);
-        scaled |= uint64_t{tenThousandths} << i;
-        if (fixed && scan::FixedAtomFields(line, symbol, massDiff, chargeCode)) {
-            if (x_) keepParity(i, scan::IntField3(line, 40));
-        } else {
-            scan::LineFields fields(line, 30);
-            if (!fixed) {
-                fields = scan::LineFields(line);
-                for (double& c : raw[i]) c = fields.Real();
-            }
-            // The blank before the symbol and two characters of it: longer symbols are cut.
-            symbol = TrimBlanks(fields.Chars(3));
-            massDiff = fields.Int();
-            chargeCode = fields.Int();
-            if (x_) keepParity(i, fields.Int());
-        }
-        ok &= setReadAtom(i, symbol, massDiff, chargeCode);
+    const auto atom = [&](std::string_view l) {
+        ok &= readAtomLine(l, i, raw[i], scaled);
+        ++i;
+    };
+    while (i <= n) {
+        i += takeUsualAtoms(in, n - i + 1, i, raw, scaled, ok);
+        if (i > n || takeBufferedLines(in, 1, atom) == 1) continue;
+        if (!nextLine(line)) break;
+        atom(line);
     }
-    if (i <= t_.FNAtoms)
+    if (i <= n)
         return refuse("atom block ends after " + std::to_string(i - 1) + " of " +
-                      std::to_string(t_.FNAtoms) + " atoms");
+                      std::to_string(n) + " atoms");
     const RawBounds bounds = unscale(raw, scaled);
     int32_t bondLines[mdl::kMaxBondLines][3];
     int j = 0;
-    for (; j < bonds && nextLine(line); ++j) {
-        int32_t(&abt)[3] = bondLines[j];
-        if (scan::FixedBond(line, abt)) {
-            if (x_) keepBondStereo(abt[0], abt[1], scan::IntField3(line, 10));
-            continue;
-        }
-        scan::LineFields fields(line);
-        for (int32_t& v : abt) v = fields.Int();
-        if (x_) keepBondStereo(abt[0], abt[1], fields.Int());
+    const auto bond = [&](std::string_view l) { readBondLine(l, bondLines[j++]); };
+    while (j < bonds) {
+        j += takeUsualBonds(in, bonds - j, bondLines + j);
+        if (j >= bonds || takeBufferedLines(in, 1, bond) == 1) continue;
+        if (!nextLine(line)) break;
+        bond(line);
     }
     ok &= enterReadBonds(bondLines, j, j == bonds);
     if (j < bonds)

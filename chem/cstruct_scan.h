@@ -38,6 +38,29 @@ inline uint64_t LineEndBits(const char* p) {
 #endif
 }
 
+// The line ends of a text, searched 64 bytes at a time from the offsets asked for, which only
+// grow; a line end must follow every offset asked for, and the text is read up to 64 bytes past
+// it (the text reader's buffer has that room).
+class LineEnds {
+  public:
+    size_t Next(const char* text, size_t from) {
+        for (;;) {
+            const size_t offset = from - block_;
+            if (offset < 64) {
+                if (const uint64_t rest = bits_ >> offset)
+                    return from + static_cast<size_t>(__builtin_ctzll(rest));
+                from = block_ + 64;
+            }
+            block_ = from;
+            bits_ = LineEndBits(text + from);
+        }
+    }
+
+  private:
+    size_t block_ = SIZE_MAX / 2;  // no block searched yet
+    uint64_t bits_ = 0;
+};
+
 // Lines are cut at MaxLineLength characters and one reader call consumes at most
 // MaxRecordBytes; beyond either the cursor reports the overflow and, past the record bound, no
 // further line, so a reader of bad input ends in bounded time and memory. Lines are views into
@@ -77,6 +100,22 @@ class TextCursor {
         line = std::string_view(line_.data() + pos_, line_.size() - pos_);
         return true;
     }
+    // For a reader of blocks that cuts the usual lines itself: the buffered text from the next
+    // line on (empty when a line is held, none is buffered whole or the record bound is near).
+    // The reader may take lines that end with a lone LF inside it; Take moves past them as
+    // ReadLine would have, bytes counting their line ends.
+    std::string_view Ahead() {
+        if (have_ || consumed_ >= MaxRecordBytes) return {};
+        if (at_ == lines_.size() && !nextLines()) return {};
+        // A line taken wholly inside stays below the record bound, as cutLine requires.
+        const auto room = static_cast<size_t>(MaxRecordBytes - consumed_ - 1);
+        return lines_.substr(at_, room);
+    }
+    void Take(size_t bytes, int64_t lines) {
+        at_ += bytes;
+        taken_ += lines;
+        consumed_ += static_cast<int64_t>(bytes);
+    }
     // Why reading had to stop short, "" when it did not.
     const std::string& Overflow() const { return overflow_; }
 
@@ -86,7 +125,7 @@ class TextCursor {
     bool cutLine() {
         if (consumed_ >= MaxRecordBytes) return false;
         if (at_ == lines_.size() && !nextLines()) return readLine();
-        const size_t stop = lineEnd();
+        const size_t stop = ends_.Next(lines_.data(), at_);
         const size_t n = stop - at_;
         // The line and its end, as the reader counts them; a line at a bound is the reader's.
         if (static_cast<int64_t>(n + 1) >= MaxRecordBytes - consumed_) return readLine();
@@ -99,19 +138,6 @@ class TextCursor {
         have_ = true;
         return true;
     }
-    // The offset in lines_ of the next line end from at_ on; lines_ ends with one.
-    size_t lineEnd() {
-        for (size_t from = at_;;) {
-            const size_t offset = from - block_;
-            if (offset < 64) {
-                if (const uint64_t rest = bits_ >> offset)
-                    return from + static_cast<size_t>(__builtin_ctzll(rest));
-                from = block_ + 64;
-            }
-            block_ = from;
-            bits_ = LineEndBits(lines_.data() + from);
-        }
-    }
     // Hands what was taken back to the reader; the next lines come from it.
     void handBack() {
         f_.Consume(at_, taken_);
@@ -122,7 +148,7 @@ class TextCursor {
     bool nextLines() {
         handBack();
         lines_ = f_.BufferedLines();
-        block_ = SIZE_MAX / 2;  // no block searched yet
+        ends_ = LineEnds();
         return !lines_.empty();
     }
     // The next line through the reader itself: an unusual one, or none is buffered whole.
@@ -147,13 +173,11 @@ class TextCursor {
     std::string_view line_;
     size_t pos_ = 0;
     bool have_ = false;
-    // Buffered lines of the reader, taken up to at_ (taken_ lines); the line ends of the block
-    // of 64 bytes at block_.
+    // Buffered lines of the reader, taken up to at_ (taken_ lines), and their line ends.
     std::string_view lines_;
     size_t at_ = 0;
     int64_t taken_ = 0;
-    size_t block_ = 0;
-    uint64_t bits_ = 0;
+    LineEnds ends_;
 };
 
 // Blank-separated fields of one line; numbers are the longest that start at the position, so
@@ -219,9 +243,36 @@ void Unscale(double* values, size_t count);
 // 39), as LineFields reads them from column 31; false for anything else.
 bool FixedAtomFields(std::string_view line, std::string_view& symbol, int32_t& massDiff,
                      int32_t& chargeCode);
+// The columns after the coordinates of an atom line in the usual layout: a blank, a symbol of a
+// capital and a small letter or a blank, a blank, then one-digit mass difference, charge code and
+// parity fields ("  d" each from column 34). What FixedAtomFields and IntField3(line, 40) read
+// from such a line; false for anything else. symbolIndex numbers the possible symbols densely
+// (below kSymbolIndices) for a table lookup.
+struct AtomColumns {
+    std::string_view symbol;
+    unsigned symbolIndex;
+    int32_t massDiff, chargeCode, parity;
+};
+constexpr unsigned kSymbolIndices = 26 * 27;
+inline unsigned SymbolIndex(char capital, char second) {
+    return static_cast<unsigned>(capital - 'A') * 27 +
+           (second == ' ' ? 0 : static_cast<unsigned>(second - 'a') + 1);
+}
+bool UsualAtomColumns(std::string_view line, AtomColumns& a);
 // The three numbers of a bond line in the usual layout (three-column fields of blanks and
 // digits, not followed by a digit); false for anything else.
 bool FixedBond(std::string_view line, int32_t (&abt)[3]);
+
+// The length of the line at p when it is an atom line in the usual layout ended by a lone LF,
+// 42 to 79 characters: its coordinates as FixedCoordinatesScaled gives them when it scales
+// (times 10^4) and its columns as UsualAtomColumns. 0 for anything else. The 80 bytes at p are
+// read.
+size_t UsualAtomLine(const char* p, double (&xyz)[3], AtomColumns& a);
+// The length of the line at p when it is a bond line in the usual layout ended by a lone LF:
+// three-column fields of blanks and digits as FixedBond takes them, then a stereo field of two
+// blanks and a digit, at most 31 characters in all; its numbers into abt and stereo (what
+// FixedBond and IntField3(line, 10) give). 0 for anything else. The 32 bytes at p are read.
+size_t UsualBondLine(const char* p, int32_t (&abt)[3], int32_t& stereo);
 
 // A line as a message quotes it: in single quotes, at most its first 60 characters (then
 // "..."), control and non-ASCII bytes shown as "?".

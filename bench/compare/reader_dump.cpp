@@ -270,6 +270,34 @@ const char* const kPieces[] = {"\n",
                                "A",
                                "Cl"};
 
+// One edit of the line [a, b) where the in-place reading of atom and bond lines checks its
+// template: a point moved, a blank made a minus or a tab, the line cut short, ended by CR LF or
+// split in two.
+void editColumns(std::string& text, size_t a, size_t b, Rng& rng) {
+    const size_t n = b > a ? b - a - (text[b - 1] == '\n') : 0;
+    if (n == 0) return;
+    const size_t at = a + rng.below(n);
+    switch (rng.below(5)) {
+        case 0: {
+            const size_t point = text.find('.', a);
+            if (point < a + n && point + 1 < a + n) std::swap(text[point], text[point + 1]);
+            break;
+        }
+        case 1:
+            if (text[at] == ' ') text[at] = rng.below(2) ? '-' : '\t';
+            break;
+        case 2:
+            text.erase(at, a + n - at);
+            break;
+        case 3:
+            text.insert(a + n, "\r");
+            break;
+        default:
+            text.insert(at, "\n");
+            break;
+    }
+}
+
 // One mutation of text.
 void mutate(std::string& text, Rng& rng) {
     const size_t at = rng.below(text.size() + 1);
@@ -281,7 +309,7 @@ void mutate(std::string& text, Rng& rng) {
         const size_t lf = text.find('\n', p);
         return lf == std::string::npos ? text.size() : lf + 1;
     };
-    switch (rng.below(12)) {
+    switch (rng.below(13)) {
         case 0:
             if (at < text.size()) text[at] = char(rng.next());
             break;
@@ -327,6 +355,9 @@ void mutate(std::string& text, Rng& rng) {
             break;
         case 10:
             text.insert(lineStart(at), "$$$$\n");
+            break;
+        case 11:
+            editColumns(text, lineStart(at), lineEnd(at), rng);
             break;
         default: {
             // A coordinate field's digit or sign changed.
