@@ -18,9 +18,11 @@ namespace {
 // stay in memory.
 constexpr size_t kBatchBytes = 256 * 1024;
 constexpr size_t kKeptNameBytes = 4096;  // of a record too large to hold
-// Bytes read from a stream at a time: the bytes read past a piece's last record are copied into
-// the next piece's buffer, so fewer at a time copy less.
+// Bytes read from a stream at a time. Reads stop at kBatchBytes, and past it go on in small
+// steps: the bytes read past a piece's last record are copied into the next piece's buffer, so
+// they are kept to about the rest of the record that crosses kBatchBytes.
 constexpr size_t kReadBytes = 64 * 1024;
+constexpr size_t kCloseReadBytes = 4 * 1024;
 
 bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
@@ -268,10 +270,11 @@ bool Cutter::Next(Piece& piece) {
 bool Cutter::fill() {
     if (eof_ || !in_) return false;
     const size_t old = end_;
-    char* const room = grow(kReadBytes);
+    const size_t want = readSize();
+    char* const room = grow(want);
     int64_t n = 0;
     try {
-        n = in_->Read(room, kReadBytes);
+        n = in_->Read(room, static_cast<int64_t>(want));
     } catch (const Exception& e) {
         error_ = e.what();
     }
@@ -279,6 +282,12 @@ bool Cutter::fill() {
     eof_ = n <= 0;
     if (!anyText_) anyText_ = !IsBlank(text().substr(old));
     return !eof_;
+}
+
+size_t Cutter::readSize() const {
+    if (end_ < kBatchBytes) return std::min(kReadBytes, kBatchBytes - end_);
+    // Past it the piece ends with the record under way; a large one is read at full steps.
+    return end_ - recordStart_ < kReadBytes ? kCloseReadBytes : kReadBytes;
 }
 
 bool Cutter::detect() {
