@@ -26,6 +26,29 @@ constexpr size_t kCloseReadBytes = 4 * 1024;
 
 bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
+// The first line at or after from that starts with mark, or npos. Its first character is
+// searched for: in structure files it stands almost only where the mark does.
+size_t findMarkLine(std::string_view text, size_t from, std::string_view mark) {
+    const char* const data = text.data();
+    for (size_t h = from; h + mark.size() <= text.size(); ++h) {
+        const void* hit = std::memchr(data + h, mark[0], text.size() - mark.size() + 1 - h);
+        if (!hit) break;
+        h = static_cast<size_t>(static_cast<const char*>(hit) - data);
+        if ((h == 0 || isLineEnd(data[h - 1])) &&
+            std::memcmp(data + h, mark.data(), mark.size()) == 0)
+            return h;
+    }
+    return std::string_view::npos;
+}
+
+// LineEnd for the rest of a mark line, which is mostly a line end at once: a few bytes are
+// looked at one by one before the search that pays for a long line.
+size_t markLineEnd(std::string_view text, size_t p) {
+    const size_t stop = std::min(text.size(), p + 16);
+    while (p < stop && !isLineEnd(text[p])) ++p;
+    return p == stop && stop < text.size() ? LineEnd(text, p) : p;
+}
+
 std::string_view firstLineOf(std::string_view text) {
     return TrimBlanks(text.substr(0, LineEnd(text, 0)));
 }
@@ -348,10 +371,9 @@ size_t Cutter::boundary(size_t from, size_t& pending) {
         return std::string_view::npos;
     }
     const std::string_view mark = format_ == RecordFormat::Sd ? "$$$$" : "M  END";
-    for (size_t h = from; (h = text.find(mark, h)) != std::string_view::npos; ++h) {
-        if (h > 0 && !isLineEnd(text[h - 1])) continue;
+    if (const size_t h = findMarkLine(text, from, mark); h != std::string_view::npos) {
         // Whatever follows the mark on its line: "$$$$$" ends a record too.
-        const size_t e = LineEnd(text, h + mark.size());
+        const size_t e = markLineEnd(text, h + mark.size());
         if (e == text.size()) {
             if (eof_) return e;
             pending = h;
