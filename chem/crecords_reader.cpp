@@ -186,7 +186,10 @@ int64_t PieceReader::lineAt(size_t at) {
         line_ += wholeLines_;
         countedTo_ = wholeTo_;
     }
-    line_ += LineEndsIn(std::string_view(piece_->piece.text).substr(countedTo_, at - countedTo_));
+    // Mostly nothing is left to count: the record before was read to its end.
+    if (at != countedTo_)
+        line_ +=
+            LineEndsIn(std::string_view(piece_->piece.text).substr(countedTo_, at - countedTo_));
     countedTo_ = at;
     return line_;
 }
