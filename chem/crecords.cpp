@@ -112,7 +112,9 @@ bool IsClearText(RecordFormat format) {
 }
 
 bool IsBlank(std::string_view text) {
-    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+    // Asked of every record, which mostly shows its first character is not blank.
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == ' ' || c == '\t' || isLineEnd(c); });
 }
 
 size_t LineEnd(std::string_view text, size_t p) {
