@@ -18,11 +18,36 @@ namespace {
 // stay in memory.
 constexpr size_t kBatchBytes = 256 * 1024;
 constexpr size_t kKeptNameBytes = 4096;  // of a record too large to hold
-// Bytes read from a stream at a time: the bytes read past a piece's last record are copied into
-// the next piece's buffer, so fewer at a time copy less.
+// Bytes read from a stream at a time. Reads stop at kBatchBytes, and past it go on in small
+// steps: the bytes read past a piece's last record are copied into the next piece's buffer, so
+// they are kept to about the rest of the record that crosses kBatchBytes.
 constexpr size_t kReadBytes = 64 * 1024;
+constexpr size_t kCloseReadBytes = 4 * 1024;
 
 bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// The first line at or after from that starts with mark, or npos. Its first character is
+// searched for: in structure files it stands almost only where the mark does.
+size_t findMarkLine(std::string_view text, size_t from, std::string_view mark) {
+    const char* const data = text.data();
+    for (size_t h = from; h + mark.size() <= text.size(); ++h) {
+        const void* hit = std::memchr(data + h, mark[0], text.size() - mark.size() + 1 - h);
+        if (!hit) break;
+        h = static_cast<size_t>(static_cast<const char*>(hit) - data);
+        if ((h == 0 || isLineEnd(data[h - 1])) &&
+            std::memcmp(data + h, mark.data(), mark.size()) == 0)
+            return h;
+    }
+    return std::string_view::npos;
+}
+
+// LineEnd for the rest of a mark line, which is mostly a line end at once: a few bytes are
+// looked at one by one before the search that pays for a long line.
+size_t markLineEnd(std::string_view text, size_t p) {
+    const size_t stop = std::min(text.size(), p + 16);
+    while (p < stop && !isLineEnd(text[p])) ++p;
+    return p == stop && stop < text.size() ? LineEnd(text, p) : p;
+}
 
 std::string_view firstLineOf(std::string_view text) {
     return TrimBlanks(text.substr(0, LineEnd(text, 0)));
@@ -87,7 +112,9 @@ bool IsClearText(RecordFormat format) {
 }
 
 bool IsBlank(std::string_view text) {
-    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+    // Asked of every record, which mostly shows its first character is not blank.
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == ' ' || c == '\t' || isLineEnd(c); });
 }
 
 size_t LineEnd(std::string_view text, size_t p) {
@@ -268,10 +295,11 @@ bool Cutter::Next(Piece& piece) {
 bool Cutter::fill() {
     if (eof_ || !in_) return false;
     const size_t old = end_;
-    char* const room = grow(kReadBytes);
+    const size_t want = readSize();
+    char* const room = grow(want);
     int64_t n = 0;
     try {
-        n = in_->Read(room, kReadBytes);
+        n = in_->Read(room, static_cast<int64_t>(want));
     } catch (const Exception& e) {
         error_ = e.what();
     }
@@ -279,6 +307,12 @@ bool Cutter::fill() {
     eof_ = n <= 0;
     if (!anyText_) anyText_ = !IsBlank(text().substr(old));
     return !eof_;
+}
+
+size_t Cutter::readSize() const {
+    if (end_ < kBatchBytes) return std::min(kReadBytes, kBatchBytes - end_);
+    // Past it the piece ends with the record under way; a large one is read at full steps.
+    return end_ - recordStart_ < kReadBytes ? kCloseReadBytes : kReadBytes;
 }
 
 bool Cutter::detect() {
@@ -339,10 +373,9 @@ size_t Cutter::boundary(size_t from, size_t& pending) {
         return std::string_view::npos;
     }
     const std::string_view mark = format_ == RecordFormat::Sd ? "$$$$" : "M  END";
-    for (size_t h = from; (h = text.find(mark, h)) != std::string_view::npos; ++h) {
-        if (h > 0 && !isLineEnd(text[h - 1])) continue;
+    if (const size_t h = findMarkLine(text, from, mark); h != std::string_view::npos) {
         // Whatever follows the mark on its line: "$$$$$" ends a record too.
-        const size_t e = LineEnd(text, h + mark.size());
+        const size_t e = markLineEnd(text, h + mark.size());
         if (e == text.size()) {
             if (eof_) return e;
             pending = h;

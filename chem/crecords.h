@@ -157,6 +157,7 @@ class Cutter {
     // input ends the text where the damage starts, and the reason comes as a piece of its own
     // after the records before it.
     bool fill();
+    size_t readSize() const;  // how much fill asks of the stream
     // True once the format is known; false while handed-over text is too short to tell.
     bool detect();
     bool emit(Piece& piece, size_t end);

@@ -74,22 +74,36 @@ int64_t countLF(const char* data, size_t n) {
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) inline __m256i lfIn(const char* p, __m256i lf) {
+    return _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), lf);
+}
+
+__attribute__((target("avx2"))) inline int64_t sumOf(__m256i sums) {
+    return _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+           _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3);
+}
+
 __attribute__((target("avx2"))) int64_t countLFWide(const char* data, size_t n) {
     int64_t ends = 0;
     size_t i = 0;
     const __m256i lf = _mm256_set1_epi8('\n'), zero = _mm256_setzero_si256();
-    while (n - i >= 32) {
-        const size_t steps = std::min<size_t>((n - i) / 32, 255);
-        __m256i counts = zero;
-        for (size_t s = 0; s < steps; ++s, i += 32)
-            counts = _mm256_sub_epi8(
-                counts, _mm256_cmpeq_epi8(
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i)), lf));
-        const __m256i sums = _mm256_sad_epu8(counts, zero);
-        ends += _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
-                _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3);
+    // Four counters a step, so that a step costs little more than its four compares.
+    while (n - i >= 128) {
+        const size_t steps = std::min<size_t>((n - i) / 128, 255);
+        __m256i c0 = zero, c1 = zero, c2 = zero, c3 = zero;
+        for (size_t s = 0; s < steps; ++s, i += 128) {
+            c0 = _mm256_sub_epi8(c0, lfIn(data + i, lf));
+            c1 = _mm256_sub_epi8(c1, lfIn(data + i + 32, lf));
+            c2 = _mm256_sub_epi8(c2, lfIn(data + i + 64, lf));
+            c3 = _mm256_sub_epi8(c3, lfIn(data + i + 96, lf));
+        }
+        ends += sumOf(_mm256_add_epi64(
+            _mm256_add_epi64(_mm256_sad_epu8(c0, zero), _mm256_sad_epu8(c1, zero)),
+            _mm256_add_epi64(_mm256_sad_epu8(c2, zero), _mm256_sad_epu8(c3, zero))));
     }
-    return ends + countLF(data + i, n - i);
+    __m256i counts = zero;
+    for (; n - i >= 32; i += 32) counts = _mm256_sub_epi8(counts, lfIn(data + i, lf));
+    return ends + sumOf(_mm256_sad_epu8(counts, zero)) + countLF(data + i, n - i);
 }
 
 const bool kWideVectors = __builtin_cpu_supports("avx2");
@@ -186,7 +200,10 @@ int64_t PieceReader::lineAt(size_t at) {
         line_ += wholeLines_;
         countedTo_ = wholeTo_;
     }
-    line_ += LineEndsIn(std::string_view(piece_->piece.text).substr(countedTo_, at - countedTo_));
+    // Mostly nothing is left to count: the record before was read to its end.
+    if (at != countedTo_)
+        line_ +=
+            LineEndsIn(std::string_view(piece_->piece.text).substr(countedTo_, at - countedTo_));
     countedTo_ = at;
     return line_;
 }
