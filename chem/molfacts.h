@@ -1,7 +1,7 @@
 #pragma once
 // Unit Crecords: the facts a record's table gives at a glance (formula, masses, counts), the
 // formula text of a formula record, and the names of the fragment kinds FragmentCount counts.
-// Ring perception works on a copy, so the table itself is not touched.
+// The table is only read, so tables shared between threads can be asked.
 
 #include <cstdint>
 #include <span>
