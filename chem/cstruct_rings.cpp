@@ -390,7 +390,8 @@ void finishAtoms(const RingGraph& g, int start, const RingListType& found, uint6
 // The bytes of x that are not 0.
 int nonzeroBytes(uint64_t x) {
     constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    return std::popcount((((x & kLow7) + kLow7) | x) & ~kLow7);
+    const uint64_t high = (((x & kLow7) + kLow7) | x) & ~kLow7;  // the top bit of each
+    return static_cast<int>(((high >> 7) * 0x0101010101010101ULL) >> 56);
 }
 
 // entries::UsedSlots eight slots at a time: bonds are counted for every record read.
