@@ -181,14 +181,26 @@ RowText& RowText::Null() {
     return *this;
 }
 
+// The number's text starts at buf + 1, leaving room for a TSV separator so that the cell goes
+// in with one append: digits hold no control character to blank out.
+RowText& RowText::number(char* buf, const char* end) {
+    if (writer_.style_ != OutputStyle::Tsv || column_ >= writer_.columns_.size())
+        return Text(std::string_view(buf + 1, end));
+    const bool first = column_++ == 0;
+    buf[0] = '\t';
+    const char* from = buf + (first ? 1 : 0);
+    text_.append(from, static_cast<size_t>(end - from));
+    return *this;
+}
+
 RowText& RowText::Integer(int64_t value) {
-    char buf[kNumberChars];
-    return Text(std::string_view(buf, IntegerChars(buf, value)));
+    char buf[kNumberChars + 1];
+    return number(buf, IntegerChars(buf + 1, value));
 }
 
 RowText& RowText::Fixed(double value, int decimals) {
-    char buf[kNumberChars];
-    return Text(std::string_view(buf, FixedChars(buf, value, decimals)));
+    char buf[kNumberChars + 1];
+    return number(buf, FixedChars(buf + 1, value, decimals));
 }
 
 void RowText::End() {

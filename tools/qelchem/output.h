@@ -67,6 +67,8 @@ class RowText {
     void End();
 
   private:
+    RowText& number(char* buf, const char* end);
+
     const RowWriter& writer_;
     std::string& text_;
     size_t start_;
