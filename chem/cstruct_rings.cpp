@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "chem/cstruct.h"
-#include "chem/cstruct_entries.h"
 
 namespace qel::Cstruct {
 
@@ -488,7 +487,7 @@ int TCTab::CalcAttributes() {
     }
     for (int i = 1; i <= FNAtoms; ++i) {
         CTElem& e = FAtoms[i];
-        const int nb = entries::UsedSlots(e);
+        const int nb = usedSlots(e);
         if (e.Attrib == 0) e.Attrib = nb == 1 ? (atChain | atChainEnd) : atChain;
         if (nb > 2) e.Attrib |= atBranch;
     }
