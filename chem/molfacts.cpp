@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <memory>
+#include <utility>
 
 #include "chem/notation.h"
 
@@ -56,8 +57,8 @@ MolFacts FactsOf(const TCTab& tab, FormulaOrder order) {
     Cform::TFormulaRec rec;
     f.hasFormula = tab.CalcMolecularFormula(rec);
     if (!f.hasFormula) return f;
-    const FormulaFacts ff = DescribeFormula(rec, netCharge, order);
-    f.formula = ff.text;
+    FormulaFacts ff = DescribeFormula(rec, netCharge, order);
+    f.formula = std::move(ff.text);
     f.exactMass = ff.exactMass;
     f.nominalMass = ff.nominalMass;
     return f;
