@@ -395,7 +395,7 @@ int nonzeroBytes(uint64_t x) {
 
 // entries::UsedSlots eight slots at a time: bonds are counted for every record read.
 int usedSlots(const CTElem& e) {
-    static_assert(MaxConn == 10 && sizeof e.ConnTo.data == 10);
+    static_assert(MaxConn == 10 && sizeof(CTElem::ConnTo) == 10);
     uint64_t first = 0, rest = 0;
     std::memcpy(&first, e.ConnTo.data, 8);
     std::memcpy(&rest, e.ConnTo.data + 8, 2);
