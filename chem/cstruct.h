@@ -289,7 +289,11 @@ class TCTab : public TComponent {
     // holds the first MaxRings found, and its count means "at least MaxRings").
     int FindSSSR(RingListType& rings, bool& cut);
     int FindSSSR(RingListType& rings);
+    // The same set, order and cut as FindSSSR, leaving every flag as it is: for tables shared
+    // between threads or read as const.
+    int RingSet(RingListType& rings, bool& cut) const;
     int RingsInMolecule() const;  // bonds - atoms + 1
+    int BondCount() const;        // each bond once
     int CalcAttributes();         // fills every Attrib; gives the size of the ring set
     void ClearAttributes();
 

@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "chem/cstruct.h"
-#include "chem/cstruct_entries.h"
 
 namespace qel::Cstruct {
 
@@ -387,6 +386,22 @@ void finishAtoms(const RingGraph& g, int start, const RingListType& found, uint6
         finished[std::countr_zero(m)] = true;
 }
 
+// The bytes of x that are not 0.
+int nonzeroBytes(uint64_t x) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    const uint64_t high = (((x & kLow7) + kLow7) | x) & ~kLow7;  // the top bit of each
+    return static_cast<int>(((high >> 7) * 0x0101010101010101ULL) >> 56);
+}
+
+// entries::UsedSlots eight slots at a time: bonds are counted for every record read.
+int usedSlots(const CTElem& e) {
+    static_assert(MaxConn == 10 && sizeof(CTElem::ConnTo) == 10);
+    uint64_t first = 0, rest = 0;
+    std::memcpy(&first, e.ConnTo.data, 8);
+    std::memcpy(&rest, e.ConnTo.data + 8, 2);
+    return nonzeroBytes(first) + nonzeroBytes(rest);
+}
+
 }  // namespace
 
 bool RingInRingList(const RingType& ring, const RingListType& list) {
@@ -408,10 +423,14 @@ int TCTab::FindSSSR(RingListType& rings) {
 }
 
 int TCTab::FindSSSR(RingListType& rings, bool& cut) {
+    for (int i = 1; i <= FNAtoms; ++i) FAtoms[i].AtFlag = 0;
+    return RingSet(rings, cut);
+}
+
+int TCTab::RingSet(RingListType& rings, bool& cut) const {
     rings.NRings = 0;
     cut = false;
     if (FNAtoms == 0) return 0;
-    for (int i = 1; i <= FNAtoms; ++i) FAtoms[i].AtFlag = 0;
     RingGraph g;
     buildGraph(FAtoms, FNAtoms, g);
     bool finished[kNodes] = {false};
@@ -440,11 +459,13 @@ int TCTab::FindSSSR(RingListType& rings, bool& cut) {
     return rings.NRings;
 }
 
-int TCTab::RingsInMolecule() const {
+int TCTab::BondCount() const {
     int ends = 0;
-    for (int i = 1; i <= FNAtoms; ++i) ends += GetNBonds(i);
-    return ends / 2 - FNAtoms + 1;
+    for (int i = 1; i <= FNAtoms; ++i) ends += usedSlots(FAtoms[i]);
+    return ends / 2;  // every bond is listed at both of its atoms
 }
+
+int TCTab::RingsInMolecule() const { return BondCount() - FNAtoms + 1; }
 
 int TCTab::CalcAttributes() {
     for (CTElem& e : FAtoms) e.Attrib = 0;
@@ -466,7 +487,7 @@ int TCTab::CalcAttributes() {
     }
     for (int i = 1; i <= FNAtoms; ++i) {
         CTElem& e = FAtoms[i];
-        const int nb = entries::UsedSlots(e);
+        const int nb = usedSlots(e);
         if (e.Attrib == 0) e.Attrib = nb == 1 ? (atChain | atChainEnd) : atChain;
         if (nb > 2) e.Attrib |= atBranch;
     }

@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <memory>
+#include <utility>
 
 #include "chem/notation.h"
 
@@ -46,23 +47,18 @@ Cform::TFormulaRec PartsOf(const Cform::TMolForm& form) {
 MolFacts FactsOf(const TCTab& tab, FormulaOrder order) {
     MolFacts f;
     f.atoms = tab.GetNAtoms();
+    f.bonds = tab.BondCount();
     int32_t netCharge = 0;
-    for (int i = 1; i <= f.atoms; ++i) {
-        f.bonds += tab.GetNBonds(i);
-        netCharge += tab.GetCharge(i);
-    }
-    f.bonds /= 2;  // every bond is listed at both of its atoms
+    for (int i = 1; i <= f.atoms; ++i) netCharge += tab.GetCharge(i);
     // Kept per thread: a ring list is large, and records come by the million.
     thread_local const auto rings = std::make_unique<Cstruct::RingListType>();
-    thread_local TCTab copy(nullptr);
-    copy.CopyFrom(tab);
-    f.rings = copy.FindSSSR(*rings, f.ringsCut);
+    f.rings = tab.RingSet(*rings, f.ringsCut);
     f.averageWeight = tab.CalcChemMolWeight();
     Cform::TFormulaRec rec;
     f.hasFormula = tab.CalcMolecularFormula(rec);
     if (!f.hasFormula) return f;
-    const FormulaFacts ff = DescribeFormula(rec, netCharge, order);
-    f.formula = ff.text;
+    FormulaFacts ff = DescribeFormula(rec, netCharge, order);
+    f.formula = std::move(ff.text);
     f.exactMass = ff.exactMass;
     f.nominalMass = ff.nominalMass;
     return f;

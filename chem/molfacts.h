@@ -1,7 +1,6 @@
 #pragma once
 // Unit Crecords: the facts a record's table gives at a glance (formula, masses, counts), the
 // formula text of a formula record, and the names of the fragment kinds FragmentCount counts.
-// Ring perception works on a copy, so the table itself is not touched.
 
 #include <cstdint>
 #include <span>
@@ -32,7 +31,7 @@ struct MolFacts {
     bool ringsCut = false;  // the set has more than Cstruct::MaxRings rings; rings counts those
 };
 
-// Safe to call from several threads at once, each with its own table.
+// Safe to call from several threads at once, on one table too: it is only read.
 MolFacts FactsOf(const Cstruct::TCTab& tab, FormulaOrder order = FormulaOrder::Hill);
 
 // What DescribeFormula tells of a formula record.

@@ -23,20 +23,27 @@ std::vector<std::string> dataNames(const Args& args) {
 }
 
 // The value of the first item of that name; null when the record has none.
-Cell dataCell(const DataItems& items, const std::string& name) {
+void dataCell(RowText& row, const DataItems& items, const std::string& name) {
     for (const auto& [item, value] : items)
-        if (item == name) return {value};
-    return {"", true};
+        if (item == name) {
+            row.Text(value);
+            return;
+        }
+    row.Null();
 }
 
 // A ring set too large for the ring list counts as "100+" (JSON keeps the number) and is
 // reported with its record.
-Cell ringsCell(const Record& r, const qel::Crecords::MolFacts& f, bool json, Output& line) {
-    if (!f.ringsCut) return {std::to_string(f.rings)};
+void ringsCell(RowText& row, const Record& r, const qel::Crecords::MolFacts& f, bool json,
+               Output& line) {
+    if (!f.ringsCut) {
+        row.Integer(f.rings);
+        return;
+    }
     line.Warn(RecordMessage(
         r.file, r.Line(), r.index, r.tab.GetStrucName(),
         "more than " + std::to_string(f.rings) + " rings; counted " + std::to_string(f.rings)));
-    return {std::to_string(f.rings) + (json ? "" : "+")};
+    row.Text(std::to_string(f.rings) + (json ? "" : "+"));
 }
 
 }  // namespace
@@ -68,25 +75,25 @@ int RunInfo(const Args& args) {
     for (const std::string& file : args.Operands()) {
         walker.Walk(file, [&](const Record& r, Output& line) {
             const qel::Crecords::MolFacts f = qel::Crecords::FactsOf(r.tab, order);
+            std::string& text = line.Text();
+            RowText row(out, text);
+            if (fileColumn) row.Text(r.file);
+            row.Integer(r.index).Text(r.tab.GetStrucName());
             const std::string cas = r.tab.GetCASNr();
-            std::vector<Cell> row = {{std::to_string(r.index)},
-                                     {r.tab.GetStrucName()},
-                                     {cas, cas == "0-00-0"},
-                                     {f.formula, !f.hasFormula},
-                                     {Fixed(f.averageWeight, 3)},
-                                     {Fixed(f.exactMass, 5), !f.hasFormula || f.exactMass == 0},
-                                     {std::to_string(f.nominalMass), !f.hasFormula},
-                                     {std::to_string(f.atoms)},
-                                     {std::to_string(f.bonds)},
-                                     ringsCell(r, f, json, line)};
+            cas == "0-00-0" ? row.Null() : row.Text(cas);
+            f.hasFormula ? row.Text(f.formula) : row.Null();
+            row.Fixed(f.averageWeight, 3);
+            f.hasFormula&& f.exactMass != 0 ? row.Fixed(f.exactMass, 5) : row.Null();
+            f.hasFormula ? row.Integer(f.nominalMass) : row.Null();
+            row.Integer(f.atoms).Integer(f.bonds);
+            ringsCell(row, r, f, json, line);
             // Canonical SMILES cost more than the rest of a row: a column on request.
-            if (smiles) row.push_back({qel::Smiles::Canonical(r.tab)});
-            if (fileColumn) row.insert(row.begin(), Cell{r.file});
-            if (json) row.push_back({std::to_string(r.extras.foldedH)});
-            if (json) row.push_back({JsonObject(r.extras.data)});
+            if (smiles) row.Text(qel::Smiles::Canonical(r.tab));
+            if (json) row.Integer(r.extras.foldedH).Text(JsonObject(r.extras.data));
             if (!json)
-                for (const std::string& name : names) row.push_back(dataCell(r.extras.data, name));
-            line.Line(out.Format(row));
+                for (const std::string& name : names) dataCell(row, r.extras.data, name);
+            row.End();
+            text += '\n';
         });
     }
     return walker.ExitCode();

@@ -1,10 +1,11 @@
 #include "tools/qelchem/output.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
+
+#include "tools/qelchem/decimal.h"
 
 namespace qelchem {
 
@@ -25,8 +26,8 @@ bool isControl(char ch) {
 void appendField(std::string& line, std::string_view text) {
     const size_t start = line.size();
     line.append(text);
-    for (size_t i = start; i < line.size(); ++i)
-        if (isControl(line[i])) line[i] = ' ';
+    for (char* c = line.data() + start; c != line.data() + line.size(); ++c)
+        if (isControl(*c)) *c = ' ';
 }
 
 // The length of the well-formed UTF-8 sequence at text[i] (a lead byte at or above 0x80), or
@@ -109,6 +110,11 @@ bool WantsFileColumn(OutputStyle style, const Args& args) {
 
 RowWriter::RowWriter(OutputStyle style, std::vector<Column> columns, std::FILE* out)
     : style_(style), columns_(std::move(columns)), out_(out) {
+    for (const Column& c : columns_) {
+        jsonKeys_.emplace_back();
+        appendJson(jsonKeys_.back(), c.name);
+        jsonKeys_.back() += ": ";
+    }
     header();
 }
 
@@ -130,35 +136,79 @@ void RowWriter::Row(const std::vector<Cell>& cells) { PrintLine(out_, Format(cel
 
 std::string RowWriter::Format(const std::vector<Cell>& cells) const {
     std::string line;
-    if (style_ == OutputStyle::Json) line += '{';
-    for (size_t i = 0; i < columns_.size() && i < cells.size(); ++i) {
-        const Column& c = columns_[i];
-        const Cell& v = cells[i];
-        switch (style_) {
-            case OutputStyle::Json:
-                if (i > 0) line += ", ";
-                appendJson(line, c.name);
-                line += ": ";
-                if (v.null)
-                    line += "null";
-                else if (c.number)
-                    line += v.text;
-                else
-                    appendJson(line, v.text);
-                break;
-            case OutputStyle::Tsv:
-                if (i > 0) line += '\t';
-                if (!v.null) appendField(line, v.text);
-                break;
-            case OutputStyle::Table:
-                if (i > 0) line += "  ";
-                appendFitted(line, v.null ? "-" : v.text, c);
-                break;
-        }
-    }
-    if (style_ == OutputStyle::Json) line += '}';
-    if (style_ == OutputStyle::Table) line.erase(line.find_last_not_of(' ') + 1);
+    RowText row(*this, line);
+    for (const Cell& c : cells) c.null ? row.Null() : row.Text(c.text);
+    row.End();
     return line;
+}
+
+void RowWriter::cell(std::string& line, size_t column, std::string_view text, bool null) const {
+    const Column& c = columns_[column];
+    switch (style_) {
+        case OutputStyle::Json:
+            if (column > 0) line += ", ";
+            line += jsonKeys_[column];
+            if (null)
+                line += "null";
+            else if (c.number)
+                line += text;
+            else
+                appendJson(line, text);
+            break;
+        case OutputStyle::Tsv:
+            if (column > 0) line += '\t';
+            if (!null) appendField(line, text);
+            break;
+        case OutputStyle::Table:
+            if (column > 0) line += "  ";
+            appendFitted(line, null ? "-" : text, c);
+            break;
+    }
+}
+
+RowText::RowText(const RowWriter& writer, std::string& text)
+    : writer_(writer), text_(text), start_(text.size()) {
+    if (writer_.style_ == OutputStyle::Json) text_ += '{';
+}
+
+RowText& RowText::Text(std::string_view text) {
+    if (column_ < writer_.columns_.size()) writer_.cell(text_, column_++, text, false);
+    return *this;
+}
+
+RowText& RowText::Null() {
+    if (column_ < writer_.columns_.size()) writer_.cell(text_, column_++, {}, true);
+    return *this;
+}
+
+// The number's text starts at buf + 1, leaving room for a TSV separator so that the cell goes
+// in with one append: digits hold no control character to blank out.
+RowText& RowText::number(char* buf, const char* end) {
+    if (writer_.style_ != OutputStyle::Tsv || column_ >= writer_.columns_.size())
+        return Text(std::string_view(buf + 1, end));
+    const bool first = column_++ == 0;
+    buf[0] = '\t';
+    const char* from = buf + (first ? 1 : 0);
+    text_.append(from, static_cast<size_t>(end - from));
+    return *this;
+}
+
+RowText& RowText::Integer(int64_t value) {
+    char buf[kNumberChars + 1];
+    return number(buf, IntegerChars(buf + 1, value));
+}
+
+RowText& RowText::Fixed(double value, int decimals) {
+    char buf[kNumberChars + 1];
+    return number(buf, FixedChars(buf + 1, value, decimals));
+}
+
+void RowText::End() {
+    if (writer_.style_ == OutputStyle::Json) text_ += '}';
+    if (writer_.style_ != OutputStyle::Table) return;
+    // Trailing blanks of the row only, never of the rows before it.
+    const size_t last = text_.find_last_not_of(' ');
+    text_.resize(last == std::string::npos || last < start_ ? start_ : last + 1);
 }
 
 void Print(const char* format, ...) {
@@ -214,12 +264,8 @@ std::string JsonString(const std::string& text) {
 }
 
 std::string Fixed(double value, int decimals) {
-    // As printf's "%.*f" writes it, without its locale and format parsing.
-    char buf[512];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    if (r.ec == std::errc()) return std::string(buf, r.ptr);
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    return buf;
+    char buf[kNumberChars];
+    return std::string(buf, FixedChars(buf, value, decimals));
 }
 
 }  // namespace qelchem

@@ -3,6 +3,7 @@
 // (fixed column widths, so nothing has to be held back), tab-separated values, or one JSON object
 // per line.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -42,11 +43,36 @@ class RowWriter {
     std::string Format(const std::vector<Cell>& cells) const;
 
   private:
+    friend class RowText;
     void header();
+    // Appends the cell of a column, with the separator before it.
+    void cell(std::string& line, size_t column, std::string_view text, bool null) const;
 
     OutputStyle style_;
     std::vector<Column> columns_;
+    std::vector<std::string> jsonKeys_;  // "name": of each column, escaped once
     std::FILE* out_;
+};
+
+// A row made in place at the end of a text, cell by cell in column order, as Format makes it:
+// rows come by the million, so no string per cell. Cells past the last column are dropped.
+class RowText {
+  public:
+    RowText(const RowWriter& writer, std::string& text);
+    RowText& Text(std::string_view text);
+    RowText& Null();
+    RowText& Integer(int64_t value);
+    RowText& Fixed(double value, int decimals);
+    // Closes the row, without its line end.
+    void End();
+
+  private:
+    RowText& number(char* buf, const char* end);
+
+    const RowWriter& writer_;
+    std::string& text_;
+    size_t start_;
+    size_t column_ = 0;
 };
 
 // Writes to the standard output and throws OutputError as soon as a write fails, so that no

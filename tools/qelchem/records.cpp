@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <exception>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/core/textfile.h"
 #include "tools/qelchem/input.h"
 #include "tools/qelchem/output.h"
+#include "tools/qelchem/piece_split.h"
 #include "tools/qelchem/progress.h"
 
 namespace qelchem {
@@ -242,12 +244,28 @@ class Pipeline {
         batch->out.skipped_ = 0;
         batch->endsFile = batch->cut = false;
         batch->seq = nextCut_;
-        if (!cutter_.Next(batch->piece)) {
+        if (!pending_.empty()) {
+            batch->piece = std::move(pending_.front());
+            pending_.pop_front();
+        } else if (cutter_.Next(batch->piece)) {
+            splitNearEnd(batch->piece);
+        } else {
             inputDone_ = true;
             return nullptr;
         }
         ++nextCut_;
         return batch;
+    }
+
+    // The last pieces of a file go out in parts, a few records each, so that the threads end
+    // together instead of one of them reading a whole piece on its own at the end. Only a
+    // file's size tells where its end is near.
+    void splitNearEnd(NumberedPiece& piece) {
+        if (jobs_ < 2 || input_.Compressed() || input_.Size() < 0) return;
+        const auto parts = static_cast<size_t>(2 * jobs_);
+        const int64_t left = input_.Size() - input_.Consumed();
+        if (left > static_cast<int64_t>(parts * piece.piece.text.size())) return;
+        for (NumberedPiece& part : SplitPiece(piece, parts)) pending_.push_back(std::move(part));
     }
 
     // Hands a visited batch over for writing; writes it, and those finished after it, when it
@@ -346,10 +364,11 @@ class Pipeline {
     std::vector<std::thread> threads_;
     std::exception_ptr error_;  // the first a thread met; the walk stops at it
 
-    // Held by the thread that cuts; the cutter and these two are its alone.
+    // Held by the thread that cuts; the cutter and these three are its alone.
     std::mutex cutting_;
     int64_t nextCut_ = 0;
     bool inputDone_ = false;
+    std::deque<NumberedPiece> pending_;  // parts of a split piece not yet handed out
 
     // Guards the rest.
     std::mutex m_;

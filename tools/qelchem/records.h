@@ -85,6 +85,8 @@ class Output {
         text_.append(line);
         text_ += '\n';
     }
+    // The text made so far, for a line made in place at its end (the maker adds the '\n').
+    std::string& Text() { return text_; }
     void Warn(const std::string& message);  // on stderr, prefixed with the program name
     // The walk ends after this record; nothing a later record made is written.
     void Stop() { stop_ = true; }
