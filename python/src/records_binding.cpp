@@ -335,16 +335,22 @@ class Source {
         }
         return items;
     }
-    // Handed to Python as it is: a cast by value would look the type up and move the record
-    // once more, for every record.
+    // Handed to Python as it is, and left out of pybind11's register of instances: nothing
+    // looks a record up by its address, and registering and deregistering cost more than the
+    // rest of the wrapping.
     PyObject* newRecord(PooledRecord parsed) const {
-        static const py::detail::type_info* type = py::detail::get_type_info(typeid(Record));
+        static PyTypeObject* const type = py::detail::get_type_info(typeid(Record))->type;
         auto record = std::make_unique<Record>(name_, std::move(parsed));
-        py::handle wrapped = py::detail::type_caster_generic::cast(
-            record.get(), py::return_value_policy::take_ownership, {}, type, nullptr, nullptr);
-        if (!wrapped) throw py::error_already_set();
-        record.release();
-        return wrapped.ptr();
+        PyObject* self = py::detail::make_new_instance(type);
+        if (!self) throw py::error_already_set();
+        auto* instance = reinterpret_cast<py::detail::instance*>(self);
+        auto holder = instance->get_value_and_holder();
+        holder.value_ptr() = record.get();
+        new (std::addressof(holder.holder<std::unique_ptr<Record>>()))
+            std::unique_ptr<Record>(std::move(record));
+        holder.set_holder_constructed();
+        instance->owned = true;
+        return self;
     }
 
     RecordSource source_;
