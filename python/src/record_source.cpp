@@ -31,10 +31,9 @@ std::shared_ptr<const qel::Smiles::Notes> marksOf(const std::string& smiles) {
 
 void ReadPendingExtras(const PooledRecord& record) {
     if (!record->extrasPending) return;
-    record.get_deleter().pool->NoteExtrasAsked();
-    record->extras = qel::Crecords::ReadExtras(record->text, record->format, record->rules);
-    record->extrasPending = false;
-    record->text.clear();
+    RecordPool& pool = *record.get_deleter().pool;
+    pool.NoteExtrasAsked();
+    pool.ReadExtras(*record);
 }
 
 void ReturnToPool::operator()(ParsedRecord* record) const { pool->give(record); }
@@ -56,27 +55,66 @@ void RecordPool::give(ParsedRecord* record) {
     std::unique_ptr<ParsedRecord> owned(record);
     owned->extrasPending = false;
     std::lock_guard lock(m_);
+    stopViewing(*owned);
     if (free_.size() < kPooledRecords) free_.push_back(std::move(owned));
+}
+
+void RecordPool::View(ParsedRecord& record, std::string_view text, int list) {
+    std::lock_guard lock(m_);
+    record.text = text;
+    record.viewers = list;
+    record.viewer = viewers_[list].size();
+    viewers_[list].push_back(&record);
+}
+
+void RecordPool::KeepViewedTexts(int list) {
+    std::lock_guard lock(m_);
+    for (ParsedRecord* record : viewers_[list]) {
+        record->ownText.assign(record->text);
+        record->text = record->ownText;
+        record->viewer = ParsedRecord::kNotViewing;
+    }
+    viewers_[list].clear();
+}
+
+void RecordPool::ReadExtras(ParsedRecord& record) {
+    std::lock_guard lock(m_);
+    if (!record.extrasPending) return;
+    record.extras = qel::Crecords::ReadExtras(record.text, record.format, record.rules);
+    record.extrasPending = false;
+    stopViewing(record);
+    record.text = {};
+    record.ownText.clear();
+}
+
+void RecordPool::stopViewing(ParsedRecord& record) {
+    if (record.viewer == ParsedRecord::kNotViewing) return;
+    std::vector<ParsedRecord*>& list = viewers_[record.viewers];
+    ParsedRecord* last = list.back();
+    list[record.viewer] = last;
+    last->viewer = record.viewer;
+    list.pop_back();
+    record.viewer = ParsedRecord::kNotViewing;
 }
 
 std::vector<Outcome> RecordSource::Feed(std::string_view bytes) {
     std::vector<Outcome> out;
     if (ended_) return out;
-    reader_.Feed(bytes);
+    cutter_.GetCutter().Feed(bytes);
     takeRecords(out);
     return out;
 }
 
 std::vector<Outcome> RecordSource::Commit(size_t k) {
     std::vector<Outcome> out;
-    reader_.Commit(k);
+    cutter_.GetCutter().Commit(k);
     takeRecords(out);
     return out;
 }
 
 std::vector<Outcome> RecordSource::Finish() {
     std::vector<Outcome> out;
-    reader_.End();
+    cutter_.GetCutter().End();
     takeRecords(out);
     return out;
 }
@@ -89,7 +127,7 @@ void RecordSource::takeRecords(std::vector<Outcome>& out) {
     }
     PooledRecord record = pool_->Take();
     qel::Crecords::Outcome o;
-    while (!ended_ && reader_.Next(record->tab, record->extras, o)) {
+    while (!ended_ && next(*record, o)) {
         ended_ = o.EndsText();
         if (o.kind == qel::Crecords::Outcome::Read) {
             record->index = o.index;
@@ -106,12 +144,28 @@ void RecordSource::takeRecords(std::vector<Outcome>& out) {
     lastBatch_ = std::max(lastBatch_, out.size());
 }
 
+bool RecordSource::next(ParsedRecord& record, qel::Crecords::Outcome& o) {
+    for (;;) {
+        if (reader_.Next(record.tab, record.extras, o)) return true;
+        // The lines are counted as the records are read, piece after piece.
+        if (pieceOpen_) nextLine_ = reader_.LineAfter();
+        pieceOpen_ = false;
+        const int following = 1 - current_;
+        pool_->KeepViewedTexts(following);
+        if (!cutter_.Next(pieces_[following])) return false;
+        current_ = following;
+        pieces_[current_].firstLine = nextLine_;
+        pieceOpen_ = true;
+        reader_.Start(pieces_[current_]);
+    }
+}
+
 // Only an SD record is read without its extras.
 void RecordSource::keepText(ParsedRecord& record, std::string_view text) const {
-    record.format = reader_.GetFormat();
+    record.format = pieces_[current_].format;
     record.extrasPending = extrasLater_ && record.format == RecordFormat::Sd;
     if (!record.extrasPending) return;
-    record.text.assign(text);
+    pool_->View(record, text, current_);
     record.rules = rules_;
 }
 

@@ -37,7 +37,14 @@ struct ParsedRecord {
     // Most scripts never look at data items, stereo fields or parities: the record's text is
     // kept instead, and they are read from it on first use.
     bool extrasPending = false;
-    std::string text;  // the record as the source has it, while extrasPending
+    // The record as the source has it, while extrasPending: a view of the piece it was read
+    // from while the source reads that piece, of its own copy once the source moves on.
+    std::string_view text;
+    std::string ownText;
+    // While viewing the piece: which of the pool's viewer lists holds it, and where.
+    static constexpr size_t kNotViewing = ~size_t{0};
+    size_t viewer = kNotViewing;
+    int viewers = 0;
     RecordFormat format = RecordFormat::Detect;
     qel::Crecords::ReadRules rules;
 };
@@ -60,6 +67,12 @@ void ReadPendingExtras(const PooledRecord& record);
 class RecordPool : public std::enable_shared_from_this<RecordPool> {
   public:
     PooledRecord Take();
+    // The record keeps a view of text, which lasts until KeepViewedTexts(list).
+    void View(ParsedRecord& record, std::string_view text, int list);
+    // The records of a viewer list copy the text they view: it is about to change.
+    void KeepViewedTexts(int list);
+    // The extras of a record whose text is pending, read under the lock KeepViewedTexts takes.
+    void ReadExtras(ParsedRecord& record);
     // Whether a record's extras were asked for: a script that asks for them of one record
     // mostly asks for them of every record, which are then read with their extras at once.
     void NoteExtrasAsked() { extrasAsked_ = true; }
@@ -68,9 +81,12 @@ class RecordPool : public std::enable_shared_from_this<RecordPool> {
   private:
     friend struct ReturnToPool;
     void give(ParsedRecord* record);
+    void stopViewing(ParsedRecord& record);
 
     std::mutex m_;
     std::vector<std::unique_ptr<ParsedRecord>> free_;
+    // Records given out that view a piece of the source, a list for each of its two pieces.
+    std::vector<ParsedRecord*> viewers_[2];
     std::atomic<bool> extrasAsked_ = false;
 };
 
@@ -93,13 +109,22 @@ class RecordSource {
     // The records' extras are read when first asked for, whatever rules.dataItems says, until
     // they are asked for: from then on with the records.
     RecordSource(RecordFormat format, const qel::Crecords::ReadRules& rules)
-        : reader_(format, leavingExtras(rules)), rules_(rules) {}
+        : cutter_(format), reader_(leavingExtras(rules)), rules_(rules) {
+        cutter_.SetLineCounting(false);
+    }
+    // Records kept after their source copy the text they still view.
+    ~RecordSource() {
+        pool_->KeepViewedTexts(0);
+        pool_->KeepViewedTexts(1);
+    }
+    RecordSource(const RecordSource&) = delete;
+    RecordSource& operator=(const RecordSource&) = delete;
 
     // Takes the next piece of the text; gives the records completed by it.
     std::vector<Outcome> Feed(std::string_view bytes);
     // The next piece written in place instead: n bytes to fill, of which Commit takes the first
     // k and gives the records completed by them. The room lasts until the next call.
-    char* Room(size_t n) { return reader_.Room(n); }
+    char* Room(size_t n) { return cutter_.GetCutter().Room(n); }
     std::vector<Outcome> Commit(size_t k);
     // The end of the text: gives the records still pending.
     std::vector<Outcome> Finish();
@@ -111,9 +136,18 @@ class RecordSource {
         return rules;
     }
     void takeRecords(std::vector<Outcome>& out);
+    bool next(ParsedRecord& record, qel::Crecords::Outcome& o);
     void keepText(ParsedRecord& record, std::string_view text) const;
 
-    qel::Crecords::RecordReader reader_;
+    // The pieces are cut and read here rather than by a RecordReader, so that the records
+    // keep viewing a piece's text until the cutter reuses its storage: it fills the two pieces
+    // in turn, and only the records still viewing the one it fills next copy their text.
+    qel::Crecords::NumberingCutter cutter_;
+    qel::Crecords::PieceReader reader_;
+    qel::Crecords::NumberedPiece pieces_[2];
+    int current_ = 0;         // the piece being read
+    bool pieceOpen_ = false;  // piece_ is being read
+    int64_t nextLine_ = 1;    // the first line of the next piece
     qel::Crecords::ReadRules rules_;
     bool extrasLater_ = true;
     size_t lastBatch_ = 0;  // the most outcomes one call gave: room for the next
