@@ -4,6 +4,8 @@ whichever records of a piece are let go first."""
 
 import gc
 import pickle
+import queue
+import threading
 
 import pytest
 
@@ -78,3 +80,25 @@ def test_kept_records_compare_hash_and_pickle_as_records_read_again():
     for r in kept:
         assert r == again[r.index] and hash(r) == hash(again[r.index])
         assert pickle.loads(pickle.dumps(r)).data == expected(r.index)
+
+
+@pytest.mark.parametrize("ask_while_reading", [False, True])
+def test_records_handed_to_another_thread_keep_their_text(ask_while_reading):
+    handed = queue.Queue(maxsize=64)
+
+    def produce():
+        for r in fed(4096):
+            handed.put(r)
+        handed.put(None)
+
+    producer = threading.Thread(target=produce)
+    producer.start()
+    kept = []
+    while (r := handed.get()) is not None:
+        if r.index % 3 == 0:
+            kept.append(r)
+        if ask_while_reading and r.index % 997 == 0:
+            assert r.data == expected(r.index)
+    producer.join()
+    assert len(kept) == RECORDS // 3
+    assert all(r.data == expected(r.index) for r in kept)
