@@ -146,7 +146,7 @@ class RecordSource {
     qel::Crecords::PieceReader reader_;
     qel::Crecords::NumberedPiece pieces_[2];
     int current_ = 0;         // the piece being read
-    bool pieceOpen_ = false;  // piece_ is being read
+    bool pieceOpen_ = false;  // the current piece is being read
     int64_t nextLine_ = 1;    // the first line of the next piece
     qel::Crecords::ReadRules rules_;
     bool extrasLater_ = true;
