@@ -1,5 +1,6 @@
-// qelchem info: rows that need no data items are read without the records' extras; records that
-// only the extras make readable (listed hydrogens folded away) give the same rows and messages.
+// qelchem info and search: results that need no data items or pictures are read without the
+// records' extras; records that only the extras make readable (listed hydrogens folded away) give
+// the same results and messages.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,13 +38,18 @@ std::string withoutLastCell(const std::string& rows) {
     return out;
 }
 
+// A record read through its folded hydrogens among a plain one, a refused one and one over 63
+// atoms.
+std::string mixedRecords() {
+    return chainRecord("small", 4) + listedHydrogenChain("icosane", 21) + chainRecord("empty", 0) +
+           chainRecord("too many", 64) + chainRecord("after", 3);
+}
+
 TEST(QelchemInfoExtras, RowsWithoutDataItemsMatchThoseReadWithEveryExtra) {
     qel::test::TempDir dir;
     ASSERT_TRUE(dir.Ok());
     const std::string file = dir.Path("mixed.sdf");
-    writeFile(file, chainRecord("small", 4) + listedHydrogenChain("icosane", 21) +
-                        chainRecord("empty", 0) + chainRecord("too many", 64) +
-                        chainRecord("after", 3));
+    writeFile(file, mixedRecords());
     for (const char* jobs : {"1", "2"}) {
         SCOPED_TRACE(std::string("jobs ") + jobs);
         const std::string common = "info --tsv --jobs " + std::string(jobs) + " ";
@@ -61,6 +67,25 @@ TEST(QelchemInfoExtras, RowsWithoutDataItemsMatchThoseReadWithEveryExtra) {
         EXPECT_EQ(icosane[3], "C21H44");
         EXPECT_EQ(icosane[7], "21") << "the hydrogens folded into the carbons";
         EXPECT_NE(rows.err.find("record 4 (too many)"), std::string::npos) << rows.err;
+    }
+}
+
+TEST(QelchemInfoExtras, HitsWithoutPicturesMatchThoseDrawn) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    const std::string file = dir.Path("mixed.sdf");
+    writeFile(file, mixedRecords());
+    for (const char* jobs : {"1", "2"}) {
+        SCOPED_TRACE(std::string("jobs ") + jobs);
+        const std::string common = "search --smiles CCCC --jobs " + std::string(jobs) + " " + file;
+        const Outcome hits = qelchem(common);
+        const Outcome drawn = qelchem(common + " --draw " + dir.Path("pictures"));
+        EXPECT_EQ(hits.code, 2);
+        EXPECT_EQ(hits.code, drawn.code);
+        EXPECT_EQ(hits.err, drawn.err);
+        EXPECT_EQ(hits.out, drawn.out);
+        ASSERT_EQ(lines(hits.out).size(), 2u) << hits.out << hits.err;
+        EXPECT_EQ(fields(lines(hits.out)[1])[2], "icosane");
     }
 }
 
