@@ -1,9 +1,10 @@
-// qelchem rows made in place: each style's cells as RowWriter::Format makes them from strings,
-// numbers of any length included, so the in-place path cannot drift from the plain one.
+// qelchem rows made in place: numbers of any length as RowWriter::Format makes them from strings,
+// TSV rows as a plain join of their cells.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/qelchem/decimal.h"
@@ -59,27 +60,32 @@ std::string inPlace(const RowWriter& writer, const std::vector<Value>& values,
     return text;
 }
 
+// The TSV line of the cells, told apart from the writer's own: tabs between, control characters
+// blanked, nothing for a missing value.
+std::string tsvLine(const std::vector<Cell>& cells) {
+    std::string line;
+    for (size_t k = 0; k < cells.size(); ++k) {
+        if (k > 0) line += '\t';
+        for (const char c : cells[k].text)
+            line += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
+    }
+    return line;
+}
+
+Value text(std::string t) { return {Value::Text, std::move(t)}; }
+Value null() { return {Value::Null, ""}; }
+Value integer(int64_t n) { return {Value::Integer, "", static_cast<double>(n)}; }
+Value fixed(double x, int decimals) { return {Value::Fixed, "", x, decimals}; }
+
 TEST(RowText, CellsInPlaceMatchTheRowsFormattedFromStrings) {
-    const Value huge{Value::Fixed, "", 1e300, 17};  // some 320 characters
+    const Value huge = fixed(1e300, 17);  // some 320 characters
     const std::vector<std::vector<Value>> rows = {
-        {{Value::Integer, "", 7},
-         {Value::Text, "name\twith tab"},
-         {Value::Null},
-         {Value::Fixed, "", 12.5, 3},
-         {Value::Integer, "", -42}},
-        {{Value::Null},
-         {Value::Fixed, "", -0.0004, 3},
-         {Value::Text, ""},
-         {Value::Null},
-         {Value::Integer, "", 0}},
-        {huge, huge, huge, huge, huge},  // more than the numbers gathered before a text
-        {{Value::Text, "first"}, huge, {Value::Null}, huge, huge},
-        {{Value::Integer, "", 1},
-         {Value::Integer, "", 2},
-         {Value::Integer, "", 3},
-         {Value::Integer, "", 4},
-         {Value::Integer, "", 5},
-         {Value::Integer, "", 6}},  // one over
+        {integer(7), text("name\twith tab"), null(), fixed(12.5, 3), integer(-42)},
+        {null(), fixed(-0.0004, 3), text(""), null(), integer(0)},
+        {huge, huge, huge, huge, huge},  // more than the room gathered before a flush
+        {text("first"), huge, null(), huge, huge},
+        {huge, text(std::string(1500, 'x') + "\x7F"), huge, huge, huge},           // a long text
+        {integer(1), integer(2), integer(3), integer(4), integer(5), integer(6)},  // one over
     };
     for (const OutputStyle style : {OutputStyle::Tsv, OutputStyle::Table, OutputStyle::Json}) {
         std::FILE* sink = std::tmpfile();
@@ -95,7 +101,9 @@ TEST(RowText, CellsInPlaceMatchTheRowsFormattedFromStrings) {
             for (size_t k = 0; k < rows[i].size() && k < 5; ++k)
                 cells.push_back(asCell(rows[i][k]));
             const std::string before = "earlier row  \n";
-            EXPECT_EQ(inPlace(writer, rows[i], before), before + writer.Format(cells));
+            const std::string expected =
+                style == OutputStyle::Tsv ? tsvLine(cells) : writer.Format(cells);
+            EXPECT_EQ(inPlace(writer, rows[i], before), before + expected);
         }
         std::fclose(sink);
     }

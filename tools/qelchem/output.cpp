@@ -178,8 +178,12 @@ RowText& RowText::Text(std::string_view text) {
         return *this;
     }
     separate();
-    flush();
-    appendField(text_, text);
+    if (text.size() > sizeof pending_ - pendingLength_) {
+        flush();
+        appendField(text_, text);
+        return *this;
+    }
+    for (const char c : text) pending_[pendingLength_++] = isControl(c) ? ' ' : c;
     return *this;
 }
 

@@ -57,8 +57,7 @@ class RowWriter {
 
 // A row made in place at the end of a text, cell by cell in column order, as Format makes it:
 // rows come by the million, so no string per cell. Cells past the last column are dropped. TSV
-// separators and numbers gather in a small buffer and go in with the next text cell or at End,
-// which every row must reach.
+// cells gather in a small buffer and go in at End, which every row must reach.
 class RowText {
   public:
     RowText(const RowWriter& writer, std::string& text);
