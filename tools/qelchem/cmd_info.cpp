@@ -70,6 +70,8 @@ int RunInfo(const Args& args) {
     const qel::Crecords::FormulaOrder order = FormulaOrderFrom(args);
     ReadOptions options = ReadOptionsFrom(args);
     options.rules.dataItems = json || !names.empty();  // only their columns need the items
+    // Rows without data items need no extras: the reader then keeps no stereo fields either.
+    options.rules.extrasLater = !options.rules.dataItems;
     RecordWalker walker(options);
     RowWriter out(style, columns);
     for (const std::string& file : args.Operands()) {

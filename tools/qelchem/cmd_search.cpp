@@ -55,6 +55,8 @@ class HitPictures {
         RemoveStaleTemporaries(dir_);
         painter_ = std::make_unique<PicturePainter>(style_);
     }
+    // Only the pictures need the records' extras (stereo fields, folded hydrogens).
+    bool Draws() const { return painter_ != nullptr; }
     // The search has marked the record's aromatic rings; the picture draws them as Kekule
     // structures again, as a record written that way shows them.
     void Draw(const Record& r, const uint8_t* map, int fileNumber, Output& out) {
@@ -112,6 +114,7 @@ int RunSearch(const Args& args) {
     HitPictures pictures(args);
     ReadOptions options = ReadOptionsFrom(args);
     options.rules.dataItems = false;
+    options.rules.extrasLater = !pictures.Draws();
     RecordWalker walker(options);
     std::atomic<bool> undecided = false;
     for (size_t i = first; i < ops.size(); ++i) {

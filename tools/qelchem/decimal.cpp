@@ -1,8 +1,10 @@
 #include "tools/qelchem/decimal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace qelchem {
 
@@ -16,18 +18,25 @@ constexpr double kPowersOfTen[] = {1,   1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 constexpr double kFastLimit = 1099511627776.0;  // 2^40
 constexpr double kHalfMargin = 1.0 / 4096;
 
-// The digits of scaled (a whole number) with a decimal point before the last `decimals`.
+// The digits of scaled (a whole number) with a decimal point before the last `decimals`;
+// to_chars writes them two at a time.
 char* scaledChars(char* out, uint64_t scaled, int decimals) {
     char digits[24];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + scaled % 10);
-        scaled /= 10;
-    } while (scaled > 0 || n <= decimals);
-    while (n > decimals) *out++ = digits[--n];
-    if (decimals > 0) *out++ = '.';
-    while (n > 0) *out++ = digits[--n];
-    return out;
+    const auto n =
+        static_cast<int>(std::to_chars(digits, digits + sizeof digits, scaled).ptr - digits);
+    const int whole = n - decimals;
+    if (whole > 0) {
+        std::memcpy(out, digits, static_cast<size_t>(whole));
+        out += whole;
+    } else {
+        *out++ = '0';
+    }
+    if (decimals == 0) return out;
+    *out++ = '.';
+    for (int k = whole; k < 0; ++k) *out++ = '0';
+    const int from = std::max(whole, 0);
+    std::memcpy(out, digits + from, static_cast<size_t>(n - from));
+    return out + (n - from);
 }
 
 }  // namespace

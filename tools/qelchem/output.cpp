@@ -172,38 +172,67 @@ RowText::RowText(const RowWriter& writer, std::string& text)
 }
 
 RowText& RowText::Text(std::string_view text) {
-    if (column_ < writer_.columns_.size()) writer_.cell(text_, column_++, text, false);
+    if (column_ >= writer_.columns_.size()) return *this;
+    if (writer_.style_ != OutputStyle::Tsv) {
+        writer_.cell(text_, column_++, text, false);
+        return *this;
+    }
+    separate();
+    if (text.size() > sizeof pending_ - pendingLength_) {
+        flush();
+        appendField(text_, text);
+        return *this;
+    }
+    for (const char c : text) pending_[pendingLength_++] = isControl(c) ? ' ' : c;
     return *this;
 }
 
 RowText& RowText::Null() {
-    if (column_ < writer_.columns_.size()) writer_.cell(text_, column_++, {}, true);
+    if (column_ >= writer_.columns_.size()) return *this;
+    if (writer_.style_ == OutputStyle::Tsv)
+        separate();
+    else
+        writer_.cell(text_, column_++, {}, true);
     return *this;
 }
 
-// The number's text starts at buf + 1, leaving room for a TSV separator so that the cell goes
-// in with one append: digits hold no control character to blank out.
-RowText& RowText::number(char* buf, const char* end) {
-    if (writer_.style_ != OutputStyle::Tsv || column_ >= writer_.columns_.size())
-        return Text(std::string_view(buf + 1, end));
-    const bool first = column_++ == 0;
-    buf[0] = '\t';
-    const char* from = buf + (first ? 1 : 0);
-    text_.append(from, static_cast<size_t>(end - from));
-    return *this;
+// Where a TSV number cell's digits go, its separator written before them.
+char* RowText::numberRoom() {
+    if (sizeof pending_ - pendingLength_ < kNumberChars + 1) flush();
+    separate();
+    return pending_ + pendingLength_;
+}
+
+void RowText::separate() {
+    if (pendingLength_ == sizeof pending_) flush();
+    if (column_++ > 0) pending_[pendingLength_++] = '\t';
+}
+
+void RowText::flush() {
+    text_.append(pending_, pendingLength_);
+    pendingLength_ = 0;
 }
 
 RowText& RowText::Integer(int64_t value) {
-    char buf[kNumberChars + 1];
-    return number(buf, IntegerChars(buf + 1, value));
+    if (writer_.style_ == OutputStyle::Tsv && column_ < writer_.columns_.size()) {
+        pendingLength_ = static_cast<size_t>(IntegerChars(numberRoom(), value) - pending_);
+        return *this;
+    }
+    char buf[kNumberChars];
+    return Text(std::string_view(buf, IntegerChars(buf, value)));
 }
 
 RowText& RowText::Fixed(double value, int decimals) {
-    char buf[kNumberChars + 1];
-    return number(buf, FixedChars(buf + 1, value, decimals));
+    if (writer_.style_ == OutputStyle::Tsv && column_ < writer_.columns_.size()) {
+        pendingLength_ = static_cast<size_t>(FixedChars(numberRoom(), value, decimals) - pending_);
+        return *this;
+    }
+    char buf[kNumberChars];
+    return Text(std::string_view(buf, FixedChars(buf, value, decimals)));
 }
 
 void RowText::End() {
+    flush();
     if (writer_.style_ == OutputStyle::Json) text_ += '}';
     if (writer_.style_ != OutputStyle::Table) return;
     // Trailing blanks of the row only, never of the rows before it.

@@ -12,6 +12,7 @@
 
 #include "chem/molfacts.h"
 #include "tools/qelchem/cli.h"
+#include "tools/qelchem/decimal.h"
 
 namespace qelchem {
 
@@ -55,7 +56,8 @@ class RowWriter {
 };
 
 // A row made in place at the end of a text, cell by cell in column order, as Format makes it:
-// rows come by the million, so no string per cell. Cells past the last column are dropped.
+// rows come by the million, so no string per cell. Cells past the last column are dropped. TSV
+// cells gather in a small buffer and go in at End, which every row must reach.
 class RowText {
   public:
     RowText(const RowWriter& writer, std::string& text);
@@ -67,12 +69,16 @@ class RowText {
     void End();
 
   private:
-    RowText& number(char* buf, const char* end);
+    char* numberRoom();
+    void separate();
+    void flush();
 
     const RowWriter& writer_;
     std::string& text_;
     size_t start_;
     size_t column_ = 0;
+    char pending_[2 * kNumberChars];  // TSV cells not yet in text_
+    size_t pendingLength_ = 0;
 };
 
 // Writes to the standard output and throws OutputError as soon as a write fails, so that no

@@ -175,7 +175,13 @@ class Pipeline {
     // Whether reading ended early: at a line too long or at damaged data.
     bool EndedEarly() const { return cut_ || readFailed_; }
 
+    // One thread reads every piece in turn, so its reader's line count carries from one piece
+    // to the next and the cutter need not count the lines a second time.
+    static bool ReadsAlone(const ReadOptions& options) { return options.jobs == 1; }
+
   private:
+    bool readsAlone() const { return ReadsAlone(walker_.options_); }
+
     // Batches cut but not yet written, at most: enough that a thread held up for a while does
     // not stop the others, few enough to keep the memory small.
     int window() const { return 4 * jobs_; }
@@ -214,6 +220,7 @@ class Pipeline {
             Outcome outcome;
             while (stopSeq_.load() >= batch->seq && reader.Next(tab, extras, outcome))
                 if (!handle(*batch, outcome, reader, tab, extras)) break;
+            if (readsAlone()) nextLine_ = reader.LineAfter();
             finish(std::move(batch));
         }
     }
@@ -248,6 +255,7 @@ class Pipeline {
             batch->piece = std::move(pending_.front());
             pending_.pop_front();
         } else if (cutter_.Next(batch->piece)) {
+            if (readsAlone()) batch->piece.firstLine = nextLine_;
             splitNearEnd(batch->piece);
         } else {
             inputDone_ = true;
@@ -369,6 +377,7 @@ class Pipeline {
     int64_t nextCut_ = 0;
     bool inputDone_ = false;
     std::deque<NumberedPiece> pending_;  // parts of a split piece not yet handed out
+    int64_t nextLine_ = 1;  // the first line of the next piece, when one thread reads alone
 
     // Guards the rest.
     std::mutex m_;
@@ -404,6 +413,7 @@ bool RecordWalker::Walk(const std::string& file, const Visit& visit) {
     const Format format =
         options_.format == Format::Detect ? qel::Crecords::FormatOfFileName(file) : options_.format;
     NumberingCutter cutter(input->Text(), format);
+    cutter.SetLineCounting(!Pipeline::ReadsAlone(options_));
     const std::string_view head = cutter.GetCutter().Head(kChunk);
     if (head.empty() && !cutter.GetCutter().Error().empty()) {
         Warn(file + ": " + cutter.GetCutter().Error());
