@@ -2,12 +2,12 @@
 // however many parts, and the parts hold the piece's text exactly.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "chem/crecords.h"
 #include "chem/crecords_reader.h"
+#include "tests/tools/qelchem_run.h"
 #include "tools/qelchem/piece_split.h"
 
 namespace qelchem {
@@ -17,20 +17,10 @@ using namespace qel::Crecords;
 
 // An SD record of n carbons in a row, its lines ending with eol.
 std::string record(const std::string& name, int n, const std::string& eol = "\n") {
-    char line[96];
-    std::string text = name + eol + "  test" + eol + eol;
-    std::snprintf(line, sizeof line, "%3d%3d  0  0  0  0  0  0  0  0999 V2000", n, n - 1);
-    text += line + eol;
-    for (int i = 0; i < n; ++i) {
-        std::snprintf(line, sizeof line, "%10.4f    0.0000    0.0000 C   0  0  0  0  0  0",
-                      1.5 * i);
-        text += line + eol;
-    }
-    for (int i = 1; i < n; ++i) {
-        std::snprintf(line, sizeof line, "%3d%3d  1  0", i, i + 1);
-        text += line + eol;
-    }
-    return text + "M  END" + eol + "$$$$" + eol;
+    std::string text;
+    for (const char c : qelchem_test::chainRecord(name, n))
+        text += c == '\n' ? eol : std::string(1, c);
+    return text;
 }
 
 // Ten records of different lengths, one of them damaged, blank lines at the end.
