@@ -178,22 +178,27 @@ def command_line(args, sdf, query, scratch, rows):
         out.writelines(record + "$$$$\n" for record in first)
     cores = os.cpu_count()
     peer_rates = {title: rates for title, _, rates, _ in rows}
+    qelpeer = os.path.join(args.build, "bench", "peers", "qelpeer")
+    loop_folder = os.path.join(scratch, "loop")
     tasks = [
         ("info: formula, weights, ring set", accepted,
          "read + formula + weight + ring set", ["info", "--tsv", sdf],
-         lambda out: len(out.splitlines()) - 1),
+         lambda out: len(out.splitlines()) - 1, [qelpeer, "rings", sdf]),
         ("search one query", summary["screen"]["hits"], "screening one query",
-         ["search", "--count", "--any-bond", "--as-written", query, sdf], lambda out: int(out.split()[-1])),
+         ["search", "--count", "--any-bond", "--as-written", query, sdf],
+         lambda out: int(out.split()[-1]), [qelpeer, "screen", sdf, query]),
         (f"draw {args.draw_records} to 300x200 PNG", args.draw_records,
          f"drawing {args.draw_records} to 300x200 PNG",
          ["draw", draw_sdf, "-o", os.path.join(scratch, "cli"), "--size", "300x200"],
-         lambda out: len(png_sizes(os.path.join(scratch, "cli")))),
+         lambda out: len(png_sizes(os.path.join(scratch, "cli"))),
+         [qelpeer, "draw", draw_sdf, loop_folder, str(args.draw_records)]),
     ]
     result = []
-    for title, expected, peer_task, argv, produced in tasks:
+    for title, expected, peer_task, argv, produced, loop in tasks:
         jobs = (1, cores)
         timings = {j: [] for j in jobs}
         side_by_side = []
+        over_loop = []  # one job's CPU over the loop's, round by round
         for r in range(args.runs + 1):
             for j in jobs:
                 empty_folder(os.path.join(scratch, "cli"))
@@ -204,11 +209,14 @@ def command_line(args, sdf, query, scratch, rows):
                 if r > 0:
                     timings[j].append((cpu, wall))
             if r > 0:
+                empty_folder(loop_folder)
+                over_loop.append(timings[1][-1][0] / run(loop)[0])
                 side_by_side.append(run_side_by_side(qelchem, argv, cores, scratch))
         count = args.draw_records if argv[0] == "draw" else summary["rings"]["records"]
         ceiling = cores * statistics.median(w for _, w in timings[1]) / statistics.median(
             side_by_side)
-        result.append((title, count, jobs, timings, ceiling, peer_rates.get(peer_task, {})))
+        result.append((title, count, jobs, timings, ceiling, statistics.median(over_loop),
+                       peer_rates.get(peer_task, {})))
         print(f"  qelchem {argv[0]}: " + ", ".join(
             f"{j} jobs {statistics.median(w for _, w in t)} us wall"
             for j, t in timings.items()), flush=True)
@@ -240,7 +248,8 @@ def print_command_line(result):
     print()
     print(f"The command line (qelchem, median of the runs): records/s by wall-clock time with one "
           f"job and with {cores} (one per core); \"CPU\" is the one-job run's CPU time against the "
-          f"library loop doing the same work; RDKit is the unsanitising peer of the table above. "
+          f"library loop doing the same work, run in the same rounds (the median of the rounds' "
+          f"ratios); RDKit is the unsanitising peer of the table above. "
           f"\"Ceiling\" is what {cores} one-job runs started together gain over one run alone "
           f"(the same measure as {cores} jobs / 1 job): what this machine gives at the time, "
           f"which no number of jobs can pass.")
@@ -248,14 +257,13 @@ def print_command_line(result):
     print(f"| command | records | 1 job rec/s | {cores} jobs rec/s | {cores} jobs / 1 job | "
           f"ceiling | CPU: qelchem / library loop | {cores} jobs / RDKit |")
     print("|---|---:|---:|---:|---:|---:|---:|---:|")
-    for title, count, jobs, timings, ceiling, peers in result:
+    for title, count, jobs, timings, ceiling, over_loop, peers in result:
         wall = {j: count / (statistics.median(w for _, w in t) / 1e6) for j, t in timings.items()}
-        cpu1 = count / (statistics.median(c for c, _ in timings[1]) / 1e6)
         many = wall.get(cores)
         best = many or wall[1]
         cells = [f"{wall[1]:,.0f}", f"{many:,.0f}" if many else "-",
                  f"{many / wall[1]:.2f}x" if many else "-", f"{ceiling:.2f}x",
-                 f"{peers['qel'] / cpu1:.2f}x" if "qel" in peers else "-",
+                 f"{over_loop:.2f}x",
                  f"{best / peers['RDKit']:.1f}x" if "RDKit" in peers else "-"]
         print(f"| {title} | {count:,} | " + " | ".join(cells) + " |")
 
