@@ -13,6 +13,14 @@ namespace {
 constexpr int32_t kSwatch = 24;
 constexpr int32_t kColumns = 8;
 
+// A dialog form of the given size, centred on the screen.
+void setUpDialog(TForm& form, const std::string& caption, int32_t width, int32_t height) {
+    form.SetCaption(caption);
+    form.SetBorderStyle(bsDialog);
+    form.SetPosition(poScreenCenter);
+    form.SetBounds(0, 0, width, height);
+}
+
 // OK and Cancel at the bottom right of a form of the given size.
 void addButtons(TForm& form, int32_t width, int32_t height) {
     auto* ok = new TButton(&form);
@@ -35,6 +43,14 @@ TLabel* addLabel(TForm& form, const std::string& caption, int32_t x, int32_t y) 
     label->SetCaption(caption);
     label->SetBounds(x, y, label->GetWidth(), label->GetHeight());
     return label;
+}
+
+TEdit* addEdit(TForm& form, const TRect& r, const std::string& text) {
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetBoundsRect(r);
+    edit->SetText(text);
+    return edit;
 }
 
 // The basic colours as a grid of swatches; a click picks one.
@@ -88,18 +104,12 @@ class ColorGrid : public TCustomControl {
 
 bool TOpenDialog::ExecuteForm() {
     TForm form(nullptr);
-    form.SetCaption(Title.empty() ? "Open" : Title);
-    form.SetBorderStyle(bsDialog);
-    form.SetPosition(poScreenCenter);
-    form.SetBounds(0, 0, 420, 130);
+    setUpDialog(form, Title.empty() ? "Open" : Title, 420, 130);
     addLabel(form, "File &name:", 8, 12);
-    auto* name = new TEdit(&form);
-    name->SetParent(&form);
-    name->SetBounds(90, 8, 320, 21);
     std::string preset = FileName;
     if (!InitialDir.empty() && !preset.empty() && std::filesystem::path(preset).is_relative())
         preset = (std::filesystem::path(InitialDir) / preset).string();
-    name->SetText(preset.empty() ? InitialDir : preset);
+    TEdit* name = addEdit(form, Bounds(90, 8, 320, 21), preset.empty() ? InitialDir : preset);
     addLabel(form, "Files of &type:", 8, 44);
     auto* types = new TComboBox(&form);
     types->SetParent(&form);
@@ -124,19 +134,13 @@ bool TOpenDialog::ExecuteForm() {
 bool TColorDialog::ExecuteForm() {
     TColor picked = Color;
     TForm form(nullptr);
-    form.SetCaption(Title.empty() ? "Color" : Title);
-    form.SetBorderStyle(bsDialog);
-    form.SetPosition(poScreenCenter);
     const int32_t rows = static_cast<int32_t>(ColorGrid::Colors().size()) / kColumns;
     const int32_t width = kColumns * kSwatch + 16, height = rows * kSwatch + 90;
-    form.SetBounds(0, 0, std::max(width, 180), height);
+    setUpDialog(form, Title.empty() ? "Color" : Title, std::max(width, 180), height);
     auto* grid = new ColorGrid(&form, picked);
     grid->SetParent(&form);
     grid->SetBounds(8, 8, kColumns * kSwatch, rows * kSwatch);
-    auto* value = new TEdit(&form);
-    value->SetParent(&form);
-    value->SetBounds(8, rows * kSwatch + 16, 100, 21);
-    value->SetText(ColorToString(picked));
+    TEdit* value = addEdit(form, Bounds(8, rows * kSwatch + 16, 100, 21), ColorToString(picked));
     grid->OnPicked = [&] { value->SetText(ColorToString(picked)); };
     addButtons(form, form.GetWidth(), height);
     if (form.ShowModal() != mrOk) return false;
@@ -166,10 +170,7 @@ TComboBox* addCombo(TForm& form, const TRect& r, const std::string& text) {
 
 bool TFontDialog::ExecuteForm() {
     TForm form(nullptr);
-    form.SetCaption(Title.empty() ? "Font" : Title);
-    form.SetBorderStyle(bsDialog);
-    form.SetPosition(poScreenCenter);
-    form.SetBounds(0, 0, 360, 150);
+    setUpDialog(form, Title.empty() ? "Font" : Title, 360, 150);
     addLabel(form, "&Font:", 8, 12);
     TComboBox* family = addCombo(form, Bounds(60, 8, 180, 21), FFont.GetName());
     for (const char* name : kFontFamilies) family->GetItems()->Add(name);
@@ -190,10 +191,7 @@ bool TFontDialog::ExecuteForm() {
         boxes.emplace_back(box, styles[i].second);
     }
     addLabel(form, "&Color:", 8, 80);
-    auto* color = new TEdit(&form);
-    color->SetParent(&form);
-    color->SetBounds(60, 76, 120, 21);
-    color->SetText(ColorToString(FFont.GetColor()));
+    TEdit* color = addEdit(form, Bounds(60, 76, 120, 21), ColorToString(FFont.GetColor()));
     addButtons(form, 360, 150);
     if (form.ShowModal() != mrOk) return false;
     FFont.SetName(family->GetText());
