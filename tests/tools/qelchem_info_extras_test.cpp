@@ -45,11 +45,18 @@ std::string mixedRecords() {
            chainRecord("too many", 64) + chainRecord("after", 3);
 }
 
-TEST(QelchemInfoExtras, RowsWithoutDataItemsMatchThoseReadWithEveryExtra) {
+// The mixed records in a file of their own.
+class QelchemInfoExtras : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.Ok());
+        writeFile(file, mixedRecords());
+    }
     qel::test::TempDir dir;
-    ASSERT_TRUE(dir.Ok());
     const std::string file = dir.Path("mixed.sdf");
-    writeFile(file, mixedRecords());
+};
+
+TEST_F(QelchemInfoExtras, RowsWithoutDataItemsMatchThoseReadWithEveryExtra) {
     for (const char* jobs : {"1", "2"}) {
         SCOPED_TRACE(std::string("jobs ") + jobs);
         const std::string common = "info --tsv --jobs " + std::string(jobs) + " ";
@@ -70,11 +77,7 @@ TEST(QelchemInfoExtras, RowsWithoutDataItemsMatchThoseReadWithEveryExtra) {
     }
 }
 
-TEST(QelchemInfoExtras, HitsWithoutPicturesMatchThoseDrawn) {
-    qel::test::TempDir dir;
-    ASSERT_TRUE(dir.Ok());
-    const std::string file = dir.Path("mixed.sdf");
-    writeFile(file, mixedRecords());
+TEST_F(QelchemInfoExtras, HitsWithoutPicturesMatchThoseDrawn) {
     for (const char* jobs : {"1", "2"}) {
         SCOPED_TRACE(std::string("jobs ") + jobs);
         const std::string common = "search --smiles CCCC --jobs " + std::string(jobs) + " " + file;
