@@ -325,10 +325,13 @@ bool RecordReader::Next(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome
         // The lines are counted as the records are read, piece after piece.
         if (pieceOpen_) nextLine_ = reader_.LineAfter();
         pieceOpen_ = false;
-        if (!cutter_.Next(piece_)) return false;
-        piece_.firstLine = nextLine_;
+        const int following = 1 - current_;
+        if (reuse_) reuse_(following);
+        if (!cutter_.Next(pieces_[following])) return false;
+        current_ = following;
+        pieces_[current_].firstLine = nextLine_;
         pieceOpen_ = true;
-        reader_.Start(piece_);
+        reader_.Start(pieces_[current_]);
     }
     return false;
 }

@@ -6,6 +6,7 @@
 // one thread takes both steps with RecordReader.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -155,18 +156,27 @@ class RecordReader {
     char* Room(size_t n) { return cutter_.GetCutter().Room(n); }
     void Commit(size_t k) { cutter_.GetCutter().Commit(k); }
     // The format in use, once it is known.
-    RecordFormat GetFormat() const { return piece_.format; }
+    RecordFormat GetFormat() const { return pieces_[current_].format; }
     // The rules for the records read from now on.
     void SetRules(const ReadRules& rules) { reader_.SetRules(rules); }
     // The next record; false at the end of the text, or when the handed-over text runs out
     // before the next piece is whole. Nothing follows an outcome that ends the text.
     bool Next(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome);
 
+    // The records are cut into two pieces in turn, so an outcome's text stays valid until the
+    // piece after its own is read to its end. Before a piece's storage is cut into again,
+    // reuse is told which piece (0 or 1): a caller still viewing texts in it copies them then.
+    void OnPieceReuse(std::function<void(int piece)> reuse) { reuse_ = std::move(reuse); }
+    // The piece the last outcome's text lies in.
+    int CurrentPiece() const { return current_; }
+
   private:
     NumberingCutter cutter_;
     PieceReader reader_;
-    NumberedPiece piece_;
-    bool pieceOpen_ = false;  // piece_ is being read
+    NumberedPiece pieces_[2];
+    int current_ = 0;
+    std::function<void(int)> reuse_;
+    bool pieceOpen_ = false;  // the current piece is being read
     int64_t nextLine_ = 1;    // the first line of the next piece
     bool ended_ = false;
 };

@@ -100,21 +100,21 @@ void RecordPool::stopViewing(ParsedRecord& record) {
 std::vector<Outcome> RecordSource::Feed(std::string_view bytes) {
     std::vector<Outcome> out;
     if (ended_) return out;
-    cutter_.GetCutter().Feed(bytes);
+    reader_.Feed(bytes);
     takeRecords(out);
     return out;
 }
 
 std::vector<Outcome> RecordSource::Commit(size_t k) {
     std::vector<Outcome> out;
-    cutter_.GetCutter().Commit(k);
+    reader_.Commit(k);
     takeRecords(out);
     return out;
 }
 
 std::vector<Outcome> RecordSource::Finish() {
     std::vector<Outcome> out;
-    cutter_.GetCutter().End();
+    reader_.End();
     takeRecords(out);
     return out;
 }
@@ -127,7 +127,7 @@ void RecordSource::takeRecords(std::vector<Outcome>& out) {
     }
     PooledRecord record = pool_->Take();
     qel::Crecords::Outcome o;
-    while (!ended_ && next(*record, o)) {
+    while (!ended_ && reader_.Next(record->tab, record->extras, o)) {
         ended_ = o.EndsText();
         if (o.kind == qel::Crecords::Outcome::Read) {
             record->index = o.index;
@@ -144,28 +144,12 @@ void RecordSource::takeRecords(std::vector<Outcome>& out) {
     lastBatch_ = std::max(lastBatch_, out.size());
 }
 
-bool RecordSource::next(ParsedRecord& record, qel::Crecords::Outcome& o) {
-    for (;;) {
-        if (reader_.Next(record.tab, record.extras, o)) return true;
-        // The lines are counted as the records are read, piece after piece.
-        if (pieceOpen_) nextLine_ = reader_.LineAfter();
-        pieceOpen_ = false;
-        const int following = 1 - current_;
-        pool_->KeepViewedTexts(following);
-        if (!cutter_.Next(pieces_[following])) return false;
-        current_ = following;
-        pieces_[current_].firstLine = nextLine_;
-        pieceOpen_ = true;
-        reader_.Start(pieces_[current_]);
-    }
-}
-
 // Only an SD record is read without its extras.
 void RecordSource::keepText(ParsedRecord& record, std::string_view text) const {
-    record.format = pieces_[current_].format;
+    record.format = reader_.GetFormat();
     record.extrasPending = extrasLater_ && record.format == RecordFormat::Sd;
     if (!record.extrasPending) return;
-    pool_->View(record, text, current_);
+    pool_->View(record, text, reader_.CurrentPiece());
     record.rules = rules_;
 }
 

@@ -109,8 +109,8 @@ class RecordSource {
     // The records' extras are read when first asked for, whatever rules.dataItems says, until
     // they are asked for: from then on with the records.
     RecordSource(RecordFormat format, const qel::Crecords::ReadRules& rules)
-        : cutter_(format), reader_(leavingExtras(rules)), rules_(rules) {
-        cutter_.SetLineCounting(false);
+        : reader_(format, leavingExtras(rules)), rules_(rules) {
+        reader_.OnPieceReuse([this](int piece) { pool_->KeepViewedTexts(piece); });
     }
     // Records kept after their source copy the text they still view.
     ~RecordSource() {
@@ -124,7 +124,7 @@ class RecordSource {
     std::vector<Outcome> Feed(std::string_view bytes);
     // The next piece written in place instead: n bytes to fill, of which Commit takes the first
     // k and gives the records completed by them. The room lasts until the next call.
-    char* Room(size_t n) { return cutter_.GetCutter().Room(n); }
+    char* Room(size_t n) { return reader_.Room(n); }
     std::vector<Outcome> Commit(size_t k);
     // The end of the text: gives the records still pending.
     std::vector<Outcome> Finish();
@@ -136,18 +136,11 @@ class RecordSource {
         return rules;
     }
     void takeRecords(std::vector<Outcome>& out);
-    bool next(ParsedRecord& record, qel::Crecords::Outcome& o);
     void keepText(ParsedRecord& record, std::string_view text) const;
 
-    // The pieces are cut and read here rather than by a RecordReader, so that the records
-    // keep viewing a piece's text until the cutter reuses its storage: it fills the two pieces
-    // in turn, and only the records still viewing the one it fills next copy their text.
-    qel::Crecords::NumberingCutter cutter_;
-    qel::Crecords::PieceReader reader_;
-    qel::Crecords::NumberedPiece pieces_[2];
-    int current_ = 0;         // the piece being read
-    bool pieceOpen_ = false;  // the current piece is being read
-    int64_t nextLine_ = 1;    // the first line of the next piece
+    // Records view the text of the piece they were read from until the reader cuts into its
+    // storage again; only the records still viewing it then copy their text.
+    qel::Crecords::RecordReader reader_;
     qel::Crecords::ReadRules rules_;
     bool extrasLater_ = true;
     size_t lastBatch_ = 0;  // the most outcomes one call gave: room for the next
