@@ -267,6 +267,17 @@ class TCTab : public TComponent {
     bool CalcMolecularFormula(Cform::TFormulaRec& formula) const;  // False: above 20 parts
     // The average molecular weight, with the hydrogens NrHAtoms counts.
     double CalcChemMolWeight() const;
+    // What several facts of a table need of every atom, from one walk over the atoms.
+    struct TAtomSums {
+        int Hydrogens = 0;  // as CalcMissingH counts them
+        int NetCharge = 0;  // the sum of the formal charges
+        int Bonds = 0;      // as BondCount counts them
+    };
+    TAtomSums SumAtoms() const;
+    // The two above with the hydrogens already counted (SumAtoms().Hydrogens or CalcMissingH()):
+    // the count is the costly part of each.
+    bool CalcMolecularFormula(Cform::TFormulaRec& formula, int hydrogens) const;
+    double CalcChemMolWeight(int hydrogens) const;
     // The mean of the atoms' coordinates; 0 for an empty table.
     void CalcMolCenter(double& x, double& y, double& z) const;
     // Bounding box and mean of X and Y; the result is the mean two-dimensional bond length.

@@ -104,8 +104,22 @@ int TCTab::CalcMissingH() const {
     return total;
 }
 
-double TCTab::CalcChemMolWeight() const {
-    double weight = CalcMissingH() * Cdata::ChemAtWeight(anH);
+TCTab::TAtomSums TCTab::SumAtoms() const {
+    TAtomSums sums;
+    int ends = 0;  // every bond is listed at both of its atoms
+    for (int i = 1; i <= FNAtoms; ++i) {
+        sums.Hydrogens += NrHAtoms(i);
+        sums.NetCharge += FAtoms[i].Charge;
+        ends += entries::UsedSlots(FAtoms[i]);
+    }
+    sums.Bonds = ends / 2;
+    return sums;
+}
+
+double TCTab::CalcChemMolWeight() const { return CalcChemMolWeight(CalcMissingH()); }
+
+double TCTab::CalcChemMolWeight(int hydrogens) const {
+    double weight = hydrogens * Cdata::ChemAtWeight(anH);
     for (int i = 1; i <= FNAtoms; ++i)
         if (FAtoms[i].AtNum != anH) weight += Cdata::ChemAtWeight(FAtoms[i].AtNum);
     return weight;

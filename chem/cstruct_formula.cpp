@@ -55,9 +55,12 @@ int splitIsotopicHydrogens(const TCTab& tab, FormulaPart* parts, int nParts) {
 }  // namespace
 
 bool TCTab::CalcMolecularFormula(Cform::TFormulaRec& formula) const {
+    return CalcMolecularFormula(formula, CalcMissingH());
+}
+
+bool TCTab::CalcMolecularFormula(Cform::TFormulaRec& formula, int hydrogens) const {
     FormulaPart parts[kMaxParts];
     int nParts = 0;
-    const int hydrogens = CalcMissingH();
     if (hydrogens > 0) {
         parts[nParts++] = {anH, 1, static_cast<uint8_t>(hydrogens)};
         const bool heavyHydrogen =

@@ -8,9 +8,9 @@
 // that the search never wanders along longer paths first.
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 #include "chem/cstruct.h"
+#include "chem/cstruct_entries.h"
 
 namespace qel::Cstruct {
 
@@ -386,22 +386,6 @@ void finishAtoms(const RingGraph& g, int start, const RingListType& found, uint6
         finished[std::countr_zero(m)] = true;
 }
 
-// The bytes of x that are not 0.
-int nonzeroBytes(uint64_t x) {
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    const uint64_t high = (((x & kLow7) + kLow7) | x) & ~kLow7;  // the top bit of each
-    return static_cast<int>(((high >> 7) * 0x0101010101010101ULL) >> 56);
-}
-
-// entries::UsedSlots eight slots at a time: bonds are counted for every record read.
-int usedSlots(const CTElem& e) {
-    static_assert(MaxConn == 10 && sizeof(CTElem::ConnTo) == 10);
-    uint64_t first = 0, rest = 0;
-    std::memcpy(&first, e.ConnTo.data, 8);
-    std::memcpy(&rest, e.ConnTo.data + 8, 2);
-    return nonzeroBytes(first) + nonzeroBytes(rest);
-}
-
 }  // namespace
 
 bool RingInRingList(const RingType& ring, const RingListType& list) {
@@ -461,7 +445,7 @@ int TCTab::RingSet(RingListType& rings, bool& cut) const {
 
 int TCTab::BondCount() const {
     int ends = 0;
-    for (int i = 1; i <= FNAtoms; ++i) ends += usedSlots(FAtoms[i]);
+    for (int i = 1; i <= FNAtoms; ++i) ends += entries::UsedSlots(FAtoms[i]);
     return ends / 2;  // every bond is listed at both of its atoms
 }
 
@@ -487,7 +471,7 @@ int TCTab::CalcAttributes() {
     }
     for (int i = 1; i <= FNAtoms; ++i) {
         CTElem& e = FAtoms[i];
-        const int nb = usedSlots(e);
+        const int nb = entries::UsedSlots(e);
         if (e.Attrib == 0) e.Attrib = nb == 1 ? (atChain | atChainEnd) : atChain;
         if (nb > 2) e.Attrib |= atBranch;
     }

@@ -25,12 +25,8 @@ static_assert(std::size(kFragmentNames) == Cstruct::NNH2 + 1);
 // Plain arithmetic on the parts: no formula control is made for it, as that one repaints on
 // every change.
 FormulaFacts DescribeFormula(const Cform::TFormulaRec& rec, int32_t netCharge, FormulaOrder order) {
-    FormulaFacts f;
-    f.text = order == FormulaOrder::Hill ? Notation::HillText(rec, netCharge)
-                                         : Notation::PartOrderText(rec, netCharge);
-    f.exactMass = Notation::ExactMass(rec);
-    for (int32_t i = 1; i <= rec.NumAtoms; ++i) f.nominalMass += rec.AtWgt[i] * rec.AtCnt[i];
-    return f;
+    Notation::TDescription d = Notation::Describe(rec, netCharge, order == FormulaOrder::Hill);
+    return {std::move(d.Text), d.ExactMass, d.NominalMass};
 }
 
 Cform::TFormulaRec PartsOf(const Cform::TMolForm& form) {
@@ -47,17 +43,17 @@ Cform::TFormulaRec PartsOf(const Cform::TMolForm& form) {
 MolFacts FactsOf(const TCTab& tab, FormulaOrder order) {
     MolFacts f;
     f.atoms = tab.GetNAtoms();
-    f.bonds = tab.BondCount();
-    int32_t netCharge = 0;
-    for (int i = 1; i <= f.atoms; ++i) netCharge += tab.GetCharge(i);
+    // Hydrogens once for the formula and the weight, which each count them again on their own.
+    const TCTab::TAtomSums sums = tab.SumAtoms();
+    f.bonds = sums.Bonds;
     // Kept per thread: a ring list is large, and records come by the million.
     thread_local const auto rings = std::make_unique<Cstruct::RingListType>();
     f.rings = tab.RingSet(*rings, f.ringsCut);
-    f.averageWeight = tab.CalcChemMolWeight();
+    f.averageWeight = tab.CalcChemMolWeight(sums.Hydrogens);
     Cform::TFormulaRec rec;
-    f.hasFormula = tab.CalcMolecularFormula(rec);
+    f.hasFormula = tab.CalcMolecularFormula(rec, sums.Hydrogens);
     if (!f.hasFormula) return f;
-    FormulaFacts ff = DescribeFormula(rec, netCharge, order);
+    FormulaFacts ff = DescribeFormula(rec, sums.NetCharge, order);
     f.formula = std::move(ff.text);
     f.exactMass = ff.exactMass;
     f.nominalMass = ff.nominalMass;

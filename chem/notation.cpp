@@ -36,11 +36,13 @@ struct ElementTable {
     // a number without a symbol.
     std::array<uint32_t, 256> keys{};
     std::array<int32_t, 256> naturalMass{};
+    std::array<double, 256> naturalExactMass{};  // NuclideMass of the natural mass number
 
     ElementTable() {
         for (int z = 1; z < 256; ++z) {
             symbols[z] = Cdata::CElemSymb(z);
             naturalMass[z] = Cdata::IntAtWeight(z);
+            naturalExactMass[z] = NuclideMass(z, naturalMass[z]);
             for (size_t i = 0; i < 3; ++i)
                 keys[z] = keys[z] << 8 |
                           (i < symbols[z].size() ? static_cast<uint8_t>(symbols[z][i]) : 0u);
@@ -51,13 +53,6 @@ struct ElementTable {
 const ElementTable& elements() {
     static const ElementTable table;
     return table;
-}
-
-uint32_t symbolKey(int32_t atNum) { return atNum > 0 && atNum < 256 ? elements().keys[atNum] : 0; }
-
-// Mass number 0 (a table edited by hand) stands for the element's natural mass.
-int32_t massOf(int32_t atNum, int32_t mass) {
-    return mass == 0 ? elements().naturalMass[atNum & 255] : mass;
 }
 
 // A formula text built on the stack: 20 parts of at most "[255Xx]255" and a charge fit.
@@ -78,8 +73,7 @@ class FormulaText {
     size_t size_ = 0;
 };
 
-void putPart(FormulaText& text, const Part& p) {
-    const ElementTable& table = elements();
+void putPart(FormulaText& text, const ElementTable& table, const Part& p) {
     if (p.atNum == anH && p.mass == 2) {
         text.Put('D');
     } else if (p.mass == table.naturalMass[p.atNum]) {
@@ -101,28 +95,43 @@ void putCharge(FormulaText& text, int32_t charge) {
 }
 
 // The parts that name an element and occur, mass numbers made explicit, in the formula's order.
-Parts presentParts(const Cform::TFormulaRec& f) {
+// Mass number 0 (a table edited by hand) stands for the element's natural mass.
+Parts presentParts(const ElementTable& table, const Cform::TFormulaRec& f) {
     Parts parts;
     const int32_t n = std::clamp(f.NumAtoms, 0, Cform::MaxFormParts);
-    for (int32_t i = 1; i <= n; ++i)
-        if (f.AtCnt[i] > 0 && symbolKey(f.AtNum[i]) != 0)
-            parts.items[parts.size++] = {f.AtNum[i], massOf(f.AtNum[i], f.AtWgt[i]), f.AtCnt[i]};
+    for (int32_t i = 1; i <= n; ++i) {
+        const uint8_t z = f.AtNum[i];
+        if (f.AtCnt[i] == 0 || table.keys[z] == 0) continue;
+        const int32_t mass = f.AtWgt[i] == 0 ? table.naturalMass[z] : f.AtWgt[i];
+        parts.items[parts.size++] = {z, mass, f.AtCnt[i]};
+    }
     return parts;
 }
 
-std::string textOf(const Parts& parts, int32_t charge) {
+std::string textOf(const ElementTable& table, const Parts& parts, int32_t charge) {
     FormulaText text;
-    for (const Part& p : parts) putPart(text, p);
+    for (const Part& p : parts) putPart(text, table, p);
     putCharge(text, charge);
     return text.Text();
 }
 
+double exactMassOf(const ElementTable& table, const Parts& parts) {
+    double mass = 0.0;
+    for (const Part& p : parts) {
+        const double m = p.mass == table.naturalMass[p.atNum] ? table.naturalExactMass[p.atNum]
+                                                              : NuclideMass(p.atNum, p.mass);
+        if (m == 0.0) return 0.0;
+        mass += m * p.count;
+    }
+    return mass;
+}
+
 // Merged per nuclide and sorted: C and H first when carbon is present, then by symbol; within an
 // element the natural mass first, then the isotopes by mass number.
-Parts hillParts(const Cform::TFormulaRec& f) {
+Parts hillParts(const ElementTable& table, const Parts& present) {
     Parts merged;
     bool carbon = false;
-    for (const Part& p : presentParts(f)) {
+    for (const Part& p : present) {
         carbon |= p.atNum == anC;
         Part* same =
             std::find_if(merged.items.data(), merged.items.data() + merged.size,
@@ -133,10 +142,10 @@ Parts hillParts(const Cform::TFormulaRec& f) {
             same->count += p.count;
     }
     // Group (2 bits), symbol (24 bits), isotope flag, mass number: one number sorts as the tuple.
-    auto key = [carbon](const Part& p) {
+    auto key = [carbon, &table](const Part& p) {
         const uint64_t group = !carbon ? 2 : p.atNum == anC ? 0 : p.atNum == anH ? 1 : 2;
-        const uint64_t isotope = p.mass == elements().naturalMass[p.atNum] ? 0 : 1;
-        return group << 42 | uint64_t{symbolKey(p.atNum)} << 17 | isotope << 16 |
+        const uint64_t isotope = p.mass == table.naturalMass[p.atNum] ? 0 : 1;
+        return group << 42 | uint64_t{table.keys[p.atNum]} << 17 | isotope << 16 |
                static_cast<uint16_t>(p.mass);
     };
     std::array<uint64_t, Cform::MaxFormParts> keys;
@@ -162,18 +171,13 @@ double NuclideMass(int32_t AtNum, int32_t MassNumber) {
 }
 
 double ExactMass(const Cform::TFormulaRec& Formula) {
-    double mass = 0.0;
-    for (const Part& p : presentParts(Formula)) {
-        const double m = NuclideMass(p.atNum, p.mass);
-        if (m == 0.0) return 0.0;
-        mass += m * p.count;
-    }
-    return mass;
+    const ElementTable& table = elements();
+    return exactMassOf(table, presentParts(table, Formula));
 }
 
 double AverageWeight(const Cform::TFormulaRec& Formula) {
     double weight = 0.0;
-    for (const Part& p : presentParts(Formula)) {
+    for (const Part& p : presentParts(elements(), Formula)) {
         const bool natural = p.mass == Cdata::IntAtWeight(p.atNum);
         const double w = natural ? Cdata::ChemAtWeight(p.atNum) : NuclideMass(p.atNum, p.mass);
         if (w == 0.0) return 0.0;
@@ -183,16 +187,29 @@ double AverageWeight(const Cform::TFormulaRec& Formula) {
 }
 
 std::string HillText(const Cform::TFormulaRec& Formula, int32_t NetCharge) {
-    return textOf(hillParts(Formula), NetCharge);
+    const ElementTable& table = elements();
+    return textOf(table, hillParts(table, presentParts(table, Formula)), NetCharge);
 }
 
 std::string PartOrderText(const Cform::TFormulaRec& Formula, int32_t NetCharge) {
-    return textOf(presentParts(Formula), NetCharge);
+    const ElementTable& table = elements();
+    return textOf(table, presentParts(table, Formula), NetCharge);
+}
+
+TDescription Describe(const Cform::TFormulaRec& Formula, int32_t NetCharge, bool Hill) {
+    const ElementTable& table = elements();
+    const Parts present = presentParts(table, Formula);
+    TDescription d;
+    d.Text = textOf(table, Hill ? hillParts(table, present) : present, NetCharge);
+    d.ExactMass = exactMassOf(table, present);
+    for (const Part& p : present) d.NominalMass += p.mass * p.count;
+    return d;
 }
 
 Cform::TFormulaRec InHillOrder(const Cform::TFormulaRec& Formula) {
     Cform::TFormulaRec out;
-    for (const Part& p : hillParts(Formula)) {
+    const ElementTable& table = elements();
+    for (const Part& p : hillParts(table, presentParts(table, Formula))) {
         const int32_t i = ++out.NumAtoms;
         out.AtNum[i] = uint8_t(p.atNum);
         out.AtWgt[i] = uint8_t(std::min(p.mass, kMaxCount));

@@ -34,6 +34,15 @@ double AverageWeight(const Cform::TFormulaRec& Formula);
 std::string HillText(const Cform::TFormulaRec& Formula, int32_t NetCharge = 0);
 // The same notation in the formula's own part order, nothing merged ("C2H6CO").
 std::string PartOrderText(const Cform::TFormulaRec& Formula, int32_t NetCharge = 0);
+// What Describe gives.
+struct TDescription {
+    std::string Text;         // HillText or PartOrderText
+    double ExactMass = 0;     // as ExactMass gives it
+    int32_t NominalMass = 0;  // the parts' mass numbers times their counts
+};
+// The text, in Hill order or the formula's own, and the masses of a formula, its parts read
+// once: formula texts are made for every record of a file.
+TDescription Describe(const Cform::TFormulaRec& Formula, int32_t NetCharge, bool Hill);
 // The formula with its parts merged per nuclide and put in Hill order (counts are summed; a
 // sum above 255 keeps 255, which only a hand-made record can reach).
 Cform::TFormulaRec InHillOrder(const Cform::TFormulaRec& Formula);
