@@ -56,18 +56,19 @@ int chargeShift(uint8_t atNum, int charge, bool aromatic) {
     }
 }
 
-}  // namespace
+using AtomArray = PArray<CTElem, 1, MaxAtoms>;
 
-int TCTab::NrHAtoms(int atom) const {
-    if (!validAtom(atom)) return 0;
-    const CTElem& e = FAtoms[atom];
-    if (e.AtNum == anH) return 0;
+// The hydrogens of the heavy atom e, as NrHAtoms counts them; slots receives its used connection
+// slots, which the same walk over them finds.
+inline int hydrogensOf(const AtomArray& atoms, int nAtoms, const CTElem& e, int& slots) {
     int explicitH = 0, sum = 0, aromatic = 0;
+    slots = 0;
     bool tripleToTerminalC = false;
     for (int k = 1; k <= MaxConn; ++k) {
         const uint8_t b = e.ConnTo[k];
         if (b == 0) continue;
-        const CTElem& nb = FAtoms[b];
+        ++slots;
+        const CTElem& nb = atoms[b];
         if (nb.AtNum == anH) ++explicitH;
         if (e.TypConn[k] == btAromatic) {
             aromatic = 1;
@@ -75,7 +76,7 @@ int TCTab::NrHAtoms(int atom) const {
         } else {
             sum += e.TypConn[k];
         }
-        if (e.TypConn[k] == btTriple && nb.AtNum == anC && nb.Charge == 0 && b <= FNAtoms &&
+        if (e.TypConn[k] == btTriple && nb.AtNum == anC && nb.Charge == 0 && b <= nAtoms &&
             entries::UsedSlots(nb) == 1)
             tripleToTerminalC = true;
     }
@@ -98,6 +99,16 @@ int TCTab::NrHAtoms(int atom) const {
     return explicitH;
 }
 
+}  // namespace
+
+int TCTab::NrHAtoms(int atom) const {
+    if (!validAtom(atom)) return 0;
+    const CTElem& e = FAtoms[atom];
+    if (e.AtNum == anH) return 0;
+    int slots;
+    return hydrogensOf(FAtoms, FNAtoms, e, slots);
+}
+
 int TCTab::CalcMissingH() const {
     int total = 0;
     for (int i = 1; i <= FNAtoms; ++i) total += NrHAtoms(i);
@@ -108,9 +119,14 @@ TCTab::TAtomSums TCTab::SumAtoms() const {
     TAtomSums sums;
     int ends = 0;  // every bond is listed at both of its atoms
     for (int i = 1; i <= FNAtoms; ++i) {
-        sums.Hydrogens += NrHAtoms(i);
-        sums.NetCharge += FAtoms[i].Charge;
-        ends += entries::UsedSlots(FAtoms[i]);
+        const CTElem& e = FAtoms[i];
+        sums.NetCharge += e.Charge;
+        int slots = 0;
+        if (e.AtNum == anH)
+            slots = entries::UsedSlots(e);
+        else
+            sums.Hydrogens += hydrogensOf(FAtoms, FNAtoms, e, slots);
+        ends += slots;
     }
     sums.Bonds = ends / 2;
     return sums;
