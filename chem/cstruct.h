@@ -215,6 +215,8 @@ class TCTab : public TComponent {
     // The CAS number as text (n-nn-n); SetCASNr stores only a well-formed number with a right
     // check digit, and fires in every case.
     std::string GetCASNr() const;
+    // False when no number is stored; GetCASNr then gives "0-00-0".
+    bool HasCASNr() const { return FCASNr != 0; }
     void SetCASNr(const std::string& text);
     bool CheckCASNr(int32_t number) const;
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 #include "chem/cdata.h"
 #include "chem/notation_table.h"
@@ -63,8 +62,15 @@ class FormulaText {
         s.copy(buf_ + size_, s.size());
         size_ += s.size();
     }
-    void PutNumber(int32_t n) {
-        size_ = std::to_chars(buf_ + size_, buf_ + sizeof buf_, n).ptr - buf_;
+    // Counts and mass numbers have one to three digits: a plain loop is all they need.
+    void PutNumber(uint32_t n) {
+        char digits[10];
+        int k = 0;
+        do {
+            digits[k++] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n != 0);
+        while (k > 0) Put(digits[--k]);
     }
     std::string Text() const { return std::string(buf_, size_); }
 
@@ -80,17 +86,17 @@ void putPart(FormulaText& text, const ElementTable& table, const Part& p) {
         text.Put(table.symbols[p.atNum]);
     } else {
         text.Put('[');
-        text.PutNumber(p.mass);
+        text.PutNumber(uint32_t(p.mass));
         text.Put(table.symbols[p.atNum]);
         text.Put(']');
     }
-    if (p.count > 1) text.PutNumber(p.count);
+    if (p.count > 1) text.PutNumber(uint32_t(p.count));
 }
 
 void putCharge(FormulaText& text, int32_t charge) {
     if (charge == 0) return;
     text.Put(charge > 0 ? '+' : '-');
-    const int32_t size = charge > 0 ? charge : -charge;
+    const uint32_t size = charge > 0 ? uint32_t(charge) : 0u - uint32_t(charge);
     if (size != 1) text.PutNumber(size);
 }
 

@@ -2,6 +2,7 @@
 // they must agree with the calls that each count on their own.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,9 @@ TEST(FactsOneWalk, DescribedFormulaAgreesWithTheTextAndMassCalls) {
         // A part that names no element is neither written nor weighed.
         {{{6, 12, 12}, {0, 255, 1}, {1, 1, 8}}, 0, "C12H8", 152},
         {{}, 0, "", 0},
+        // The charge is any 32-bit number; its size is written without overflowing.
+        {{{6, 12, 1}}, INT32_MIN, "C-2147483648", 12},
+        {{{6, 12, 1}}, INT32_MAX, "C+2147483647", 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hill);

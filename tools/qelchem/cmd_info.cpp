@@ -81,8 +81,7 @@ int RunInfo(const Args& args) {
             RowText row(out, text);
             if (fileColumn) row.Text(r.file);
             row.Integer(r.index).Text(r.tab.GetStrucName());
-            const std::string cas = r.tab.GetCASNr();
-            cas == "0-00-0" ? row.Null() : row.Text(cas);
+            r.tab.HasCASNr() ? row.Text(r.tab.GetCASNr()) : row.Null();
             f.hasFormula ? row.Text(f.formula) : row.Null();
             row.Fixed(f.averageWeight, 3);
             f.hasFormula&& f.exactMass != 0 ? row.Fixed(f.exactMass, 5) : row.Null();
