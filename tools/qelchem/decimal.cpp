@@ -1,10 +1,8 @@
 #include "tools/qelchem/decimal.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace qelchem {
 
@@ -18,25 +16,21 @@ constexpr double kPowersOfTen[] = {1,   1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 constexpr double kFastLimit = 1099511627776.0;  // 2^40
 constexpr double kHalfMargin = 1.0 / 4096;
 
-// The digits of scaled (a whole number) with a decimal point before the last `decimals`;
-// to_chars writes them two at a time.
+// The digits of scaled (a whole number) with a decimal point before the last `decimals`, and
+// a 0 before the point when nothing else would be there. A plain digit loop: a row's numbers
+// have a handful of digits.
 char* scaledChars(char* out, uint64_t scaled, int decimals) {
-    char digits[24];
-    const auto n =
-        static_cast<int>(std::to_chars(digits, digits + sizeof digits, scaled).ptr - digits);
-    const int whole = n - decimals;
-    if (whole > 0) {
-        std::memcpy(out, digits, static_cast<size_t>(whole));
-        out += whole;
-    } else {
-        *out++ = '0';
+    char digits[24];  // last digit first
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + scaled % 10);
+        scaled /= 10;
+    } while (scaled != 0 || n <= decimals);
+    for (int k = n - 1; k >= 0; --k) {
+        *out++ = digits[k];
+        if (k == decimals && decimals > 0) *out++ = '.';
     }
-    if (decimals == 0) return out;
-    *out++ = '.';
-    for (int k = whole; k < 0; ++k) *out++ = '0';
-    const int from = std::max(whole, 0);
-    std::memcpy(out, digits + from, static_cast<size_t>(n - from));
-    return out + (n - from);
+    return out;
 }
 
 }  // namespace
