@@ -40,6 +40,7 @@ struct FormulaFacts {
     // Every part weighed as its own nuclide; 0 when a part is a nuclide the table does not know
     // (a mass difference no isotope has), which the tools show as no mass.
     double exactMass = 0;
+    // The written parts' mass numbers times their counts (mass number 0 is the natural element's).
     int32_t nominalMass = 0;
 };
 // The text and masses of a formula record, with the net charge written after it.

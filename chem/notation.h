@@ -38,7 +38,7 @@ std::string PartOrderText(const Cform::TFormulaRec& Formula, int32_t NetCharge =
 struct TDescription {
     std::string Text;         // HillText or PartOrderText
     double ExactMass = 0;     // as ExactMass gives it
-    int32_t NominalMass = 0;  // the parts' mass numbers times their counts
+    int32_t NominalMass = 0;  // the written parts' mass numbers times their counts
 };
 // The text, in Hill order or the formula's own, and the masses of a formula, its parts read
 // once: formula texts are made for every record of a file.
