@@ -195,12 +195,17 @@ py::object formulaFact(const Record& r) {
 // The facts of a record as plain attribute descriptors: a pybind11 property costs a dispatch
 // with argument lists and type lookups on every access, more than most facts themselves, and
 // scripts ask them of every record.
+PyTypeObject* recordType() {
+    static PyTypeObject* const type = py::detail::get_type_info(typeid(Record))->type;
+    return type;
+}
+
 // The record behind self: an instance of Record itself holds it in the first slot of its simple
 // layout, which saves the type lookup of a cast on every access; a subclass is cast.
 const Record& recordOf(PyObject* self) {
-    static PyTypeObject* const type = py::detail::get_type_info(typeid(Record))->type;
     auto* instance = reinterpret_cast<py::detail::instance*>(self);
-    if (Py_TYPE(self) == type && instance->simple_layout && instance->simple_value_holder[0])
+    if (Py_TYPE(self) == recordType() && instance->simple_layout &&
+        instance->simple_value_holder[0])
         return *static_cast<const Record*>(instance->simple_value_holder[0]);
     return py::handle(self).cast<const Record&>();
 }
@@ -253,6 +258,52 @@ PyGetSetDef kRecordFacts[] = {
     {"fragments", getFact<&Record::Fragments>, nullptr,
      "The counts of the fragment kinds (NSglBnd ... NNH2) as a dict.", nullptr},
 };
+
+// Records handed to Python as they are, left out of pybind11's register of instances: nothing
+// looks a record up by its address, and registering, deregistering and the type lookups of a
+// general instance cost more than the rest of the wrapping. Record has a single C++ type and a
+// one-pointer holder, so its instances have pybind11's simple layout, set here directly.
+PyObject* newRecordObject(std::unique_ptr<Record> record) {
+    PyTypeObject* const type = recordType();
+    PyObject* self = type->tp_alloc(type, 0);
+    if (!self) throw py::error_already_set();
+    auto* instance = reinterpret_cast<py::detail::instance*>(self);
+    instance->simple_layout = true;
+    instance->simple_value_holder[0] = record.get();
+    new (&instance->simple_value_holder[1]) std::unique_ptr<Record>(std::move(record));
+    instance->simple_holder_constructed = true;
+    instance->simple_instance_registered = false;
+    instance->owned = true;
+    return self;
+}
+
+destructor pybindDealloc = nullptr;  // the general release, for every other instance
+
+// The release of such a record: its holder, then the object; anything else (a subclass, a
+// registered record, one with weak references) is released by pybind11.
+void releaseRecord(PyObject* self) {
+    auto* instance = reinterpret_cast<py::detail::instance*>(self);
+    PyTypeObject* const type = Py_TYPE(self);
+    if (type != recordType() || !instance->simple_layout || instance->simple_instance_registered ||
+        !instance->simple_holder_constructed || instance->weakrefs || instance->has_patients) {
+        pybindDealloc(self);
+        return;
+    }
+    using Holder = std::unique_ptr<Record>;
+    reinterpret_cast<Holder*>(&instance->simple_value_holder[1])->~Holder();
+    type->tp_free(self);
+    Py_DECREF(type);
+}
+
+// Record's simple layout, which the two functions above take for granted, checked once.
+void takeOverRecordLifetime(PyTypeObject* type) {
+    const py::detail::type_info* info = py::detail::get_type_info(typeid(Record));
+    if (info->holder_size_in_ptrs > py::detail::instance_simple_holder_in_ptrs() ||
+        py::detail::all_type_info(type).size() != 1 || type->tp_dictoffset != 0)
+        throw std::logic_error("qel.Record: not of pybind11's simple layout");
+    pybindDealloc = type->tp_dealloc;
+    type->tp_dealloc = releaseRecord;
+}
 
 // The GIL is released while the text is cut and read; the records are wrapped after.
 class Source {
@@ -335,22 +386,8 @@ class Source {
         }
         return items;
     }
-    // Handed to Python as it is, and left out of pybind11's register of instances: nothing
-    // looks a record up by its address, and registering and deregistering cost more than the
-    // rest of the wrapping.
     PyObject* newRecord(PooledRecord parsed) const {
-        static PyTypeObject* const type = py::detail::get_type_info(typeid(Record))->type;
-        auto record = std::make_unique<Record>(name_, std::move(parsed));
-        PyObject* self = py::detail::make_new_instance(type);
-        if (!self) throw py::error_already_set();
-        auto* instance = reinterpret_cast<py::detail::instance*>(self);
-        auto holder = instance->get_value_and_holder();
-        holder.value_ptr() = record.get();
-        new (std::addressof(holder.holder<std::unique_ptr<Record>>()))
-            std::unique_ptr<Record>(std::move(record));
-        holder.set_holder_constructed();
-        instance->owned = true;
-        return self;
+        return newRecordObject(std::make_unique<Record>(name_, std::move(parsed)));
     }
 
     RecordSource source_;
@@ -427,6 +464,7 @@ void BindRecords(py::module_& m) {
 
     py::class_<Record> record(m, "Record", "One structure record of a file.");
     auto* type = reinterpret_cast<PyTypeObject*>(record.ptr());
+    takeOverRecordLifetime(type);
     for (PyGetSetDef& fact : kRecordFacts) {
         PyObject* descriptor = PyDescr_NewGetSet(type, &fact);
         if (!descriptor) throw py::error_already_set();
