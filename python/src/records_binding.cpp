@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "chem/aromaticity.h"
 #include "chem/molfacts.h"
@@ -263,7 +264,21 @@ PyGetSetDef kRecordFacts[] = {
 // looks a record up by its address, and registering, deregistering and the type lookups of a
 // general instance cost more than the rest of the wrapping. Record has a single C++ type and a
 // one-pointer holder, so its instances have pybind11's simple layout, set here directly.
-PyObject* newRecordObject(std::unique_ptr<Record> record) {
+// Storage of records let go, for the next: records come and go a batch at a time, more than
+// the allocator keeps at hand for one size. Taken and given under the GIL only. A record whose
+// storage came from here may still be deleted: the storage is the global operator new's.
+std::vector<void*>& spareRecords() {
+    // Never destroyed: records may be let go after static destruction.
+    static auto* const spare = new std::vector<void*>();
+    return *spare;
+}
+constexpr size_t kSpareRecords = 1024;
+
+PyObject* newRecordObject(std::shared_ptr<const std::string> source, PooledRecord parsed) {
+    std::vector<void*>& spare = spareRecords();
+    void* storage = spare.empty() ? ::operator new(sizeof(Record)) : spare.back();
+    if (!spare.empty()) spare.pop_back();
+    std::unique_ptr<Record> record(new (storage) Record(std::move(source), std::move(parsed)));
     PyTypeObject* const type = recordType();
     PyObject* self = type->tp_alloc(type, 0);
     if (!self) throw py::error_already_set();
@@ -290,7 +305,14 @@ void releaseRecord(PyObject* self) {
         return;
     }
     using Holder = std::unique_ptr<Record>;
-    reinterpret_cast<Holder*>(&instance->simple_value_holder[1])->~Holder();
+    auto* holder = reinterpret_cast<Holder*>(&instance->simple_value_holder[1]);
+    Record* record = holder->release();
+    holder->~Holder();
+    record->~Record();
+    if (std::vector<void*>& spare = spareRecords(); spare.size() < kSpareRecords)
+        spare.push_back(record);
+    else
+        ::operator delete(record, sizeof(Record));
     type->tp_free(self);
     Py_DECREF(type);
 }
@@ -387,7 +409,7 @@ class Source {
         return items;
     }
     PyObject* newRecord(PooledRecord parsed) const {
-        return newRecordObject(std::make_unique<Record>(name_, std::move(parsed)));
+        return newRecordObject(name_, std::move(parsed));
     }
 
     RecordSource source_;
