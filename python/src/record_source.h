@@ -67,8 +67,11 @@ void ReadPendingExtras(const PooledRecord& record);
 class RecordPool : public std::enable_shared_from_this<RecordPool> {
   public:
     PooledRecord Take();
-    // The record keeps a view of text, which lasts until KeepViewedTexts(list).
-    void View(ParsedRecord& record, std::string_view text, int list);
+    // Up to n records more into spare, under one lock (new ones when the pool has too few).
+    void Refill(std::vector<PooledRecord>& spare, size_t n);
+    // The records, each set to view its text in its list (text and viewers), keep the view
+    // until KeepViewedTexts(list); registered under one lock.
+    void View(const std::vector<ParsedRecord*>& records);
     // The records of a viewer list copy the text they view: it is about to change.
     void KeepViewedTexts(int list);
     // The extras of a record whose text is pending, read under the lock KeepViewedTexts takes.
@@ -110,7 +113,10 @@ class RecordSource {
     // they are asked for: from then on with the records.
     RecordSource(RecordFormat format, const qel::Crecords::ReadRules& rules)
         : reader_(format, leavingExtras(rules)), rules_(rules) {
-        reader_.OnPieceReuse([this](int piece) { pool_->KeepViewedTexts(piece); });
+        reader_.OnPieceReuse([this](int piece) {
+            registerViewers();
+            pool_->KeepViewedTexts(piece);
+        });
     }
     // Records kept after their source copy the text they still view.
     ~RecordSource() {
@@ -136,7 +142,10 @@ class RecordSource {
         return rules;
     }
     void takeRecords(std::vector<Outcome>& out);
-    void keepText(ParsedRecord& record, std::string_view text) const;
+    void keepText(ParsedRecord& record, std::string_view text);
+    // A record from the records taken from the pool ahead, a batch at a time.
+    PooledRecord take();
+    void registerViewers();
 
     // Records view the text of the piece they were read from until the reader cuts into its
     // storage again; only the records still viewing it then copy their text.
@@ -145,6 +154,9 @@ class RecordSource {
     bool extrasLater_ = true;
     size_t lastBatch_ = 0;  // the most outcomes one call gave: room for the next
     std::shared_ptr<RecordPool> pool_ = std::make_shared<RecordPool>();
+    // Taken from the pool and given back a batch at a time, not under a lock for each record.
+    std::vector<PooledRecord> spare_;
+    std::vector<ParsedRecord*> viewers_;  // records viewing their piece, not yet registered
     bool ended_ = false;
 };
 
