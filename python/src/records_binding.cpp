@@ -196,16 +196,13 @@ py::object formulaFact(const Record& r) {
 // The facts of a record as plain attribute descriptors: a pybind11 property costs a dispatch
 // with argument lists and type lookups on every access, more than most facts themselves, and
 // scripts ask them of every record.
-PyTypeObject* recordType() {
-    static PyTypeObject* const type = py::detail::get_type_info(typeid(Record))->type;
-    return type;
-}
+PyTypeObject* recordTypeObject = nullptr;  // qel.Record, once bound
 
 // The record behind self: an instance of Record itself holds it in the first slot of its simple
 // layout, which saves the type lookup of a cast on every access; a subclass is cast.
 const Record& recordOf(PyObject* self) {
     auto* instance = reinterpret_cast<py::detail::instance*>(self);
-    if (Py_TYPE(self) == recordType() && instance->simple_layout &&
+    if (Py_TYPE(self) == recordTypeObject && instance->simple_layout &&
         instance->simple_value_holder[0])
         return *static_cast<const Record*>(instance->simple_value_holder[0]);
     return py::handle(self).cast<const Record&>();
@@ -279,7 +276,7 @@ PyObject* newRecordObject(std::shared_ptr<const std::string> source, PooledRecor
     void* storage = spare.empty() ? ::operator new(sizeof(Record)) : spare.back();
     if (!spare.empty()) spare.pop_back();
     std::unique_ptr<Record> record(new (storage) Record(std::move(source), std::move(parsed)));
-    PyTypeObject* const type = recordType();
+    PyTypeObject* const type = recordTypeObject;
     PyObject* self = type->tp_alloc(type, 0);
     if (!self) throw py::error_already_set();
     auto* instance = reinterpret_cast<py::detail::instance*>(self);
@@ -299,8 +296,9 @@ destructor pybindDealloc = nullptr;  // the general release, for every other ins
 void releaseRecord(PyObject* self) {
     auto* instance = reinterpret_cast<py::detail::instance*>(self);
     PyTypeObject* const type = Py_TYPE(self);
-    if (type != recordType() || !instance->simple_layout || instance->simple_instance_registered ||
-        !instance->simple_holder_constructed || instance->weakrefs || instance->has_patients) {
+    if (type != recordTypeObject || !instance->simple_layout ||
+        instance->simple_instance_registered || !instance->simple_holder_constructed ||
+        instance->weakrefs || instance->has_patients) {
         pybindDealloc(self);
         return;
     }
@@ -323,6 +321,7 @@ void takeOverRecordLifetime(PyTypeObject* type) {
     if (info->holder_size_in_ptrs > py::detail::instance_simple_holder_in_ptrs() ||
         py::detail::all_type_info(type).size() != 1 || type->tp_dictoffset != 0)
         throw std::logic_error("qel.Record: not of pybind11's simple layout");
+    recordTypeObject = type;
     pybindDealloc = type->tp_dealloc;
     type->tp_dealloc = releaseRecord;
 }
