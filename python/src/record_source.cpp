@@ -112,26 +112,23 @@ void RecordPool::stopViewing(ParsedRecord& record) {
     record.viewer = ParsedRecord::kNotViewing;
 }
 
-std::vector<Outcome> RecordSource::Feed(std::string_view bytes) {
-    std::vector<Outcome> out;
-    if (ended_) return out;
+void RecordSource::Feed(std::string_view bytes, Batch& out) {
+    out.Clear();
+    if (ended_) return;
     reader_.Feed(bytes);
     takeRecords(out);
-    return out;
 }
 
-std::vector<Outcome> RecordSource::Commit(size_t k) {
-    std::vector<Outcome> out;
+void RecordSource::Commit(size_t k, Batch& out) {
+    out.Clear();
     reader_.Commit(k);
     takeRecords(out);
-    return out;
 }
 
-std::vector<Outcome> RecordSource::Finish() {
-    std::vector<Outcome> out;
+void RecordSource::Finish(Batch& out) {
+    out.Clear();
     reader_.End();
     takeRecords(out);
-    return out;
 }
 
 PooledRecord RecordSource::take() {
@@ -147,9 +144,9 @@ void RecordSource::registerViewers() {
     viewers_.clear();
 }
 
-void RecordSource::takeRecords(std::vector<Outcome>& out) {
+void RecordSource::takeRecords(Batch& out) {
     viewers_.clear();  // left over only when the last call was cut short by an exception
-    out.reserve(lastBatch_);
+    out.records.reserve(lastBatch_);
     if (extrasLater_ && pool_->ExtrasAsked()) {
         reader_.SetRules(rules_);
         extrasLater_ = false;
@@ -163,16 +160,17 @@ void RecordSource::takeRecords(std::vector<Outcome>& out) {
             record->line = o.line;
             record->smiles = marksOf(record->extras.smiles);
             keepText(*record, o.text);
-            out.push_back({std::move(record), {}});
+            out.records.push_back(std::move(record));
             record = take();
         } else {
-            out.push_back(
-                {nullptr, Refusal{o.index, o.line, std::move(o.name), std::move(o.reason)}});
+            out.refusals.emplace_back(
+                out.records.size(),
+                Refusal{o.index, o.line, std::move(o.name), std::move(o.reason)});
         }
     }
     spare_.push_back(std::move(record));
     registerViewers();
-    lastBatch_ = std::max(lastBatch_, out.size());
+    lastBatch_ = std::max(lastBatch_, out.records.size());
 }
 
 // Only an SD record is read without its extras.

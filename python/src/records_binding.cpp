@@ -340,12 +340,11 @@ class Source {
         const std::string_view bytes(static_cast<const char*>(info.ptr),
                                      static_cast<size_t>(info.size));
         releaseRoom();
-        std::vector<Outcome> outcomes;
         {
             py::gil_scoped_release release;
-            outcomes = source_.Feed(bytes);
+            source_.Feed(bytes, batch_);
         }
-        return wrap(outcomes);
+        return wrap();
     }
     // Room for the next n bytes, for a stream the package trusts to read into it and keep no
     // view of it: the text then reaches the record service without a copy of its own.
@@ -362,21 +361,19 @@ class Source {
     }
     py::list Commit(size_t k) {
         releaseRoom();
-        std::vector<Outcome> outcomes;
         {
             py::gil_scoped_release release;
-            outcomes = source_.Commit(k);
+            source_.Commit(k, batch_);
         }
-        return wrap(outcomes);
+        return wrap();
     }
     py::list Finish() {
         releaseRoom();
-        std::vector<Outcome> outcomes;
         {
             py::gil_scoped_release release;
-            outcomes = source_.Finish();
+            source_.Finish(batch_);
         }
-        return wrap(outcomes);
+        return wrap();
     }
 
     // The refusals among the items the last feed or finish gave.
@@ -393,17 +390,19 @@ class Source {
             throw py::buffer_error("a view of the room is still in use");
         roomBuffer_ = py::object();
     }
-    py::list wrap(std::vector<Outcome>& outcomes) {
-        py::list items(outcomes.size());
-        refused_ = 0;
-        for (size_t i = 0; i < outcomes.size(); ++i) {
-            if (outcomes[i].record) {
-                PyList_SET_ITEM(items.ptr(), static_cast<Py_ssize_t>(i),
-                                newRecord(std::move(outcomes[i].record)));
-            } else {
-                items[i] = py::cast(std::move(outcomes[i].refusal));
-                ++refused_;
-            }
+    // The batch's records with its refusals in their places.
+    py::list wrap() {
+        std::vector<PooledRecord>& records = batch_.records;
+        const auto& refusals = batch_.refusals;
+        py::list items(records.size() + refusals.size());
+        refused_ = refusals.size();
+        size_t at = 0, r = 0;
+        for (size_t i = 0; i <= records.size(); ++i) {
+            for (; r < refusals.size() && refusals[r].first == i; ++r, ++at)
+                items[at] = py::cast(refusals[r].second);
+            if (i < records.size())
+                PyList_SET_ITEM(items.ptr(), static_cast<Py_ssize_t>(at++),
+                                newRecord(std::move(records[i])));
         }
         return items;
     }
@@ -412,6 +411,7 @@ class Source {
     }
 
     RecordSource source_;
+    Batch batch_;  // what the last call gave
     std::shared_ptr<const std::string> name_;
     size_t refused_ = 0;
     py::object room_;        // the view Room handed out, until released
