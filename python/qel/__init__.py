@@ -43,10 +43,6 @@ __all__ = [
 ]
 
 _CHUNK = 1 << 16
-# A plain file opened here is read in larger pieces: each piece costs a round of calls into the
-# package, a few hundred instructions per record at 64 KiB. Compressed files keep the small
-# pieces, so that the records before damage in them still come out.
-_FILE_CHUNK = 1 << 18
 _GZIP_MAGIC = b"\x1f\x8b"
 
 
@@ -165,10 +161,8 @@ def _items_reader(stream, source, own):
     A stream opened here (``own``) is read straight into the source's buffer; a caller's,
     which might keep a view of what it reads into, into one buffer of ours, then fed."""
     if own:
-        chunk = _CHUNK if isinstance(stream, gzip.GzipFile) else _FILE_CHUNK
-
         def read_items():
-            room = source.room(chunk)
+            room = source.room(_CHUNK)
             try:
                 size = stream.readinto(room)
             finally:
