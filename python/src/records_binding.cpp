@@ -193,11 +193,11 @@ py::object formulaFact(const Record& r) {
     return py::cast(f.*Fact);
 }
 
+PyTypeObject* recordTypeObject = nullptr;  // qel.Record, once bound
+
 // The facts of a record as plain attribute descriptors: a pybind11 property costs a dispatch
 // with argument lists and type lookups on every access, more than most facts themselves, and
 // scripts ask them of every record.
-PyTypeObject* recordTypeObject = nullptr;  // qel.Record, once bound
-
 // The record behind self: an instance of Record itself holds it in the first slot of its simple
 // layout, which saves the type lookup of a cast on every access; a subclass is cast.
 const Record& recordOf(PyObject* self) {
@@ -257,10 +257,6 @@ PyGetSetDef kRecordFacts[] = {
      "The counts of the fragment kinds (NSglBnd ... NNH2) as a dict.", nullptr},
 };
 
-// Records handed to Python as they are, left out of pybind11's register of instances: nothing
-// looks a record up by its address, and registering, deregistering and the type lookups of a
-// general instance cost more than the rest of the wrapping. Record has a single C++ type and a
-// one-pointer holder, so its instances have pybind11's simple layout, set here directly.
 // Storage of records let go, for the next: records come and go a batch at a time, more than
 // the allocator keeps at hand for one size. Taken and given under the GIL only. A record whose
 // storage came from here may still be deleted: the storage is the global operator new's.
@@ -271,6 +267,10 @@ std::vector<void*>& spareRecords() {
 }
 constexpr size_t kSpareRecords = 1024;
 
+// Records handed to Python as they are, left out of pybind11's register of instances: nothing
+// looks a record up by its address, and registering, deregistering and the type lookups of a
+// general instance cost more than the rest of the wrapping. Record has a single C++ type and a
+// one-pointer holder, so its instances have pybind11's simple layout, set here directly.
 PyObject* newRecordObject(std::shared_ptr<const std::string> source, PooledRecord parsed) {
     std::vector<void*>& spare = spareRecords();
     void* storage = spare.empty() ? ::operator new(sizeof(Record)) : spare.back();
