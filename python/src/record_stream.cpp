@@ -8,9 +8,10 @@ namespace qelpy {
 namespace {
 
 struct RecordStream {
-    PyObject_HEAD PyObject* batches;  // an iterator of lists; null once ended or closed
-    PyObject* batch;                  // the list being handed out, or null
-    Py_ssize_t next;                  // its next item
+    PyObject base;      // the object's header (what PyObject_HEAD declares)
+    PyObject* batches;  // an iterator of lists; null once ended or closed
+    PyObject* batch;    // the list being handed out, or null
+    Py_ssize_t next;    // its next item
 };
 
 RecordStream* streamOf(PyObject* self) { return reinterpret_cast<RecordStream*>(self); }
