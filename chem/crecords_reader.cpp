@@ -165,12 +165,14 @@ void NumberingCutter::splitAtLongLine(NumberedPiece& piece) {
 void NumberingCutter::number(NumberedPiece& piece) {
     piece.firstIndex = records_ + 1;
     piece.firstLine = lines_ + 1;
-    piece.records = 0;
     const Piece& p = piece.piece;
+    // One pass over the whole piece: records end at line ends, so no line end is split between
+    // two of them. The readers count each record's lines on their own threads.
+    if (countLines_ && p.kind == Piece::Records) lines_ += LineEndsIn(p.text);
+    if (p.kind == Piece::Oversized) lines_ += p.lines;
+    if (!countRecords_) return;
+    piece.records = 0;
     if (p.kind == Piece::Records) {
-        // One pass over the whole piece: records end at line ends, so no line end is split
-        // between two of them. The readers count each record's lines on their own threads.
-        if (countLines_) lines_ += LineEndsIn(p.text);
         size_t begin = 0;
         for (const size_t end : p.ends) {
             const std::string_view text = std::string_view(p.text).substr(begin, end - begin);
@@ -179,7 +181,6 @@ void NumberingCutter::number(NumberedPiece& piece) {
         }
     } else if (p.kind == Piece::Oversized) {
         piece.records = 1;
-        lines_ += p.lines;
     }
     records_ += piece.records;
 }
@@ -212,6 +213,11 @@ int64_t PieceReader::LineOfLast() {
     return lineAt(lastStart_) + linesBeforeStart(piece_->format, lastText_);
 }
 
+int64_t PieceReader::IndexAfter() const {
+    // A record passed over is the only one of its piece, and Next does not count it.
+    return piece_->piece.kind == Piece::Oversized ? piece_->firstIndex + 1 : index_;
+}
+
 int64_t PieceReader::LineAfter() {
     const Piece& p = piece_->piece;
     if (p.kind == Piece::Records) return lineAt(p.text.size());
@@ -228,9 +234,13 @@ void PieceReader::noteReadLines(size_t start, size_t end) {
 bool PieceReader::Next(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome) {
     if (ended_) return false;
     const Piece& p = piece_->piece;
-    outcome = Outcome{};
+    // Reset field by field: the strings keep their storage for the next refusal.
+    outcome.kind = Outcome::Read;
     outcome.index = index_;
     outcome.line = line_;
+    outcome.text = {};
+    outcome.name.clear();
+    outcome.reason.clear();
     switch (p.kind) {
         case Piece::Records:
             return nextOfRecords(tab, extras, outcome);
@@ -322,14 +332,18 @@ bool RecordReader::Next(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome
             ended_ = outcome.EndsText();
             return true;
         }
-        // The lines are counted as the records are read, piece after piece.
-        if (pieceOpen_) nextLine_ = reader_.LineAfter();
+        // The records and lines are counted as they are read, piece after piece.
+        if (pieceOpen_) {
+            nextLine_ = reader_.LineAfter();
+            nextIndex_ = reader_.IndexAfter();
+        }
         pieceOpen_ = false;
         const int following = 1 - current_;
         if (reuse_) reuse_(following);
         if (!cutter_.Next(pieces_[following])) return false;
         current_ = following;
         pieces_[current_].firstLine = nextLine_;
+        pieces_[current_].firstIndex = nextIndex_;
         pieceOpen_ = true;
         reader_.Start(pieces_[current_]);
     }

@@ -43,6 +43,8 @@ class NumberingCutter {
     // Whether the pieces' first lines are counted (the default). A reader on one thread that
     // counts the lines as it reads them turns it off; firstLine is then not set.
     void SetLineCounting(bool on) { countLines_ = on; }
+    // The same for the records: with it off, firstIndex and records are not set.
+    void SetRecordCounting(bool on) { countRecords_ = on; }
     // The next piece, as Cutter::Next gives it.
     bool Next(NumberedPiece& piece);
 
@@ -58,6 +60,7 @@ class NumberingCutter {
     bool haveLongLine_ = false;
     bool ended_ = false;
     bool countLines_ = true;
+    bool countRecords_ = true;
 };
 
 // What became of one record of a piece, or what ends the text.
@@ -103,6 +106,8 @@ class PieceReader {
     int64_t LineOfLast();
     // The line after the piece's text: the first line of the piece that follows it.
     int64_t LineAfter();
+    // The number of the first record of the piece that follows, once this one is read.
+    int64_t IndexAfter() const;
 
   private:
     bool nextOfRecords(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome);
@@ -143,10 +148,12 @@ class RecordReader {
     RecordReader(TStream& in, RecordFormat format, const ReadRules& rules = {})
         : cutter_(in, format), reader_(rules) {
         cutter_.SetLineCounting(false);
+        cutter_.SetRecordCounting(false);
     }
     explicit RecordReader(RecordFormat format, const ReadRules& rules = {})
         : cutter_(format), reader_(rules) {
         cutter_.SetLineCounting(false);
+        cutter_.SetRecordCounting(false);
     }
 
     // Hands over the next bytes of the text, and its end.
@@ -178,6 +185,7 @@ class RecordReader {
     std::function<void(int)> reuse_;
     bool pieceOpen_ = false;  // the current piece is being read
     int64_t nextLine_ = 1;    // the first line of the next piece
+    int64_t nextIndex_ = 1;   // the number of its first record
     bool ended_ = false;
 };
 

@@ -131,7 +131,11 @@ def _is_text_not_path(value):
 
 
 def _read(path_or_file, source, name, errors):
-    # One generator from the file to the records: each level of generators costs every record.
+    return _qel.RecordStream(_batches(path_or_file, source, name, errors))
+
+
+def _batches(path_or_file, source, name, errors):
+    """The records as lists, a chunk's at a time; RecordStream hands them out one by one."""
     opened = isinstance(path_or_file, (str, bytes, os.PathLike))
     raw = open(path_or_file, "rb") if opened else path_or_file
     try:
@@ -141,7 +145,7 @@ def _read(path_or_file, source, name, errors):
             if source.refused:
                 yield from _with_refusals(items, name, errors)
             else:
-                yield from items
+                yield items
             # Let the batch's records go before the next is read, so that their tables are
             # taken again while they are still in the cache.
             items = None
@@ -177,14 +181,20 @@ def _items_reader(stream, source, own):
 
 
 def _with_refusals(items, name, errors):
+    """The records of items as lists, each refusal raised or warned of in its place."""
+    records = []
     for item in items:
         if type(item) is Record:
-            yield item
-        elif errors == "raise":
+            records.append(item)
+            continue
+        yield records
+        records = []
+        if errors == "raise":
             raise RecordError(name, item.index, item.line, item.name, item.reason)
-        elif errors == "warn":
+        if errors == "warn":
             warnings.warn(str(RecordError(name, item.index, item.line, item.name, item.reason)),
                           RecordWarning, stacklevel=3)
+    yield records
 
 
 class Query:

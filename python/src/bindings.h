@@ -37,6 +37,7 @@ struct RecordParts {
 RecordParts PartsOfRecord(const pybind11::handle& record);
 
 void BindRecords(pybind11::module_& m);
+void BindRecordStream(pybind11::module_& m);
 void BindDepict(pybind11::module_& m);  // after BindRecords: adds to qel.Record
 void BindFormulas(pybind11::module_& m);
 void BindSmiles(pybind11::module_& m);

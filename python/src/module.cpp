@@ -45,6 +45,7 @@ PYBIND11_MODULE(_qel, m) {
     m.doc() = "Native chemistry of the qel package; use the qel module itself.";
     m.attr("__version__") = QEL_VERSION_STRING;
     qelpy::BindRecords(m);
+    qelpy::BindRecordStream(m);
     qelpy::BindDepict(m);
     qelpy::BindFormulas(m);
     qelpy::BindSmiles(m);

@@ -59,12 +59,27 @@ void RecordPool::give(ParsedRecord* record) {
     if (free_.size() < kPooledRecords) free_.push_back(std::move(owned));
 }
 
-void RecordPool::View(ParsedRecord& record, std::string_view text, int list) {
+void RecordPool::Refill(std::vector<PooledRecord>& spare, size_t n) {
+    std::vector<std::unique_ptr<ParsedRecord>> taken;
+    {
+        std::lock_guard lock(m_);
+        const size_t k = std::min(n, free_.size());
+        taken.assign(std::make_move_iterator(free_.end() - static_cast<ptrdiff_t>(k)),
+                     std::make_move_iterator(free_.end()));
+        free_.resize(free_.size() - k);
+    }
+    while (taken.size() < n) taken.push_back(std::make_unique<ParsedRecord>());
+    const ReturnToPool back{shared_from_this()};
+    for (std::unique_ptr<ParsedRecord>& record : taken) spare.emplace_back(record.release(), back);
+}
+
+void RecordPool::View(const std::vector<ParsedRecord*>& records) {
     std::lock_guard lock(m_);
-    record.text = text;
-    record.viewers = list;
-    record.viewer = viewers_[list].size();
-    viewers_[list].push_back(&record);
+    for (ParsedRecord* record : records) {
+        std::vector<ParsedRecord*>& list = viewers_[record->viewers];
+        record->viewer = list.size();
+        list.push_back(record);
+    }
 }
 
 void RecordPool::KeepViewedTexts(int list) {
@@ -97,35 +112,46 @@ void RecordPool::stopViewing(ParsedRecord& record) {
     record.viewer = ParsedRecord::kNotViewing;
 }
 
-std::vector<Outcome> RecordSource::Feed(std::string_view bytes) {
-    std::vector<Outcome> out;
-    if (ended_) return out;
+void RecordSource::Feed(std::string_view bytes, Batch& out) {
+    out.Clear();
+    if (ended_) return;
     reader_.Feed(bytes);
     takeRecords(out);
-    return out;
 }
 
-std::vector<Outcome> RecordSource::Commit(size_t k) {
-    std::vector<Outcome> out;
+void RecordSource::Commit(size_t k, Batch& out) {
+    out.Clear();
     reader_.Commit(k);
     takeRecords(out);
-    return out;
 }
 
-std::vector<Outcome> RecordSource::Finish() {
-    std::vector<Outcome> out;
+void RecordSource::Finish(Batch& out) {
+    out.Clear();
     reader_.End();
     takeRecords(out);
-    return out;
 }
 
-void RecordSource::takeRecords(std::vector<Outcome>& out) {
-    out.reserve(lastBatch_);
+PooledRecord RecordSource::take() {
+    if (spare_.empty()) pool_->Refill(spare_, std::max<size_t>(lastBatch_, 16));
+    PooledRecord record = std::move(spare_.back());
+    spare_.pop_back();
+    return record;
+}
+
+void RecordSource::registerViewers() {
+    if (viewers_.empty()) return;
+    pool_->View(viewers_);
+    viewers_.clear();
+}
+
+void RecordSource::takeRecords(Batch& out) {
+    viewers_.clear();  // left over only when the last call was cut short by an exception
+    out.records.reserve(lastBatch_);
     if (extrasLater_ && pool_->ExtrasAsked()) {
         reader_.SetRules(rules_);
         extrasLater_ = false;
     }
-    PooledRecord record = pool_->Take();
+    PooledRecord record = take();
     qel::Crecords::Outcome o;
     while (!ended_ && reader_.Next(record->tab, record->extras, o)) {
         ended_ = o.EndsText();
@@ -134,23 +160,28 @@ void RecordSource::takeRecords(std::vector<Outcome>& out) {
             record->line = o.line;
             record->smiles = marksOf(record->extras.smiles);
             keepText(*record, o.text);
-            out.push_back({std::move(record), {}});
-            record = pool_->Take();
+            out.records.push_back(std::move(record));
+            record = take();
         } else {
-            out.push_back(
-                {nullptr, Refusal{o.index, o.line, std::move(o.name), std::move(o.reason)}});
+            out.refusals.emplace_back(
+                out.records.size(),
+                Refusal{o.index, o.line, std::move(o.name), std::move(o.reason)});
         }
     }
-    lastBatch_ = std::max(lastBatch_, out.size());
+    spare_.push_back(std::move(record));
+    registerViewers();
+    lastBatch_ = std::max(lastBatch_, out.records.size());
 }
 
 // Only an SD record is read without its extras.
-void RecordSource::keepText(ParsedRecord& record, std::string_view text) const {
+void RecordSource::keepText(ParsedRecord& record, std::string_view text) {
     record.format = reader_.GetFormat();
     record.extrasPending = extrasLater_ && record.format == RecordFormat::Sd;
     if (!record.extrasPending) return;
-    pool_->View(record, text, reader_.CurrentPiece());
+    record.text = text;
+    record.viewers = reader_.CurrentPiece();
     record.rules = rules_;
+    viewers_.push_back(&record);
 }
 
 }  // namespace qelpy

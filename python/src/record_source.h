@@ -67,8 +67,11 @@ void ReadPendingExtras(const PooledRecord& record);
 class RecordPool : public std::enable_shared_from_this<RecordPool> {
   public:
     PooledRecord Take();
-    // The record keeps a view of text, which lasts until KeepViewedTexts(list).
-    void View(ParsedRecord& record, std::string_view text, int list);
+    // Up to n records more into spare, under one lock (new ones when the pool has too few).
+    void Refill(std::vector<PooledRecord>& spare, size_t n);
+    // The records, each set to view its text in its list (text and viewers), keep the view
+    // until KeepViewedTexts(list); registered under one lock.
+    void View(const std::vector<ParsedRecord*>& records);
     // The records of a viewer list copy the text they view: it is about to change.
     void KeepViewedTexts(int list);
     // The extras of a record whose text is pending, read under the lock KeepViewedTexts takes.
@@ -97,10 +100,16 @@ struct Refusal {
     std::string reason;  // "atom count out of range", ...
 };
 
-// One record or the reason it could not be read, in the order of the source.
-struct Outcome {
-    PooledRecord record;  // null for a refusal
-    Refusal refusal;
+// What one call of the source gives: the records in the order of the source, and the records
+// that could not be read, each with the number of records before it. Kept by the caller from
+// call to call, so that its storage serves again.
+struct Batch {
+    std::vector<PooledRecord> records;
+    std::vector<std::pair<size_t, Refusal>> refusals;
+    void Clear() {
+        records.clear();
+        refusals.clear();
+    }
 };
 
 // The library's record service, fed with the text as it arrives.
@@ -110,7 +119,10 @@ class RecordSource {
     // they are asked for: from then on with the records.
     RecordSource(RecordFormat format, const qel::Crecords::ReadRules& rules)
         : reader_(format, leavingExtras(rules)), rules_(rules) {
-        reader_.OnPieceReuse([this](int piece) { pool_->KeepViewedTexts(piece); });
+        reader_.OnPieceReuse([this](int piece) {
+            registerViewers();
+            pool_->KeepViewedTexts(piece);
+        });
     }
     // Records kept after their source copy the text they still view.
     ~RecordSource() {
@@ -120,14 +132,15 @@ class RecordSource {
     RecordSource(const RecordSource&) = delete;
     RecordSource& operator=(const RecordSource&) = delete;
 
-    // Takes the next piece of the text; gives the records completed by it.
-    std::vector<Outcome> Feed(std::string_view bytes);
+    // Takes the next piece of the text; gives the records completed by it (out is cleared
+    // first).
+    void Feed(std::string_view bytes, Batch& out);
     // The next piece written in place instead: n bytes to fill, of which Commit takes the first
     // k and gives the records completed by them. The room lasts until the next call.
     char* Room(size_t n) { return reader_.Room(n); }
-    std::vector<Outcome> Commit(size_t k);
+    void Commit(size_t k, Batch& out);
     // The end of the text: gives the records still pending.
-    std::vector<Outcome> Finish();
+    void Finish(Batch& out);
 
   private:
     static qel::Crecords::ReadRules leavingExtras(qel::Crecords::ReadRules rules) {
@@ -135,16 +148,22 @@ class RecordSource {
         rules.extrasLater = true;
         return rules;
     }
-    void takeRecords(std::vector<Outcome>& out);
-    void keepText(ParsedRecord& record, std::string_view text) const;
+    void takeRecords(Batch& out);
+    void keepText(ParsedRecord& record, std::string_view text);
+    // A record from the records taken from the pool ahead, a batch at a time.
+    PooledRecord take();
+    void registerViewers();
 
     // Records view the text of the piece they were read from until the reader cuts into its
     // storage again; only the records still viewing it then copy their text.
     qel::Crecords::RecordReader reader_;
     qel::Crecords::ReadRules rules_;
     bool extrasLater_ = true;
-    size_t lastBatch_ = 0;  // the most outcomes one call gave: room for the next
+    size_t lastBatch_ = 0;  // the most records one call gave: room for the next
     std::shared_ptr<RecordPool> pool_ = std::make_shared<RecordPool>();
+    // Taken from the pool and given back a batch at a time, not under a lock for each record.
+    std::vector<PooledRecord> spare_;
+    std::vector<ParsedRecord*> viewers_;  // records viewing their piece, not yet registered
     bool ended_ = false;
 };
 

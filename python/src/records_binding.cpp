@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "chem/aromaticity.h"
 #include "chem/molfacts.h"
@@ -192,15 +193,17 @@ py::object formulaFact(const Record& r) {
     return py::cast(f.*Fact);
 }
 
+PyTypeObject* recordTypeObject = nullptr;  // qel.Record, once bound
+
 // The facts of a record as plain attribute descriptors: a pybind11 property costs a dispatch
 // with argument lists and type lookups on every access, more than most facts themselves, and
 // scripts ask them of every record.
 // The record behind self: an instance of Record itself holds it in the first slot of its simple
 // layout, which saves the type lookup of a cast on every access; a subclass is cast.
 const Record& recordOf(PyObject* self) {
-    static PyTypeObject* const type = py::detail::get_type_info(typeid(Record))->type;
     auto* instance = reinterpret_cast<py::detail::instance*>(self);
-    if (Py_TYPE(self) == type && instance->simple_layout && instance->simple_value_holder[0])
+    if (Py_TYPE(self) == recordTypeObject && instance->simple_layout &&
+        instance->simple_value_holder[0])
         return *static_cast<const Record*>(instance->simple_value_holder[0]);
     return py::handle(self).cast<const Record&>();
 }
@@ -254,6 +257,75 @@ PyGetSetDef kRecordFacts[] = {
      "The counts of the fragment kinds (NSglBnd ... NNH2) as a dict.", nullptr},
 };
 
+// Storage of records let go, for the next: records come and go a batch at a time, more than
+// the allocator keeps at hand for one size. Taken and given under the GIL only. A record whose
+// storage came from here may still be deleted: the storage is the global operator new's.
+std::vector<void*>& spareRecords() {
+    // Never destroyed: records may be let go after static destruction.
+    static auto* const spare = new std::vector<void*>();
+    return *spare;
+}
+constexpr size_t kSpareRecords = 1024;
+
+// Records handed to Python as they are, left out of pybind11's register of instances: nothing
+// looks a record up by its address, and registering, deregistering and the type lookups of a
+// general instance cost more than the rest of the wrapping. Record has a single C++ type and a
+// one-pointer holder, so its instances have pybind11's simple layout, set here directly.
+PyObject* newRecordObject(std::shared_ptr<const std::string> source, PooledRecord parsed) {
+    std::vector<void*>& spare = spareRecords();
+    void* storage = spare.empty() ? ::operator new(sizeof(Record)) : spare.back();
+    if (!spare.empty()) spare.pop_back();
+    std::unique_ptr<Record> record(new (storage) Record(std::move(source), std::move(parsed)));
+    PyTypeObject* const type = recordTypeObject;
+    PyObject* self = type->tp_alloc(type, 0);
+    if (!self) throw py::error_already_set();
+    auto* instance = reinterpret_cast<py::detail::instance*>(self);
+    instance->simple_layout = true;
+    instance->simple_value_holder[0] = record.get();
+    new (&instance->simple_value_holder[1]) std::unique_ptr<Record>(std::move(record));
+    instance->simple_holder_constructed = true;
+    instance->simple_instance_registered = false;
+    instance->owned = true;
+    return self;
+}
+
+destructor pybindDealloc = nullptr;  // the general release, for every other instance
+
+// The release of such a record: its holder, then the object; anything else (a subclass, a
+// registered record, one with weak references) is released by pybind11.
+void releaseRecord(PyObject* self) {
+    auto* instance = reinterpret_cast<py::detail::instance*>(self);
+    PyTypeObject* const type = Py_TYPE(self);
+    if (type != recordTypeObject || !instance->simple_layout ||
+        instance->simple_instance_registered || !instance->simple_holder_constructed ||
+        instance->weakrefs || instance->has_patients) {
+        pybindDealloc(self);
+        return;
+    }
+    using Holder = std::unique_ptr<Record>;
+    auto* holder = reinterpret_cast<Holder*>(&instance->simple_value_holder[1]);
+    Record* record = holder->release();
+    holder->~Holder();
+    record->~Record();
+    if (std::vector<void*>& spare = spareRecords(); spare.size() < kSpareRecords)
+        spare.push_back(record);
+    else
+        ::operator delete(record, sizeof(Record));
+    type->tp_free(self);
+    Py_DECREF(type);
+}
+
+// Record's simple layout, which the two functions above take for granted, checked once.
+void takeOverRecordLifetime(PyTypeObject* type) {
+    const py::detail::type_info* info = py::detail::get_type_info(typeid(Record));
+    if (info->holder_size_in_ptrs > py::detail::instance_simple_holder_in_ptrs() ||
+        py::detail::all_type_info(type).size() != 1 || type->tp_dictoffset != 0)
+        throw std::logic_error("qel.Record: not of pybind11's simple layout");
+    recordTypeObject = type;
+    pybindDealloc = type->tp_dealloc;
+    type->tp_dealloc = releaseRecord;
+}
+
 // The GIL is released while the text is cut and read; the records are wrapped after.
 class Source {
   public:
@@ -268,12 +340,11 @@ class Source {
         const std::string_view bytes(static_cast<const char*>(info.ptr),
                                      static_cast<size_t>(info.size));
         releaseRoom();
-        std::vector<Outcome> outcomes;
         {
             py::gil_scoped_release release;
-            outcomes = source_.Feed(bytes);
+            source_.Feed(bytes, batch_);
         }
-        return wrap(outcomes);
+        return wrap();
     }
     // Room for the next n bytes, for a stream the package trusts to read into it and keep no
     // view of it: the text then reaches the record service without a copy of its own.
@@ -290,21 +361,19 @@ class Source {
     }
     py::list Commit(size_t k) {
         releaseRoom();
-        std::vector<Outcome> outcomes;
         {
             py::gil_scoped_release release;
-            outcomes = source_.Commit(k);
+            source_.Commit(k, batch_);
         }
-        return wrap(outcomes);
+        return wrap();
     }
     py::list Finish() {
         releaseRoom();
-        std::vector<Outcome> outcomes;
         {
             py::gil_scoped_release release;
-            outcomes = source_.Finish();
+            source_.Finish(batch_);
         }
-        return wrap(outcomes);
+        return wrap();
     }
 
     // The refusals among the items the last feed or finish gave.
@@ -321,39 +390,28 @@ class Source {
             throw py::buffer_error("a view of the room is still in use");
         roomBuffer_ = py::object();
     }
-    py::list wrap(std::vector<Outcome>& outcomes) {
-        py::list items(outcomes.size());
-        refused_ = 0;
-        for (size_t i = 0; i < outcomes.size(); ++i) {
-            if (outcomes[i].record) {
-                PyList_SET_ITEM(items.ptr(), static_cast<Py_ssize_t>(i),
-                                newRecord(std::move(outcomes[i].record)));
-            } else {
-                items[i] = py::cast(std::move(outcomes[i].refusal));
-                ++refused_;
-            }
+    // The batch's records with its refusals in their places.
+    py::list wrap() {
+        std::vector<PooledRecord>& records = batch_.records;
+        const auto& refusals = batch_.refusals;
+        py::list items(records.size() + refusals.size());
+        refused_ = refusals.size();
+        size_t at = 0, r = 0;
+        for (size_t i = 0; i <= records.size(); ++i) {
+            for (; r < refusals.size() && refusals[r].first == i; ++r, ++at)
+                items[at] = py::cast(refusals[r].second);
+            if (i < records.size())
+                PyList_SET_ITEM(items.ptr(), static_cast<Py_ssize_t>(at++),
+                                newRecord(std::move(records[i])));
         }
         return items;
     }
-    // Handed to Python as it is, and left out of pybind11's register of instances: nothing
-    // looks a record up by its address, and registering and deregistering cost more than the
-    // rest of the wrapping.
     PyObject* newRecord(PooledRecord parsed) const {
-        static PyTypeObject* const type = py::detail::get_type_info(typeid(Record))->type;
-        auto record = std::make_unique<Record>(name_, std::move(parsed));
-        PyObject* self = py::detail::make_new_instance(type);
-        if (!self) throw py::error_already_set();
-        auto* instance = reinterpret_cast<py::detail::instance*>(self);
-        auto holder = instance->get_value_and_holder();
-        holder.value_ptr() = record.get();
-        new (std::addressof(holder.holder<std::unique_ptr<Record>>()))
-            std::unique_ptr<Record>(std::move(record));
-        holder.set_holder_constructed();
-        instance->owned = true;
-        return self;
+        return newRecordObject(name_, std::move(parsed));
     }
 
     RecordSource source_;
+    Batch batch_;  // what the last call gave
     std::shared_ptr<const std::string> name_;
     size_t refused_ = 0;
     py::object room_;        // the view Room handed out, until released
@@ -427,6 +485,7 @@ void BindRecords(py::module_& m) {
 
     py::class_<Record> record(m, "Record", "One structure record of a file.");
     auto* type = reinterpret_cast<PyTypeObject*>(record.ptr());
+    takeOverRecordLifetime(type);
     for (PyGetSetDef& fact : kRecordFacts) {
         PyObject* descriptor = PyDescr_NewGetSet(type, &fact);
         if (!descriptor) throw py::error_already_set();

@@ -220,33 +220,39 @@ TEST(InPlaceRoom, ACommitBeyondTheRoomTakesOnlyTheRoom) {
     EXPECT_EQ(all, counted(RecordFormat::Sd, text));
 }
 
-// Without line counting the cutter leaves firstLine alone; the piece reader's LineAfter gives
-// the line each next piece starts at, as the counting cutter has it.
-TEST(InPlaceLines, LineAfterEachPieceIsTheNextPiecesFirstLine) {
-    const std::string text = repeated(4000, "\r\n");
+// Without counting the cutter leaves firstIndex and firstLine alone; the piece reader's
+// IndexAfter and LineAfter give the record and line each next piece starts at, as the counting
+// cutter has them.
+TEST(InPlaceLines, IndexAndLineAfterEachPieceAreTheNextPiecesFirst) {
+    const std::string text = repeated(4000, "\r\n") + "\r\n\r\n";  // blank lines: no record
     TViewStream a(text), b(text);
     NumberingCutter counting(a, RecordFormat::Sd), silent(b, RecordFormat::Sd);
     silent.SetLineCounting(false);
+    silent.SetRecordCounting(false);
     NumberedPiece expected, piece;
     PieceReader reader(ReadRules{}, LineNumbers::OnRequest);
     Cstruct::TCTab tab(nullptr);
     Cstruct::MolExtras extras;
     Outcome o;
-    int64_t line = 1;
+    int64_t line = 1, index = 1;
     int pieces = 0;
     while (counting.Next(expected)) {
         ASSERT_TRUE(silent.Next(piece));
         EXPECT_EQ(line, expected.firstLine) << "piece " << pieces;
+        EXPECT_EQ(index, expected.firstIndex) << "piece " << pieces;
         piece.firstLine = line;
+        piece.firstIndex = index;
         reader.Start(piece);
         while (reader.Next(tab, extras, o)) {
         }
         line = reader.LineAfter();
+        index = reader.IndexAfter();
         ++pieces;
     }
     EXPECT_FALSE(silent.Next(piece));
     EXPECT_GT(pieces, 2);
     EXPECT_EQ(line, LineEndsIn(text) + 1);
+    EXPECT_EQ(index, expected.firstIndex + expected.records);
 }
 
 }  // namespace
