@@ -58,7 +58,9 @@ TEST(CutterBatches, PiecesFromAStreamAreWholeRecordsOfAtLeastABatch) {
                 ASSERT_EQ(piece.kind, Piece::Records) << how;
                 for (const size_t e : piece.ends) ends.push_back(all.size() + e);
                 all += piece.text;
-                if (all.size() < text.size()) EXPECT_GE(piece.text.size(), kBatch) << how;
+                if (all.size() < text.size()) {
+                    EXPECT_GE(piece.text.size(), kBatch) << how;
+                }
             }
             EXPECT_TRUE(all == text) << how;
             EXPECT_EQ(ends, recordEnds) << how;
