@@ -2,6 +2,7 @@
 // property block, and the data items up to the "$$$$" line.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -50,13 +51,13 @@ bool TableReader::readSDRecord(TextCursor& in, TPropRec* dataItems) {
         refuse(mdl::AtomCountError(n, line));
     if (accepted) {
         t_.Clear();
-        t_.FStrucName = name;
+        t_.FStrucName = std::move(name);
         t_.FNAtoms = n;
         ok = readSDBlocks(in, m);
         ok &= readPropertyBlock(in);
     } else if (wide) {
         ok = readWide(in, std::string(line), accepted);
-        if (accepted) t_.FStrucName = name;
+        if (accepted) t_.FStrucName = std::move(name);
     }
     if (dataItems)
         for (int k = 0; k < NumPropRecs; ++k) dataItems[k].Name.clear();

@@ -121,8 +121,9 @@ class TextCursor {
 
   private:
     bool ensureLine() { return have_ || cutLine(); }
-    // The next line, cut from the buffered lines when it is the usual one.
-    bool cutLine() {
+    // The next line, cut from the buffered lines when it is the usual one. Kept out of line: the
+    // calls that find a line held stay small enough to be inlined.
+    [[gnu::noinline]] bool cutLine() {
         if (consumed_ >= MaxRecordBytes) return false;
         if (at_ == lines_.size() && !nextLines()) return readLine();
         const size_t stop = ends_.Next(lines_.data(), at_);
