@@ -221,32 +221,42 @@ bool TableReader::enterSoundBonds(const int32_t (*bonds)[3], int count) {
     // Held here: through t_, every byte stored would make the compiler fetch the table again.
     PArray<CTElem, 1, MaxAtoms>& atoms = t_.FAtoms;
     uint64_t bonded[MaxAtoms + 1];
-    int degree[MaxAtoms + 1], used[MaxAtoms + 1];
+    int used[MaxAtoms + 1];
     std::fill_n(bonded, n + 1, 0);
-    std::fill_n(degree, n + 1, 0);
     std::fill_n(used, n + 1, 0);
-    const auto append = [&](int atom, int neighbour, int32_t type) {
-        const int slot = ++used[atom];
-        atoms[atom].ConnTo[slot] = static_cast<uint8_t>(neighbour);
-        atoms[atom].TypConn[slot] = static_cast<uint8_t>(type);
+    const auto refused = [&] {
+        // The lists were empty: the one-sided path starts from them as they were.
+        for (int i = 1; i <= n; ++i)
+            for (int s = 1; s <= used[i]; ++s) atoms[i].ConnTo[s] = atoms[i].TypConn[s] = 0;
+        return false;
+    };
+    // The range tests of a bond combined, one branch for all: blocks are almost always sound. The
+    // unsigned differences put 0 and negative numbers above every bound.
+    const auto above = [](int32_t v, int bound) {
+        return static_cast<uint32_t>(v - 1) >= static_cast<uint32_t>(bound);
     };
     for (int k = 0; k < count; ++k) {
         const int32_t a = bonds[k][0], b = bonds[k][1], t = bonds[k][2];
-        if (a < 1 || a > n || b < 1 || b > n || a == b || t < btSingle || t > btAromatic ||
-            (bonded[a] >> b & 1) || ++degree[a] > MaxConn || ++degree[b] > MaxConn) {
-            // The lists were empty: the one-sided path starts from them as they were.
-            for (int i = 1; i <= n; ++i)
-                for (int s = 1; s <= used[i]; ++s) atoms[i].ConnTo[s] = atoms[i].TypConn[s] = 0;
-            return false;
-        }
+        const bool bad = above(a, n) | above(b, n) | (a == b) | above(t, btAromatic);
+        if (bad || (bonded[a] >> b & 1) || used[a] == MaxConn) return refused();
         bonded[a] |= uint64_t{1} << b;
         bonded[b] |= uint64_t{1} << a;
-        append(a, b, t);
+        const int slot = ++used[a];
+        atoms[a].ConnTo[slot] = static_cast<uint8_t>(b);
+        atoms[a].TypConn[slot] = static_cast<uint8_t>(t);
     }
+    // The second atoms' entries, in the order of the first atoms; a list that would overflow
+    // refuses the block.
     int firstSide[MaxAtoms + 1];
-    for (int i = 1; i <= n; ++i) firstSide[i] = used[i];
+    std::copy_n(used, n + 1, firstSide);
     for (int i = 1; i <= n; ++i)
-        for (int k = 1; k <= firstSide[i]; ++k) append(atoms[i].ConnTo[k], i, atoms[i].TypConn[k]);
+        for (int k = 1; k <= firstSide[i]; ++k) {
+            const int b = atoms[i].ConnTo[k];
+            if (used[b] == MaxConn) return refused();
+            const int slot = ++used[b];
+            atoms[b].ConnTo[slot] = static_cast<uint8_t>(i);
+            atoms[b].TypConn[slot] = atoms[i].TypConn[k];
+        }
     return true;
 }
 

@@ -140,7 +140,7 @@ class __attribute__((visibility("hidden"))) TableReader {
     bool setUsualAtom(int atom, const scan::AtomColumns& a, const uint16_t* elements) {
         const uint16_t element = elements[a.symbolIndex];
         if ((element & 0xFF) == 0 || a.chargeCode > 7)
-            return setReadAtom(atom, a.symbol, a.massDiff, a.chargeCode);
+            return setReadAtom(atom, a.Symbol(), a.massDiff, a.chargeCode);
         CTElem& e = t_.FAtoms[atom];
         e.AtNum = static_cast<uint8_t>(element);
         e.AtWeight = static_cast<uint8_t>((element >> 8) + static_cast<uint32_t>(a.massDiff));

@@ -18,10 +18,13 @@ bool IsRecordEnd(std::string_view line) {
 }
 
 bool IsCountsLine(std::string_view line) {
-    // Most lines end with something else.
+    // Most lines end with something else, or hold no version mark before their trailing blanks.
     if (!line.empty() && line.back() != '0' && !IsBlank(line.back())) return false;
-    const std::string_view t = TrimBlanks(line);
-    if (!t.ends_with("V2000") && !t.ends_with("V3000")) return false;
+    std::string_view t = line;
+    while (!t.empty() && IsBlank(t.back())) t.remove_suffix(1);
+    if (t.size() < 5 || t[t.size() - 5] != 'V') return false;
+    const std::string_view mark = t.substr(t.size() - 5);
+    if (mark != "V2000" && mark != "V3000") return false;
     for (const int column : {1, 4}) {
         const std::string_view field = TrimBlanks(scan::Columns(line, column, 3));
         int32_t count = 0;
@@ -34,8 +37,10 @@ bool IsV3000(std::string_view countsLine) { return TrimBlanks(countsLine).ends_w
 
 std::string_view DataFieldName(std::string_view line) {
     if (line.empty() || line[0] != '>') return {};
-    const size_t open = line.find('<');
-    if (open == std::string_view::npos) return {};
+    // The name's mark is a few characters in, found sooner by a plain loop than a library search.
+    size_t open = 1;
+    while (open < line.size() && line[open] != '<') ++open;
+    if (open == line.size()) return {};
     const size_t close = line.find('>', open + 1);
     if (close == std::string_view::npos) return {};
     return line.substr(open + 1, close - open - 1);

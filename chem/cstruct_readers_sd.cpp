@@ -2,6 +2,7 @@
 // property block, and the data items up to the "$$$$" line.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -50,13 +51,13 @@ bool TableReader::readSDRecord(TextCursor& in, TPropRec* dataItems) {
         refuse(mdl::AtomCountError(n, line));
     if (accepted) {
         t_.Clear();
-        t_.FStrucName = name;
+        t_.FStrucName = std::move(name);
         t_.FNAtoms = n;
         ok = readSDBlocks(in, m);
         ok &= readPropertyBlock(in);
     } else if (wide) {
         ok = readWide(in, std::string(line), accepted);
-        if (accepted) t_.FStrucName = name;
+        if (accepted) t_.FStrucName = std::move(name);
     }
     if (dataItems)
         for (int k = 0; k < NumPropRecs; ++k) dataItems[k].Name.clear();
@@ -212,35 +213,26 @@ bool TableReader::readAtomLine(std::string_view line, int i, double (&xyz)[3], u
 
 int TableReader::takeUsualAtoms(TextCursor& in, int count, int first, double (*raw)[3],
                                 uint64_t& scaled, bool& ok) {
-    const std::string_view text = in.Ahead();
+    scan::AtomColumns columns[MaxAtoms];
+    size_t used = 0;
+    const int taken = scan::UsualAtomLines(in.Ahead(), count, raw + first, columns, used);
     const uint16_t* const elements = mdl::UsualElements();
-    size_t at = 0;
-    int taken = 0;
-    // The last 80 bytes of the text are left to the general reading: a line is looked at whole.
-    for (scan::AtomColumns a{}; taken < count && text.size() - at >= 80; ++taken) {
-        const int i = first + taken;
-        const size_t length = scan::UsualAtomLine(text.data() + at, raw[i], a);
-        if (length == 0) break;
-        scaled |= uint64_t{1} << i;
-        if (x_) keepParity(i, a.parity);
-        ok &= setUsualAtom(i, a, elements);
-        at += length + 1;
+    for (int k = 0; k < taken; ++k) {
+        if (x_) keepParity(first + k, columns[k].parity);
+        ok &= setUsualAtom(first + k, columns[k], elements);
     }
-    in.Take(at, taken);
+    scaled |= ((uint64_t{1} << taken) - 1) << first;
+    in.Take(used, taken);
     return taken;
 }
 
 int TableReader::takeUsualBonds(TextCursor& in, int count, int32_t (*abt)[3]) {
-    const std::string_view text = in.Ahead();
-    size_t at = 0;
-    int taken = 0;
-    for (int32_t stereo = 0; taken < count && at < text.size(); ++taken) {
-        const size_t length = scan::UsualBondLine(text.data() + at, abt[taken], stereo);
-        if (length == 0 || length >= text.size() - at) break;
-        if (x_) keepBondStereo(abt[taken][0], abt[taken][1], stereo);
-        at += length + 1;
-    }
-    in.Take(at, taken);
+    int32_t stereo[mdl::kMaxBondLines];
+    size_t used = 0;
+    const int taken = scan::UsualBondLines(in.Ahead(), count, abt, stereo, used);
+    if (x_)
+        for (int k = 0; k < taken; ++k) keepBondStereo(abt[k][0], abt[k][1], stereo[k]);
+    in.Take(used, taken);
     return taken;
 }
 

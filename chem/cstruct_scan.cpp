@@ -102,17 +102,47 @@ __m128i threeDigitMantissas(__m128i valuesLo, __m128i valuesHi) {
     return _mm_madd_epi16(parts, _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 0, 0));
 }
 
-// The three coordinates of a line as "%10.4f%10.4f%10.4f " writes them, every column classified
-// at once: each field is blanks, an optional minus, at least one digit, the point in its sixth
-// column and four digits, and a blank follows it. The values times 10^4 (what fixedReal gives
-// for such fields before its division), without a branch per character or per sign; false for
-// anything else.
-[[gnu::always_inline]] inline bool coordinatesAtOnce(const char* line, double (&xyz)[3]) {
+// The sign bits of three doubles (and a fourth left 0) for each set of minus signs, bit a of the
+// index standing for value a.
+alignas(16) constexpr uint64_t kSignWords[8][4] = {
+    {0, 0, 0, 0},
+    {1ull << 63, 0, 0, 0},
+    {0, 1ull << 63, 0, 0},
+    {1ull << 63, 1ull << 63, 0, 0},
+    {0, 0, 1ull << 63, 0},
+    {1ull << 63, 0, 1ull << 63, 0},
+    {0, 1ull << 63, 1ull << 63, 0},
+    {1ull << 63, 1ull << 63, 1ull << 63, 0},
+};
+
+// The columns of a line's coordinates by class, bit k for column k + 1, and their digit values
+// (every other column 0), 16 columns in each half.
+struct CoordinateColumns {
+    uint32_t blank, minus, point, digit;
+    __m128i valuesLo, valuesHi;
+};
+
+[[gnu::always_inline]] inline CoordinateColumns classified(const char* line) {
     const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
     const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16));
     const __m128i digitsLo = digitBytes(lo), digitsHi = digitBytes(hi);
-    const uint32_t blank = bytesEqual(lo, hi, ' '), minus = bytesEqual(lo, hi, '-');
-    const uint32_t point = bytesEqual(lo, hi, '.') & 0x7FFFFFFF, digit = bits(digitsLo, digitsHi);
+    const __m128i zeros = _mm_set1_epi8('0');
+    return {bytesEqual(lo, hi, ' '),
+            bytesEqual(lo, hi, '-'),
+            bytesEqual(lo, hi, '.'),
+            bits(digitsLo, digitsHi),
+            _mm_and_si128(_mm_sub_epi8(lo, zeros), digitsLo),
+            _mm_and_si128(_mm_sub_epi8(hi, zeros), digitsHi)};
+}
+
+// The three coordinates of a line as "%10.4f%10.4f%10.4f " writes them, from the classes of
+// their columns: each field is blanks, an optional minus, at least one digit, the point in its
+// sixth column and four digits, and a blank follows it. The values times 10^4 (what fixedReal
+// gives for such fields before its division), without a branch per character or per sign;
+// false for anything else.
+[[gnu::always_inline]] inline bool coordinatesOf(const CoordinateColumns& c, double (&xyz)[3]) {
+    const uint32_t blank = c.blank, minus = c.minus, digit = c.digit;
+    const uint32_t point = c.point & 0x7FFFFFFF;
     constexpr uint32_t kAfter = 1u << 10 | 1u << 20 | 1u << 30;
     constexpr uint32_t kPoints = kAfter >> 5;
     // The units digit and the four decimals of each field.
@@ -128,23 +158,24 @@ __m128i threeDigitMantissas(__m128i valuesLo, __m128i valuesHi) {
          (sign & ~(other ^ other >> 1))) &
         kGroups)
         return false;
-    const __m128i zeros = _mm_set1_epi8('0');
-    const __m128i valuesLo = _mm_and_si128(_mm_sub_epi8(lo, zeros), digitsLo);
-    const __m128i valuesHi = _mm_and_si128(_mm_sub_epi8(hi, zeros), digitsHi);
     // Digits in the first two columns of a field (values of 1000 and more) are rare.
     constexpr uint32_t kLeading = 0x3u | 0x3u << 10 | 0x3u << 20;
-    const __m128i whole = (digit & kLeading) == 0 ? threeDigitMantissas(valuesLo, valuesHi)
-                                                  : fiveDigitMantissas(valuesLo, valuesHi);
-    // The sign bits: bit 10a of any is set when field a has a minus.
-    const uint32_t any = sign | sign >> 1 | sign >> 2 | sign >> 3;
-    const auto signBit = [any](int a) {
-        return static_cast<long long>(static_cast<uint64_t>(any >> 10 * a & 1) << 63);
-    };
-    const __m128d signsXY = _mm_castsi128_pd(_mm_set_epi64x(signBit(1), signBit(0)));
-    const __m128d signZ = _mm_castsi128_pd(_mm_set_epi64x(0, signBit(2)));
-    _mm_storeu_pd(xyz, _mm_or_pd(_mm_cvtepi32_pd(whole), signsXY));
-    _mm_store_sd(xyz + 2, _mm_or_pd(_mm_cvtepi32_pd(_mm_srli_si128(whole, 8)), signZ));
+    const __m128i whole = (digit & kLeading) == 0 ? threeDigitMantissas(c.valuesLo, c.valuesHi)
+                                                  : fiveDigitMantissas(c.valuesLo, c.valuesHi);
+    // The sign bits of the three values from a table: a group with a minus carries into the
+    // bit above it, and a multiplication gathers the three carries side by side.
+    const uint32_t minusBits = (sign + kGroups) & (kGroups + kFirst);
+    constexpr uint32_t kGather = 1u << 22 | 1u << 13 | 1u << 4;
+    const uint32_t signs = minusBits * kGather >> 26 & 7;
+    const auto* const bits = reinterpret_cast<const __m128i*>(kSignWords[signs]);
+    _mm_storeu_pd(xyz, _mm_or_pd(_mm_cvtepi32_pd(whole), _mm_castsi128_pd(_mm_load_si128(bits))));
+    _mm_store_sd(xyz + 2, _mm_or_pd(_mm_cvtepi32_pd(_mm_srli_si128(whole, 8)),
+                                    _mm_castsi128_pd(_mm_load_si128(bits + 1))));
     return true;
+}
+
+[[gnu::always_inline]] inline bool coordinatesAtOnce(const char* line, double (&xyz)[3]) {
+    return coordinatesOf(classified(line), xyz);
 }
 #endif
 
@@ -262,6 +293,24 @@ bool FixedAtomFields(std::string_view line, std::string_view& symbol, int32_t& m
 
 namespace {
 
+// The symbol's columns of an atom line (32 and 33): a capital, then a small letter or a blank.
+[[gnu::always_inline]] inline bool symbolLetters(const char* p) {
+    return (static_cast<unsigned char>(p[31] - 'A') < 26) &
+           ((p[32] == ' ') | (static_cast<unsigned char>(p[32] - 'a') < 26));
+}
+
+// The fields of the columns of an atom line found in the usual layout.
+[[gnu::always_inline]] inline void takeColumns(const char* p, AtomColumns& a) {
+    const char* const c = p + 30;
+    a.symbolText[0] = c[1];
+    a.symbolText[1] = c[2];
+    a.symbolLength = static_cast<uint8_t>(2 - (c[2] == ' '));
+    a.symbolIndex = SymbolIndex(c[1], c[2]);
+    a.massDiff = c[5] - '0';
+    a.chargeCode = c[8] - '0';
+    a.parity = c[11] - '0';
+}
+
 // UsualAtomColumns of the line at p, which has at least 42 characters.
 [[gnu::always_inline]] inline bool usualColumns(const char* p, AtomColumns& a) {
     const char* const c = p + 30;
@@ -281,16 +330,28 @@ namespace {
         return static_cast<unsigned>(static_cast<unsigned char>(d - '0') < 10);
     };
     const unsigned digits = digit(c[5]) & digit(c[8]) & digit(c[11]);
-    const bool letters = (static_cast<unsigned char>(c[1] - 'A') < 26) &
-                         ((c[2] == ' ') | (static_cast<unsigned char>(c[2] - 'a') < 26));
-    if ((((w & mask) ^ blanks) | ((v & maskV) ^ blanksV)) != 0 || !(digits & letters)) return false;
-    a.symbol = std::string_view(p + 31, 2 - static_cast<size_t>(c[2] == ' '));
-    a.symbolIndex = SymbolIndex(c[1], c[2]);
-    a.massDiff = c[5] - '0';
-    a.chargeCode = c[8] - '0';
-    a.parity = c[11] - '0';
+    if ((((w & mask) ^ blanks) | ((v & maskV) ^ blanksV)) != 0 || !(digits & symbolLetters(p)))
+        return false;
+    takeColumns(p, a);
     return true;
 }
+
+#if defined(__SSE2__)
+// usualColumns of a line whose coordinates were read in the usual layout (so column 31 is a
+// blank), with the blanks and digits of columns 33 to 42 classified at once from the 16 bytes
+// at p + 32, held in at32.
+[[gnu::always_inline]] inline bool usualColumnsAfter(const char* p, __m128i at32, AtomColumns& a) {
+    const auto blank =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(at32, _mm_set1_epi8(' '))));
+    const auto digit = static_cast<unsigned>(_mm_movemask_epi8(digitBytes(at32)));
+    // Columns 34, 35, 37, 38, 40 and 41 blank; 36, 39 and 42 digits.
+    constexpr unsigned kBlanks = 0x1B6, kDigits = 0x248;
+    if ((((blank & kBlanks) ^ kBlanks) | ((digit & kDigits) ^ kDigits)) != 0 || !symbolLetters(p))
+        return false;
+    takeColumns(p, a);
+    return true;
+}
+#endif
 
 }  // namespace
 
@@ -329,45 +390,142 @@ bool FixedBond(std::string_view line, int32_t (&abt)[3]) {
 #endif
 }
 
-size_t UsualAtomLine(const char* p, double (&xyz)[3], AtomColumns& a) {
+namespace {
+
 #if defined(__SSE2__)
-    // The coordinates' 32 columns hold no line end when they read; the end is searched after them.
-    if (!coordinatesAtOnce(p, xyz)) return 0;
-    const auto ends = [p](int at) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-        return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-            _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))))));
-    };
-    const uint64_t after = ends(32) | ends(48) << 16 | ends(64) << 32 | uint64_t{1} << 48;
-    const size_t length = 32 + static_cast<size_t>(__builtin_ctzll(after));
-    if (length < 42 || length >= 80 || p[length] != '\n' || !usualColumns(p, a)) return 0;
+// The length of the line at p from the line ends among its columns 33 to 80 (bit k for column
+// 33 + k), when it is an atom line in the usual layout ended by a lone LF: its coordinates have
+// been read, and their 32 columns hold no line end. at32: the 16 bytes at p + 32.
+[[gnu::always_inline]] inline size_t usualAtomLineEnd(const char* p, uint64_t endsAfter,
+                                                      __m128i at32, AtomColumns& a) {
+    const size_t length = 32 + static_cast<size_t>(__builtin_ctzll(endsAfter | uint64_t{1} << 48));
+    if (length < 42 || length >= 80 || p[length] != '\n' || !usualColumnsAfter(p, at32, a))
+        return 0;
     return length;
-#else
-    (void)p, (void)xyz, (void)a;
-    return 0;
-#endif
 }
 
-size_t UsualBondLine(const char* p, int32_t (&abt)[3], int32_t& stereo) {
+uint64_t lineEnds16(__m128i v) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))));
+}
+
+__m128i load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+[[gnu::always_inline]] inline size_t usualAtomLine(const char* p, double (&xyz)[3],
+                                                   AtomColumns& a) {
+    if (!coordinatesAtOnce(p, xyz)) return 0;
+    const __m128i at32 = load16(p + 32);
+    const uint64_t ends =
+        lineEnds16(at32) | lineEnds16(load16(p + 48)) << 16 | lineEnds16(load16(p + 64)) << 32;
+    return usualAtomLineEnd(p, ends, at32, a);
+}
+#else
+size_t usualAtomLine(const char*, double (&)[3], AtomColumns&) { return 0; }
+#endif
+
+// Each usual atom line in turn, at most count, while 80 bytes of the text are left.
+template <size_t (*Line)(const char*, double (&)[3], AtomColumns&)>
+[[gnu::always_inline]] inline int eachUsualAtomLine(std::string_view text, int count,
+                                                    double (*xyz)[3], AtomColumns* columns,
+                                                    size_t& used) {
+    size_t at = 0;
+    int taken = 0;
+    for (; taken < count && text.size() - at >= 80; ++taken) {
+        const size_t length = Line(text.data() + at, xyz[taken], columns[taken]);
+        if (length == 0) break;
+        at += length + 1;
+    }
+    used = at;
+    return taken;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__)
+// The same with the 32 columns of the coordinates and those after them looked at 32 at a time.
+// Not forced inline: a function of the wider vectors cannot be inlined into the loop before the
+// loop is inlined into one of them; the compiler inlines it then.
+__attribute__((target("avx2"))) inline CoordinateColumns classifiedWide(const char* line) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line));
+    const __m256i digits = _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8('0' - 1)),
+                                            _mm256_cmpgt_epi8(_mm256_set1_epi8('9' + 1), v));
+    const __m256i values = _mm256_and_si256(_mm256_sub_epi8(v, _mm256_set1_epi8('0')), digits);
+    return {
+        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(' ')))),
+        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('-')))),
+        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('.')))),
+        static_cast<uint32_t>(_mm256_movemask_epi8(digits)),
+        _mm256_castsi256_si128(values),
+        _mm256_extracti128_si256(values, 1)};
+}
+
+__attribute__((target("avx2"))) inline size_t usualAtomLineWide(const char* p, double (&xyz)[3],
+                                                                AtomColumns& a) {
+    if (!coordinatesOf(classifiedWide(p), xyz)) return 0;
+    const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const auto ends32 = static_cast<uint32_t>(
+        _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(after, _mm256_set1_epi8('\n')),
+                                             _mm256_cmpeq_epi8(after, _mm256_set1_epi8('\r')))));
+    return usualAtomLineEnd(p, ends32 | lineEnds16(load16(p + 64)) << 32,
+                            _mm256_castsi256_si128(after), a);
+}
+
+__attribute__((target("avx2"))) int usualAtomLinesWide(std::string_view text, int count,
+                                                       double (*xyz)[3], AtomColumns* columns,
+                                                       size_t& used) {
+    return eachUsualAtomLine<usualAtomLineWide>(text, count, xyz, columns, used);
+}
+
+const bool kWideLines = __builtin_cpu_supports("avx2");
+#endif
+
+}  // namespace
+
+VectorWidth WidestVectors() {
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__)
+    if (kWideLines) return VectorWidth::Wide;
+#endif
+    return VectorWidth::Narrow;
+}
+
+int UsualAtomLines(std::string_view text, int count, double (*xyz)[3], AtomColumns* columns,
+                   size_t& used, VectorWidth width) {
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__)
+    if (width == VectorWidth::Wide && kWideLines)
+        return usualAtomLinesWide(text, count, xyz, columns, used);
+#endif
+    (void)width;
+    return eachUsualAtomLine<usualAtomLine>(text, count, xyz, columns, used);
+}
+
+namespace {
+
 #if defined(__SSE2__)
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-    const auto equal = [](__m128i x, char c) {
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(c))));
-    };
-    const auto where = [&](char c) { return equal(v, c) | equal(next, c) << 16; };
-    const __m128i digits = digitBytes(v);
-    const unsigned ends = where('\n') | where('\r');
+// The length of the line at p when it is a bond line in the usual layout ended by a lone LF,
+// from the line ends among its first 32 columns and the digits and blanks among its first 12
+// (bit k for column k + 1); 0 for anything else.
+[[gnu::always_inline]] inline size_t usualBondLength(const char* p, unsigned ends, unsigned digit,
+                                                     unsigned blank) {
     const auto length = static_cast<size_t>(ends ? __builtin_ctz(ends) : 32);
     // Columns 1 to 12: the fields' last columns digits, the blanks between the fields blanks,
     // the others either; the first field's middle column not a blank after a digit.
-    const unsigned digit = static_cast<unsigned>(_mm_movemask_epi8(digits)) & 0xFFF;
-    const unsigned blank = where(' ') & 0xFFF;
+    digit &= 0xFFF;
+    blank &= 0xFFF;
     constexpr unsigned kDigits = 1u << 2 | 1u << 5 | 1u << 8 | 1u << 11;
     constexpr unsigned kBlanks = 1u << 3 | 1u << 6 | 1u << 9 | 1u << 10;
     if (length < 12 || length > 31 || p[length] != '\n' || (digit | blank) != 0xFFF ||
         (digit & kDigits) != kDigits || (blank & kBlanks) != kBlanks || (digit & 3) == 1)
         return 0;
+    return length;
+}
+
+[[gnu::always_inline]] inline size_t usualBondLine(const char* p, int32_t (&abt)[3],
+                                                   int32_t& stereo) {
+    const __m128i v = load16(p);
+    const __m128i digits = digitBytes(v);
+    const size_t length = usualBondLength(
+        p, static_cast<unsigned>(lineEnds16(v) | lineEnds16(load16(p + 16)) << 16),
+        static_cast<unsigned>(_mm_movemask_epi8(digits)),
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))));
+    if (length == 0) return 0;
     // Digit values (the blanks 0) weighted in neighbouring pairs of columns: the first field's
     // hundreds and tens, its units, the second field, the third's tens; its units, the stereo.
     const __m128i zero = _mm_setzero_si128();
@@ -384,10 +542,74 @@ size_t UsualBondLine(const char* p, int32_t (&abt)[3], int32_t& stereo) {
     abt[2] = w[3] + w[4];
     stereo = w[5];
     return length;
+}
 #else
-    (void)p, (void)abt, (void)stereo;
-    return 0;
+size_t usualBondLine(const char*, int32_t (&)[3], int32_t&) { return 0; }
 #endif
+
+// Each usual bond line in turn, at most count, while its line end is inside the text.
+template <size_t (*Line)(const char*, int32_t (&)[3], int32_t&)>
+[[gnu::always_inline]] inline int eachUsualBondLine(std::string_view text, int count,
+                                                    int32_t (*abt)[3], int32_t* stereo,
+                                                    size_t& used) {
+    size_t at = 0;
+    int taken = 0;
+    for (; taken < count && at < text.size(); ++taken) {
+        const size_t length = Line(text.data() + at, abt[taken], stereo[taken]);
+        if (length == 0 || length >= text.size() - at) break;
+        at += length + 1;
+    }
+    used = at;
+    return taken;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__)
+// The same with the 32 columns classified at once, and the fields gathered by a byte shuffle and
+// weighted in two steps.
+__attribute__((target("avx2"))) inline size_t usualBondLineWide(const char* p, int32_t (&abt)[3],
+                                                                int32_t& stereo) {
+    const __m256i line = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(line, _mm256_set1_epi8('\n')),
+                                         _mm256_cmpeq_epi8(line, _mm256_set1_epi8('\r')));
+    const __m128i v = _mm256_castsi256_si128(line);
+    const __m128i digits = digitBytes(v);
+    const size_t length = usualBondLength(
+        p, static_cast<unsigned>(_mm256_movemask_epi8(ends)),
+        static_cast<unsigned>(_mm_movemask_epi8(digits)),
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))));
+    if (length == 0) return 0;
+    // The digits of the four fields, each at the start of four bytes; then hundreds and tens,
+    // units and tens, units; then one number a field.
+    const __m128i values = _mm_and_si128(_mm_sub_epi8(v, _mm_set1_epi8('0')), digits);
+    const __m128i gathered = _mm_shuffle_epi8(
+        values, _mm_setr_epi8(0, 1, 2, -1, 4, 5, -1, -1, 7, 8, -1, -1, 11, -1, -1, -1));
+    const __m128i pairs = _mm_maddubs_epi16(
+        gathered, _mm_setr_epi8(100, 10, 1, 0, 10, 1, 0, 0, 10, 1, 0, 0, 1, 0, 0, 0));
+    const __m128i fields = _mm_madd_epi16(pairs, _mm_set1_epi16(1));
+    abt[0] = _mm_cvtsi128_si32(fields);
+    abt[1] = _mm_extract_epi32(fields, 1);
+    abt[2] = _mm_extract_epi32(fields, 2);
+    stereo = _mm_extract_epi32(fields, 3);
+    return length;
+}
+
+__attribute__((target("avx2"))) int usualBondLinesWide(std::string_view text, int count,
+                                                       int32_t (*abt)[3], int32_t* stereo,
+                                                       size_t& used) {
+    return eachUsualBondLine<usualBondLineWide>(text, count, abt, stereo, used);
+}
+#endif
+
+}  // namespace
+
+int UsualBondLines(std::string_view text, int count, int32_t (*abt)[3], int32_t* stereo,
+                   size_t& used, VectorWidth width) {
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__)
+    if (width == VectorWidth::Wide && kWideLines)
+        return usualBondLinesWide(text, count, abt, stereo, used);
+#endif
+    (void)width;
+    return eachUsualBondLine<usualBondLine>(text, count, abt, stereo, used);
 }
 
 bool TextCursor::takeUnusualLine(size_t used) {

@@ -121,8 +121,9 @@ class TextCursor {
 
   private:
     bool ensureLine() { return have_ || cutLine(); }
-    // The next line, cut from the buffered lines when it is the usual one.
-    bool cutLine() {
+    // The next line, cut from the buffered lines when it is the usual one. Kept out of line: the
+    // calls that find a line held stay small enough to be inlined.
+    [[gnu::noinline]] bool cutLine() {
         if (consumed_ >= MaxRecordBytes) return false;
         if (at_ == lines_.size() && !nextLines()) return readLine();
         const size_t stop = ends_.Next(lines_.data(), at_);
@@ -247,11 +248,14 @@ bool FixedAtomFields(std::string_view line, std::string_view& symbol, int32_t& m
 // capital and a small letter or a blank, a blank, then one-digit mass difference, charge code and
 // parity fields ("  d" each from column 34). What FixedAtomFields and IntField3(line, 40) read
 // from such a line; false for anything else. symbolIndex numbers the possible symbols densely
-// (below kSymbolIndices) for a table lookup.
+// (below kSymbolIndices) for a table lookup. Made without setting a member: blocks of them are
+// filled line by line.
 struct AtomColumns {
-    std::string_view symbol;
+    char symbolText[2];
+    uint8_t symbolLength;
     unsigned symbolIndex;
     int32_t massDiff, chargeCode, parity;
+    std::string_view Symbol() const { return {symbolText, symbolLength}; }
 };
 constexpr unsigned kSymbolIndices = 26 * 27;
 inline unsigned SymbolIndex(char capital, char second) {
@@ -263,16 +267,24 @@ bool UsualAtomColumns(std::string_view line, AtomColumns& a);
 // digits, not followed by a digit); false for anything else.
 bool FixedBond(std::string_view line, int32_t (&abt)[3]);
 
-// The length of the line at p when it is an atom line in the usual layout ended by a lone LF,
-// 42 to 79 characters: its coordinates as FixedCoordinatesScaled gives them when it scales
-// (times 10^4) and its columns as UsualAtomColumns. 0 for anything else. The 80 bytes at p are
-// read.
-size_t UsualAtomLine(const char* p, double (&xyz)[3], AtomColumns& a);
-// The length of the line at p when it is a bond line in the usual layout ended by a lone LF:
+// The vector width of the block readers: the widest the processor has (Wide: 32 bytes, where
+// x86-64 has them), unless a test asks for the narrower; both read alike.
+enum class VectorWidth { Narrow, Wide };
+VectorWidth WidestVectors();
+// The atom lines in the usual layout at the start of text, each ended by a lone LF and 42 to 79
+// characters long, at most count and none that starts within 80 bytes of the text's end: for
+// each, its coordinates into xyz as FixedCoordinatesScaled gives them when it scales (times
+// 10^4) and its columns as UsualAtomColumns. The lines taken; used: the bytes they take with
+// their line ends.
+int UsualAtomLines(std::string_view text, int count, double (*xyz)[3], AtomColumns* columns,
+                   size_t& used, VectorWidth width = WidestVectors());
+// The bond lines in the usual layout at the start of text, each ended by a lone LF inside it:
 // three-column fields of blanks and digits as FixedBond takes them, then a stereo field of two
-// blanks and a digit, at most 31 characters in all; its numbers into abt and stereo (what
-// FixedBond and IntField3(line, 10) give). 0 for anything else. The 32 bytes at p are read.
-size_t UsualBondLine(const char* p, int32_t (&abt)[3], int32_t& stereo);
+// blanks and a digit, at most 31 characters in all; at most count. For each, its numbers into
+// abt and stereo (what FixedBond and IntField3(line, 10) give). The lines taken; used: the bytes
+// they take with their line ends. The 32 bytes from each line's start are read.
+int UsualBondLines(std::string_view text, int count, int32_t (*abt)[3], int32_t* stereo,
+                   size_t& used, VectorWidth width = WidestVectors());
 
 // A line as a message quotes it: in single quotes, at most its first 60 characters (then
 // "..."), control and non-ASCII bytes shown as "?".

@@ -277,7 +277,7 @@ void editColumns(std::string& text, size_t a, size_t b, Rng& rng) {
     const size_t n = b > a ? b - a - (text[b - 1] == '\n') : 0;
     if (n == 0) return;
     const size_t at = a + rng.below(n);
-    switch (rng.below(5)) {
+    switch (rng.below(7)) {
         case 0: {
             const size_t point = text.find('.', a);
             if (point < a + n && point + 1 < a + n) std::swap(text[point], text[point + 1]);
@@ -292,9 +292,42 @@ void editColumns(std::string& text, size_t a, size_t b, Rng& rng) {
         case 3:
             text.insert(a + n, "\r");
             break;
+        case 4: {
+            // A column of an atom line's symbol, mass, charge and parity fields changed.
+            const size_t col = a + 30 + rng.below(12);
+            if (col < a + n) text[col] = " 0123456789aZz-\t\0"[rng.below(17)];
+            break;
+        }
+        case 5: {
+            // The line made as long as a bound of the usual lines, or one more.
+            constexpr size_t kLengths[] = {11, 12, 31, 32, 41, 42, 79, 80};
+            const size_t length = kLengths[rng.below(std::size(kLengths))];
+            if (length < n)
+                text.erase(a + length, n - length);
+            else
+                text.insert(a + n, length - n, ' ');
+            break;
+        }
         default:
             text.insert(at, "\n");
             break;
+    }
+}
+
+// Bond lines from the one at a on given one atom at one end: the bond entry meets atoms with
+// ten bonds and more, listed at either end, and bonds listed twice.
+void crowdBonds(std::string& text, size_t a, Rng& rng) {
+    const size_t field = rng.below(2) ? 0 : 3;
+    const std::string atom = text.substr(a + field, std::min<size_t>(3, text.size() - a - field));
+    const auto isBondLine = [&](size_t p) {
+        return p + 12 < text.size() && text[p + 3] == ' ' && text[p + 6] == ' ' &&
+               text[p + 2] >= '0' && text[p + 2] <= '9' && text[p + 5] >= '0' && text[p + 5] <= '9';
+    };
+    for (size_t p = a; atom.size() == 3 && isBondLine(p);) {
+        if (rng.below(8) != 0) text.replace(p + field, 3, atom);
+        const size_t lf = text.find('\n', p);
+        if (lf == std::string::npos) break;
+        p = lf + 1;
     }
 }
 
@@ -309,7 +342,7 @@ void mutate(std::string& text, Rng& rng) {
         const size_t lf = text.find('\n', p);
         return lf == std::string::npos ? text.size() : lf + 1;
     };
-    switch (rng.below(13)) {
+    switch (rng.below(14)) {
         case 0:
             if (at < text.size()) text[at] = char(rng.next());
             break;
@@ -358,6 +391,9 @@ void mutate(std::string& text, Rng& rng) {
             break;
         case 11:
             editColumns(text, lineStart(at), lineEnd(at), rng);
+            break;
+        case 13:
+            crowdBonds(text, lineStart(at), rng);
             break;
         default: {
             // A coordinate field's digit or sign changed.

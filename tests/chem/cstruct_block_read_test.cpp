@@ -4,10 +4,12 @@
 // reads alike wherever its blocks fall in the buffer and whatever its line ends are.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "chem/crecords.h"
 #include "chem/cstruct.h"
@@ -20,9 +22,56 @@ namespace {
 
 // A line in a buffer with room after it, as the text reader's buffer has.
 struct Padded {
-    explicit Padded(const std::string& line) { std::memcpy(bytes, line.data(), line.size()); }
-    char bytes[96] = {};
+    explicit Padded(const std::string& line) : size(line.size()) {
+        std::memcpy(bytes, line.data(), line.size());
+    }
+    std::string_view text() const { return {bytes, size}; }
+    char bytes[256] = {};
+    size_t size;
 };
+
+// What follows a block in the tests: a line that ends it, and text enough after it for a line
+// to be looked at in a block (80 bytes from its start).
+const std::string kBlockEnd = "M  END\n" + std::string(80, 'x');
+
+// The vector widths the block readers can take on this processor: both must read alike.
+std::vector<scan::VectorWidth> widths() {
+    if (scan::WidestVectors() == scan::VectorWidth::Narrow) return {scan::VectorWidth::Narrow};
+    return {scan::VectorWidth::Narrow, scan::VectorWidth::Wide};
+}
+
+// The coordinates and columns of the usual atom lines that start text, read with each width
+// and at most count: none but the same with every width; the lines taken.
+int usualAtomLines(std::string_view text, int count, double (*xyz)[3], scan::AtomColumns* columns) {
+    EXPECT_LE(count, 4);
+    std::vector<int> taken;
+    for (const scan::VectorWidth width : widths()) {
+        double rows[4][3] = {};
+        scan::AtomColumns cols[4] = {};
+        size_t used = 0;
+        taken.push_back(scan::UsualAtomLines(text, count, rows, cols, used, width));
+        size_t lengths = 0;
+        for (int k = 0; k < taken.back(); ++k) {
+            lengths += text.substr(lengths).find('\n') + 1;
+            if (width != widths().front()) {
+                for (int a = 0; a < 3; ++a)
+                    EXPECT_EQ(std::bit_cast<uint64_t>(rows[k][a]),
+                              std::bit_cast<uint64_t>(xyz[k][a]));
+                EXPECT_EQ(cols[k].Symbol(), columns[k].Symbol());
+                EXPECT_EQ(cols[k].symbolIndex, columns[k].symbolIndex);
+                EXPECT_EQ(cols[k].massDiff, columns[k].massDiff);
+                EXPECT_EQ(cols[k].chargeCode, columns[k].chargeCode);
+                EXPECT_EQ(cols[k].parity, columns[k].parity);
+            } else {
+                std::memcpy(xyz[k], rows[k], sizeof rows[k]);
+                columns[k] = cols[k];
+            }
+        }
+        EXPECT_EQ(used, lengths) << text;
+        EXPECT_EQ(taken.back(), taken.front()) << text;
+    }
+    return taken.front();
+}
 
 struct AtomCase {
     const char* columns;  // from column 31 on, after the usual coordinates
@@ -56,15 +105,82 @@ TEST(BlockRead, UsualAtomColumnsAgreeWithTheFieldRules) {
         scan::AtomColumns a{};
         const bool usual = scan::UsualAtomColumns(line, a);
         EXPECT_EQ(usual, c.usual) << line;
+        // In a block, the line ended by a lone LF reads the same.
+        double xyz[2][3];
+        scan::AtomColumns inBlock[2];
+        const int taken = usualAtomLines(Padded(line + '\n' + kBlockEnd).text(), 2, xyz, inBlock);
+        EXPECT_EQ(taken, usual && line.size() < 80 ? 1 : 0) << line;
+        if (taken == 1) {
+            EXPECT_EQ(inBlock[0].Symbol(), a.Symbol()) << line;
+            EXPECT_EQ(inBlock[0].symbolIndex, a.symbolIndex) << line;
+            EXPECT_EQ(inBlock[0].massDiff, a.massDiff) << line;
+            EXPECT_EQ(inBlock[0].chargeCode, a.chargeCode) << line;
+            EXPECT_EQ(inBlock[0].parity, a.parity) << line;
+            EXPECT_EQ(xyz[0][0], 10000.0) << line;
+            EXPECT_EQ(xyz[0][1], -25000.0) << line;
+        }
         if (!usual) continue;
         std::string_view symbol;
         int32_t massDiff = -1, chargeCode = -1;
         ASSERT_TRUE(scan::FixedAtomFields(line, symbol, massDiff, chargeCode)) << line;
-        EXPECT_EQ(a.symbol, symbol) << line;
+        EXPECT_EQ(a.Symbol(), symbol) << line;
         EXPECT_EQ(a.massDiff, massDiff) << line;
         EXPECT_EQ(a.chargeCode, chargeCode) << line;
         EXPECT_EQ(a.parity, scan::IntField3(line, 40)) << line;
         EXPECT_EQ(a.symbolIndex, scan::SymbolIndex(symbol[0], symbol.size() > 1 ? symbol[1] : ' '));
+    }
+}
+
+// Coordinates in a block read as the line rule reads them, with every width; odd fields, odd
+// lengths and line ends stop the block at the line.
+TEST(BlockRead, UsualAtomLinesReadTheCoordinatesAsTheLineRule) {
+    const char* const fields[] = {
+        "    0.0000", "   -0.0000", "99999.9999", "-9999.9999",   "  -00.1234",  "0000.00001",
+        "   1.23456", "  12.3    ", "  12345678", "   +1.0000",   "  1-2.0000",  "   --1.000",
+        "  - 1.0000", "  12 .3456", "\t   1.234", "    1.234a",   "    1.2e+1",  "    .12345",
+        "  1.2.3456", "   1.-2345", "   -1.0000", "-1000.0000",   "    -.1234",  "   -9.9999",
+        "  123.4567", " -123.4567", "1234.5678 ", "   12\n.3456", "  12.34\r56",
+    };
+    const std::string next = "    1.5000    1.5000    1.5000 C   0  0  0\n";
+    for (const char* odd : fields)
+        for (int at = 0; at < 3; ++at) {
+            std::string line;
+            for (int a = 0; a < 3; ++a) line += a == at ? odd : "    1.5000";
+            line += " N   0  0  0  0  0  0";
+            double expected[3];
+            bool scaled = false;
+            const bool usual = scan::FixedCoordinatesScaled(line, expected, scaled) && scaled &&
+                               line.find_first_of("\r\n") == std::string::npos;
+            double xyz[2][3];
+            scan::AtomColumns columns[2];
+            const int taken =
+                usualAtomLines(Padded(line + '\n' + next + kBlockEnd).text(), 2, xyz, columns);
+            EXPECT_EQ(taken, usual ? 2 : 0) << line;
+            for (int a = 0; usual && a < 3; ++a)
+                EXPECT_EQ(std::bit_cast<uint64_t>(xyz[0][a]), std::bit_cast<uint64_t>(expected[a]))
+                    << line;
+        }
+    // Lengths and line ends around the bounds, and the room a line must leave after it.
+    const std::string usual = "   -1.2500    0.7500    0.0000 C   0  0  0";
+    struct Case {
+        std::string text;
+        int taken;
+    };
+    const Case cases[] = {
+        {usual + '\n' + next + kBlockEnd, 2},
+        {usual + std::string(37, ' ') + '\n' + next + kBlockEnd, 2},  // 79 characters
+        {usual + std::string(38, ' ') + '\n' + next + kBlockEnd, 0},  // 80
+        {usual + "\r\n" + next + kBlockEnd, 0},
+        {usual + '\r' + next + kBlockEnd, 0},
+        {usual.substr(0, 41) + '\n' + next + kBlockEnd, 0},
+        {usual + '\n' + next, 1},  // the second line starts within 80 bytes of the end
+        {usual + '\n' + std::string(37, ' '), 1},  // 80 bytes from the line's start
+        {usual + '\n' + std::string(36, ' '), 0},
+    };
+    for (const Case& c : cases) {
+        double xyz[2][3];
+        scan::AtomColumns columns[2];
+        EXPECT_EQ(usualAtomLines(Padded(c.text).text(), 2, xyz, columns), c.taken) << c.text;
     }
 }
 
@@ -99,20 +215,23 @@ TEST(BlockRead, UsualBondLinesAgreeWithTheFieldRules) {
         {"$$$$\n", 0},
         {"\n", 0},
     };
-    for (const BondCase& c : cases) {
-        const Padded p(c.text);
-        int32_t abt[3] = {-1, -1, -1}, stereo = -1;
-        const size_t length = scan::UsualBondLine(p.bytes, abt, stereo);
+    for (const BondCase& c : cases)
+        for (const scan::VectorWidth width : widths()) {
+            const Padded p(c.text);
+            int32_t abt[1][3] = {{-1, -1, -1}}, stereo[1] = {-1};
+            size_t used = 0;
+            const int taken = scan::UsualBondLines(p.text(), 1, abt, stereo, used, width);
+            const size_t length = taken == 1 ? used - 1 : 0;
 #if defined(__SSE2__)
-        EXPECT_EQ(length, c.length) << c.text;
+            EXPECT_EQ(length, c.length) << c.text;
 #endif
-        if (length == 0) continue;
-        const std::string_view line(c.text, length);
-        int32_t fixed[3] = {};
-        ASSERT_TRUE(scan::FixedBond(line, fixed)) << c.text;
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(abt[k], fixed[k]) << c.text << " field " << k;
-        EXPECT_EQ(stereo, scan::IntField3(line, 10)) << c.text;
-    }
+            if (length == 0) continue;
+            const std::string_view line(c.text, length);
+            int32_t fixed[3] = {};
+            ASSERT_TRUE(scan::FixedBond(line, fixed)) << c.text;
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(abt[0][k], fixed[k]) << c.text << " field " << k;
+            EXPECT_EQ(stereo[0], scan::IntField3(line, 10)) << c.text;
+        }
 }
 
 // Everything a read leaves: the result, the reason, the line reached, the table, the extras.

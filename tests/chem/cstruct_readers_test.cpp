@@ -553,8 +553,10 @@ TEST(SDReader, BondBlocksGiveTheListsOfTheSymmetricPass) {
         return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
     };
     for (int round = 0; round < 300; ++round) {
-        const int n = 2 + next(12);
-        const int m = next(3 * n);
+        // Now and then every bond at the first atom, listed at either end: ten or eleven of them.
+        const bool crowded = round % 5 == 4;
+        const int n = crowded ? 11 + next(2) : 2 + next(12);
+        const int m = crowded ? n - 1 : next(3 * n);
         const bool odd = round % 3 == 0;  // repeats, bad types and numbers now and then
         std::string text = Header("r") + Counts(n, m) + Atoms(n);
         TCTab want(nullptr);
@@ -565,6 +567,8 @@ TEST(SDReader, BondBlocksGiveTheListsOfTheSymmetricPass) {
         }
         for (int k = 0; k < m; ++k) {
             int a = 1 + next(n), b = 1 + next(n);
+            if (crowded) a = 1, b = k + 2;
+            if (crowded && next(2) == 0) std::swap(a, b);
             const int t = odd && next(8) == 0 ? 5 : 1 + next(4);
             if (odd && next(10) == 0) b = n + 1;
             if (!odd && a == b) b = a % n + 1;
