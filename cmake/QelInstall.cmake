@@ -12,6 +12,12 @@ set_target_properties(${qel_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS ${qel_libraries} EXPORT QelTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qel)
+# The platform's modules, in the folder beside the libraries where the platform looks for them.
+get_property(qel_modules GLOBAL PROPERTY QEL_PLATFORM_MODULES)
+foreach(module ${qel_modules})
+    get_target_property(folder ${module} QEL_INSTALL_FOLDER)
+    install(TARGETS ${module} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/${folder})
+endforeach()
 foreach(program qelchem qelgallery qeldesigner)
     if(TARGET ${program})
         set_target_properties(${program} PROPERTIES

@@ -26,9 +26,11 @@ struct Registry {
     std::vector<std::pair<std::string, std::vector<TComponentClass>>> palette;
 };
 
+// Never destroyed: tearing down every class description at exit costs each program's end, and
+// components destroyed by other static destructors may still look their classes up.
 Registry& registry() {
-    static Registry r;
-    return r;
+    static auto* r = new Registry;
+    return *r;
 }
 
 const TClassInfo* lookup(std::type_index type) {

@@ -206,8 +206,9 @@ void Write(S set, TPersistent& o, V&& v) {
 }
 std::string DemangledName(const std::type_info& type);
 
+// Hidden, as TPublisher below.
 template <class C>
-TClassInfo MakeClassInfo() {
+__attribute__((visibility("hidden"))) TClassInfo MakeClassInfo() {
     TClassInfo ci;
     ci.Name = DemangledName(typeid(C));
     ci.Type = typeid(C);
@@ -230,9 +231,11 @@ TComponentClass ClassOf() {
     return &typinfo_detail::EnsureClass(typeid(C), typinfo_detail::MakeClassInfo<C>);
 }
 
-// The builder handed to PublishClass.
+// The builder handed to PublishClass. Hidden: each library instantiates the publishers of its own
+// classes, and the type information of every accessor closure would otherwise be exported and
+// bound by the dynamic loader at each program's start.
 template <class C>
-class TPublisher {
+class __attribute__((visibility("hidden"))) TPublisher {
   public:
     explicit TPublisher(TClassInfo& info) : FInfo(info) {}
 

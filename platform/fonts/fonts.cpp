@@ -1,12 +1,5 @@
 #include "platform/fonts/fonts.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
-#include FT_SYNTHESIS_H
-#include FT_TRUETYPE_TABLES_H
-#include FT_SIZES_H
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/fonts/fonts_libraries.h"
 #include "platform/fonts/fonts_lookup.h"
 
 namespace qel::fonts {
@@ -22,6 +16,9 @@ namespace qel::fonts {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// FreeType's calls, once a face exists (faces come only from a loaded library).
+const FreeTypeCalls& ft() { return *freeType(); }
 
 // FreeType's library and open faces live as long as the process: fonts realised in static
 // objects may be released after any static destructor ran.
@@ -36,7 +33,7 @@ struct Library {
         const auto it = faces.find(key);
         if (it != faces.end()) return it->second;
         FT_Face f = nullptr;
-        if (FT_New_Face(lib, path.c_str(), index, &f) != 0) f = nullptr;
+        if (ft().FT_New_Face(lib, path.c_str(), index, &f) != 0) f = nullptr;
         faces[key] = f;
         return f;
     }
@@ -45,7 +42,8 @@ struct Library {
 Library& library() {
     static Library* lib = [] {
         auto* l = new Library;
-        if (FT_Init_FreeType(&l->lib) != 0) l->lib = nullptr;
+        const FreeTypeCalls* calls = freeType();
+        if (calls == nullptr || calls->FT_Init_FreeType(&l->lib) != 0) l->lib = nullptr;
         return l;
     }();
     return *lib;
@@ -113,21 +111,21 @@ FtFont::FtFont(const FontRequest& rq, const FaceFile& file, FT_Face face)
 
 FtFont::~FtFont() {
     std::lock_guard<std::recursive_mutex> lock(library().mutex);
-    if (size_) FT_Done_Size(size_);
+    if (size_) ft().FT_Done_Size(size_);
 }
 
 // Negative heights give the em size, positive ones the cell (ascent + descent) of the face.
 void FtFont::setSize(const FontRequest& rq) {
     const int requested = rq.height == 0 ? -16 : rq.height;
-    if (face_ == nullptr || FT_New_Size(face_, &size_) != 0) {
+    if (face_ == nullptr || ft().FT_New_Size(face_, &size_) != 0) {
         size_ = nullptr;
         const int em = std::abs(requested);
         m_ = {em * 4 / 5, em - em * 4 / 5, em, 0, em / 2};
         return;
     }
-    FT_Activate_Size(size_);
+    ft().FT_Activate_Size(size_);
     const int upem = std::max<int>(face_->units_per_EM, 1);
-    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
+    const TT_OS2* os2 = static_cast<const TT_OS2*>(ft().FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
     const int asc = os2 ? os2->usWinAscent : face_->ascender;
     const int desc = os2 ? os2->usWinDescent : -face_->descender;
     int em = -requested;
@@ -137,7 +135,7 @@ void FtFont::setSize(const FontRequest& rq) {
     int xem = em;
     if (rq.width > 0)
         xem = std::clamp(static_cast<int>(std::lround(double(rq.width) * upem / avg)), 1, 4096);
-    FT_Set_Char_Size(face_, xem * 64, em * 64, 72, 72);
+    ft().FT_Set_Char_Size(face_, xem * 64, em * 64, 72, 72);
     m_.ascent = ceilDiv(int64_t{asc} * em, upem);
     m_.descent = ceilDiv(int64_t{desc} * em, upem);
     m_.height = m_.ascent + m_.descent;
@@ -153,16 +151,16 @@ void FtFont::setSize(const FontRequest& rq) {
 Glyph FtFont::load(uint8_t c) const {
     Glyph g;
     if (size_ == nullptr) return g;
-    FT_Activate_Size(size_);
-    const FT_UInt gi = FT_Get_Char_Index(face_, cp1252ToUnicode(c));
-    if (FT_Load_Glyph(face_, gi, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return g;
+    ft().FT_Activate_Size(size_);
+    const FT_UInt gi = ft().FT_Get_Char_Index(face_, cp1252ToUnicode(c));
+    if (ft().FT_Load_Glyph(face_, gi, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return g;
     FT_GlyphSlot slot = face_->glyph;
-    if (synthBold_) FT_GlyphSlot_Embolden(slot);
-    if (synthItalic_) FT_GlyphSlot_Oblique(slot);
+    if (synthBold_) ft().FT_GlyphSlot_Embolden(slot);
+    if (synthItalic_) ft().FT_GlyphSlot_Oblique(slot);
     g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
     if (sin_ != 0 && slot->format == FT_GLYPH_FORMAT_OUTLINE)
-        FT_Outline_Transform(&slot->outline, &rot_);
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
+        ft().FT_Outline_Transform(&slot->outline, &rot_);
+    if (ft().FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
     const FT_Bitmap& bm = slot->bitmap;
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;

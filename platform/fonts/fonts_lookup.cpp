@@ -1,13 +1,12 @@
 #include "platform/fonts/fonts_lookup.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <cstdlib>
 #include <map>
 #include <mutex>
 #include <tuple>
 
 #include "platform/fonts/fonts.h"
+#include "platform/fonts/fonts_libraries.h"
 
 namespace qel::fonts {
 
@@ -34,31 +33,33 @@ std::string lower(std::string s) {
 FaceFile queryFontconfig(const std::string& family, bool bold, bool italic) {
     // Fontconfig's caches are released at exit, so that leak checkers see a clean process.
     static const bool ready = [] {
-        if (FcInit() != FcTrue) return false;
-        std::atexit(FcFini);
+        const FontconfigCalls* calls = fontconfig();
+        if (calls == nullptr || calls->FcInit() != FcTrue) return false;
+        std::atexit(calls->FcFini);
         return true;
     }();
     FaceFile f;
     if (!ready) return f;
-    FcPattern* pat = FcPatternCreate();
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
+    const FontconfigCalls& fc = *fontconfig();
+    FcPattern* pat = fc.FcPatternCreate();
+    fc.FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    fc.FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    fc.FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    fc.FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    fc.FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    fc.FcDefaultSubstitute(pat);
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
-    FcPatternDestroy(pat);
+    FcPattern* match = fc.FcFontMatch(nullptr, pat, &result);
+    fc.FcPatternDestroy(pat);
     if (match == nullptr) return f;
     FcChar8* file = nullptr;
     int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+    if (fc.FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
         f.path = reinterpret_cast<const char*>(file);
-    FcPatternGetInteger(match, FC_INDEX, 0, &f.index);
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-    FcPatternDestroy(match);
+    fc.FcPatternGetInteger(match, FC_INDEX, 0, &f.index);
+    fc.FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    fc.FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+    fc.FcPatternDestroy(match);
     f.synthBold = bold && weight < FC_WEIGHT_DEMIBOLD;
     f.synthItalic = italic && slant == FC_SLANT_ROMAN;
     return f;

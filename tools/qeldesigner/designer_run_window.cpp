@@ -100,7 +100,10 @@ void selectionPicture(const std::filesystem::path& dir, std::ostream& out) {
 #ifdef QEL_HAVE_X11
 int runLive(const std::string& file, double seconds, std::ostream& err) {
     if (!X11::UseX11Backend()) {
-        err << "qeldesigner: the window needs an X display ($DISPLAY)\n";
+        // Empty when only the display was missing; otherwise the backend's module did not load.
+        const std::string why = X11::TakeError();
+        err << "qeldesigner: " << (why.empty() ? "the window needs an X display ($DISPLAY)" : why)
+            << "\n";
         return 1;
     }
     DesignerWindow window(nullptr);

@@ -208,7 +208,12 @@ bool reportXError() {
 int showAll(const Options& o, const std::vector<std::string>& paths) {
 #ifdef QEL_HAVE_X11
     if (!qel::X11::UseX11Backend()) {
-        std::fprintf(stderr, "qelgallery: --live needs an X display ($DISPLAY)\n");
+        // Empty when only the display was missing; otherwise the backend's module did not load.
+        const std::string why = qel::X11::TakeError();
+        if (why.empty())
+            std::fprintf(stderr, "qelgallery: --live needs an X display ($DISPLAY)\n");
+        else
+            std::fprintf(stderr, "qelgallery: --live: %s\n", why.c_str());
         return 1;
     }
     bool failed = false;

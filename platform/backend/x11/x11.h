@@ -5,7 +5,9 @@
 //
 //   if (!qel::X11::UseX11Backend()) { /* no display: stay headless */ }
 //
-// Available when the platform was built with Xlib (QEL_HAVE_X11).
+// Available when the platform was built with Xlib (QEL_HAVE_X11). The backend is a module of its
+// own, libqelplatform_x11.so in the qel folder beside the platform library, loaded by the first
+// call of UseX11Backend: programs that never ask for it do not load Xlib.
 
 #include <cstdint>
 #include <memory>
@@ -20,12 +22,13 @@ class TBitmap;
 namespace X11 {
 
 // Connects to display (empty: $DISPLAY) and makes the X11 backend the running one. False, and
-// the running backend unchanged, when the display cannot be opened.
+// the running backend unchanged, when the display cannot be opened or the backend's module
+// cannot be loaded (TakeError then says why).
 bool UseX11Backend(const std::string& display = "");
 
 // The first X protocol error since the last call, as "BadMatch (invalid parameter attributes)
-// in X_GetImage", or empty. While the X11 backend runs, an error no longer ends the process
-// (Xlib's default); the program decides what to tell the user.
+// in X_GetImage", or why the backend's module did not load, or empty. While the X11 backend runs,
+// an error no longer ends the process (Xlib's default); the program decides what to tell the user.
 std::string TakeError();
 
 // For tests and tools on the running X11 backend: input sent through the X server as a user's

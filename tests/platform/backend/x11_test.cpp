@@ -18,7 +18,7 @@
 #ifdef QEL_HAVE_X11
 #include "platform/backend/x11/x11.h"
 // Xlib last: its macros must not meet the platform's headers.
-#include "platform/backend/x11/x11_backend.h"
+#include <X11/Xlib.h>
 #endif
 
 extern char** environ;
@@ -118,6 +118,7 @@ class X11Backend : public ::testing::Test {
     void TearDown() override {
         if (switched_) Headless::UseHeadlessBackend();
     }
+    const std::string& DisplayName() const { return server_.Display(); }
 
   private:
     Xvfb server_;
@@ -185,13 +186,13 @@ TEST_F(X11Backend, ReadsTheVisiblePartAndKeepsProtocolErrors) {
     EXPECT_EQ(shot->GetHeight(), 60);
     EXPECT_EQ(X11::TakeError(), "");
 
-    auto* x11 = dynamic_cast<backend::X11Backend*>(&backend::Current());
-    ASSERT_NE(x11, nullptr);
-    Display* d = x11->GetDisplay();
-    const Window window = x11->XWindowOf(form.GetHandle());
-    // Past the window's own edge: the server refuses the request.
-    XImage* image = XGetImage(d, window, 90, 0, 20, 20, AllPlanes, ZPixmap);
+    // Past the screen's edge the server refuses the request; the handler serves every
+    // connection of the process.
+    Display* d = XOpenDisplay(DisplayName().c_str());
+    ASSERT_NE(d, nullptr);
+    XImage* image = XGetImage(d, DefaultRootWindow(d), 630, 0, 20, 20, AllPlanes, ZPixmap);
     XSync(d, False);
+    XCloseDisplay(d);
     EXPECT_EQ(image, nullptr);
     EXPECT_EQ(X11::TakeError(), "BadMatch (invalid parameter attributes) in X_GetImage");
     EXPECT_EQ(X11::TakeError(), "");  // taken

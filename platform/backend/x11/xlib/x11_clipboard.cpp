@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/backend/x11/x11_backend.h"
+#include "platform/backend/x11/xlib/x11_backend.h"
 
 namespace qel::backend {
 

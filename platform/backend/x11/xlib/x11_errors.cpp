@@ -3,9 +3,7 @@
 
 #include <string>
 
-#include "platform/backend/x11/x11.h"
-// Xlib after the platform's headers.
-#include "platform/backend/x11/x11_backend.h"
+#include "platform/backend/x11/xlib/x11_backend.h"
 
 namespace qel::backend {
 
@@ -30,7 +28,7 @@ void InstallX11ErrorHandler() { XSetErrorHandler(recordError); }
 
 }  // namespace qel::backend
 
-namespace qel::X11 {
+namespace qel::X11::xlib {
 
 std::string TakeError() {
     std::string error;
@@ -38,4 +36,4 @@ std::string TakeError() {
     return error;
 }
 
-}  // namespace qel::X11
+}  // namespace qel::X11::xlib

@@ -1,6 +1,7 @@
-// The platform's headers before Xlib's, whose macros (KeyPress, None, ...) would clash.
-#include "platform/backend/x11/x11.h"
-// Then Xlib.
+// The backend's header first: it brings the platform's headers before Xlib's, whose macros
+// (KeyPress, None, ...) would clash with them.
+#include "platform/backend/x11/xlib/x11_backend.h"
+
 #include <X11/Xatom.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
@@ -9,8 +10,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-
-#include "platform/backend/x11/x11_backend.h"
 
 namespace qel::backend {
 
@@ -493,7 +492,7 @@ void X11Backend::ScreenSize(int32_t& width, int32_t& height) {
 
 }  // namespace qel::backend
 
-namespace qel::X11 {
+namespace qel::X11::xlib {
 
 bool UseX11Backend(const std::string& display) {
     Display* d = XOpenDisplay(display.empty() ? nullptr : display.c_str());
@@ -503,4 +502,4 @@ bool UseX11Backend(const std::string& display) {
     return true;
 }
 
-}  // namespace qel::X11
+}  // namespace qel::X11::xlib

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,3 +99,19 @@ class X11Backend : public Backend {
 };
 
 }  // namespace qel::backend
+
+namespace qel {
+class TBitmap;
+}
+
+namespace qel::X11::xlib {
+
+// The module's side of the calls of x11.h (the platform reaches them through x11_module.h).
+bool UseX11Backend(const std::string& display);
+std::string TakeError();
+bool SendMouseClick(int32_t screenX, int32_t screenY, int button);
+bool SendMouseMove(int32_t screenX, int32_t screenY);
+bool SendText(const std::string& text);
+std::unique_ptr<TBitmap> ReadWindow(backend::WindowId window);
+
+}  // namespace qel::X11::xlib

@@ -1,18 +1,17 @@
 // Input through the X server and reading windows back, for tests and tools.
 
-#include "platform/backend/x11/x11.h"
-#include "platform/graphics/graphics.h"
-// Xlib after the platform's headers.
 #include <algorithm>
 
-#include "platform/backend/x11/x11_backend.h"
+#include "platform/graphics/graphics.h"
+// Xlib after the platform's headers.
+#include "platform/backend/x11/xlib/x11_backend.h"
 
 #ifdef QEL_HAVE_XTEST
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #endif
 
-namespace qel::X11 {
+namespace qel::X11::xlib {
 
 namespace {
 
@@ -130,4 +129,4 @@ std::unique_ptr<TBitmap> ReadWindow(backend::WindowId window) {
     return picture;
 }
 
-}  // namespace qel::X11
+}  // namespace qel::X11::xlib
