@@ -28,6 +28,38 @@ bool endsValue(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return IsBlank(c); });
 }
 
+// A line of a data item's value: not its end, nor a record's end or a counts line.
+bool isValueLine(std::string_view line) {
+    // Most values start and end with characters none of those lines has there.
+    if (!line.empty()) {
+        const char first = line.front(), last = line.back();
+        if (!IsBlank(first) && first != '$' && !IsBlank(last) && last != '0') return true;
+    }
+    return !endsValue(line) && !mdl::IsRecordEnd(line) && !mdl::IsCountsLine(line);
+}
+
+// The lines of a buffered text that end with a lone LF, one after the other.
+class BufferedLines {
+  public:
+    explicit BufferedLines(std::string_view text) : text_(text) {}
+    // The next such line; false at an unusual line end or one not wholly in the text.
+    bool Next(std::string_view& line) {
+        if (next_ >= text_.size()) return false;
+        const size_t end = ends_.Next(text_.data(), next_);
+        if (end >= text_.size() || text_[end] != '\n') return false;
+        line = text_.substr(next_, end - next_);
+        next_ = end + 1;
+        return true;
+    }
+    // Where the next line starts.
+    size_t Next() const { return next_; }
+
+  private:
+    std::string_view text_;
+    scan::LineEnds ends_;
+    size_t next_ = 0;
+};
+
 }  // namespace
 
 bool TableReader::readSDRecord(TextCursor& in, TPropRec* dataItems) {
@@ -72,7 +104,8 @@ bool TableReader::readDataItems(TextCursor& in, TPropRec* dataItems, bool accept
     bool ok = true, foreign = false;
     std::string_view line;
     std::string ownName;  // the name when the record's items are not kept
-    while (in.ReadLine(line) && !mdl::IsRecordEnd(line)) {
+    while (foreign || !takeBufferedItems(in, dataItems, accepted)) {
+        if (!in.ReadLine(line) || mdl::IsRecordEnd(line)) break;
         // Without its "$$$$" line the record runs into the next one: what follows is not its.
         if (foreign || mdl::IsCountsLine(line)) {
             if (!foreign) ok = refuse("no $$$$ line before the record at " + scan::Quote(line));
@@ -90,9 +123,7 @@ bool TableReader::readDataItems(TextCursor& in, TPropRec* dataItems, bool accept
             name = ownName;
         }
         std::string_view value;
-        for (bool first = true; in.PeekLine(value) && !mdl::IsRecordEnd(value) &&
-                                !endsValue(value) && !mdl::IsCountsLine(value);
-             first = false) {
+        for (bool first = true; in.PeekLine(value) && isValueLine(value); first = false) {
             in.SkipLine();
             if (first) takeDataValue(name, value, dataItems, accepted);
             if (!keepData_) continue;
@@ -103,6 +134,53 @@ bool TableReader::readDataItems(TextCursor& in, TPropRec* dataItems, bool accept
         if (in.PeekLine(value) && endsValue(value)) in.SkipLine();
     }
     return ok;
+}
+
+// The data items whole in the cursor's buffered text, each its header, value lines and the
+// blank line or the record's end after them, as readDataItems takes them; true when the
+// record's "$$$$" line was taken too. Anything else is left to readDataItems, from the start of
+// the item it is in.
+bool TableReader::takeBufferedItems(TextCursor& in, TPropRec* dataItems, bool accepted) {
+    const std::string_view text = in.Ahead();
+    BufferedLines lines(text);
+    size_t taken = 0;  // the bytes of the items taken and their lines
+    int64_t takenLines = 0;
+    bool ended = false;
+    std::string_view line;
+    for (bool have = lines.Next(line); have;) {
+        if (mdl::IsRecordEnd(line)) {
+            taken = lines.Next(), ++takenLines, ended = true;
+            break;
+        }
+        const std::string_view name = mdl::DataFieldName(line);
+        if (name.empty() || mdl::IsCountsLine(line)) break;
+        // The value lines lie together, their LFs between them: the value is their text.
+        const size_t valueStart = lines.Next();
+        size_t valueEnd = valueStart;
+        int64_t valueLines = 0;
+        while ((have = lines.Next(line)) && isValueLine(line)) {
+            valueEnd = lines.Next() - 1;
+            ++valueLines;
+        }
+        if (!have) break;
+        takeDataItem(name, text.substr(valueStart, valueEnd - valueStart), dataItems, accepted);
+        taken = valueLines ? valueEnd + 1 : valueStart;
+        takenLines += 1 + valueLines;
+        // A blank line ends the item; a record's end or a counts line is looked at as the next.
+        if (endsValue(line)) {
+            taken = lines.Next(), ++takenLines;
+            have = lines.Next(line);
+        }
+    }
+    in.Take(taken, takenLines);
+    return ended;
+}
+
+// One data item: its first value line is read, the whole kept.
+void TableReader::takeDataItem(std::string_view name, std::string_view value, TPropRec* dataItems,
+                               bool accepted) {
+    if (!value.empty()) takeDataValue(name, value.substr(0, value.find('\n')), dataItems, accepted);
+    if (keepData_) x_->data.emplace_back(std::string(name), std::string(value));
 }
 
 // The first value line of the CAS number and of the numeric items.

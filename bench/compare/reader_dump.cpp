@@ -331,6 +331,34 @@ void crowdBonds(std::string& text, size_t a, Rng& rng) {
     }
 }
 
+// One edit of the first data item from at: its blank line dropped (the next header or "$$$$"
+// follows the value at once), an empty value, a lone CR or a tab inside a value line, or a value
+// line of blanks.
+void editDataItem(std::string& text, size_t at, Rng& rng) {
+    const size_t header = text.find("\n>", std::min(at, text.size()));
+    if (header == std::string::npos) return;
+    const size_t lf = text.find('\n', header + 1);
+    if (lf == std::string::npos) return;
+    const size_t value = lf + 1;
+    const size_t valueEnd = std::min(text.find('\n', value), text.size());
+    switch (rng.below(4)) {
+        case 0: {
+            const size_t blank = text.find("\n\n", value);
+            if (blank != std::string::npos) text.erase(blank, 1);
+            break;
+        }
+        case 1:
+            text.insert(value, "\n");
+            break;
+        case 2:
+            text.insert(value + rng.below(valueEnd - value + 1), rng.below(2) ? "\r" : "\t");
+            break;
+        default:
+            text.insert(value, rng.below(2) ? " \t\n" : "x\n");
+            break;
+    }
+}
+
 // One mutation of text.
 void mutate(std::string& text, Rng& rng) {
     const size_t at = rng.below(text.size() + 1);
@@ -391,6 +419,9 @@ void mutate(std::string& text, Rng& rng) {
             break;
         case 11:
             editColumns(text, lineStart(at), lineEnd(at), rng);
+            break;
+        case 12:
+            editDataItem(text, at, rng);
             break;
         case 13:
             crowdBonds(text, lineStart(at), rng);

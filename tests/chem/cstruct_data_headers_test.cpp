@@ -7,10 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "chem/crecords.h"
 #include "chem/crecords_reader.h"
 #include "chem/cstruct.h"
 #include "platform/core/streams.h"
 #include "platform/core/textfile.h"
+#include "tests/support/trickle_stream.h"
 
 namespace qel::Cstruct {
 namespace {
@@ -80,6 +82,90 @@ TEST(SDDataLines, ACountsLineEndsTheRecord) {
         const Items kept = Crecords::ReadExtras(text, Crecords::RecordFormat::Sd, {}).data;
         const Items expected = {{"NOTE", c.counts ? "" : c.line}};
         EXPECT_EQ(kept, expected) << "'" << c.line << "'";
+    }
+}
+
+// What reading the first record of a text gives, and where it leaves the reader.
+struct DataRead {
+    bool ok;
+    std::string error;
+    Items items;
+    std::string cas, firstNumeric;
+    double firstValue;
+    int64_t nextLine;
+    std::string nextName;
+    bool operator==(const DataRead&) const = default;
+};
+
+DataRead readDataItems(TStream& stream) {
+    TTextReader f;
+    f.Attach(stream);
+    TCTab tab(nullptr);
+    TPropRec numeric[NumPropRecs];
+    MolExtras extras;
+    DataRead r{};
+    r.ok = Crecords::ReadRecord(tab, Crecords::RecordFormat::Sd, f, numeric, &extras);
+    r.error = tab.GetReadError();
+    r.items = extras.data;
+    r.cas = tab.GetCASNr();
+    r.firstNumeric = numeric[0].Name;
+    r.firstValue = numeric[0].Name.empty() ? 0 : numeric[0].Value;
+    r.nextLine = f.LineNumber();
+    if (Crecords::ReadRecord(tab, Crecords::RecordFormat::Sd, f, numeric, nullptr))
+        r.nextName = tab.GetStrucName();
+    return r;
+}
+
+std::string withLineEnds(const std::string& text, const char* end) {
+    std::string out;
+    for (const char c : text) c == '\n' ? out += end : out += c;
+    return out;
+}
+
+// Value lines are taken straight from the buffered text when they sit whole there with a lone
+// LF; the same items, errors and line counts must come out when every line is left to the
+// general reading: lines across the buffer's ends (a few bytes a read) and CR LF line ends.
+TEST(SDDataLines, ItemsReadTheSameWhereverTheirLinesLie) {
+    const std::string next =
+        "next\n  test\n\n  1  0  0  0  0  0  0  0  0  0999 V2000\n"
+        "    0.0000    0.0000    0.0000 C   0  0\nM  END\n$$$$\n";
+    struct Case {
+        const char* lines;
+        Items items;
+        bool ended;  // the record has its "$$$$" line
+    };
+    const Case cases[] = {
+        {"> <ID>\nw-1\n\n", {{"ID", "w-1"}}, true},
+        {"> <NOTE>\nfirst\n  second\n\n", {{"NOTE", "first\n  second"}}, true},
+        {"> <EMPTY>\n\n> <B>\n2\n\n", {{"EMPTY", ""}, {"B", "2"}}, true},
+        {"> <ID>\nw-1\n", {{"ID", "w-1"}}, true},
+        {"> <A>\nx\n \t\n> <B>\ny\n\n", {{"A", "x"}, {"B", "y"}}, true},
+        {"> <A>\nx\n> <B>\ny\n\n", {{"A", "x\n> <B>\ny"}}, true},
+        {"passed over\n> <A>\na\tb\x01"
+         "c\n\n\n",
+         {{"A",
+           "a\tb\x01"
+           "c"}},
+         true},
+        {"> <MELTP>\n 12.5 C\n\n> <CAS_RN>\n7732-18-5\n\n",
+         {{"MELTP", " 12.5 C"}, {"CAS_RN", "7732-18-5"}},
+         true},
+        {"> <A>\nx\n\n", {{"A", "x"}}, false},
+        {"> <A>\nx\n", {{"A", "x\nnext\n  test"}}, false},
+    };
+    for (const Case& c : cases) {
+        const std::string text = kWater + c.lines + (c.ended ? "$$$$\n" : "") + next;
+        TStringStream whole(text);
+        const DataRead expected = readDataItems(whole);
+        EXPECT_EQ(expected.items, c.items) << c.lines;
+        EXPECT_EQ(expected.ok, c.ended) << c.lines << expected.error;
+        EXPECT_EQ(expected.nextName, c.ended ? "next" : "") << c.lines;
+        for (const size_t step : {1, 2, 7, 64}) {
+            test::TrickleStream trickle(text, step);
+            EXPECT_EQ(readDataItems(trickle), expected) << c.lines << " step " << step;
+        }
+        TStringStream crlf(withLineEnds(text, "\r\n"));
+        EXPECT_EQ(readDataItems(crlf), expected) << c.lines << " CR LF";
     }
 }
 
