@@ -42,8 +42,9 @@ bool isValueLine(std::string_view line) {
 class BufferedLines {
   public:
     explicit BufferedLines(std::string_view text) : text_(text) {}
-    // The next such line; false at an unusual line end or one not wholly in the text.
-    bool Next(std::string_view& line) {
+    // The next such line; false at an unusual line end or one not wholly in the text. Inlined:
+    // it is called for every line of the data items.
+    [[gnu::always_inline]] bool Next(std::string_view& line) {
         if (next_ >= text_.size()) return false;
         const size_t end = ends_.Next(text_.data(), next_);
         if (end >= text_.size() || text_[end] != '\n') return false;
@@ -242,17 +243,13 @@ namespace {
 // is left (a line at the buffer's end, an unusual line end, the block's end) is the cursor's.
 template <typename Use>
 int takeBufferedLines(TextCursor& in, int count, Use&& use) {
-    const std::string_view text = in.Ahead();
-    scan::LineEnds ends;
+    BufferedLines lines(in.Ahead());
     size_t at = 0;
     int taken = 0;
-    for (; taken < count && at < text.size(); ++taken) {
-        const size_t end = ends.Next(text.data(), at);
-        if (end >= text.size() || text[end] != '\n') break;
-        const std::string_view line = text.substr(at, end - at);
-        if (mdl::EndsBlock(line)) break;
+    for (std::string_view line; taken < count && lines.Next(line) && !mdl::EndsBlock(line);
+         ++taken) {
         use(line);
-        at = end + 1;
+        at = lines.Next();
     }
     in.Take(at, taken);
     return taken;
