@@ -45,12 +45,18 @@ TLabel* addLabel(TForm& form, const std::string& caption, int32_t x, int32_t y) 
     return label;
 }
 
+// An edit or combo box on the form, holding text.
+template <class Control>
+Control* addTextControl(TForm& form, const TRect& r, const std::string& text) {
+    auto* control = new Control(&form);
+    control->SetParent(&form);
+    control->SetBoundsRect(r);
+    control->SetText(text);
+    return control;
+}
+
 TEdit* addEdit(TForm& form, const TRect& r, const std::string& text) {
-    auto* edit = new TEdit(&form);
-    edit->SetParent(&form);
-    edit->SetBoundsRect(r);
-    edit->SetText(text);
-    return edit;
+    return addTextControl<TEdit>(form, r, text);
 }
 
 // The basic colours as a grid of swatches; a click picks one.
@@ -160,11 +166,7 @@ const char* const kFontFamilies[] = {
 const int32_t kFontSizes[] = {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 36, 48};
 
 TComboBox* addCombo(TForm& form, const TRect& r, const std::string& text) {
-    auto* combo = new TComboBox(&form);
-    combo->SetParent(&form);
-    combo->SetBoundsRect(r);
-    combo->SetText(text);
-    return combo;
+    return addTextControl<TComboBox>(form, r, text);
 }
 }  // namespace
 
