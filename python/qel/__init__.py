@@ -131,21 +131,40 @@ def _is_text_not_path(value):
 
 
 def _read(path_or_file, source, name, errors):
-    return _qel.RecordStream(_batches(path_or_file, source, name, errors))
+    return _qel.RecordStream(_batches(path_or_file, source), Record, _on_refusal(name, errors))
 
 
-def _batches(path_or_file, source, name, errors):
-    """The records as lists, a chunk's at a time; RecordStream hands them out one by one."""
-    opened = isinstance(path_or_file, (str, bytes, os.PathLike))
-    raw = open(path_or_file, "rb") if opened else path_or_file
+def _batches(path_or_file, source):
+    """The records and refusals as lists, a chunk's at a time."""
+    if not isinstance(path_or_file, (str, bytes, os.PathLike)):
+        return _stream_batches(path_or_file, source, False)
+    raw = open(path_or_file, "rb", buffering=0)
+    try:
+        if _is_plain_file(raw):
+            return _qel.FileBatches(source, raw, _CHUNK)
+    except BaseException:
+        raw.close()
+        raise
+    return _stream_batches(raw, source, True)
+
+
+def _is_plain_file(raw):
+    """Whether an unbuffered file opened here is a seekable file without gzip's signature; it
+    is left at its start."""
+    if not raw.seekable():
+        return False
+    plain = raw.read(len(_GZIP_MAGIC)) != _GZIP_MAGIC
+    raw.seek(0)
+    return plain
+
+
+def _stream_batches(raw, source, opened):
+    """The batches of a stream, closed at the end when it was opened here."""
     try:
         read_items = _items_reader(_binary(raw), source, opened)
         while True:
             size, items = read_items()
-            if source.refused:
-                yield from _with_refusals(items, name, errors)
-            else:
-                yield items
+            yield items
             # Let the batch's records go before the next is read, so that their tables are
             # taken again while they are still in the cache.
             items = None
@@ -180,21 +199,17 @@ def _items_reader(stream, source, own):
     return read_items
 
 
-def _with_refusals(items, name, errors):
-    """The records of items as lists, each refusal raised or warned of in its place."""
-    records = []
-    for item in items:
-        if type(item) is Record:
-            records.append(item)
-            continue
-        yield records
-        records = []
+def _on_refusal(name, errors):
+    """What becomes of a record that cannot be read; called where the records are asked for,
+    so that a warning names the caller's line."""
+    def refused(item):
+        if errors == "ignore":
+            return
+        error = RecordError(name, item.index, item.line, item.name, item.reason)
         if errors == "raise":
-            raise RecordError(name, item.index, item.line, item.name, item.reason)
-        if errors == "warn":
-            warnings.warn(str(RecordError(name, item.index, item.line, item.name, item.reason)),
-                          RecordWarning, stacklevel=3)
-    yield records
+            raise error
+        warnings.warn(str(error), RecordWarning, stacklevel=2)
+    return refused
 
 
 class Query:

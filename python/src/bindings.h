@@ -36,9 +36,14 @@ struct RecordParts {
 };
 RecordParts PartsOfRecord(const pybind11::handle& record);
 
+// The next chunk, up to n bytes, of the file behind fd read into source (a RecordSource): the
+// list of records and refusals it completes, ended at the end of the file; null with a Python
+// error set when it cannot be read.
+PyObject* ReadChunk(PyObject* source, int fd, size_t n, bool& ended);
+
 void BindRecords(pybind11::module_& m);
-void BindRecordStream(pybind11::module_& m);
-void BindDepict(pybind11::module_& m);  // after BindRecords: adds to qel.Record
+void BindRecordStream(pybind11::module_& m);  // and FileBatches
+void BindDepict(pybind11::module_& m);        // after BindRecords: adds to qel.Record
 void BindFormulas(pybind11::module_& m);
 void BindSmiles(pybind11::module_& m);
 

@@ -1,6 +1,8 @@
 // Records, the source that cuts text into them, and substructure queries.
 #include <pybind11/stl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -367,6 +369,29 @@ class Source {
         }
         return wrap();
     }
+    // The next bytes of a file the package opened, up to n, read straight into the room without
+    // the GIL: the items they complete; read is 0 at the end, which finishes the text.
+    py::list ReadFrom(int fd, size_t n, ssize_t& read) {
+        releaseRoom();
+        int error = 0;
+        {
+            py::gil_scoped_release release;
+            char* const room = source_.Room(n);
+            do read = ::read(fd, room, n);
+            while (read < 0 && errno == EINTR);
+            error = errno;
+            if (read > 0)
+                source_.Commit(static_cast<size_t>(read), batch_);
+            else if (read == 0)
+                source_.Finish(batch_);
+        }
+        if (read < 0) {
+            errno = error;
+            PyErr_SetFromErrno(PyExc_OSError);
+            throw py::error_already_set();
+        }
+        return wrap();
+    }
     py::list Finish() {
         releaseRoom();
         {
@@ -375,9 +400,6 @@ class Source {
         }
         return wrap();
     }
-
-    // The refusals among the items the last feed or finish gave.
-    size_t Refused() const { return refused_; }
 
   private:
     // The room's views are let go before the buffer behind them may move; a view still in use
@@ -395,7 +417,6 @@ class Source {
         std::vector<PooledRecord>& records = batch_.records;
         const auto& refusals = batch_.refusals;
         py::list items(records.size() + refusals.size());
-        refused_ = refusals.size();
         size_t at = 0, r = 0;
         for (size_t i = 0; i <= records.size(); ++i) {
             for (; r < refusals.size() && refusals[r].first == i; ++r, ++at)
@@ -413,7 +434,6 @@ class Source {
     RecordSource source_;
     Batch batch_;  // what the last call gave
     std::shared_ptr<const std::string> name_;
-    size_t refused_ = 0;
     py::object room_;        // the view Room handed out, until released
     py::object roomBuffer_;  // the memory behind it, while views of it may live
 };
@@ -476,6 +496,18 @@ RecordParts PartsOfRecord(const py::handle& record) {
     return {r.Tab(), r.Extras()};
 }
 
+PyObject* ReadChunk(PyObject* source, int fd, size_t n, bool& ended) {
+    try {
+        ssize_t read = 0;
+        py::list items = py::handle(source).cast<Source&>().ReadFrom(fd, n, read);
+        ended = read == 0;
+        return items.release().ptr();
+    } catch (...) {
+        SetPythonError();
+        return nullptr;
+    }
+}
+
 void BindRecords(py::module_& m) {
     py::class_<Refusal>(m, "Refusal", "A record that could not be read.")
         .def_readonly("index", &Refusal::index)
@@ -519,9 +551,7 @@ void BindRecords(py::module_& m) {
              "for streams that keep no view of what they read into.")
         .def("commit", &Source::Commit, py::arg("k"),
              "The records and refusals completed by the first k bytes written to the room.")
-        .def("finish", &Source::Finish, "The records and refusals still pending at the end.")
-        .def_property_readonly("refused", &Source::Refused,
-                               "The refusals among the items the last feed or finish gave.");
+        .def("finish", &Source::Finish, "The records and refusals still pending at the end.");
 
     py::register_exception<SearchUndecided>(m, "SearchUndecided", PyExc_RuntimeError);
     m.attr("DEFAULT_SEARCH_STEPS") = qel::Cstruct::SubStrucStepBudget;
