@@ -248,14 +248,13 @@ bool FixedAtomFields(std::string_view line, std::string_view& symbol, int32_t& m
 // capital and a small letter or a blank, a blank, then one-digit mass difference, charge code and
 // parity fields ("  d" each from column 34). What FixedAtomFields and IntField3(line, 40) read
 // from such a line; false for anything else. symbolIndex numbers the possible symbols densely
-// (below kSymbolIndices) for a table lookup. Made without setting a member: blocks of them are
-// filled line by line.
+// (below kSymbolIndices) for a table lookup, and gives the symbol back. Made without setting a
+// member, four words that the block readers store at once: blocks of them are filled line by
+// line.
 struct AtomColumns {
-    char symbolText[2];
-    uint8_t symbolLength;
-    unsigned symbolIndex;
+    uint32_t symbolIndex;
     int32_t massDiff, chargeCode, parity;
-    std::string_view Symbol() const { return {symbolText, symbolLength}; }
+    std::string_view Symbol() const;
 };
 constexpr unsigned kSymbolIndices = 26 * 27;
 inline unsigned SymbolIndex(char capital, char second) {

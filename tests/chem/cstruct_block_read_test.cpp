@@ -98,6 +98,20 @@ TEST(BlockRead, UsualAtomColumnsAgreeWithTheFieldRules) {
         {" C   0  00  0", false},  // a digit right after the charge code
         {"\tC   0  0  0", false},  // tab before the symbol
         {" *   0  0  0", false},   // query atom
+        {" Zz  0  0  0", true},    // the last letters
+        {" Az  9  0  9", true},
+        // Bytes just outside the classes: letters, digits, the blank.
+        {" @   0  0  0", false},
+        {" [   0  0  0", false},
+        {" C`  0  0  0", false},
+        {" C{  0  0  0", false},
+        {" C@  0  0  0", false},
+        {" C   /  0  0", false},
+        {" C   0  :  0", false},
+        {" C   0  0  /", false},
+        {" C  !0  0  0", false},
+        {" C \x1f 0  0  0", false},
+        {" \xc3\x84  0  0  0", false},
     };
     const std::string coordinates = "    1.0000   -2.5000    0.0000";
     for (const AtomCase& c : cases) {
@@ -131,15 +145,69 @@ TEST(BlockRead, UsualAtomColumnsAgreeWithTheFieldRules) {
     }
 }
 
+TEST(BlockRead, SymbolIndicesGiveTheirSymbolsBack) {
+    for (char capital = 'A'; capital <= 'Z'; ++capital)
+        for (const char second : std::string_view(" abcdefghijklmnopqrstuvwxyz")) {
+            const scan::AtomColumns a{scan::SymbolIndex(capital, second), 0, 0, 0};
+            std::string symbol(1, capital);
+            if (second != ' ') symbol += second;
+            EXPECT_EQ(a.Symbol(), symbol);
+        }
+}
+
 // Coordinates in a block read as the line rule reads them, with every width; odd fields, odd
 // lengths and line ends stop the block at the line.
 TEST(BlockRead, UsualAtomLinesReadTheCoordinatesAsTheLineRule) {
     const char* const fields[] = {
-        "    0.0000", "   -0.0000", "99999.9999", "-9999.9999",   "  -00.1234",  "0000.00001",
-        "   1.23456", "  12.3    ", "  12345678", "   +1.0000",   "  1-2.0000",  "   --1.000",
-        "  - 1.0000", "  12 .3456", "\t   1.234", "    1.234a",   "    1.2e+1",  "    .12345",
-        "  1.2.3456", "   1.-2345", "   -1.0000", "-1000.0000",   "    -.1234",  "   -9.9999",
-        "  123.4567", " -123.4567", "1234.5678 ", "   12\n.3456", "  12.34\r56",
+        "    0.0000",
+        "   -0.0000",
+        "99999.9999",
+        "-9999.9999",
+        "  -00.1234",
+        "0000.00001",
+        "   1.23456",
+        "  12.3    ",
+        "  12345678",
+        "   +1.0000",
+        "  1-2.0000",
+        "   --1.000",
+        "  - 1.0000",
+        "  12 .3456",
+        "\t   1.234",
+        "    1.234a",
+        "    1.2e+1",
+        "    .12345",
+        "  1.2.3456",
+        "   1.-2345",
+        "   -1.0000",
+        "-1000.0000",
+        "    -.1234",
+        "   -9.9999",
+        "  123.4567",
+        " -123.4567",
+        "1234.5678 ",
+        "   12\n.3456",
+        "  12.34\r56",
+        // Three whole digits and fewer, then digits in the first two columns; digits, signs and
+        // bytes next to the digits where the point or the blanks stand.
+        "  100.0000",
+        " -999.9999",
+        "    9.9999",
+        "  999.0001",
+        " 1000.0000",
+        "-100.0000 ",
+        "    112345",
+        "   -1-2345",
+        "-   1.0000",
+        "    1:0000",
+        "    1/0000",
+        "    /.0000",
+        "    :.0000",
+        "  1 2.3456",
+        "   0-.0000",
+        "    -.0000",
+        "  -1 .0000",
+        "  1-1.0000",
     };
     const std::string next = "    1.5000    1.5000    1.5000 C   0  0  0\n";
     for (const char* odd : fields)
