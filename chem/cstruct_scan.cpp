@@ -406,52 +406,85 @@ bool FixedBond(std::string_view line, int32_t (&abt)[3]) {
 
 namespace {
 
-#if defined(__SSE2__)
-// The length of the line at p from the line ends among its columns 33 to 80 (bit k for column
-// 33 + k), when it is an atom line in the usual layout ended by a lone LF: its coordinates have
-// been read, and their 32 columns hold no line end. at32: the 16 bytes at p + 32.
-[[gnu::always_inline]] inline size_t usualAtomLineEnd(const char* p, uint64_t endsAfter,
-                                                      __m128i at32, AtomColumns& a) {
-    const size_t length = 32 + static_cast<size_t>(__builtin_ctzll(endsAfter | uint64_t{1} << 48));
-    if (length < 42 || length >= 80 || p[length] != '\n' || !usualColumnsAfter(p, at32, a))
-        return 0;
-    return length;
+// At most this many lines are read in one go; their line ends are found first, so each line's
+// start is known without waiting for the line before it to be read.
+constexpr int kLinesAhead = 64;
+
+// The offsets of the line ends (CR or LF) of text, at most count (no more than kLinesAhead), into
+// ends, which has room for kLinesAhead + 64; the number found. bits(p) gives the line ends among
+// the 64 bytes at p as LineEndBits does. Usual ends are written for each 64 bytes whatever they
+// hold, without a branch on their number (the most that the usual lines can have there), any
+// more one by one.
+template <int Usual, typename Bits>
+[[gnu::always_inline]] inline int lineEndOffsets(std::string_view text, int count, uint32_t* ends,
+                                                 Bits bits) {
+    count = std::min(count, kLinesAhead);
+    int found = 0;
+    for (size_t block = 0; found < count && block < text.size(); block += 64) {
+        uint64_t rest = bits(text.data() + block);
+        if (text.size() - block < 64) rest &= (uint64_t{1} << (text.size() - block)) - 1;
+        const int n = std::popcount(rest);
+        const auto offset = static_cast<uint32_t>(block);
+        for (int k = 0; k < Usual; ++k, rest &= rest - 1)
+            ends[found + k] = offset + static_cast<uint32_t>(__builtin_ctzll(rest | 1ull << 63));
+        for (int k = Usual; k < n; ++k, rest &= rest - 1)
+            ends[found + k] = offset + static_cast<uint32_t>(__builtin_ctzll(rest));
+        found += n;
+    }
+    return std::min(found, count);
 }
 
-uint64_t lineEnds16(__m128i v) {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))));
-}
-
-__m128i load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-
-[[gnu::always_inline]] inline size_t usualAtomLine(const char* p, double (&xyz)[3],
-                                                   AtomColumns& a) {
-    if (!coordinatesAtOnce(p, xyz)) return 0;
-    const __m128i at32 = load16(p + 32);
-    const uint64_t ends =
-        lineEnds16(at32) | lineEnds16(load16(p + 48)) << 16 | lineEnds16(load16(p + 64)) << 32;
-    return usualAtomLineEnd(p, ends, at32, a);
-}
-#else
-size_t usualAtomLine(const char*, double (&)[3], AtomColumns&) { return 0; }
-#endif
-
-// Each usual atom line in turn, at most count, while 80 bytes of the text are left; line(p, xyz,
-// columns) reads the line at p and gives its length, 0 when it is not usual.
-template <typename Line>
-[[gnu::always_inline]] inline int eachUsualAtomLine(std::string_view text, int count,
-                                                    double (*xyz)[3], AtomColumns* columns,
-                                                    size_t& used, Line line) {
+// Each usual line at the start of text in turn, at most count: line(p, length, k) reads line k,
+// which starts at p, and tells whether it is usual; lines are looked at while more(offset) holds
+// for the offset of their start. The ends of the first few lines are found first, then of up to
+// kLinesAhead at a time, so that text that is not usual costs little. The lines taken; used: the
+// bytes they take with their line ends.
+template <int Usual, typename Bits, typename More, typename Line>
+[[gnu::always_inline]] inline int eachUsualLine(std::string_view text, int count, size_t& used,
+                                                Bits bits, More more, Line line) {
     size_t at = 0;
     int taken = 0;
-    for (; taken < count && text.size() - at >= 80; ++taken) {
-        const size_t length = line(text.data() + at, xyz[taken], columns[taken]);
-        if (length == 0) break;
-        at += length + 1;
+    for (int ahead = 4; taken < count; ahead = kLinesAhead) {
+        uint32_t ends[kLinesAhead + 64];
+        const std::string_view rest(text.data() + at, text.size() - at);
+        const int wanted = std::min(count - taken, ahead);
+        const int found = lineEndOffsets<Usual>(rest, wanted, ends, bits);
+        size_t start = 0;
+        int k = 0;
+        for (; k < found && more(at + start); ++k) {
+            if (!line(rest.data() + start, ends[k] - start, taken + k)) break;
+            start = ends[k] + 1;
+        }
+        taken += k;
+        at += start;
+        if (k < wanted) break;
     }
     used = at;
     return taken;
+}
+
+#if defined(__SSE2__)
+__m128i load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// An atom line in the usual layout, of length characters and ended by a lone LF: its
+// coordinates into xyz (times 10^4) and its columns into a.
+[[gnu::always_inline]] inline bool usualAtomLine(const char* p, size_t length, double (&xyz)[3],
+                                                 AtomColumns& a) {
+    return length - 42 < 80 - 42 && p[length] == '\n' && coordinatesAtOnce(p, xyz) &&
+           usualColumnsAfter(p, load16(p + 32), a);
+}
+#else
+bool usualAtomLine(const char*, size_t, double (&)[3], AtomColumns&) { return false; }
+#endif
+
+// Each usual atom line in turn, at most count, while 80 bytes of the text are left from its
+// start; line(p, length, k) reads atom line k at p.
+template <typename Bits, typename Line>
+[[gnu::always_inline]] inline int eachUsualAtomLine(std::string_view text, int count, size_t& used,
+                                                    Bits bits, Line line) {
+    // An atom line is at least 42 characters long: 64 bytes hold at most two of their ends.
+    return eachUsualLine<2>(
+        text, count, used, bits, [&text](size_t at) { return text.size() - at >= 80; }, line);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__)
@@ -523,19 +556,6 @@ __attribute__((target("avx2"))) inline __m128i threeDigitMantissasWide(__m256i v
     return _mm_madd_epi16(fields, k.tenThousands);
 }
 
-// The line ends among columns 33 to 80 of the line at p, bit k for column 33 + k.
-__attribute__((target("avx2"))) inline uint64_t lineEndsAfterCoordinates(
-    const char* p, const WideAtomConstants& k) {
-    const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-    const __m128i tail = load16(p + 64);
-    const __m128i lf = _mm256_castsi256_si128(k.lf), cr = _mm256_castsi256_si128(k.cr);
-    const auto ends32 = static_cast<uint32_t>(_mm256_movemask_epi8(
-        _mm256_or_si256(_mm256_cmpeq_epi8(after, k.lf), _mm256_cmpeq_epi8(after, k.cr))));
-    const auto ends16 = static_cast<uint32_t>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(tail, lf), _mm_cmpeq_epi8(tail, cr))));
-    return ends32 | uint64_t{ends16} << 32;
-}
-
 static_assert(sizeof(AtomColumns) == 16 && offsetof(AtomColumns, massDiff) == 4 &&
               offsetof(AtomColumns, chargeCode) == 8 && offsetof(AtomColumns, parity) == 12);
 
@@ -558,10 +578,22 @@ __attribute__((target("avx2"))) inline bool usualColumnsWide(const char* p,
     return true;
 }
 
+// The line ends among the 64 bytes at p, as LineEndBits gives them.
+__attribute__((target("avx2"))) inline uint64_t lineEndBitsWide(const char* p, __m256i lf,
+                                                                __m256i cr) {
+    const auto ends = [&](const char* q) __attribute__((target("avx2"))) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+        return static_cast<uint32_t>(_mm256_movemask_epi8(
+            _mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(v, cr))));
+    };
+    return ends(p) | uint64_t{ends(p + 32)} << 32;
+}
+
 // usualAtomLine with the 32 columns of the coordinates classified at once.
-__attribute__((target("avx2"))) inline size_t usualAtomLineWide(const char* p,
-                                                                const WideAtomConstants& k,
-                                                                double (&xyz)[3], AtomColumns& a) {
+__attribute__((target("avx2"))) inline bool usualAtomLineWide(const char* p, size_t length,
+                                                              const WideAtomConstants& k,
+                                                              double (&xyz)[3], AtomColumns& a) {
+    if (length - 42 >= 80 - 42 || p[length] != '\n') return false;
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i offsets = _mm256_sub_epi8(v, k.zero);
     const __m256i digits = _mm256_cmpeq_epi8(_mm256_min_epu8(offsets, k.nine), offsets);
@@ -576,23 +608,20 @@ __attribute__((target("avx2"))) inline size_t usualAtomLineWide(const char* p,
         return fiveDigitMantissas(_mm256_castsi256_si128(values),
                                   _mm256_extracti128_si256(values, 1));
     };
-    const bool usual = coordinatesOf(c, xyz, threeDigits, fiveDigits);
-    if (!usual) return 0;
-    const uint64_t ends = lineEndsAfterCoordinates(p, k);
-    const size_t length = 32 + static_cast<size_t>(__builtin_ctzll(ends | uint64_t{1} << 48));
-    if (length < 42 || length >= 80 || p[length] != '\n' || !usualColumnsWide(p, k, a)) return 0;
-    return length;
+    return coordinatesOf(c, xyz, threeDigits, fiveDigits) && usualColumnsWide(p, k, a);
 }
 
 __attribute__((target("avx2"))) int usualAtomLinesWide(std::string_view text, int count,
                                                        double (*xyz)[3], AtomColumns* columns,
                                                        size_t& used) {
     const WideAtomConstants k = wideAtomConstants();
-    const auto line = [&k](const char* p, double(&row)[3], AtomColumns& a)
-        __attribute__((target("avx2"))) {
-        return usualAtomLineWide(p, k, row, a);
+    const auto bits = [&k](const char* p) __attribute__((target("avx2"))) {
+        return lineEndBitsWide(p, k.lf, k.cr);
     };
-    return eachUsualAtomLine(text, count, xyz, columns, used, line);
+    const auto line = [&](const char* p, size_t length, int i) __attribute__((target("avx2"))) {
+        return usualAtomLineWide(p, length, k, xyz[i], columns[i]);
+    };
+    return eachUsualAtomLine(text, count, used, bits, line);
 }
 
 const bool kWideLines = __builtin_cpu_supports("avx2");
@@ -614,40 +643,39 @@ int UsualAtomLines(std::string_view text, int count, double (*xyz)[3], AtomColum
         return usualAtomLinesWide(text, count, xyz, columns, used);
 #endif
     (void)width;
-    return eachUsualAtomLine(text, count, xyz, columns, used, usualAtomLine);
+    const auto line = [&](const char* p, size_t length, int i) {
+        return usualAtomLine(p, length, xyz[i], columns[i]);
+    };
+    return eachUsualAtomLine(text, count, used, LineEndBits, line);
 }
 
 namespace {
 
 #if defined(__SSE2__)
-// The length of the line at p when it is a bond line in the usual layout ended by a lone LF,
-// from the line ends among its first 32 columns and the digits and blanks among its first 12
-// (bit k for column k + 1); 0 for anything else.
-[[gnu::always_inline]] inline size_t usualBondLength(const char* p, unsigned ends, unsigned digit,
-                                                     unsigned blank) {
-    const auto length = static_cast<size_t>(ends ? __builtin_ctz(ends) : 32);
+// Whether the line at p of length characters is a bond line in the usual layout ended by a lone
+// LF, from the digits and blanks among its first 12 columns (bit k for column k + 1).
+[[gnu::always_inline]] inline bool usualBondColumns(const char* p, size_t length, unsigned digit,
+                                                    unsigned blank) {
     // Columns 1 to 12: the fields' last columns digits, the blanks between the fields blanks,
-    // the others either; the first field's middle column not a blank after a digit.
-    // Tested all together: one branch for the usual line.
+    // the others either; the first field's middle column not a blank after a digit. Tested all
+    // together: one branch for the usual line.
     digit &= 0xFFF;
     blank &= 0xFFF;
     constexpr unsigned kDigits = 1u << 2 | 1u << 5 | 1u << 8 | 1u << 11;
     constexpr unsigned kBlanks = 1u << 3 | 1u << 6 | 1u << 9 | 1u << 10;
     const unsigned odd = ((digit | blank) ^ 0xFFF) | ((digit & kDigits) ^ kDigits) |
                          ((blank & kBlanks) ^ kBlanks) | ((digit & 3) == 1);
-    if ((odd | (length - 12 > 31 - 12)) != 0 || p[length] != '\n') return 0;
-    return length;
+    return (odd | (length - 12 > 31 - 12)) == 0 && p[length] == '\n';
 }
 
-[[gnu::always_inline]] inline size_t usualBondLine(const char* p, int32_t (&abt)[3],
-                                                   int32_t& stereo) {
+[[gnu::always_inline]] inline bool usualBondLine(const char* p, size_t length, int32_t (&abt)[3],
+                                                 int32_t& stereo) {
     const __m128i v = load16(p);
     const __m128i digits = digitBytes(v);
-    const size_t length = usualBondLength(
-        p, static_cast<unsigned>(lineEnds16(v) | lineEnds16(load16(p + 16)) << 16),
-        static_cast<unsigned>(_mm_movemask_epi8(digits)),
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))));
-    if (length == 0) return 0;
+    if (!usualBondColumns(
+            p, length, static_cast<unsigned>(_mm_movemask_epi8(digits)),
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))))))
+        return false;
     // Digit values (the blanks 0) weighted in neighbouring pairs of columns: the first field's
     // hundreds and tens, its units, the second field, the third's tens; its units, the stereo.
     const __m128i zero = _mm_setzero_si128();
@@ -663,27 +691,20 @@ namespace {
     abt[1] = w[2];
     abt[2] = w[3] + w[4];
     stereo = w[5];
-    return length;
+    return true;
 }
 #else
-size_t usualBondLine(const char*, int32_t (&)[3], int32_t&) { return 0; }
+bool usualBondLine(const char*, size_t, int32_t (&)[3], int32_t&) { return false; }
 #endif
 
-// Each usual bond line in turn, at most count, while its line end is inside the text;
-// line(p, abt, stereo) reads the line at p and gives its length, 0 when it is not usual.
-template <typename Line>
-[[gnu::always_inline]] inline int eachUsualBondLine(std::string_view text, int count,
-                                                    int32_t (*abt)[3], int32_t* stereo,
-                                                    size_t& used, Line line) {
-    size_t at = 0;
-    int taken = 0;
-    for (; taken < count && at < text.size(); ++taken) {
-        const size_t length = line(text.data() + at, abt[taken], stereo[taken]);
-        if (length == 0 || length >= text.size() - at) break;
-        at += length + 1;
-    }
-    used = at;
-    return taken;
+// Each usual bond line in turn, at most count, each ended inside the text; line(p, length, k)
+// reads bond line k at p.
+template <typename Bits, typename Line>
+[[gnu::always_inline]] inline int eachUsualBondLine(std::string_view text, int count, size_t& used,
+                                                    Bits bits, Line line) {
+    // A bond line is at least 12 characters long: 64 bytes hold at most five of their ends.
+    return eachUsualLine<5>(
+        text, count, used, bits, [](size_t) { return true; }, line);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__)
@@ -710,41 +731,37 @@ __attribute__((target("avx2"))) WideBondConstants wideBondConstants() {
     return k;
 }
 
-// The same with the 32 columns classified at once, and the fields gathered by a byte shuffle and
-// weighted in two steps: hundreds and tens, units and tens, units; then one number a field.
-__attribute__((target("avx2"))) inline size_t usualBondLineWide(const char* p,
-                                                                const WideBondConstants& k,
-                                                                int32_t (&abt)[3],
-                                                                int32_t& stereo) {
-    const __m256i line = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i ends =
-        _mm256_or_si256(_mm256_cmpeq_epi8(line, k.lf), _mm256_cmpeq_epi8(line, k.cr));
-    const __m128i v = _mm256_castsi256_si128(line);
+// The same with the fields gathered by a byte shuffle and weighted in two steps: hundreds and
+// tens, units and tens, units; then one number a field.
+__attribute__((target("avx2"))) inline bool usualBondLineWide(const char* p, size_t length,
+                                                              const WideBondConstants& k,
+                                                              int32_t (&abt)[3], int32_t& stereo) {
+    const __m128i v = load16(p);
     const __m128i offsets = _mm_sub_epi8(v, k.zero);
     const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(offsets, k.nine), offsets);
-    const size_t length =
-        usualBondLength(p, static_cast<unsigned>(_mm256_movemask_epi8(ends)),
-                        static_cast<unsigned>(_mm_movemask_epi8(digits)),
-                        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, k.blank))));
-    if (length == 0) return 0;
+    if (!usualBondColumns(p, length, static_cast<unsigned>(_mm_movemask_epi8(digits)),
+                          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, k.blank)))))
+        return false;
     const __m128i gathered = _mm_shuffle_epi8(_mm_and_si128(offsets, digits), k.gather);
     const __m128i fields = _mm_madd_epi16(_mm_maddubs_epi16(gathered, k.weights), k.ones);
     abt[0] = _mm_cvtsi128_si32(fields);
     abt[1] = _mm_extract_epi32(fields, 1);
     abt[2] = _mm_extract_epi32(fields, 2);
     stereo = _mm_extract_epi32(fields, 3);
-    return length;
+    return true;
 }
 
 __attribute__((target("avx2"))) int usualBondLinesWide(std::string_view text, int count,
                                                        int32_t (*abt)[3], int32_t* stereo,
                                                        size_t& used) {
     const WideBondConstants k = wideBondConstants();
-    const auto line = [&k](const char* p, int32_t(&fields)[3], int32_t& stereoField)
-        __attribute__((target("avx2"))) {
-        return usualBondLineWide(p, k, fields, stereoField);
+    const auto bits = [&k](const char* p) __attribute__((target("avx2"))) {
+        return lineEndBitsWide(p, k.lf, k.cr);
     };
-    return eachUsualBondLine(text, count, abt, stereo, used, line);
+    const auto line = [&](const char* p, size_t length, int i) __attribute__((target("avx2"))) {
+        return usualBondLineWide(p, length, k, abt[i], stereo[i]);
+    };
+    return eachUsualBondLine(text, count, used, bits, line);
 }
 #endif
 
@@ -757,7 +774,10 @@ int UsualBondLines(std::string_view text, int count, int32_t (*abt)[3], int32_t*
         return usualBondLinesWide(text, count, abt, stereo, used);
 #endif
     (void)width;
-    return eachUsualBondLine(text, count, abt, stereo, used, usualBondLine);
+    const auto line = [&](const char* p, size_t length, int i) {
+        return usualBondLine(p, length, abt[i], stereo[i]);
+    };
+    return eachUsualBondLine(text, count, used, LineEndBits, line);
 }
 
 }  // namespace qel::Cstruct::scan

@@ -302,6 +302,63 @@ TEST(BlockRead, UsualBondLinesAgreeWithTheFieldRules) {
         }
 }
 
+// A long block of usual lines of two lengths with one unusual line among them (or none), in a
+// buffer with room after it; where each line starts.
+struct Block {
+    std::string buffer;
+    std::vector<size_t> starts;
+    std::string_view text() const { return {buffer.data(), buffer.size() - 64}; }
+};
+
+Block blockWith(int lines, int odd, const char* usual, const char* other, const char* unusual) {
+    Block b;
+    for (int k = 0; k < lines; ++k) {
+        b.starts.push_back(b.buffer.size());
+        b.buffer += k == odd ? unusual : k % 3 ? usual : other;
+    }
+    b.starts.push_back(b.buffer.size());
+    b.buffer += kBlockEnd + std::string(64, '\0');
+    return b;
+}
+
+// The line ends are found ahead of the lines, a few first and then many at a time: a block
+// stops at its first unusual line wherever it falls among them, and reads the lines before it as
+// one line does.
+TEST(BlockRead, BlocksStopAtTheirFirstUnusualLine) {
+    constexpr int kBonds = 150, kAtoms = 63;
+    for (const scan::VectorWidth width : widths())
+        for (const int odd : {0, 1, 3, 4, 5, 6, 40, 67, 68, 69, 130, 149, 150}) {
+            const Block bonds =
+                blockWith(kBonds, odd, "  1  2  1  0\n", " 12 34  2  0  0  0  0\n", "  1  2  1\n");
+            int32_t abt[kBonds][3], stereo[kBonds];
+            size_t used = 0;
+            const int taken = scan::UsualBondLines(bonds.text(), kBonds, abt, stereo, used, width);
+            EXPECT_EQ(taken, std::min(odd, kBonds)) << odd;
+            EXPECT_EQ(used, bonds.starts[taken]) << odd;
+            for (int k = 0; k < taken; ++k) {
+                int32_t fixed[3];
+                ASSERT_TRUE(scan::FixedBond(bonds.text().substr(bonds.starts[k]), fixed));
+                EXPECT_EQ(std::vector<int32_t>(abt[k], abt[k] + 3),
+                          std::vector<int32_t>(fixed, fixed + 3));
+            }
+            if (odd > kAtoms) continue;
+            const Block atoms = blockWith(
+                kAtoms, odd, "   -1.2500    0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0\n",
+                "  -12.3456 1234.5678 -999.9999 Cl  1  0  2\n",
+                "   -1.2500\t0.7500    0.0000 C   0  0  0\n");
+            double xyz[kAtoms][3];
+            scan::AtomColumns columns[kAtoms];
+            EXPECT_EQ(scan::UsualAtomLines(atoms.text(), kAtoms, xyz, columns, used, width),
+                      std::min(odd, kAtoms))
+                << odd;
+            EXPECT_EQ(used, atoms.starts[std::min(odd, kAtoms)]) << odd;
+            if (odd > 3) {
+                EXPECT_EQ(xyz[1][0], -12500.0);
+                EXPECT_EQ(columns[3].Symbol(), "Cl");
+            }
+        }
+}
+
 // Everything a read leaves: the result, the reason, the line reached, the table, the extras.
 std::string readAll(const std::string& text) {
     TStringStream in(text);
