@@ -7,6 +7,7 @@
 // next one.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -214,15 +215,42 @@ bool TableReader::enterReadBonds(const int32_t (*bonds)[3], int count, bool comp
     return finishConnections() && ok;
 }
 
+namespace {
+
+// The slots of the bonds' entries at their second atoms, in the order of the first atoms: each
+// follows the atom's own entries (used) and those of the first atoms below its own (second holds
+// an atom's partners on that side), so each bond's slot is known on its own, without a pass over
+// each atom's few bonds; false when a list would overflow. Made for the processors that count
+// bits in one instruction too.
+__attribute__((target_clones("popcnt", "default"))) bool secondSlots(const int32_t (*bonds)[3],
+                                                                     int count, int n,
+                                                                     const int* used,
+                                                                     const uint64_t* second,
+                                                                     int16_t* slots) {
+    for (int i = 1; i <= n; ++i)
+        if (used[i] + std::popcount(second[i]) > MaxConn) return false;
+    for (int k = 0; k < count; ++k) {
+        const int32_t a = bonds[k][0], b = bonds[k][1];
+        slots[k] =
+            static_cast<int16_t>(used[b] + std::popcount(second[b] & ((uint64_t{1} << a) - 1)) + 1);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool TableReader::enterSoundBonds(const int32_t (*bonds)[3], int count) {
     // Only the rows of the table's atoms are cleared and used: a bond naming another is refused
     // before its row is looked at.
     const int n = t_.FNAtoms;
     // Held here: through t_, every byte stored would make the compiler fetch the table again.
     PArray<CTElem, 1, MaxAtoms>& atoms = t_.FAtoms;
-    uint64_t bonded[MaxAtoms + 1];
+    // bonded: the atoms bonded to each atom; second: the first atoms of the bonds it is the
+    // second atom of; used: its entries made so far.
+    uint64_t bonded[MaxAtoms + 1], second[MaxAtoms + 1];
     int used[MaxAtoms + 1];
     std::fill_n(bonded, n + 1, 0);
+    std::fill_n(second, n + 1, 0);
     std::fill_n(used, n + 1, 0);
     const auto refused = [&] {
         // The lists were empty: the one-sided path starts from them as they were.
@@ -241,22 +269,18 @@ bool TableReader::enterSoundBonds(const int32_t (*bonds)[3], int count) {
         if (bad || (bonded[a] >> b & 1) || used[a] == MaxConn) return refused();
         bonded[a] |= uint64_t{1} << b;
         bonded[b] |= uint64_t{1} << a;
+        second[b] |= uint64_t{1} << a;
         const int slot = ++used[a];
         atoms[a].ConnTo[slot] = static_cast<uint8_t>(b);
         atoms[a].TypConn[slot] = static_cast<uint8_t>(t);
     }
-    // The second atoms' entries, in the order of the first atoms; a list that would overflow
-    // refuses the block.
-    int firstSide[MaxAtoms + 1];
-    std::copy_n(used, n + 1, firstSide);
-    for (int i = 1; i <= n; ++i)
-        for (int k = 1; k <= firstSide[i]; ++k) {
-            const int b = atoms[i].ConnTo[k];
-            if (used[b] == MaxConn) return refused();
-            const int slot = ++used[b];
-            atoms[b].ConnTo[slot] = static_cast<uint8_t>(i);
-            atoms[b].TypConn[slot] = atoms[i].TypConn[k];
-        }
+    int16_t slots[mdl::kMaxBondLines];
+    if (!secondSlots(bonds, count, n, used, second, slots)) return refused();
+    for (int k = 0; k < count; ++k) {
+        const int32_t b = bonds[k][1];
+        atoms[b].ConnTo[slots[k]] = static_cast<uint8_t>(bonds[k][0]);
+        atoms[b].TypConn[slots[k]] = static_cast<uint8_t>(bonds[k][2]);
+    }
     return true;
 }
 

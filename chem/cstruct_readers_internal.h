@@ -141,10 +141,14 @@ class __attribute__((visibility("hidden"))) TableReader {
     // setReadAtom for a usual atom line; elements is mdl::UsualElements(). The element without
     // an entry and the charge codes that are refused take setReadAtom itself.
     bool setUsualAtom(int atom, const scan::AtomColumns& a, const uint16_t* elements) {
+        return usualAtom(t_.FAtoms[atom], a, elements) ||
+               setReadAtom(atom, a.Symbol(), a.massDiff, a.chargeCode);
+    }
+    // The entry of a usual atom line whose element has an entry in elements and whose charge
+    // code is sound; false, with e left as it was, for any other.
+    static bool usualAtom(CTElem& e, const scan::AtomColumns& a, const uint16_t* elements) {
         const uint16_t element = elements[a.symbolIndex];
-        if ((element & 0xFF) == 0 || a.chargeCode > 7)
-            return setReadAtom(atom, a.Symbol(), a.massDiff, a.chargeCode);
-        CTElem& e = t_.FAtoms[atom];
+        if ((element & 0xFF) == 0 || a.chargeCode > 7) return false;
         e.AtNum = static_cast<uint8_t>(element);
         e.AtWeight = static_cast<uint8_t>((element >> 8) + static_cast<uint32_t>(a.massDiff));
         e.Charge = static_cast<int8_t>(a.chargeCode == 0 ? 0 : 4 - a.chargeCode);

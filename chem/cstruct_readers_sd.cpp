@@ -138,9 +138,9 @@ bool TableReader::readDataItems(TextCursor& in, TPropRec* dataItems, bool accept
 }
 
 // The data items whole in the cursor's buffered text, each its header, value lines and the
-// blank line or the record's end after them, as readDataItems takes them; true when the
-// record's "$$$$" line was taken too. Anything else is left to readDataItems, from the start of
-// the item it is in.
+// blank line or the record's end after them, and the lines between them, as readDataItems takes
+// them; true when the record's "$$$$" line was taken too. Anything else is left to readDataItems,
+// from the start of the item it is in.
 bool TableReader::takeBufferedItems(TextCursor& in, TPropRec* dataItems, bool accepted) {
     const std::string_view text = in.Ahead();
     BufferedLines lines(text);
@@ -153,8 +153,14 @@ bool TableReader::takeBufferedItems(TextCursor& in, TPropRec* dataItems, bool ac
             taken = lines.Next(), ++takenLines, ended = true;
             break;
         }
+        if (mdl::IsCountsLine(line)) break;
         const std::string_view name = mdl::DataFieldName(line);
-        if (name.empty() || mdl::IsCountsLine(line)) break;
+        if (name.empty()) {
+            // A line between items (the blocks of a refused record among them) is passed over.
+            taken = lines.Next(), ++takenLines;
+            have = lines.Next(line);
+            continue;
+        }
         // The value lines lie together, their LFs between them: the value is their text.
         const size_t valueStart = lines.Next();
         size_t valueEnd = valueStart;
@@ -292,10 +298,13 @@ int TableReader::takeUsualAtoms(TextCursor& in, int count, int first, double (*r
     size_t used = 0;
     const int taken = scan::UsualAtomLines(in.Ahead(), count, raw + first, columns, used);
     const uint16_t* const elements = mdl::UsualElements();
-    for (int k = 0; k < taken; ++k) {
-        if (x_) keepParity(first + k, columns[k].parity);
-        ok &= setUsualAtom(first + k, columns[k], elements);
-    }
+    // Held here: through t_, every byte stored would make the compiler fetch the table again.
+    PArray<CTElem, 1, MaxAtoms>& atoms = t_.FAtoms;
+    for (int k = 0; k < taken; ++k)
+        if (!usualAtom(atoms[first + k], columns[k], elements))
+            ok &= setUsualAtom(first + k, columns[k], elements);
+    if (x_)
+        for (int k = 0; k < taken; ++k) keepParity(first + k, columns[k].parity);
     scaled |= ((uint64_t{1} << taken) - 1) << first;
     in.Take(used, taken);
     return taken;

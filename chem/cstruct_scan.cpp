@@ -1,8 +1,11 @@
-// Lines and typed reads for the structure readers.
+// The fields of atom, bond and counts lines for the structure readers, one line at a time and
+// in blocks.
 #include "chem/cstruct_scan.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -115,32 +118,34 @@ alignas(16) constexpr uint64_t kSignWords[8][4] = {
     {1ull << 63, 1ull << 63, 1ull << 63, 0},
 };
 
-// The columns of a line's coordinates by class, bit k for column k + 1, and their digit values
-// (every other column 0), 16 columns in each half.
+// The columns of a line's coordinates by class, bit k for column k + 1.
 struct CoordinateColumns {
     uint32_t blank, minus, point, digit;
-    __m128i valuesLo, valuesHi;
 };
 
-[[gnu::always_inline]] inline CoordinateColumns classified(const char* line) {
+// The classes of the 32 columns at line and their digit values (every other column 0), 16
+// columns in each half.
+[[gnu::always_inline]] inline CoordinateColumns classified(const char* line, __m128i& valuesLo,
+                                                           __m128i& valuesHi) {
     const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
     const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16));
     const __m128i digitsLo = digitBytes(lo), digitsHi = digitBytes(hi);
     const __m128i zeros = _mm_set1_epi8('0');
-    return {bytesEqual(lo, hi, ' '),
-            bytesEqual(lo, hi, '-'),
-            bytesEqual(lo, hi, '.'),
-            bits(digitsLo, digitsHi),
-            _mm_and_si128(_mm_sub_epi8(lo, zeros), digitsLo),
-            _mm_and_si128(_mm_sub_epi8(hi, zeros), digitsHi)};
+    valuesLo = _mm_and_si128(_mm_sub_epi8(lo, zeros), digitsLo);
+    valuesHi = _mm_and_si128(_mm_sub_epi8(hi, zeros), digitsHi);
+    return {bytesEqual(lo, hi, ' '), bytesEqual(lo, hi, '-'), bytesEqual(lo, hi, '.'),
+            bits(digitsLo, digitsHi)};
 }
 
 // The three coordinates of a line as "%10.4f%10.4f%10.4f " writes them, from the classes of
 // their columns: each field is blanks, an optional minus, at least one digit, the point in its
 // sixth column and four digits, and a blank follows it. The values times 10^4 (what fixedReal
 // gives for such fields before its division), without a branch per character or per sign;
-// false for anything else.
-[[gnu::always_inline]] inline bool coordinatesOf(const CoordinateColumns& c, double (&xyz)[3]) {
+// false for anything else. threeDigits and fiveDigits give the whole numbers of the fields (in
+// the first three lanes) as threeDigitMantissas and fiveDigitMantissas do.
+template <typename ThreeDigits, typename FiveDigits>
+[[gnu::always_inline]] inline bool coordinatesOf(const CoordinateColumns& c, double (&xyz)[3],
+                                                 ThreeDigits threeDigits, FiveDigits fiveDigits) {
     const uint32_t blank = c.blank, minus = c.minus, digit = c.digit;
     const uint32_t point = c.point & 0x7FFFFFFF;
     constexpr uint32_t kAfter = 1u << 10 | 1u << 20 | 1u << 30;
@@ -160,8 +165,7 @@ struct CoordinateColumns {
         return false;
     // Digits in the first two columns of a field (values of 1000 and more) are rare.
     constexpr uint32_t kLeading = 0x3u | 0x3u << 10 | 0x3u << 20;
-    const __m128i whole = (digit & kLeading) == 0 ? threeDigitMantissas(c.valuesLo, c.valuesHi)
-                                                  : fiveDigitMantissas(c.valuesLo, c.valuesHi);
+    const __m128i whole = (digit & kLeading) == 0 ? threeDigits() : fiveDigits();
     // The sign bits of the three values from a table: a group with a minus carries into the
     // bit above it, and a multiplication gathers the three carries side by side.
     const uint32_t minusBits = (sign + kGroups) & (kGroups + kFirst);
@@ -175,7 +179,11 @@ struct CoordinateColumns {
 }
 
 [[gnu::always_inline]] inline bool coordinatesAtOnce(const char* line, double (&xyz)[3]) {
-    return coordinatesOf(classified(line), xyz);
+    __m128i lo, hi;
+    const CoordinateColumns c = classified(line, lo, hi);
+    return coordinatesOf(
+        c, xyz, [&] { return threeDigitMantissas(lo, hi); },
+        [&] { return fiveDigitMantissas(lo, hi); });
 }
 #endif
 
@@ -191,16 +199,6 @@ bool fixedCount(const char* f, int32_t& value) {
 #endif
 
 }  // namespace
-
-std::string Quote(std::string_view line) {
-    constexpr size_t kShown = 60;
-    std::string q = "'";
-    for (const char c : line.substr(0, kShown)) {
-        const auto u = static_cast<unsigned char>(c);
-        q += u >= 0x20 && u < 0x7f ? c : '?';
-    }
-    return q + (line.size() > kShown ? "...'" : "'");
-}
 
 std::string_view Columns(std::string_view line, int firstCol, int width) {
     const size_t from = static_cast<size_t>(firstCol - 1);
@@ -299,13 +297,16 @@ namespace {
            ((p[32] == ' ') | (static_cast<unsigned char>(p[32] - 'a') < 26));
 }
 
+// SymbolIndex of the symbol's two columns at c once they hold a capital and a small letter or a
+// blank: the low five bits number the letters from 1 and make the blank 0.
+[[gnu::always_inline]] inline uint32_t usualSymbolIndex(const char* c) {
+    return (static_cast<uint32_t>(c[0]) & 31) * 27 + (static_cast<uint32_t>(c[1]) & 31) - 27;
+}
+
 // The fields of the columns of an atom line found in the usual layout.
 [[gnu::always_inline]] inline void takeColumns(const char* p, AtomColumns& a) {
     const char* const c = p + 30;
-    a.symbolText[0] = c[1];
-    a.symbolText[1] = c[2];
-    a.symbolLength = static_cast<uint8_t>(2 - (c[2] == ' '));
-    a.symbolIndex = SymbolIndex(c[1], c[2]);
+    a.symbolIndex = usualSymbolIndex(c + 1);
     a.massDiff = c[5] - '0';
     a.chargeCode = c[8] - '0';
     a.parity = c[11] - '0';
@@ -355,6 +356,19 @@ namespace {
 
 }  // namespace
 
+std::string_view AtomColumns::Symbol() const {
+    // The symbols of every index side by side, two columns each.
+    static constexpr std::array<char, 2 * kSymbolIndices> kTexts = [] {
+        std::array<char, 2 * kSymbolIndices> t{};
+        for (unsigned i = 0; i < kSymbolIndices; ++i) {
+            t[2 * i] = static_cast<char>('A' + i / 27);
+            t[2 * i + 1] = i % 27 == 0 ? ' ' : static_cast<char>('a' + i % 27 - 1);
+        }
+        return t;
+    }();
+    return {kTexts.data() + 2 * symbolIndex, symbolIndex % 27 == 0 ? size_t{1} : size_t{2}};
+}
+
 bool UsualAtomColumns(std::string_view line, AtomColumns& a) {
     return line.size() >= 42 && usualColumns(line.data(), a);
 }
@@ -392,86 +406,222 @@ bool FixedBond(std::string_view line, int32_t (&abt)[3]) {
 
 namespace {
 
-#if defined(__SSE2__)
-// The length of the line at p from the line ends among its columns 33 to 80 (bit k for column
-// 33 + k), when it is an atom line in the usual layout ended by a lone LF: its coordinates have
-// been read, and their 32 columns hold no line end. at32: the 16 bytes at p + 32.
-[[gnu::always_inline]] inline size_t usualAtomLineEnd(const char* p, uint64_t endsAfter,
-                                                      __m128i at32, AtomColumns& a) {
-    const size_t length = 32 + static_cast<size_t>(__builtin_ctzll(endsAfter | uint64_t{1} << 48));
-    if (length < 42 || length >= 80 || p[length] != '\n' || !usualColumnsAfter(p, at32, a))
-        return 0;
-    return length;
+// At most this many lines are read in one go; their line ends are found first, so each line's
+// start is known without waiting for the line before it to be read.
+constexpr int kLinesAhead = 64;
+
+// The offsets of the line ends (CR or LF) of text, at most count (no more than kLinesAhead), into
+// ends, which has room for kLinesAhead + 64; the number found. bits(p) gives the line ends among
+// the 64 bytes at p as LineEndBits does. Usual ends are written for each 64 bytes whatever they
+// hold, without a branch on their number (the most that the usual lines can have there), any
+// more one by one.
+template <int Usual, typename Bits>
+[[gnu::always_inline]] inline int lineEndOffsets(std::string_view text, int count, uint32_t* ends,
+                                                 Bits bits) {
+    count = std::min(count, kLinesAhead);
+    int found = 0;
+    for (size_t block = 0; found < count && block < text.size(); block += 64) {
+        uint64_t rest = bits(text.data() + block);
+        if (text.size() - block < 64) rest &= (uint64_t{1} << (text.size() - block)) - 1;
+        const int n = std::popcount(rest);
+        const auto offset = static_cast<uint32_t>(block);
+        for (int k = 0; k < Usual; ++k, rest &= rest - 1)
+            ends[found + k] = offset + static_cast<uint32_t>(__builtin_ctzll(rest | 1ull << 63));
+        for (int k = Usual; k < n; ++k, rest &= rest - 1)
+            ends[found + k] = offset + static_cast<uint32_t>(__builtin_ctzll(rest));
+        found += n;
+    }
+    return std::min(found, count);
 }
 
-uint64_t lineEnds16(__m128i v) {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))));
-}
-
-__m128i load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-
-[[gnu::always_inline]] inline size_t usualAtomLine(const char* p, double (&xyz)[3],
-                                                   AtomColumns& a) {
-    if (!coordinatesAtOnce(p, xyz)) return 0;
-    const __m128i at32 = load16(p + 32);
-    const uint64_t ends =
-        lineEnds16(at32) | lineEnds16(load16(p + 48)) << 16 | lineEnds16(load16(p + 64)) << 32;
-    return usualAtomLineEnd(p, ends, at32, a);
-}
-#else
-size_t usualAtomLine(const char*, double (&)[3], AtomColumns&) { return 0; }
-#endif
-
-// Each usual atom line in turn, at most count, while 80 bytes of the text are left.
-template <size_t (*Line)(const char*, double (&)[3], AtomColumns&)>
-[[gnu::always_inline]] inline int eachUsualAtomLine(std::string_view text, int count,
-                                                    double (*xyz)[3], AtomColumns* columns,
-                                                    size_t& used) {
+// Each usual line at the start of text in turn, at most count: line(p, length, k) reads line k,
+// which starts at p, and tells whether it is usual; lines are looked at while more(offset) holds
+// for the offset of their start. The ends of the first few lines are found first, then of up to
+// kLinesAhead at a time, so that text that is not usual costs little. The lines taken; used: the
+// bytes they take with their line ends.
+template <int Usual, typename Bits, typename More, typename Line>
+[[gnu::always_inline]] inline int eachUsualLine(std::string_view text, int count, size_t& used,
+                                                Bits bits, More more, Line line) {
     size_t at = 0;
     int taken = 0;
-    for (; taken < count && text.size() - at >= 80; ++taken) {
-        const size_t length = Line(text.data() + at, xyz[taken], columns[taken]);
-        if (length == 0) break;
-        at += length + 1;
+    for (int ahead = 4; taken < count; ahead = kLinesAhead) {
+        uint32_t ends[kLinesAhead + 64];
+        const std::string_view rest(text.data() + at, text.size() - at);
+        const int wanted = std::min(count - taken, ahead);
+        const int found = lineEndOffsets<Usual>(rest, wanted, ends, bits);
+        size_t start = 0;
+        int k = 0;
+        for (; k < found && more(at + start); ++k) {
+            if (!line(rest.data() + start, ends[k] - start, taken + k)) break;
+            start = ends[k] + 1;
+        }
+        taken += k;
+        at += start;
+        if (k < wanted) break;
     }
     used = at;
     return taken;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__)
-// The same with the 32 columns of the coordinates and those after them looked at 32 at a time.
-// Not forced inline: a function of the wider vectors cannot be inlined into the loop before the
-// loop is inlined into one of them; the compiler inlines it then.
-__attribute__((target("avx2"))) inline CoordinateColumns classifiedWide(const char* line) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line));
-    const __m256i digits = _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8('0' - 1)),
-                                            _mm256_cmpgt_epi8(_mm256_set1_epi8('9' + 1), v));
-    const __m256i values = _mm256_and_si256(_mm256_sub_epi8(v, _mm256_set1_epi8('0')), digits);
-    return {
-        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(' ')))),
-        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('-')))),
-        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('.')))),
-        static_cast<uint32_t>(_mm256_movemask_epi8(digits)),
-        _mm256_castsi256_si128(values),
-        _mm256_extracti128_si256(values, 1)};
+#if defined(__SSE2__)
+__m128i load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// An atom line in the usual layout, of length characters and ended by a lone LF: its
+// coordinates into xyz (times 10^4) and its columns into a.
+[[gnu::always_inline]] inline bool usualAtomLine(const char* p, size_t length, double (&xyz)[3],
+                                                 AtomColumns& a) {
+    return length - 42 < 80 - 42 && p[length] == '\n' && coordinatesAtOnce(p, xyz) &&
+           usualColumnsAfter(p, load16(p + 32), a);
+}
+#else
+bool usualAtomLine(const char*, size_t, double (&)[3], AtomColumns&) { return false; }
+#endif
+
+// Each usual atom line in turn, at most count, while 80 bytes of the text are left from its
+// start; line(p, length, k) reads atom line k at p.
+template <typename Bits, typename Line>
+[[gnu::always_inline]] inline int eachUsualAtomLine(std::string_view text, int count, size_t& used,
+                                                    Bits bits, Line line) {
+    // An atom line is at least 42 characters long: 64 bytes hold at most two of their ends.
+    return eachUsualLine<2>(
+        text, count, used, bits, [&text](size_t at) { return text.size() - at >= 80; }, line);
 }
 
-__attribute__((target("avx2"))) inline size_t usualAtomLineWide(const char* p, double (&xyz)[3],
-                                                                AtomColumns& a) {
-    if (!coordinatesOf(classifiedWide(p), xyz)) return 0;
-    const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-    const auto ends32 = static_cast<uint32_t>(
-        _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(after, _mm256_set1_epi8('\n')),
-                                             _mm256_cmpeq_epi8(after, _mm256_set1_epi8('\r')))));
-    return usualAtomLineEnd(p, ends32 | lineEnds16(load16(p + 64)) << 32,
-                            _mm256_castsi256_si128(after), a);
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__)
+// Hides a value from the optimizer: a constant vector then stays in its register instead of
+// being built again from a byte at each use inside a loop.
+template <typename Vector>
+__attribute__((target("avx2"))) inline void opaqueOne(Vector& v) {
+    asm("" : "+x"(v));
+}
+template <typename... Vectors>
+__attribute__((target("avx2"))) inline void opaque(Vectors&... v) {
+    (opaqueOne(v), ...);
+}
+
+// The constants of the wider atom lines, made once a block.
+struct WideAtomConstants {
+    __m256i blank, minus, point, zero, nine, lf, cr;
+    // The digits of the three-digit fields gathered eight to a field, and their weights.
+    __m256i gather, tens, hundreds;
+    __m128i tenThousands;
+    // The classes columns 32 to 42 must have, as the least and the greatest byte, and where
+    // their numbers go in AtomColumns.
+    __m128i columnsLeast, columnsGreatest, columnFields;
+};
+
+__attribute__((target("avx2"))) WideAtomConstants wideAtomConstants() {
+    WideAtomConstants k{
+        _mm256_set1_epi8(' '),
+        _mm256_set1_epi8('-'),
+        _mm256_set1_epi8('.'),
+        _mm256_set1_epi8('0'),
+        _mm256_set1_epi8(9),
+        _mm256_set1_epi8('\n'),
+        _mm256_set1_epi8('\r'),
+        // In each lane two fields of eight bytes: a zero, the three whole digits, the four
+        // decimals. The first lane holds the first field and the second one's whole digits, the
+        // second the third field and the second one's decimals.
+        _mm256_setr_epi8(-1, 2, 3, 4, 6, 7, 8, 9, -1, 12, 13, 14, -1, -1, -1, -1,  //
+                         -1, 6, 7, 8, 10, 11, 12, 13, -1, -1, -1, -1, 0, 1, 2, 3),
+        _mm256_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1,  //
+                         10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1),
+        _mm256_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1),
+        _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 0, 0),
+        // Column 32 a capital, 33 a small letter (or a blank, looked at apart), 34 and 35
+        // blanks, 36 a digit, 37 and 38 blanks, 39 a digit, 40 and 41 blanks, 42 a digit.
+        _mm_setr_epi8('A', 'a', ' ', ' ', '0', ' ', ' ', '0', ' ', ' ', '0', 0, 0, 0, 0, 0),
+        _mm_setr_epi8('Z', 'z', ' ', ' ', '9', ' ', ' ', '9', ' ', ' ', '9', -1, -1, -1, -1, -1),
+        _mm_setr_epi8(-1, -1, -1, -1, 4, -1, -1, -1, 7, -1, -1, -1, 10, -1, -1, -1),
+    };
+    opaque(k.blank, k.minus, k.point, k.zero, k.nine, k.lf, k.cr, k.gather, k.tens, k.hundreds);
+    opaque(k.tenThousands, k.columnsLeast, k.columnsGreatest, k.columnFields);
+    return k;
+}
+
+__attribute__((target("avx2"))) inline uint32_t bytesEqualWide(__m256i v, __m256i c) {
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, c)));
+}
+
+// threeDigitMantissas of the digit values of the 32 columns: gathered by a byte shuffle, then
+// digits to pairs, pairs to the whole and the decimals, those to one number.
+__attribute__((target("avx2"))) inline __m128i threeDigitMantissasWide(__m256i values,
+                                                                       const WideAtomConstants& k) {
+    const __m256i parts = _mm256_madd_epi16(
+        _mm256_maddubs_epi16(_mm256_shuffle_epi8(values, k.gather), k.tens), k.hundreds);
+    // (whole, decimals) of the first field, the second's whole; of the third field, the second's
+    // decimals in the last lane.
+    const __m128i first = _mm256_castsi256_si128(parts), third = _mm256_extracti128_si256(parts, 1);
+    const __m128i fields = _mm_packs_epi32(_mm_blend_epi32(first, third, 8), third);
+    return _mm_madd_epi16(fields, k.tenThousands);
+}
+
+static_assert(sizeof(AtomColumns) == 16 && offsetof(AtomColumns, massDiff) == 4 &&
+              offsetof(AtomColumns, chargeCode) == 8 && offsetof(AtomColumns, parity) == 12);
+
+// usualColumns of the line at p, whose coordinates were read in the usual layout (so column 31
+// is a blank): the bytes of columns 32 to 47 against their least and greatest bytes at once,
+// the numbers taken from them by a byte shuffle, and a's four words stored together.
+__attribute__((target("avx2"))) inline bool usualColumnsWide(const char* p,
+                                                             const WideAtomConstants& k,
+                                                             AtomColumns& a) {
+    const __m128i columns = load16(p + 31);
+    const __m128i within =
+        _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(columns, k.columnsLeast), columns),
+                      _mm_cmpeq_epi8(_mm_min_epu8(columns, k.columnsGreatest), columns));
+    const __m128i blank = _mm_cmpeq_epi8(columns, _mm256_castsi256_si128(k.blank));
+    if ((_mm_movemask_epi8(within) | (_mm_movemask_epi8(blank) & 2)) != 0xFFFF) return false;
+    const __m128i numbers =
+        _mm_shuffle_epi8(_mm_sub_epi8(columns, _mm256_castsi256_si128(k.zero)), k.columnFields);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&a),
+                     _mm_insert_epi32(numbers, static_cast<int>(usualSymbolIndex(p + 31)), 0));
+    return true;
+}
+
+// The line ends among the 64 bytes at p, as LineEndBits gives them.
+__attribute__((target("avx2"))) inline uint64_t lineEndBitsWide(const char* p, __m256i lf,
+                                                                __m256i cr) {
+    const auto ends = [&](const char* q) __attribute__((target("avx2"))) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+        return static_cast<uint32_t>(_mm256_movemask_epi8(
+            _mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(v, cr))));
+    };
+    return ends(p) | uint64_t{ends(p + 32)} << 32;
+}
+
+// usualAtomLine with the 32 columns of the coordinates classified at once.
+__attribute__((target("avx2"))) inline bool usualAtomLineWide(const char* p, size_t length,
+                                                              const WideAtomConstants& k,
+                                                              double (&xyz)[3], AtomColumns& a) {
+    if (length - 42 >= 80 - 42 || p[length] != '\n') return false;
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i offsets = _mm256_sub_epi8(v, k.zero);
+    const __m256i digits = _mm256_cmpeq_epi8(_mm256_min_epu8(offsets, k.nine), offsets);
+    const __m256i values = _mm256_and_si256(offsets, digits);
+    const CoordinateColumns c{bytesEqualWide(v, k.blank), bytesEqualWide(v, k.minus),
+                              bytesEqualWide(v, k.point),
+                              static_cast<uint32_t>(_mm256_movemask_epi8(digits))};
+    const auto threeDigits = [&]() __attribute__((target("avx2"))) {
+        return threeDigitMantissasWide(values, k);
+    };
+    const auto fiveDigits = [&]() __attribute__((target("avx2"))) {
+        return fiveDigitMantissas(_mm256_castsi256_si128(values),
+                                  _mm256_extracti128_si256(values, 1));
+    };
+    return coordinatesOf(c, xyz, threeDigits, fiveDigits) && usualColumnsWide(p, k, a);
 }
 
 __attribute__((target("avx2"))) int usualAtomLinesWide(std::string_view text, int count,
                                                        double (*xyz)[3], AtomColumns* columns,
                                                        size_t& used) {
-    return eachUsualAtomLine<usualAtomLineWide>(text, count, xyz, columns, used);
+    const WideAtomConstants k = wideAtomConstants();
+    const auto bits = [&k](const char* p) __attribute__((target("avx2"))) {
+        return lineEndBitsWide(p, k.lf, k.cr);
+    };
+    const auto line = [&](const char* p, size_t length, int i) __attribute__((target("avx2"))) {
+        return usualAtomLineWide(p, length, k, xyz[i], columns[i]);
+    };
+    return eachUsualAtomLine(text, count, used, bits, line);
 }
 
 const bool kWideLines = __builtin_cpu_supports("avx2");
@@ -493,39 +643,39 @@ int UsualAtomLines(std::string_view text, int count, double (*xyz)[3], AtomColum
         return usualAtomLinesWide(text, count, xyz, columns, used);
 #endif
     (void)width;
-    return eachUsualAtomLine<usualAtomLine>(text, count, xyz, columns, used);
+    const auto line = [&](const char* p, size_t length, int i) {
+        return usualAtomLine(p, length, xyz[i], columns[i]);
+    };
+    return eachUsualAtomLine(text, count, used, LineEndBits, line);
 }
 
 namespace {
 
 #if defined(__SSE2__)
-// The length of the line at p when it is a bond line in the usual layout ended by a lone LF,
-// from the line ends among its first 32 columns and the digits and blanks among its first 12
-// (bit k for column k + 1); 0 for anything else.
-[[gnu::always_inline]] inline size_t usualBondLength(const char* p, unsigned ends, unsigned digit,
-                                                     unsigned blank) {
-    const auto length = static_cast<size_t>(ends ? __builtin_ctz(ends) : 32);
+// Whether the line at p of length characters is a bond line in the usual layout ended by a lone
+// LF, from the digits and blanks among its first 12 columns (bit k for column k + 1).
+[[gnu::always_inline]] inline bool usualBondColumns(const char* p, size_t length, unsigned digit,
+                                                    unsigned blank) {
     // Columns 1 to 12: the fields' last columns digits, the blanks between the fields blanks,
-    // the others either; the first field's middle column not a blank after a digit.
+    // the others either; the first field's middle column not a blank after a digit. Tested all
+    // together: one branch for the usual line.
     digit &= 0xFFF;
     blank &= 0xFFF;
     constexpr unsigned kDigits = 1u << 2 | 1u << 5 | 1u << 8 | 1u << 11;
     constexpr unsigned kBlanks = 1u << 3 | 1u << 6 | 1u << 9 | 1u << 10;
-    if (length < 12 || length > 31 || p[length] != '\n' || (digit | blank) != 0xFFF ||
-        (digit & kDigits) != kDigits || (blank & kBlanks) != kBlanks || (digit & 3) == 1)
-        return 0;
-    return length;
+    const unsigned odd = ((digit | blank) ^ 0xFFF) | ((digit & kDigits) ^ kDigits) |
+                         ((blank & kBlanks) ^ kBlanks) | ((digit & 3) == 1);
+    return (odd | (length - 12 > 31 - 12)) == 0 && p[length] == '\n';
 }
 
-[[gnu::always_inline]] inline size_t usualBondLine(const char* p, int32_t (&abt)[3],
-                                                   int32_t& stereo) {
+[[gnu::always_inline]] inline bool usualBondLine(const char* p, size_t length, int32_t (&abt)[3],
+                                                 int32_t& stereo) {
     const __m128i v = load16(p);
     const __m128i digits = digitBytes(v);
-    const size_t length = usualBondLength(
-        p, static_cast<unsigned>(lineEnds16(v) | lineEnds16(load16(p + 16)) << 16),
-        static_cast<unsigned>(_mm_movemask_epi8(digits)),
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))));
-    if (length == 0) return 0;
+    if (!usualBondColumns(
+            p, length, static_cast<unsigned>(_mm_movemask_epi8(digits)),
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))))))
+        return false;
     // Digit values (the blanks 0) weighted in neighbouring pairs of columns: the first field's
     // hundreds and tens, its units, the second field, the third's tens; its units, the stereo.
     const __m128i zero = _mm_setzero_si128();
@@ -541,62 +691,77 @@ namespace {
     abt[1] = w[2];
     abt[2] = w[3] + w[4];
     stereo = w[5];
-    return length;
+    return true;
 }
 #else
-size_t usualBondLine(const char*, int32_t (&)[3], int32_t&) { return 0; }
+bool usualBondLine(const char*, size_t, int32_t (&)[3], int32_t&) { return false; }
 #endif
 
-// Each usual bond line in turn, at most count, while its line end is inside the text.
-template <size_t (*Line)(const char*, int32_t (&)[3], int32_t&)>
-[[gnu::always_inline]] inline int eachUsualBondLine(std::string_view text, int count,
-                                                    int32_t (*abt)[3], int32_t* stereo,
-                                                    size_t& used) {
-    size_t at = 0;
-    int taken = 0;
-    for (; taken < count && at < text.size(); ++taken) {
-        const size_t length = Line(text.data() + at, abt[taken], stereo[taken]);
-        if (length == 0 || length >= text.size() - at) break;
-        at += length + 1;
-    }
-    used = at;
-    return taken;
+// Each usual bond line in turn, at most count, each ended inside the text; line(p, length, k)
+// reads bond line k at p.
+template <typename Bits, typename Line>
+[[gnu::always_inline]] inline int eachUsualBondLine(std::string_view text, int count, size_t& used,
+                                                    Bits bits, Line line) {
+    // A bond line is at least 12 characters long: 64 bytes hold at most five of their ends.
+    return eachUsualLine<5>(
+        text, count, used, bits, [](size_t) { return true; }, line);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__)
-// The same with the 32 columns classified at once, and the fields gathered by a byte shuffle and
-// weighted in two steps.
-__attribute__((target("avx2"))) inline size_t usualBondLineWide(const char* p, int32_t (&abt)[3],
-                                                                int32_t& stereo) {
-    const __m256i line = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(line, _mm256_set1_epi8('\n')),
-                                         _mm256_cmpeq_epi8(line, _mm256_set1_epi8('\r')));
-    const __m128i v = _mm256_castsi256_si128(line);
-    const __m128i digits = digitBytes(v);
-    const size_t length = usualBondLength(
-        p, static_cast<unsigned>(_mm256_movemask_epi8(ends)),
-        static_cast<unsigned>(_mm_movemask_epi8(digits)),
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))));
-    if (length == 0) return 0;
-    // The digits of the four fields, each at the start of four bytes; then hundreds and tens,
-    // units and tens, units; then one number a field.
-    const __m128i values = _mm_and_si128(_mm_sub_epi8(v, _mm_set1_epi8('0')), digits);
-    const __m128i gathered = _mm_shuffle_epi8(
-        values, _mm_setr_epi8(0, 1, 2, -1, 4, 5, -1, -1, 7, 8, -1, -1, 11, -1, -1, -1));
-    const __m128i pairs = _mm_maddubs_epi16(
-        gathered, _mm_setr_epi8(100, 10, 1, 0, 10, 1, 0, 0, 10, 1, 0, 0, 1, 0, 0, 0));
-    const __m128i fields = _mm_madd_epi16(pairs, _mm_set1_epi16(1));
+// The constants of the wider bond lines, made once a block.
+struct WideBondConstants {
+    __m256i lf, cr;
+    __m128i blank, zero, nine;
+    // The digits of the four fields, each at the start of four bytes, and their weights.
+    __m128i gather, weights, ones;
+};
+
+__attribute__((target("avx2"))) WideBondConstants wideBondConstants() {
+    WideBondConstants k{
+        _mm256_set1_epi8('\n'),
+        _mm256_set1_epi8('\r'),
+        _mm_set1_epi8(' '),
+        _mm_set1_epi8('0'),
+        _mm_set1_epi8(9),
+        _mm_setr_epi8(0, 1, 2, -1, 4, 5, -1, -1, 7, 8, -1, -1, 11, -1, -1, -1),
+        _mm_setr_epi8(100, 10, 1, 0, 10, 1, 0, 0, 10, 1, 0, 0, 1, 0, 0, 0),
+        _mm_set1_epi16(1),
+    };
+    opaque(k.lf, k.cr, k.blank, k.zero, k.nine, k.gather, k.weights, k.ones);
+    return k;
+}
+
+// The same with the fields gathered by a byte shuffle and weighted in two steps: hundreds and
+// tens, units and tens, units; then one number a field.
+__attribute__((target("avx2"))) inline bool usualBondLineWide(const char* p, size_t length,
+                                                              const WideBondConstants& k,
+                                                              int32_t (&abt)[3], int32_t& stereo) {
+    const __m128i v = load16(p);
+    const __m128i offsets = _mm_sub_epi8(v, k.zero);
+    const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(offsets, k.nine), offsets);
+    if (!usualBondColumns(p, length, static_cast<unsigned>(_mm_movemask_epi8(digits)),
+                          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, k.blank)))))
+        return false;
+    const __m128i gathered = _mm_shuffle_epi8(_mm_and_si128(offsets, digits), k.gather);
+    const __m128i fields = _mm_madd_epi16(_mm_maddubs_epi16(gathered, k.weights), k.ones);
     abt[0] = _mm_cvtsi128_si32(fields);
     abt[1] = _mm_extract_epi32(fields, 1);
     abt[2] = _mm_extract_epi32(fields, 2);
     stereo = _mm_extract_epi32(fields, 3);
-    return length;
+    return true;
 }
 
 __attribute__((target("avx2"))) int usualBondLinesWide(std::string_view text, int count,
                                                        int32_t (*abt)[3], int32_t* stereo,
                                                        size_t& used) {
-    return eachUsualBondLine<usualBondLineWide>(text, count, abt, stereo, used);
+    const WideBondConstants k = wideBondConstants();
+    const auto bits = [&k](const char* p) __attribute__((target("avx2"))) {
+        return lineEndBitsWide(p, k.lf, k.cr);
+    };
+    const auto line = [&](const char* p, size_t length, int i) __attribute__((target("avx2"))) {
+        return usualBondLineWide(p, length, k, abt[i], stereo[i]);
+    };
+    return eachUsualBondLine(text, count, used, bits, line);
 }
 #endif
 
@@ -609,68 +774,10 @@ int UsualBondLines(std::string_view text, int count, int32_t (*abt)[3], int32_t*
         return usualBondLinesWide(text, count, abt, stereo, used);
 #endif
     (void)width;
-    return eachUsualBondLine<usualBondLine>(text, count, abt, stereo, used);
-}
-
-bool TextCursor::takeUnusualLine(size_t used) {
-    if (used == 0) return false;
-    if (line_.size() > MaxLineLength) {
-        line_ = line_.substr(0, MaxLineLength);
-        if (overflow_.empty())
-            overflow_ = "line longer than " + std::to_string(MaxLineLength) +
-                        " characters: " + Quote(line_);
-    }
-    consumed_ += static_cast<int64_t>(used);
-    if (consumed_ >= MaxRecordBytes && overflow_.empty())
-        overflow_ = "record longer than " + std::to_string(MaxRecordBytes) + " bytes";
-    pos_ = 0;
-    have_ = true;
-    return true;
-}
-
-// Moves to the next character that is not a blank or a line end; false at the end.
-bool TextCursor::skipSpace() {
-    for (;;) {
-        if (!ensureLine()) return false;
-        while (pos_ < line_.size() && IsBlank(line_[pos_])) ++pos_;
-        if (pos_ < line_.size()) return true;
-        have_ = false;
-    }
-}
-
-bool TextCursor::ReadInt(int32_t& value) {
-    value = 0;
-    if (!skipSpace()) return false;
-    const size_t used = ScanIntPrefix(line_.substr(pos_), value);
-    pos_ += used;
-    return used > 0;
-}
-
-bool TextCursor::ReadReal(double& value) {
-    value = 0;
-    if (!skipSpace()) return false;
-    const size_t used = ScanRealPrefix(line_.substr(pos_), value);
-    pos_ += used;
-    return used > 0;
-}
-
-bool TextCursor::ReadChar(char& c) {
-    if (!ensureLine()) return false;
-    if (pos_ < line_.size()) {
-        c = line_[pos_++];
-    } else {
-        c = '\n';
-        have_ = false;
-    }
-    return true;
-}
-
-bool TextCursor::Eof() {
-    if (have_ && pos_ < line_.size()) return false;
-    if (consumed_ >= MaxRecordBytes) return true;
-    if (at_ < lines_.size()) return false;
-    handBack();
-    return f_.Eof();
+    const auto line = [&](const char* p, size_t length, int i) {
+        return usualBondLine(p, length, abt[i], stereo[i]);
+    };
+    return eachUsualBondLine(text, count, used, LineEndBits, line);
 }
 
 }  // namespace qel::Cstruct::scan

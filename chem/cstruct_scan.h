@@ -248,14 +248,13 @@ bool FixedAtomFields(std::string_view line, std::string_view& symbol, int32_t& m
 // capital and a small letter or a blank, a blank, then one-digit mass difference, charge code and
 // parity fields ("  d" each from column 34). What FixedAtomFields and IntField3(line, 40) read
 // from such a line; false for anything else. symbolIndex numbers the possible symbols densely
-// (below kSymbolIndices) for a table lookup. Made without setting a member: blocks of them are
-// filled line by line.
+// (below kSymbolIndices) for a table lookup, and gives the symbol back. Made without setting a
+// member, four words that the block readers store at once: blocks of them are filled line by
+// line.
 struct AtomColumns {
-    char symbolText[2];
-    uint8_t symbolLength;
-    unsigned symbolIndex;
+    uint32_t symbolIndex;
     int32_t massDiff, chargeCode, parity;
-    std::string_view Symbol() const { return {symbolText, symbolLength}; }
+    std::string_view Symbol() const;
 };
 constexpr unsigned kSymbolIndices = 26 * 27;
 inline unsigned SymbolIndex(char capital, char second) {
@@ -275,14 +274,15 @@ VectorWidth WidestVectors();
 // characters long, at most count and none that starts within 80 bytes of the text's end: for
 // each, its coordinates into xyz as FixedCoordinatesScaled gives them when it scales (times
 // 10^4) and its columns as UsualAtomColumns. The lines taken; used: the bytes they take with
-// their line ends.
+// their line ends. Both block readers find the line ends first, 64 bytes at a time, and read up
+// to 64 bytes past the text's end (the text reader's buffer has that room).
 int UsualAtomLines(std::string_view text, int count, double (*xyz)[3], AtomColumns* columns,
                    size_t& used, VectorWidth width = WidestVectors());
 // The bond lines in the usual layout at the start of text, each ended by a lone LF inside it:
 // three-column fields of blanks and digits as FixedBond takes them, then a stereo field of two
 // blanks and a digit, at most 31 characters in all; at most count. For each, its numbers into
 // abt and stereo (what FixedBond and IntField3(line, 10) give). The lines taken; used: the bytes
-// they take with their line ends. The 32 bytes from each line's start are read.
+// they take with their line ends.
 int UsualBondLines(std::string_view text, int count, int32_t (*abt)[3], int32_t* stereo,
                    size_t& used, VectorWidth width = WidestVectors());
 

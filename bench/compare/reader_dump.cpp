@@ -271,13 +271,13 @@ const char* const kPieces[] = {"\n",
                                "Cl"};
 
 // One edit of the line [a, b) where the in-place reading of atom and bond lines checks its
-// template: a point moved, a blank made a minus or a tab, the line cut short, ended by CR LF or
-// split in two.
+// template: a point moved, a blank made a minus or a tab, a column set to a byte at the edge of
+// a class, the line cut short, ended by CR LF or split in two.
 void editColumns(std::string& text, size_t a, size_t b, Rng& rng) {
     const size_t n = b > a ? b - a - (text[b - 1] == '\n') : 0;
     if (n == 0) return;
     const size_t at = a + rng.below(n);
-    switch (rng.below(7)) {
+    switch (rng.below(8)) {
         case 0: {
             const size_t point = text.find('.', a);
             if (point < a + n && point + 1 < a + n) std::swap(text[point], text[point + 1]);
@@ -299,13 +299,22 @@ void editColumns(std::string& text, size_t a, size_t b, Rng& rng) {
             break;
         }
         case 5: {
-            // The line made as long as a bound of the usual lines, or one more.
-            constexpr size_t kLengths[] = {11, 12, 31, 32, 41, 42, 79, 80};
+            // The line made as long as a bound of the usual lines, or one more, or as long as
+            // the columns looked at together after an atom line's coordinates.
+            constexpr size_t kLengths[] = {11, 12, 31, 32, 41, 42, 43, 47, 79, 80};
             const size_t length = kLengths[rng.below(std::size(kLengths))];
             if (length < n)
                 text.erase(a + length, n - length);
             else
                 text.insert(a + n, length - n, ' ');
+            break;
+        }
+        case 6: {
+            // A column of an atom line's coordinates, symbol or numbers set to a byte just
+            // outside a class the in-place reading tells apart (digits, letters, the blank), or
+            // to the point, a sign or a digit where the layout has none.
+            const size_t col = a + rng.below(42);
+            if (col < a + n) text[col] = "/:@[`{!\x1f.-+0 9"[rng.below(14)];
             break;
         }
         default:

@@ -98,6 +98,20 @@ TEST(BlockRead, UsualAtomColumnsAgreeWithTheFieldRules) {
         {" C   0  00  0", false},  // a digit right after the charge code
         {"\tC   0  0  0", false},  // tab before the symbol
         {" *   0  0  0", false},   // query atom
+        {" Zz  0  0  0", true},    // the last letters
+        {" Az  9  0  9", true},
+        // Bytes just outside the classes: letters, digits, the blank.
+        {" @   0  0  0", false},
+        {" [   0  0  0", false},
+        {" C`  0  0  0", false},
+        {" C{  0  0  0", false},
+        {" C@  0  0  0", false},
+        {" C   /  0  0", false},
+        {" C   0  :  0", false},
+        {" C   0  0  /", false},
+        {" C  !0  0  0", false},
+        {" C \x1f 0  0  0", false},
+        {" \xc3\x84  0  0  0", false},
     };
     const std::string coordinates = "    1.0000   -2.5000    0.0000";
     for (const AtomCase& c : cases) {
@@ -131,15 +145,69 @@ TEST(BlockRead, UsualAtomColumnsAgreeWithTheFieldRules) {
     }
 }
 
+TEST(BlockRead, SymbolIndicesGiveTheirSymbolsBack) {
+    for (char capital = 'A'; capital <= 'Z'; ++capital)
+        for (const char second : std::string_view(" abcdefghijklmnopqrstuvwxyz")) {
+            const scan::AtomColumns a{scan::SymbolIndex(capital, second), 0, 0, 0};
+            std::string symbol(1, capital);
+            if (second != ' ') symbol += second;
+            EXPECT_EQ(a.Symbol(), symbol);
+        }
+}
+
 // Coordinates in a block read as the line rule reads them, with every width; odd fields, odd
 // lengths and line ends stop the block at the line.
 TEST(BlockRead, UsualAtomLinesReadTheCoordinatesAsTheLineRule) {
     const char* const fields[] = {
-        "    0.0000", "   -0.0000", "99999.9999", "-9999.9999",   "  -00.1234",  "0000.00001",
-        "   1.23456", "  12.3    ", "  12345678", "   +1.0000",   "  1-2.0000",  "   --1.000",
-        "  - 1.0000", "  12 .3456", "\t   1.234", "    1.234a",   "    1.2e+1",  "    .12345",
-        "  1.2.3456", "   1.-2345", "   -1.0000", "-1000.0000",   "    -.1234",  "   -9.9999",
-        "  123.4567", " -123.4567", "1234.5678 ", "   12\n.3456", "  12.34\r56",
+        "    0.0000",
+        "   -0.0000",
+        "99999.9999",
+        "-9999.9999",
+        "  -00.1234",
+        "0000.00001",
+        "   1.23456",
+        "  12.3    ",
+        "  12345678",
+        "   +1.0000",
+        "  1-2.0000",
+        "   --1.000",
+        "  - 1.0000",
+        "  12 .3456",
+        "\t   1.234",
+        "    1.234a",
+        "    1.2e+1",
+        "    .12345",
+        "  1.2.3456",
+        "   1.-2345",
+        "   -1.0000",
+        "-1000.0000",
+        "    -.1234",
+        "   -9.9999",
+        "  123.4567",
+        " -123.4567",
+        "1234.5678 ",
+        "   12\n.3456",
+        "  12.34\r56",
+        // Three whole digits and fewer, then digits in the first two columns; digits, signs and
+        // bytes next to the digits where the point or the blanks stand.
+        "  100.0000",
+        " -999.9999",
+        "    9.9999",
+        "  999.0001",
+        " 1000.0000",
+        "-100.0000 ",
+        "    112345",
+        "   -1-2345",
+        "-   1.0000",
+        "    1:0000",
+        "    1/0000",
+        "    /.0000",
+        "    :.0000",
+        "  1 2.3456",
+        "   0-.0000",
+        "    -.0000",
+        "  -1 .0000",
+        "  1-1.0000",
     };
     const std::string next = "    1.5000    1.5000    1.5000 C   0  0  0\n";
     for (const char* odd : fields)
@@ -231,6 +299,63 @@ TEST(BlockRead, UsualBondLinesAgreeWithTheFieldRules) {
             ASSERT_TRUE(scan::FixedBond(line, fixed)) << c.text;
             for (int k = 0; k < 3; ++k) EXPECT_EQ(abt[0][k], fixed[k]) << c.text << " field " << k;
             EXPECT_EQ(stereo[0], scan::IntField3(line, 10)) << c.text;
+        }
+}
+
+// A long block of usual lines of two lengths with one unusual line among them (or none), in a
+// buffer with room after it; where each line starts.
+struct Block {
+    std::string buffer;
+    std::vector<size_t> starts;
+    std::string_view text() const { return {buffer.data(), buffer.size() - 64}; }
+};
+
+Block blockWith(int lines, int odd, const char* usual, const char* other, const char* unusual) {
+    Block b;
+    for (int k = 0; k < lines; ++k) {
+        b.starts.push_back(b.buffer.size());
+        b.buffer += k == odd ? unusual : k % 3 ? usual : other;
+    }
+    b.starts.push_back(b.buffer.size());
+    b.buffer += kBlockEnd + std::string(64, '\0');
+    return b;
+}
+
+// The line ends are found ahead of the lines, a few first and then many at a time: a block
+// stops at its first unusual line wherever it falls among them, and reads the lines before it as
+// one line does.
+TEST(BlockRead, BlocksStopAtTheirFirstUnusualLine) {
+    constexpr int kBonds = 150, kAtoms = 63;
+    for (const scan::VectorWidth width : widths())
+        for (const int odd : {0, 1, 3, 4, 5, 6, 40, 67, 68, 69, 130, 149, 150}) {
+            const Block bonds =
+                blockWith(kBonds, odd, "  1  2  1  0\n", " 12 34  2  0  0  0  0\n", "  1  2  1\n");
+            int32_t abt[kBonds][3], stereo[kBonds];
+            size_t used = 0;
+            const int taken = scan::UsualBondLines(bonds.text(), kBonds, abt, stereo, used, width);
+            EXPECT_EQ(taken, std::min(odd, kBonds)) << odd;
+            EXPECT_EQ(used, bonds.starts[taken]) << odd;
+            for (int k = 0; k < taken; ++k) {
+                int32_t fixed[3];
+                ASSERT_TRUE(scan::FixedBond(bonds.text().substr(bonds.starts[k]), fixed));
+                EXPECT_EQ(std::vector<int32_t>(abt[k], abt[k] + 3),
+                          std::vector<int32_t>(fixed, fixed + 3));
+            }
+            if (odd > kAtoms) continue;
+            const Block atoms = blockWith(
+                kAtoms, odd, "   -1.2500    0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0\n",
+                "  -12.3456 1234.5678 -999.9999 Cl  1  0  2\n",
+                "   -1.2500\t0.7500    0.0000 C   0  0  0\n");
+            double xyz[kAtoms][3];
+            scan::AtomColumns columns[kAtoms];
+            EXPECT_EQ(scan::UsualAtomLines(atoms.text(), kAtoms, xyz, columns, used, width),
+                      std::min(odd, kAtoms))
+                << odd;
+            EXPECT_EQ(used, atoms.starts[std::min(odd, kAtoms)]) << odd;
+            if (odd > 3) {
+                EXPECT_EQ(xyz[1][0], -12500.0);
+                EXPECT_EQ(columns[3].Symbol(), "Cl");
+            }
         }
 }
 

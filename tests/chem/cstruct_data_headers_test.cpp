@@ -122,6 +122,20 @@ std::string withLineEnds(const std::string& text, const char* end) {
     return out;
 }
 
+// The first record of text read whole; the same must come out a few bytes a read and with CR LF
+// line ends, where every line goes the general way.
+DataRead expectSameWhereverTheLinesLie(const std::string& text) {
+    TStringStream whole(text);
+    const DataRead expected = readDataItems(whole);
+    for (const size_t step : {1, 2, 7, 64}) {
+        test::TrickleStream trickle(text, step);
+        EXPECT_EQ(readDataItems(trickle), expected) << text << " step " << step;
+    }
+    TStringStream crlf(withLineEnds(text, "\r\n"));
+    EXPECT_EQ(readDataItems(crlf), expected) << text << " CR LF";
+    return expected;
+}
+
 // Value lines are taken straight from the buffered text when they sit whole there with a lone
 // LF; the same items, errors and line counts must come out when every line is left to the
 // general reading: lines across the buffer's ends (a few bytes a read) and CR LF line ends.
@@ -152,21 +166,35 @@ TEST(SDDataLines, ItemsReadTheSameWhereverTheirLinesLie) {
          true},
         {"> <A>\nx\n\n", {{"A", "x"}}, false},
         {"> <A>\nx\n", {{"A", "x\nnext\n  test"}}, false},
+        // Lines between items, some like headers without a name, passed over.
+        {"> <A>\nx\n\nstray\n>\n> <open\n\n> <B>\ny\n\n", {{"A", "x"}, {"B", "y"}}, true},
+        {"stray\n\n  1  2  1  0\n> <A>\nx\n\n", {{"A", "x"}}, true},
     };
     for (const Case& c : cases) {
         const std::string text = kWater + c.lines + (c.ended ? "$$$$\n" : "") + next;
-        TStringStream whole(text);
-        const DataRead expected = readDataItems(whole);
+        const DataRead expected = expectSameWhereverTheLinesLie(text);
         EXPECT_EQ(expected.items, c.items) << c.lines;
         EXPECT_EQ(expected.ok, c.ended) << c.lines << expected.error;
         EXPECT_EQ(expected.nextName, c.ended ? "next" : "") << c.lines;
-        for (const size_t step : {1, 2, 7, 64}) {
-            test::TrickleStream trickle(text, step);
-            EXPECT_EQ(readDataItems(trickle), expected) << c.lines << " step " << step;
-        }
-        TStringStream crlf(withLineEnds(text, "\r\n"));
-        EXPECT_EQ(readDataItems(crlf), expected) << c.lines << " CR LF";
     }
+}
+
+// The blocks of a record refused for its size are passed over up to its items, as any lines
+// between items are.
+TEST(SDDataLines, ItemsOfARefusedRecordReadTheSameWhereverTheirLinesLie) {
+    std::string text = "large\n  test\n\n 70  0  0  0  0  0  0  0  0  0999 V2000\n";
+    for (int i = 0; i < 70; ++i)
+        text += "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n";
+    text +=
+        "M  END\n> <A>\nx\n\n$$$$\nnext\n\n\n  1  0  0  0  0  0  0  0  0  0999 V2000\n"
+        "    0.0000    0.0000    0.0000 C   0  0\nM  END\n$$$$\n";
+    const DataRead expected = expectSameWhereverTheLinesLie(text);
+    EXPECT_FALSE(expected.ok);
+    EXPECT_EQ(expected.items, (Items{{"A", "x"}}));
+    // The next record's first line: after the header, the atom lines, "M  END", the item and
+    // "$$$$".
+    EXPECT_EQ(expected.nextLine, 4 + 70 + 1 + 3 + 1 + 1);
+    EXPECT_EQ(expected.nextName, "next");
 }
 
 }  // namespace
