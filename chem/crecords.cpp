@@ -13,14 +13,15 @@ namespace qel::Crecords {
 
 namespace {
 
-// Bytes of records a piece read from a stream holds at least (unless the text ends): large
-// enough that handing pieces between threads costs nothing, small enough that a few per thread
-// stay in memory.
+// Bytes of records a piece holds at least (unless the text ends): large enough that handing
+// pieces between threads costs nothing, small enough that a few per thread stay in memory. The
+// first pieces are smaller (Cutter::ramp_, doubling up to it), so that every thread has a piece
+// to read soon after the text starts instead of waiting while the first whole ones are cut.
 constexpr size_t kBatchBytes = 256 * 1024;
 constexpr size_t kKeptNameBytes = 4096;  // of a record too large to hold
-// Bytes read from a stream at a time. Reads stop at kBatchBytes, and past it go on in small
+// Bytes read from a stream at a time. Reads stop at the piece's size, and past it go on in small
 // steps: the bytes read past a piece's last record are copied into the next piece's buffer, so
-// they are kept to about the rest of the record that crosses kBatchBytes.
+// they are kept to about the rest of the record that crosses that size.
 constexpr size_t kReadBytes = 64 * 1024;
 constexpr size_t kCloseReadBytes = 4 * 1024;
 
@@ -268,7 +269,7 @@ bool Cutter::Next(Piece& piece) {
         if (cut != std::string::npos) {
             recordStart_ = searched_ = cut;
             ends_.push_back(cut);
-            if (cut >= kBatchBytes) return emit(piece, cut);
+            if (cut >= batchBytes()) return emit(piece, cut);
             continue;
         }
         searched_ = std::max(pending, recordStart_);
@@ -310,10 +311,23 @@ bool Cutter::fill() {
 }
 
 size_t Cutter::readSize() const {
-    if (end_ < kBatchBytes) return std::min(kReadBytes, kBatchBytes - end_);
+    if (end_ < batchBytes()) return std::min(kReadBytes, batchBytes() - end_);
     // Past it the piece ends with the record under way; a large one is read at full steps.
     return end_ - recordStart_ < kReadBytes ? kCloseReadBytes : kReadBytes;
 }
+
+char* Cutter::grow(size_t n) {
+    if (buf_.size() < end_ + n) {
+        // New storage is sized for a whole piece at once: grown step by step, it would be
+        // copied at each step, and fresh memory is slow to touch.
+        if (buf_.capacity() < end_ + n)
+            buf_.reserve(std::max({end_ + n, 2 * buf_.capacity(), kBatchBytes + kReadBytes}));
+        buf_.resize(end_ + n);
+    }
+    return buf_.data() + end_;
+}
+
+size_t Cutter::batchBytes() const { return std::min(ramp_, cap_); }
 
 bool Cutter::detect() {
     if (format_ != RecordFormat::Detect) return true;
@@ -344,6 +358,7 @@ bool Cutter::emit(Piece& piece, size_t end) {
     if (piece.ends.empty() || piece.ends.back() != end) piece.ends.push_back(end);
     ends_.clear();
     searched_ = recordStart_ = firstMarkerLine_ = 0;
+    ramp_ = std::min(2 * ramp_, kBatchBytes);
     return true;
 }
 

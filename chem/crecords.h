@@ -119,9 +119,10 @@ struct Piece {
 // file (the line that ends a record wherever the SD reader stands), before a clear-text marker
 // line but the text's first, after each "M  END" line of molfiles, so that molfiles one after
 // another are records one after another. The text is either read from a stream, in pieces of at
-// least 256 KiB of records so that they can be handed between threads, or handed over with Feed
-// and End, each piece then holding the whole records at hand. A format left to Detect is told
-// from the text up to its first record's end.
+// least 256 KiB of records so that they can be handed between threads (the first ones smaller,
+// from 16 KiB doubling, so that threads need not wait long for their first), or handed over
+// with Feed and End, each piece then holding the whole records at hand. A format left to Detect
+// is told from the text up to its first record's end.
 class Cutter {
   public:
     // Cuts the text of a stream, or (without one) the text handed over with Feed and End.
@@ -138,6 +139,11 @@ class Cutter {
     bool AnyText() const { return anyText_; }
     // Why the stream could not be read to its end; empty when it could.
     const std::string& Error() const { return error_; }
+    // Bytes at hand that no piece has taken yet.
+    size_t Buffered() const { return end_; }
+    // The pieces cut from now on hold at least n bytes (and a record) instead of up to 256 KiB:
+    // smaller pieces near the text's end let the threads that read them end together.
+    void CapPieceBytes(size_t n) { cap_ = n; }
 
     // Handed-over text: the next bytes, and the end.
     void Feed(std::string_view bytes);
@@ -180,10 +186,7 @@ class Cutter {
     // that they need not be cleared first.
     std::string_view text() const { return {buf_.data(), end_}; }
     // Room for n more bytes at end_.
-    char* grow(size_t n) {
-        if (buf_.size() < end_ + n) buf_.resize(end_ + n);
-        return buf_.data() + end_;
-    }
+    char* grow(size_t n);
 
     std::string buf_;
     size_t end_ = 0;
@@ -191,6 +194,11 @@ class Cutter {
     size_t searched_ = 0;              // no boundary lies before this position
     size_t recordStart_ = 0;           // the last boundary found
     std::vector<size_t> ends_;         // the boundaries found since the last piece
+    // The least the next piece holds: the ramp, small at first and doubled with each piece up
+    // to 256 KiB, unless the cap is smaller.
+    size_t batchBytes() const;
+    size_t ramp_ = size_t{16} << 10;
+    size_t cap_ = SIZE_MAX;
     // Clear text: the line of the text's first marker, which begins the first record with the
     // text before it; 0 once the first record is under way.
     size_t firstMarkerLine_ = 0;

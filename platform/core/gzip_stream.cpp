@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace qel {
@@ -52,9 +53,13 @@ struct TGzipStream::Impl {
         return z.next_in[1] == kMagic[1];
     }
 
+    // Damage met after some bytes of a read were inflated: those bytes are returned, and every
+    // later read raises it.
+    std::string damage;
+
     int64_t read(unsigned char* out, int64_t count) {
         int64_t done = 0;
-        while (done < count && !finished) {
+        while (done < count && !finished && damage.empty()) {
             if (!memberOpen) {
                 if (!nextMemberStarts()) {
                     finished = true;
@@ -63,8 +68,8 @@ struct TGzipStream::Impl {
                 inflateReset(&z);
                 memberOpen = true;
             }
-            if (z.avail_in == 0 && !refill())
-                throw EReadError("gzip data ends inside a member (the file is truncated)");
+            // Without input inflate may still hold output of the input before.
+            if (z.avail_in == 0) refill();
             z.next_out = out + done;
             z.avail_out = static_cast<uInt>(std::min<int64_t>(count - done, 1 << 30));
             const uInt before = z.avail_out;
@@ -72,12 +77,14 @@ struct TGzipStream::Impl {
             done += before - z.avail_out;
             if (rc == Z_STREAM_END) {
                 memberOpen = false;
+            } else if (rc == Z_BUF_ERROR && z.avail_in == 0 && z.avail_out == before) {
+                damage = "gzip data ends inside a member (the file is truncated)";
             } else if (rc != Z_OK && rc != Z_BUF_ERROR) {
-                throw EReadError(std::string("damaged gzip data: ") +
-                                 (z.msg ? z.msg : "inflating failed"));
+                damage = std::string("damaged gzip data: ") + (z.msg ? z.msg : "inflating failed");
             }
         }
         position += done;
+        if (done == 0 && !damage.empty()) throw EReadError(damage);
         return done;
     }
 };

@@ -16,23 +16,43 @@ using namespace qelchem_test;
 constexpr int kRecords = 3000;  // about 3 MB: many pieces of the cutter
 const std::vector<int> kRefused = {1, 2, 700, 1501, 2999, 3000};
 
-// Good chains, with records of no atoms (refused) at kRefused; the refusals each reader should
-// report, their lines counted here in the text as written.
+bool isIn(const std::vector<int>& list, int i) {
+    return std::find(list.begin(), list.end(), i) != list.end();
+}
+
+// K(10,10): more rings than the ring list holds, which info warns about.
+std::string cageRecord(const std::string& name) {
+    std::vector<Atom> atoms;
+    std::vector<Bond> bonds;
+    for (int i = 0; i < 20; ++i) atoms.push_back({"C", i < 10 ? 0.0 : 3.0, 1.5 * (i % 10), 0});
+    for (int a = 1; a <= 10; ++a)
+        for (int b = 11; b <= 20; ++b) bonds.push_back({a, b, 1});
+    return sdRecord(name, atoms, bonds);
+}
+
+// Good chains, with records of no atoms (refused) at `refused` and cages (warned about) at
+// `warned`; the messages each reader should report, their lines counted here in the text as
+// written.
 struct Fixture {
     std::string text;
     std::string expectedErr;
 };
 
-Fixture refusedRecords(const std::string& shownName, const std::string& lineEnd) {
+Fixture refusedRecords(const std::string& shownName, const std::string& lineEnd,
+                       const std::vector<int>& refused = kRefused,
+                       const std::vector<int>& warned = {}) {
     Fixture f;
     int64_t line = 1;
     for (int i = 1; i <= kRecords; ++i) {
-        const bool refused = std::find(kRefused.begin(), kRefused.end(), i) != kRefused.end();
         const std::string name = "rec" + std::to_string(i);
-        std::string record = chainRecord(name, refused ? 0 : 16);
-        if (refused)
-            f.expectedErr += "qelchem: " + shownName + ":" + std::to_string(line) + ": record " +
-                             std::to_string(i) + " (" + name + "): no atoms, skipped\n";
+        const std::string where = "qelchem: " + shownName + ":" + std::to_string(line) +
+                                  ": record " + std::to_string(i) + " (" + name + "): ";
+        std::string record = chainRecord(name, isIn(refused, i) ? 0 : 16);
+        if (isIn(refused, i)) f.expectedErr += where + "no atoms, skipped\n";
+        if (isIn(warned, i)) {
+            record = cageRecord(name);
+            f.expectedErr += where + "more than 100 rings; counted 100\n";
+        }
         line += std::count(record.begin(), record.end(), '\n');
         if (lineEnd != "\n") {
             std::string converted;
@@ -73,6 +93,23 @@ TEST(QelchemLineNumbers, RefusedRecordsAreNamedByTheirFirstLineInEveryPiece) {
             EXPECT_EQ(r.err, f.expectedErr);
             EXPECT_EQ(lines(r.out).size(), 1u + kRecords - kRefused.size());
         }
+    }
+}
+
+// Warnings and refusals of the same pieces, either one first: each comes in record order with
+// the line of its record, however the records are cut and read.
+TEST(QelchemLineNumbers, WarningsAndRefusalsComeInRecordOrder) {
+    qel::test::TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    const std::string file = dir.Path("mixed.sdf");
+    const Fixture f =
+        refusedRecords(file, "\n", {3, 5, 900, 1901, 2999}, {4, 6, 899, 1900, 2400, 3000});
+    writeFile(file, f.text);
+    for (const char* jobs : {"1", "2", "3", "8"}) {
+        SCOPED_TRACE(std::string("jobs ") + jobs);
+        const Outcome r = qelchem("info --tsv --jobs " + std::string(jobs) + " " + file);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, f.expectedErr);
     }
 }
 

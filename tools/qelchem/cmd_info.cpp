@@ -40,9 +40,8 @@ void ringsCell(RowText& row, const Record& r, const qel::Crecords::MolFacts& f, 
         row.Integer(f.rings);
         return;
     }
-    line.Warn(RecordMessage(
-        r.file, r.Line(), r.index, r.tab.GetStrucName(),
-        "more than " + std::to_string(f.rings) + " rings; counted " + std::to_string(f.rings)));
+    line.Warn(
+        r, "more than " + std::to_string(f.rings) + " rings; counted " + std::to_string(f.rings));
     row.Text(std::to_string(f.rings) + (json ? "" : "+"));
 }
 

@@ -4,19 +4,18 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
-#include <deque>
 #include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/core/streams.h"
 #include "platform/core/textfile.h"
 #include "tools/qelchem/input.h"
 #include "tools/qelchem/output.h"
-#include "tools/qelchem/piece_split.h"
 #include "tools/qelchem/progress.h"
 
 namespace qelchem {
@@ -43,30 +42,32 @@ std::string binaryKind(std::string_view head) {
     return control * 16 > head.size() ? "binary data, not a structure file" : "";
 }
 
+// "FILE:LINE: record N ("NAME"): WHAT", a note about one record; the line within its batch.
+LineMessage recordMessage(const std::string& file, int64_t line, int64_t index,
+                          std::string_view name, const std::string& what) {
+    return {file + ":", line,
+            ": record " + std::to_string(index) +
+                (name.empty() ? "" : " (" + Quoted(std::string(name)) + ")") + ": " + what};
+}
+
 }  // namespace
 
 std::string_view Record::Text() const { return lines->Lines(firstLine, endLine); }
 
-void Output::Warn(const std::string& message) { messages_ += "qelchem: " + message + "\n"; }
+void Output::Warn(const std::string& message) { notes_.Warn({message, 0, {}}); }
 
-void Output::Refuse(const std::string& message, const std::string& reason) {
-    refusals_.Add(message, reason);
+void Output::Warn(const Record& r, const std::string& what) {
+    notes_.Warn(recordMessage(r.file, r.reader->LineOfLast(), r.index, r.tab.GetStrucName(), what));
+}
+
+void Output::refuse(const std::string& file, int64_t line, int64_t index, std::string_view name,
+                    const std::string& why) {
+    notes_.Refuse(recordMessage(file, line, index, name, why + ", skipped"), why);
     ++skipped_;
 }
 
 void Output::Skip(const Record& r, const std::string& why) {
-    Refuse(SkippedMessage(r.file, r.Line(), r.index, r.tab.GetStrucName(), why), why);
-}
-
-std::string RecordMessage(const std::string& file, int64_t line, int64_t index,
-                          std::string_view name, const std::string& what) {
-    return file + ":" + std::to_string(line) + ": record " + std::to_string(index) +
-           (name.empty() ? "" : " (" + Quoted(std::string(name)) + ")") + ": " + what;
-}
-
-std::string SkippedMessage(const std::string& file, int64_t line, int64_t index,
-                           std::string_view name, const std::string& why) {
-    return RecordMessage(file, line, index, name, why + ", skipped");
+    refuse(r.file, r.reader->LineOfLast(), r.index, r.tab.GetStrucName(), why);
 }
 
 std::string Quoted(const std::string& text) {
@@ -126,6 +127,7 @@ struct Batch {
     int64_t seq = 0;
     NumberedPiece piece;
     Output out;
+    int64_t lines = 0;      // of the piece's text; its lines are numbered from 1 until written
     bool endsFile = false;  // the reading of the file ends with it
     bool cut = false;       // at a line too long
 };
@@ -134,11 +136,13 @@ struct Batch {
 
 // Reads one input with `jobs` threads, the calling one among them. A thread cuts the next batch
 // from the input (one thread at a time, in input order, numbering its records as it goes), then
-// reads and visits its records; the batches' numbers are known from the cutting, so no thread
-// waits for another's reading. The thread that finishes the batch due next writes it and the
-// finished ones after it, so output comes in record order with no thread of its own, and one
-// job runs on the calling thread alone. A thread holds one table and one batch's text at a
-// time, so memory is bounded by the batches' bytes, not by their records.
+// reads and visits its records; the batches' record numbers are known from the cutting, so no
+// thread waits for another's reading. Lines are counted by the readers, each batch's from 1:
+// the lines its messages name are made the file's when it is written, after the batches before
+// it. The thread that finishes the batch due next writes it and the finished ones after it, so
+// output comes in record order with no thread of its own, and one job runs on the calling
+// thread alone. A thread holds one table and one batch's text at a time, so memory is bounded
+// by the batches' bytes, not by their records.
 class Pipeline {
   public:
     Pipeline(RecordWalker& walker, const std::string& file, NumberingCutter& cutter, Input& input,
@@ -175,13 +179,7 @@ class Pipeline {
     // Whether reading ended early: at a line too long or at damaged data.
     bool EndedEarly() const { return cut_ || readFailed_; }
 
-    // One thread reads every piece in turn, so its reader's line count carries from one piece
-    // to the next and the cutter need not count the lines a second time.
-    static bool ReadsAlone(const ReadOptions& options) { return options.jobs == 1; }
-
   private:
-    bool readsAlone() const { return ReadsAlone(walker_.options_); }
-
     // Batches cut but not yet written, at most: enough that a thread held up for a while does
     // not stop the others, few enough to keep the memory small.
     int window() const { return 4 * jobs_; }
@@ -220,7 +218,8 @@ class Pipeline {
             Outcome outcome;
             while (stopSeq_.load() >= batch->seq && reader.Next(tab, extras, outcome))
                 if (!handle(*batch, outcome, reader, tab, extras)) break;
-            if (readsAlone()) nextLine_ = reader.LineAfter();
+            // Mostly counted already: the reader counts the lines of the records it reads.
+            batch->lines = reader.LineAfter() - 1;
             finish(std::move(batch));
         }
     }
@@ -242,44 +241,45 @@ class Pipeline {
                 batch = std::move(spare_.back());
                 spare_.pop_back();
             }
+            if (!texts_.empty()) {
+                batch->piece.piece.text = std::move(texts_.back());
+                texts_.pop_back();
+            }
         }
-        // The piece's and the output's room are kept: batches need about the same.
+        // The room of a piece's text and of the output is kept: batches need about the same.
         batch->out.text_.clear();
-        batch->out.messages_.clear();
-        batch->out.refusals_.Clear();
+        batch->out.notes_.Clear();
         batch->out.stop_ = batch->out.failed_ = false;
         batch->out.skipped_ = 0;
         batch->endsFile = batch->cut = false;
         batch->seq = nextCut_;
-        if (!pending_.empty()) {
-            batch->piece = std::move(pending_.front());
-            pending_.pop_front();
-        } else if (cutter_.Next(batch->piece)) {
-            if (readsAlone()) batch->piece.firstLine = nextLine_;
-            splitNearEnd(batch->piece);
-        } else {
+        capNearEnd();
+        if (!cutter_.Next(batch->piece)) {
             inputDone_ = true;
             return nullptr;
         }
+        batch->piece.firstLine = 1;
         ++nextCut_;
         return batch;
     }
 
-    // The last pieces of a file go out in parts, a few records each, so that the threads end
-    // together instead of one of them reading a whole piece on its own at the end. Only a
+    // The last pieces of a file are smaller, each a share of what is left, so that the threads
+    // end together instead of one of them reading a whole piece on its own at the end. Only a
     // file's size tells where its end is near.
-    void splitNearEnd(NumberedPiece& piece) {
+    void capNearEnd() {
         if (jobs_ < 2 || input_.Compressed() || input_.Size() < 0) return;
-        const auto parts = static_cast<size_t>(2 * jobs_);
-        const int64_t left = input_.Size() - input_.Consumed();
-        if (left > static_cast<int64_t>(parts * piece.piece.text.size())) return;
-        for (NumberedPiece& part : SplitPiece(piece, parts)) pending_.push_back(std::move(part));
+        Cutter& cutter = cutter_.GetCutter();
+        const int64_t left = input_.Size() - input_.Consumed() + cutter.Buffered();
+        cutter.CapPieceBytes(static_cast<size_t>(std::max<int64_t>(left, 0)) / (2 * jobs_));
     }
 
     // Hands a visited batch over for writing; writes it, and those finished after it, when it
     // is the one due and no other thread is writing.
     void finish(std::unique_ptr<Batch> batch) {
         std::unique_lock lock(m_);
+        // Its text is read: the storage serves the next batch cut while this one waits to be
+        // written, so that a thread held up does not make the others cut into fresh memory.
+        texts_.push_back(std::exchange(batch->piece.piece.text, {}));
         done_[batch->seq] = std::move(batch);
         if (writing_) return;  // the writing thread looks for it before it stops
         writing_ = true;
@@ -308,7 +308,7 @@ class Pipeline {
                 endFile(b);
                 return false;
             case Outcome::LongLine:
-                b.out.Warn(file_ + ":" + std::to_string(o.line) + ": " + o.reason);
+                b.out.notes_.Warn({file_ + ":", o.line, ": " + o.reason});
                 ++b.out.skipped_;
                 b.cut = true;
                 endFile(b);
@@ -329,7 +329,7 @@ class Pipeline {
     }
 
     void refuse(Batch& b, const Outcome& o) {
-        b.out.Refuse(SkippedMessage(file_, o.line, o.index, o.name, o.reason), o.reason);
+        b.out.refuse(file_, o.line, o.index, o.name, o.reason);
     }
 
     // No record after b is visited.
@@ -343,7 +343,8 @@ class Pipeline {
     // Writes a batch and takes in what it reports; true when the walk ends with it.
     bool write(Batch& b) {
         records_ += b.piece.records;
-        const std::string messages = walker_.refusals_.Take(b.out.refusals_) + b.out.messages_;
+        const std::string messages = walker_.refusals_.Take(b.out.notes_, nextLine_);
+        nextLine_ += b.lines;
         if (!messages.empty()) {
             progress_.Clear();
             std::fputs(messages.c_str(), stderr);
@@ -372,12 +373,10 @@ class Pipeline {
     std::vector<std::thread> threads_;
     std::exception_ptr error_;  // the first a thread met; the walk stops at it
 
-    // Held by the thread that cuts; the cutter and these three are its alone.
+    // Held by the thread that cuts; the cutter and these are its alone.
     std::mutex cutting_;
     int64_t nextCut_ = 0;
     bool inputDone_ = false;
-    std::deque<NumberedPiece> pending_;  // parts of a split piece not yet handed out
-    int64_t nextLine_ = 1;  // the first line of the next piece, when one thread reads alone
 
     // Guards the rest.
     std::mutex m_;
@@ -385,16 +384,18 @@ class Pipeline {
     // Visited batches waiting to be written, and written ones kept for reuse.
     std::map<int64_t, std::unique_ptr<Batch>> done_;
     std::vector<std::unique_ptr<Batch>> spare_;
-    int64_t written_ = 0;           // the batch due next
-    bool writing_ = false;          // a thread is writing batches
-    bool finished_ = false;         // the batches written end the walk
-    std::condition_variable room_;  // for cutting the next batch
+    std::vector<std::string> texts_;  // the storage of pieces read
+    int64_t written_ = 0;             // the batch due next
+    bool writing_ = false;            // a thread is writing batches
+    bool finished_ = false;           // the batches written end the walk
+    std::condition_variable room_;    // for cutting the next batch
     // No record of a later batch is visited.
     std::atomic<int64_t> stopSeq_{INT64_MAX};
 
     // Taken in by the writing thread.
     Progress progress_;
     int64_t records_ = 0;
+    int64_t nextLine_ = 1;  // the first line of the batch due next
     bool cut_ = false;
     bool readFailed_ = false;
 };
@@ -413,19 +414,19 @@ bool RecordWalker::Walk(const std::string& file, const Visit& visit) {
     const Format format =
         options_.format == Format::Detect ? qel::Crecords::FormatOfFileName(file) : options_.format;
     NumberingCutter cutter(input->Text(), format);
-    cutter.SetLineCounting(!Pipeline::ReadsAlone(options_));
-    const std::string_view head = cutter.GetCutter().Head(kChunk);
+    cutter.SetLineCounting(false);
+    const std::string_view head = cutter.GetCutter().Head(kSniffBytes);
     if (head.empty() && !cutter.GetCutter().Error().empty()) {
         Warn(file + ": " + cutter.GetCutter().Error());
         failed_ = true;
         return false;
     }
-    if (const std::string kind = binaryKind(head.substr(0, kSniffBytes)); !kind.empty()) {
+    if (const std::string kind = binaryKind(head); !kind.empty()) {
         Warn(file + ": " + kind);
         failed_ = true;
         return false;
     }
-    if (!cutter.GetCutter().AnyText() && head.size() < kChunk) {
+    if (!cutter.GetCutter().AnyText() && head.size() < kSniffBytes) {
         Warn(file + ": no records");
         return false;
     }

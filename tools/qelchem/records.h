@@ -37,8 +37,6 @@ struct Record {
 
     // The record as it stands in the file.
     std::string_view Text() const;
-    // The first line of the record, counted when asked: only messages need it.
-    int64_t Line() const { return reader->LineOfLast(); }
 
     LineCursor* lines;
     int64_t firstLine, endLine;  // within the text lines gives
@@ -48,12 +46,6 @@ struct Record {
 // A text from a file, fit to quote in a message: at most the first 60 characters, bytes that are
 // not printable ASCII written as \xNN, so no raw byte of a file reaches the terminal.
 std::string Quoted(const std::string& text);
-// "FILE:LINE: record N ("NAME"): WHAT", a note about one record.
-std::string RecordMessage(const std::string& file, int64_t line, int64_t index,
-                          std::string_view name, const std::string& what);
-// "FILE:LINE: record N ("NAME"): WHY, skipped", the report of a record passed over.
-std::string SkippedMessage(const std::string& file, int64_t line, int64_t index,
-                           std::string_view name, const std::string& why);
 
 // Takes every n-th record, starting with the index-th (0-based): "--shard 1/4".
 struct Shard {
@@ -88,6 +80,8 @@ class Output {
     // The text made so far, for a line made in place at its end (the maker adds the '\n').
     std::string& Text() { return text_; }
     void Warn(const std::string& message);  // on stderr, prefixed with the program name
+    // "FILE:LINE: record N ("NAME"): WHAT" on stderr, a note about the record.
+    void Warn(const Record& r, const std::string& what);
     // The walk ends after this record; nothing a later record made is written.
     void Stop() { stop_ = true; }
     // A failure that makes the exit code 1.
@@ -95,14 +89,15 @@ class Output {
     // A record the command passes over, reported as the reader reports the records it refuses
     // ("FILE:LINE: record N ("NAME"): WHY, skipped"); the exit code tells of skipped records.
     void Skip(const Record& r, const std::string& why);
-    // A record the reader refused, counted with the others of its reason.
-    void Refuse(const std::string& message, const std::string& reason);
 
   private:
     friend class Pipeline;
+    // A record the reader refused, counted with the others of its reason.
+    void refuse(const std::string& file, int64_t line, int64_t index, std::string_view name,
+                const std::string& why);
+
     std::string text_;
-    std::string messages_;
-    Refusals refusals_;
+    BatchNotes notes_;
     bool stop_ = false;
     bool failed_ = false;
     int64_t skipped_ = 0;

@@ -31,27 +31,36 @@ void ReasonCounts::Clear() {
     total_ = 0;
 }
 
-void Refusals::Add(std::string message, const std::string& reason) {
-    if (full_.size() < kShownRefusals)
-        full_.emplace_back(std::move(message), reason);
-    else
-        counted_.Add(reason);
+std::string LineMessage::Text(int64_t firstLine) const {
+    return line == 0 ? before : before + std::to_string(firstLine + line - 1) + after;
 }
 
-void Refusals::Clear() {
-    full_.clear();
+void BatchNotes::Warn(LineMessage message) { notes_.push_back({std::move(message), {}, false}); }
+
+void BatchNotes::Refuse(LineMessage message, const std::string& reason) {
+    if (fullRefusals_ == kShownRefusals) {
+        counted_.Add(reason);
+        return;
+    }
+    ++fullRefusals_;
+    notes_.push_back({std::move(message), reason, true});
+}
+
+void BatchNotes::Clear() {
+    notes_.clear();
+    fullRefusals_ = 0;
     counted_.Clear();
 }
 
-std::string RefusalLog::Take(const Refusals& batch) {
+std::string RefusalLog::Take(const BatchNotes& batch, int64_t firstLine) {
     std::string shown;
-    for (const auto& [message, reason] : batch.full_) {
-        if (quiet_ || shown_ == kShownRefusals) {
-            unshown_.Add(reason);
+    for (const BatchNotes::Note& note : batch.notes_) {
+        if (note.refusal && (quiet_ || shown_ == kShownRefusals)) {
+            unshown_.Add(note.reason);
             continue;
         }
-        ++shown_;
-        shown += "qelchem: " + message + "\n";
+        shown_ += note.refusal;
+        shown += "qelchem: " + note.message.Text(firstLine) + "\n";
     }
     unshown_.AddAll(batch.counted_);
     return shown;

@@ -57,6 +57,36 @@ TEST(GzipStream, DamagedOrTruncatedDataRaises) {
     }
 }
 
+// What the stream gives before it raises, read in pieces of the given size.
+std::string inflateUntilDamage(const std::string& gz, int64_t piece) {
+    TStringStream source(gz);
+    TGzipStream z(source);
+    std::string out, buf(static_cast<size_t>(piece), '\0');
+    try {
+        for (int64_t n; (n = z.Read(buf.data(), piece)) > 0;) out.append(buf.data(), n);
+    } catch (const EReadError&) {
+        return out;
+    }
+    ADD_FAILURE() << "no error at the damage";
+    return out;
+}
+
+// The bytes inflated before the damage are given before the error, whatever the reads ask for:
+// a reader taking large pieces loses none of the text before it.
+TEST(GzipStream, TheTextBeforeTheDamageComesWhole) {
+    const std::string text = textOf(300000);
+    const std::string gz = test::GzipMember(text);
+    std::string badChecksum = gz;
+    badChecksum[gz.size() - 6] ^= 0x40;
+    for (const std::string& damaged : {gz.substr(0, gz.size() * 2 / 3), badChecksum}) {
+        const std::string before = inflateUntilDamage(damaged, 1);
+        EXPECT_GT(before.size(), text.size() / 2);
+        EXPECT_EQ(text.compare(0, before.size(), before), 0) << "not the text's start";
+        for (const int64_t piece : {7, 4096, 1 << 20})
+            EXPECT_TRUE(inflateUntilDamage(damaged, piece) == before) << piece;
+    }
+}
+
 TEST(GzipStream, SeeksOnlyForwardAndIsReadOnly) {
     TStringStream source(test::GzipMember("0123456789"));
     TGzipStream z(source);
