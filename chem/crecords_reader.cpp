@@ -318,8 +318,7 @@ void PieceReader::readOne(std::string_view text, Cstruct::TCTab& tab, Cstruct::M
 }
 
 bool PieceReader::readText(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras* extras) {
-    stream_.Reset(text);
-    reader_.Attach(stream_);
+    reader_.AttachText(text);
     const bool ok = ReadRecord(tab, piece_->format, reader_, nullptr, extras, rules_);
     readLines_ = reader_.Eof() ? reader_.LineNumber() - 1 : -1;
     reader_.Close();
