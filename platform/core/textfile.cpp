@@ -289,14 +289,15 @@ void TTextReader::Attach(TStream& stream) {
     impl_->stream = &stream;
 }
 
-void TTextReader::AttachText(std::string_view text) {
+void TTextReader::AttachText(std::string_view text, size_t readablePast) {
     Close();
     Impl& r = *impl_;
     r.inPlace = true;
-    // In place up to the last LF that has kPad characters after it: the line-end searches may
-    // read that far past the characters read ahead.
-    const size_t lf = text.size() > kPad ? text.substr(0, text.size() - kPad).rfind('\n')
-                                         : std::string_view::npos;
+    // In place up to the last LF that has kPad readable characters after it: the line-end
+    // searches may read that far past the characters read ahead.
+    const size_t reach = text.size() + std::min(readablePast, kPad);
+    const size_t lf =
+        reach > kPad ? text.substr(0, reach - kPad).rfind('\n') : std::string_view::npos;
     if (lf != std::string_view::npos) {
         r.data = text.data();
         r.end = lf + 1;

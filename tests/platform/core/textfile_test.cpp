@@ -39,20 +39,39 @@ class GuardedText {
     std::string_view view_;
 };
 
-// Every reader is tried on each of its sources: a file, a stream and the text in place.
-enum class Source { File, Stream, InPlace };
-constexpr Source kSources[] = {Source::File, Source::Stream, Source::InPlace};
-const char* nameOf(Source source) {
-    return source == Source::File ? "file" : source == Source::Stream ? "stream" : "in place";
+// Every reader is tried on each of its sources: a file, a stream, and the text in place, alone
+// or followed by bytes that may be read but are not part of it.
+enum class Kind { File, Stream, InPlace };
+struct Source {
+    const char* name;
+    Kind kind;
+    size_t readablePast = 0;
+};
+constexpr Source kSources[] = {
+    {"file", Kind::File},
+    {"stream", Kind::Stream},
+    {"in place", Kind::InPlace},
+    {"in place, 20 bytes past", Kind::InPlace, 20},
+    {"in place, 64 bytes past", Kind::InPlace, 64},
+};
+constexpr const Source& kStream = kSources[1];
+
+// Line ends, so that reading them as part of the text shows.
+std::string followingBytes(size_t n) {
+    std::string bytes;
+    while (bytes.size() < n) bytes += "\r\n\n\r";
+    return bytes.substr(0, n);
 }
 
 // A reader over a text from one source.
 class Opened {
   public:
-    Opened(const std::string& text, Source source) : stream_(text), guarded_(text) {
-        if (source == Source::Stream) reader.Attach(stream_);
-        if (source == Source::InPlace) reader.AttachText(guarded_.View());
-        if (source != Source::File) return;
+    Opened(const std::string& text, const Source& source)
+        : stream_(text), guarded_(text + followingBytes(source.readablePast)) {
+        if (source.kind == Kind::Stream) reader.Attach(stream_);
+        if (source.kind == Kind::InPlace)
+            reader.AttachText(guarded_.View().substr(0, text.size()), source.readablePast);
+        if (source.kind != Kind::File) return;
         std::ofstream(dir_.Path("t.txt"), std::ios::binary) << text;
         EXPECT_TRUE(reader.Open(dir_.Path("t.txt")));
     }
@@ -64,7 +83,7 @@ class Opened {
     GuardedText guarded_;
 };
 
-std::vector<std::string> readLines(const std::string& text, Source source) {
+std::vector<std::string> readLines(const std::string& text, const Source& source) {
     Opened o(text, source);
     std::vector<std::string> lines;
     std::string line;
@@ -88,35 +107,35 @@ TEST(TextReader, LineEnds) {
         {"\n", {""}},
         {std::string("x\0y\n\0", 5), {std::string("x\0y", 3), std::string(1, '\0')}},
     };
-    for (const Source source : kSources)
+    for (const Source& source : kSources)
         for (const auto& [text, lines] : cases)
-            EXPECT_EQ(readLines(text, source), lines) << nameOf(source) << ": " << text;
+            EXPECT_EQ(readLines(text, source), lines) << source.name << ": " << text;
 }
 
 TEST(TextReader, LinesAcrossChunkBoundaries) {
     // A CR LF split between two chunks is one line end; a line may span several chunks.
     const std::string first(65535, 'a');
     const std::string longLine(200000, 'b');
-    for (const Source source : kSources)
+    for (const Source& source : kSources)
         EXPECT_EQ(readLines(first + "\r\n" + longLine + "\r\nend", source),
                   (Lines{first, longLine, "end"}))
-            << nameOf(source);
+            << source.name;
 }
 
 TEST(TextReader, LineNumberCountsEachKindOfLineEnd) {
-    for (const Source source : kSources) {
+    for (const Source& source : kSources) {
         Opened o("a\r\nb\rc\nd", source);
         std::string line;
         std::vector<int64_t> numbers;
         do numbers.push_back(o.reader.LineNumber());
         while (o.reader.ReadLn(line));
-        EXPECT_EQ(numbers, (std::vector<int64_t>{1, 2, 3, 4, 4})) << nameOf(source);
+        EXPECT_EQ(numbers, (std::vector<int64_t>{1, 2, 3, 4, 4})) << source.name;
     }
 }
 
 TEST(TextReader, TypedReadsSkipBlanksAndStopAtBadText) {
-    for (const Source source : kSources) {
-        SCOPED_TRACE(nameOf(source));
+    for (const Source& source : kSources) {
+        SCOPED_TRACE(source.name);
         Opened o("  12\t-7\r\n  3.5e2 x 4\n12abc 1e nan 1.2.3 99999999999 $1F", source);
         TTextReader& r = o.reader;
         int32_t i = 0;
@@ -163,8 +182,8 @@ TEST(TextReader, RealsUseThePointWhateverTheSeparator) {
 }
 
 TEST(TextReader, NumberAcrossChunkBoundary) {
-    for (const Source source : kSources) {
-        SCOPED_TRACE(nameOf(source));
+    for (const Source& source : kSources) {
+        SCOPED_TRACE(source.name);
         Opened o(std::string(65533, ' ') + "12345 6.25", source);
         int32_t i = 0;
         double d = 0;
@@ -176,8 +195,8 @@ TEST(TextReader, NumberAcrossChunkBoundary) {
 }
 
 TEST(TextReader, CharsAndCharsStopAtLineEnd) {
-    for (const Source source : kSources) {
-        SCOPED_TRACE(nameOf(source));
+    for (const Source& source : kSources) {
+        SCOPED_TRACE(source.name);
         Opened o("abcdef\r\nxyz", source);
         TTextReader& r = o.reader;
         std::string t;
@@ -218,12 +237,12 @@ TEST(TextReader, GarbageKeepsEveryByte) {
             ++ends;
     size_t crlf = 0;
     for (size_t i = 0; i + 1 < bytes.size(); ++i) crlf += bytes[i] == '\r' && bytes[i + 1] == '\n';
-    for (const Source source : kSources) {
+    for (const Source& source : kSources) {
         const Lines lines = readLines(bytes, source);
         size_t chars = 0;
         for (const auto& l : lines) chars += l.size();
-        EXPECT_EQ(chars + ends + crlf, bytes.size()) << nameOf(source);
-        EXPECT_GE(lines.size(), ends) << nameOf(source);
+        EXPECT_EQ(chars + ends + crlf, bytes.size()) << source.name;
+        EXPECT_GE(lines.size(), ends) << source.name;
     }
 }
 
@@ -231,8 +250,8 @@ TEST(TextReader, GarbageKeepsEveryByte) {
 // their end, and a budget that stops a line short.
 TEST(TextReader, LineViews) {
     const std::string first(65535, 'a'), longLine(200000, 'b');
-    for (const Source source : kSources) {
-        SCOPED_TRACE(nameOf(source));
+    for (const Source& source : kSources) {
+        SCOPED_TRACE(source.name);
         Opened o(first + "\r\n" + longLine + "\nxy\rlast", source);
         TTextReader& r = o.reader;
         std::string_view line;
@@ -328,11 +347,12 @@ TEST(TextReader, SourcesReadAlike) {
         texts.push_back(std::string(65535, 'y') + "\r\n" + std::string(65534, 'z') + tail);
     }
     for (const std::string& text : texts) {
-        Opened stream(text, Source::Stream);
+        Opened stream(text, kStream);
         const std::string expected = readTrace(stream.reader);
-        for (const Source source : {Source::File, Source::InPlace}) {
+        for (const Source& source : kSources) {
+            if (&source == &kStream) continue;
             Opened o(text, source);
-            ASSERT_EQ(readTrace(o.reader), expected) << nameOf(source) << ": " << text;
+            ASSERT_EQ(readTrace(o.reader), expected) << source.name << ": " << text;
         }
     }
 }
