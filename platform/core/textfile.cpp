@@ -115,7 +115,8 @@ struct TTextReader::Impl {
         return r > 0;
     }
 
-    bool Fill() {
+    // Out of line, so that the checks that call it stay small enough to be inlined.
+    [[gnu::noinline]] bool Fill() {
         if (exhausted) return false;
         pos = 0;
         data = buf.data();
