@@ -136,8 +136,8 @@ class PieceReader {
     int64_t wholeLines_ = 0;
     int64_t readLines_ = -1;  // of the last text read, when the reader took all of it
     bool ended_ = true;       // nothing more in the piece
-    // One for all records: each record's text is read in place, only its tail copied into the
-    // reader's buffer, which is large.
+    // One for all records, each record's text read in place: the buffer it holds for the tail of
+    // a piece's last record is large.
     TTextReader reader_;
 };
 
