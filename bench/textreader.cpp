@@ -1,12 +1,16 @@
 // Reading a generated multi-megabyte text with the text reader: whole lines copied, lines as
-// views into the reader's buffer, and the typed reads of structure-file atom lines.
+// views into the reader's buffer, the typed reads of structure-file atom lines, and record-sized
+// texts in memory read in place or through a stream.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "platform/core/rtl.h"
+#include "platform/core/streams.h"
 #include "platform/core/textfile.h"
 
 namespace {
@@ -86,5 +90,54 @@ void BM_TypedReads(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TypedReads)->Unit(benchmark::kMillisecond);
+
+// The file in memory cut into texts of about 3 KB at line ends, as the record service hands out
+// the records of a piece; each text is followed by the next.
+std::vector<std::string_view> recordTexts(const std::string& whole) {
+    std::vector<std::string_view> texts;
+    for (size_t at = 0; at < whole.size();) {
+        const size_t lf = whole.find('\n', std::min(at + 3000, whole.size() - 1));
+        const size_t end = lf == std::string::npos ? whole.size() : lf + 1;
+        texts.push_back(std::string_view(whole).substr(at, end - at));
+        at = end;
+    }
+    return texts;
+}
+
+int64_t lineEnds(std::string_view lines) {
+    int64_t n = 0;
+    for (size_t at = 0; (at = lines.find('\n', at)) != std::string_view::npos; ++at) ++n;
+    return n;
+}
+
+// Every line of each text taken from BufferedLines, as the structure readers take them; the
+// argument says whether the texts are read in place or copied through a stream.
+void BM_RecordTexts(benchmark::State& state) {
+    std::ifstream in(benchFile(), std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::string_view> texts = recordTexts(whole);
+    const bool inPlace = state.range(0) != 0;
+    qel::TTextReader r;
+    qel::TViewStream stream;
+    int64_t lines = 0;
+    for (auto _ : state)
+        for (const std::string_view text : texts) {
+            if (inPlace) {
+                r.AttachText(text, whole.size() - static_cast<size_t>(text.data() + text.size() -
+                                                                      whole.data()));
+            } else {
+                stream.Reset(text);
+                r.Attach(stream);
+            }
+            for (std::string_view buffered; !(buffered = r.BufferedLines()).empty();) {
+                lines += lineEnds(buffered);
+                r.Consume(buffered.size(), 0);
+            }
+            r.Close();
+        }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));
+    benchmark::DoNotOptimize(lines);
+}
+BENCHMARK(BM_RecordTexts)->ArgName("inPlace")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

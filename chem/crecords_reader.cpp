@@ -318,8 +318,10 @@ void PieceReader::readOne(std::string_view text, Cstruct::TCTab& tab, Cstruct::M
 }
 
 bool PieceReader::readText(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras* extras) {
-    stream_.Reset(text);
-    reader_.Attach(stream_);
+    // The rest of the piece after the record may be read past it: nothing of the record copied.
+    const std::string& whole = piece_->piece.text;
+    reader_.AttachText(
+        text, whole.size() - static_cast<size_t>(text.data() + text.size() - whole.data()));
     const bool ok = ReadRecord(tab, piece_->format, reader_, nullptr, extras, rules_);
     readLines_ = reader_.Eof() ? reader_.LineNumber() - 1 : -1;
     reader_.Close();

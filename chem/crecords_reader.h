@@ -136,8 +136,9 @@ class PieceReader {
     int64_t wholeLines_ = 0;
     int64_t readLines_ = -1;  // of the last text read, when the reader took all of it
     bool ended_ = true;       // nothing more in the piece
-    TViewStream stream_;
-    TTextReader reader_;  // one for all records: its read-ahead buffer is large
+    // One for all records, each record's text read in place: the buffer it holds for the tail of
+    // a piece's last record is large.
+    TTextReader reader_;
 };
 
 // Records of a text on one thread: read from a stream, or handed over with Feed and End.

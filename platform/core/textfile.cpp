@@ -67,7 +67,13 @@ const char* findLineEnd(const char* p, size_t n) {
 struct TTextReader::Impl {
     int fd = -1;
     TStream* stream = nullptr;
+    // A text read in place: the characters read ahead are the text itself up to a line end with
+    // kPad characters after it; the rest, a short tail, is copied into buf.
+    bool inPlace = false;
+    std::string_view rest;
     std::vector<char> buf = std::vector<char>(kChunk + kPad);
+    // The characters read ahead, [pos, end): buf, or the text when read in place.
+    const char* data = buf.data();
     size_t pos = 0;
     size_t end = 0;
     bool exhausted = false;
@@ -87,7 +93,10 @@ struct TTextReader::Impl {
             const int64_t r = stream->Read(dst, static_cast<int64_t>(n));
             return r > 0 ? static_cast<size_t>(r) : 0;
         }
-        return 0;
+        n = std::min(n, rest.size());
+        if (n > 0) std::memcpy(dst, rest.data(), n);
+        rest.remove_prefix(n);
+        return n;
     }
 
     // Reads into buf from `from` on; false at the end of the text.
@@ -106,23 +115,26 @@ struct TTextReader::Impl {
         return r > 0;
     }
 
-    bool Fill() {
+    // Out of line, so that the checks that call it stay small enough to be inlined.
+    [[gnu::noinline]] bool Fill() {
         if (exhausted) return false;
         pos = 0;
+        data = buf.data();
         return ReadInto(0);
     }
 
     // Makes at least n characters available from pos, unless the text ends sooner.
     void Ensure(size_t n) {
         if (end - pos >= n || exhausted) return;
-        std::memmove(buf.data(), buf.data() + pos, end - pos);
+        std::memmove(buf.data(), data + pos, end - pos);
+        data = buf.data();
         end -= pos;
         pos = 0;
         while (end < n && !exhausted) ReadInto(end);
     }
 
     int Peek() {
-        if (pos < end || Fill()) return static_cast<unsigned char>(buf[pos]);
+        if (pos < end || Fill()) return static_cast<unsigned char>(data[pos]);
         return -1;
     }
 
@@ -130,39 +142,44 @@ struct TTextReader::Impl {
     // LF to the next read, so views into the buffer stay valid.
     void ConsumeLineEnd() {
         if (pos == end) return;
-        const char c = buf[pos];
+        const char c = data[pos];
         if (c != '\r' && c != '\n') return;
         ++pos;
         ++line;
         if (c != '\r') return;
         if (pos < end)
-            pos += buf[pos] == '\n';
+            pos += data[pos] == '\n';
         else
             lfPending = !exhausted;
     }
 
-    // Just past the last line end in the buffer that is known whole, or pos when none is: a CR
-    // last in the buffer may still be followed by its LF.
-    size_t WholeLinesEnd() const {
-        for (size_t k = end; k > pos; --k) {
-            const char c = buf[k - 1];
-            if (c == '\n' || (c == '\r' && (k < end || exhausted))) return k;
+    // Just past the last line end before limit that is known whole, or pos when none is: a CR
+    // last of the characters read ahead may still be followed by its LF.
+    size_t WholeLinesEnd(size_t limit) const {
+        for (size_t k = limit; k > pos; --k) {
+            const char c = data[k - 1];
+            if (c == '\n') return k;
+            if (c == '\r' && (k < end ? data[k] != '\n' : exhausted)) return k;
         }
         return pos;
     }
 
+    // Whole lines from pos on, at most a buffer's worth: a text read in place hands out no longer
+    // lines than the buffer would, the readers take longer ones through ReadLine.
+    size_t BufferedLinesEnd() const { return WholeLinesEnd(std::min(end, pos + kChunk)); }
+
     // The next line as a view: in place when it fits the buffer, else the kept part of it.
     size_t LineView(std::string_view& view, size_t maxLength, size_t budget) {
         if (Peek() < 0) return 0;
-        const char* stop = findLineEnd(buf.data() + pos, end - pos);
+        const char* stop = findLineEnd(data + pos, end - pos);
         if (!stop && !exhausted) {
             Ensure(kChunk);
-            stop = findLineEnd(buf.data() + pos, end - pos);
+            stop = findLineEnd(data + pos, end - pos);
         }
         if (!stop && !exhausted) return LongLineView(view, maxLength, budget);
-        const size_t n = stop ? static_cast<size_t>(stop - (buf.data() + pos)) : end - pos;
+        const size_t n = stop ? static_cast<size_t>(stop - (data + pos)) : end - pos;
         const size_t taken = std::min(n, budget);
-        view = std::string_view(buf.data() + pos, std::min(taken, maxLength));
+        view = std::string_view(data + pos, std::min(taken, maxLength));
         pos += taken;
         if (taken < n) return taken;
         ConsumeLineEnd();
@@ -193,7 +210,7 @@ struct TTextReader::Impl {
         ended = false;
         if (Peek() < 0) return false;
         while (pos < end || Fill()) {
-            const char* start = buf.data() + pos;
+            const char* start = data + pos;
             const size_t n = end - pos;
             const char* stop = findLineEnd(start, n);
             const size_t length = stop ? static_cast<size_t>(stop - start) : n;
@@ -213,9 +230,9 @@ struct TTextReader::Impl {
     void TakeChars(size_t n, std::string& text) {
         while (n > 0 && (pos < end || Fill())) {
             const size_t want = std::min(n, end - pos);
-            const char* const stop = findLineEnd(buf.data() + pos, want);
-            const size_t k = stop ? static_cast<size_t>(stop - (buf.data() + pos)) : want;
-            text.append(buf.data() + pos, k);
+            const char* const stop = findLineEnd(data + pos, want);
+            const size_t k = stop ? static_cast<size_t>(stop - (data + pos)) : want;
+            text.append(data + pos, k);
             pos += k;
             n -= k;
             if (k < want) break;
@@ -235,9 +252,9 @@ struct TTextReader::Impl {
     std::string_view Token() {
         Ensure(kMaxToken + 1);
         size_t i = pos;
-        while (i < end && !isSpace(static_cast<unsigned char>(buf[i]))) ++i;
+        while (i < end && !isSpace(static_cast<unsigned char>(data[i]))) ++i;
         if (i - pos > kMaxToken) return {};
-        return std::string_view(buf.data() + pos, i - pos);
+        return std::string_view(data + pos, i - pos);
     }
 
     template <typename Parse>
@@ -273,6 +290,22 @@ void TTextReader::Attach(TStream& stream) {
     impl_->stream = &stream;
 }
 
+void TTextReader::AttachText(std::string_view text, size_t readablePast) {
+    Close();
+    Impl& r = *impl_;
+    r.inPlace = true;
+    // In place up to the last LF that has kPad readable characters after it: the line-end
+    // searches may read that far past the characters read ahead.
+    const size_t reach = text.size() + std::min(readablePast, kPad);
+    const size_t lf =
+        reach > kPad ? text.substr(0, reach - kPad).rfind('\n') : std::string_view::npos;
+    if (lf != std::string_view::npos) {
+        r.data = text.data();
+        r.end = lf + 1;
+    }
+    r.rest = text.substr(r.end);
+}
+
 void TTextReader::Detach() {
     if (impl_->stream) {
         // The LF of a CR LF that ended the last line is consumed too.
@@ -289,13 +322,16 @@ void TTextReader::Close() {
     if (impl_->fd >= 0) ::close(impl_->fd);
     impl_->fd = -1;
     impl_->stream = nullptr;
+    impl_->inPlace = false;
+    impl_->rest = {};
+    impl_->data = impl_->buf.data();
     impl_->pos = impl_->end = 0;
     impl_->exhausted = false;
     impl_->lfPending = false;
     impl_->line = 1;
 }
 
-bool TTextReader::IsOpen() const { return impl_->fd >= 0 || impl_->stream; }
+bool TTextReader::IsOpen() const { return impl_->fd >= 0 || impl_->stream || impl_->inPlace; }
 
 bool TTextReader::Eof() { return impl_->Peek() < 0; }
 
@@ -319,7 +355,7 @@ size_t TTextReader::ReadLine(std::string_view& line, size_t maxLength, size_t bu
     Impl& r = *impl_;
     // Most lines end inside the buffer and within the budget: taken here, without the general
     // path's refills.
-    const char* const start = r.buf.data() + r.pos;
+    const char* const start = r.data + r.pos;
     if (const char* stop = findLineEnd(start, r.end - r.pos)) {
         const size_t n = static_cast<size_t>(stop - start);
         if (n < budget) {
@@ -341,12 +377,12 @@ void TTextReader::SkipLine() {
 std::string_view TTextReader::BufferedLines() {
     Impl& r = *impl_;
     if (r.Peek() < 0) return {};
-    size_t stop = r.WholeLinesEnd();
+    size_t stop = r.BufferedLinesEnd();
     if (stop == r.pos && !r.exhausted) {
         r.Ensure(kChunk);
-        stop = r.WholeLinesEnd();
+        stop = r.BufferedLinesEnd();
     }
-    return std::string_view(r.buf.data() + r.pos, stop - r.pos);
+    return std::string_view(r.data + r.pos, stop - r.pos);
 }
 
 void TTextReader::Consume(size_t n, int64_t lines) {
@@ -377,7 +413,7 @@ bool TTextReader::ReadChar(char& c) {
         c = '\n';
         impl_->ConsumeLineEnd();
     } else {
-        c = impl_->buf[impl_->pos++];
+        c = impl_->data[impl_->pos++];
     }
     return true;
 }

@@ -20,6 +20,12 @@ class TTextReader {
     // Reads from the stream's current position; the stream is read ahead in 64 KiB chunks, so its
     // position afterwards is not where reading stopped.
     void Attach(TStream& stream);
+    // Reads a text in memory in place, without copying it (but for a short tail): it must stay
+    // alive and unchanged until the reader is closed or given another source. Views handed out
+    // (ReadLine, BufferedLines) may then point into the text. readablePast says how many bytes
+    // after the text may be read though they are not part of it (the rest of a larger text):
+    // with 64 of them no tail is copied.
+    void AttachText(std::string_view text, size_t readablePast = 0);
     // Lets an attached stream go, its position just after the last character read.
     void Detach();
     void Close();
