@@ -354,11 +354,9 @@ bool RecordReader::Next(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome
 
 Cstruct::MolExtras ReadExtras(std::string_view recordText, RecordFormat format,
                               const ReadRules& rules) {
-    // The whole record read again: where its data block starts only its reader knows.
-    TViewStream stream;
-    stream.Reset(recordText);
+    // The whole record read again, in place: where its data block starts only its reader knows.
     TTextReader reader;
-    reader.Attach(stream);
+    reader.AttachText(recordText);
     Cstruct::TCTab tab(nullptr);
     Cstruct::MolExtras extras;
     ReadRules keeping = rules;

@@ -1,17 +1,36 @@
-// The text reader on arbitrary bytes: lines and line ends account for every byte, and a mix of
-// typed reads always comes to the end.
+// The text reader on arbitrary bytes, read from a stream and in place: lines and line ends
+// account for every byte, and a mix of typed reads always comes to the end.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/core/textfile.h"
 
 namespace {
 
-void readLines(const std::string& bytes) {
-    qel::TStringStream s(bytes);
-    qel::TTextReader r;
-    r.Attach(s);
+// The bytes as a stream, or read in place from storage of exactly their size, where
+// AddressSanitizer sees any read past them. The reader is declared last: it goes first.
+struct Source {
+    Source(const std::string& bytes, bool inPlace) : stream(bytes) {
+        if (!inPlace) {
+            reader.Attach(stream);
+            return;
+        }
+        exact = std::make_unique<char[]>(bytes.size());
+        std::memcpy(exact.get(), bytes.data(), bytes.size());
+        reader.AttachText(std::string_view(exact.get(), bytes.size()));
+    }
+    qel::TStringStream stream;
+    std::unique_ptr<char[]> exact;
+    qel::TTextReader reader;
+};
+
+void readLines(const std::string& bytes, bool inPlace) {
+    Source source(bytes, inPlace);
+    qel::TTextReader& r = source.reader;
     std::string line;
     size_t chars = 0;
     int64_t lines = 0;
@@ -25,10 +44,9 @@ void readLines(const std::string& bytes) {
 }
 
 // The first byte chooses the order of the reads.
-void readTyped(const std::string& bytes) {
-    qel::TStringStream s(bytes);
-    qel::TTextReader r;
-    r.Attach(s);
+void readTyped(const std::string& bytes, bool inPlace) {
+    Source source(bytes, inPlace);
+    qel::TTextReader& r = source.reader;
     unsigned pattern = bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]);
     int32_t i = 0;
     double d = 0;
@@ -58,7 +76,9 @@ void readTyped(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    readLines(bytes);
-    readTyped(bytes);
+    for (const bool inPlace : {false, true}) {
+        readLines(bytes, inPlace);
+        readTyped(bytes, inPlace);
+    }
     return 0;
 }
