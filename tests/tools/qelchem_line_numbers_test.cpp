@@ -20,16 +20,6 @@ bool isIn(const std::vector<int>& list, int i) {
     return std::find(list.begin(), list.end(), i) != list.end();
 }
 
-// K(10,10): more rings than the ring list holds, which info warns about.
-std::string cageRecord(const std::string& name) {
-    std::vector<Atom> atoms;
-    std::vector<Bond> bonds;
-    for (int i = 0; i < 20; ++i) atoms.push_back({"C", i < 10 ? 0.0 : 3.0, 1.5 * (i % 10), 0});
-    for (int a = 1; a <= 10; ++a)
-        for (int b = 11; b <= 20; ++b) bonds.push_back({a, b, 1});
-    return sdRecord(name, atoms, bonds);
-}
-
 // Good chains, with records of no atoms (refused) at `refused` and cages (warned about) at
 // `warned`; the messages each reader should report, their lines counted here in the text as
 // written.
@@ -50,7 +40,7 @@ Fixture refusedRecords(const std::string& shownName, const std::string& lineEnd,
         std::string record = chainRecord(name, isIn(refused, i) ? 0 : 16);
         if (isIn(refused, i)) f.expectedErr += where + "no atoms, skipped\n";
         if (isIn(warned, i)) {
-            record = cageRecord(name);
+            record = completeBipartiteRecord(name);
             f.expectedErr += where + "more than 100 rings; counted 100\n";
         }
         line += std::count(record.begin(), record.end(), '\n');

@@ -12,16 +12,6 @@ using namespace qelchem_test;
 
 namespace {
 
-// K(10,10): every one of its 2025 four-membered rings is a shortest ring through its atoms.
-std::string completeBipartiteRecord(const std::string& name) {
-    std::vector<Atom> atoms;
-    std::vector<Bond> bonds;
-    for (int i = 0; i < 20; ++i) atoms.push_back({"C", i < 10 ? 0.0 : 3.0, 1.5 * (i % 10), 0});
-    for (int a = 1; a <= 10; ++a)
-        for (int b = 11; b <= 20; ++b) bonds.push_back({a, b, 1});
-    return sdRecord(name, atoms, bonds);
-}
-
 TEST(QelchemRings, ACutRingSetIsCountedAsAtLeastAndNamed) {
     qel::test::TempDir dir;
     ASSERT_TRUE(dir.Ok());

@@ -86,4 +86,15 @@ inline std::string chainRecord(const std::string& name, int n) {
     return sdRecord(name, atoms, bonds);
 }
 
+// K(10,10): every one of its 2025 four-membered rings is a shortest ring through its atoms, more
+// rings than a ring list holds.
+inline std::string completeBipartiteRecord(const std::string& name) {
+    std::vector<Atom> atoms;
+    std::vector<Bond> bonds;
+    for (int i = 0; i < 20; ++i) atoms.push_back({"C", i < 10 ? 0.0 : 3.0, 1.5 * (i % 10), 0});
+    for (int a = 1; a <= 10; ++a)
+        for (int b = 11; b <= 20; ++b) bonds.push_back({a, b, 1});
+    return sdRecord(name, atoms, bonds);
+}
+
 }  // namespace qelchem_test
