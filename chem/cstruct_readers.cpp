@@ -220,13 +220,10 @@ namespace {
 // The slots of the bonds' entries at their second atoms, in the order of the first atoms: each
 // follows the atom's own entries (used) and those of the first atoms below its own (second holds
 // an atom's partners on that side), so each bond's slot is known on its own, without a pass over
-// each atom's few bonds; false when a list would overflow. Made for the processors that count
-// bits in one instruction too.
-__attribute__((target_clones("popcnt", "default"))) bool secondSlots(const int32_t (*bonds)[3],
-                                                                     int count, int n,
-                                                                     const int* used,
-                                                                     const uint64_t* second,
-                                                                     int16_t* slots) {
+// each atom's few bonds; false when a list would overflow.
+[[gnu::always_inline]] inline bool secondSlotsOf(const int32_t (*bonds)[3], int count, int n,
+                                                 const int* used, const uint64_t* second,
+                                                 int16_t* slots) {
     for (int i = 1; i <= n; ++i)
         if (used[i] + std::popcount(second[i]) > MaxConn) return false;
     for (int k = 0; k < count; ++k) {
@@ -235,6 +232,23 @@ __attribute__((target_clones("popcnt", "default"))) bool secondSlots(const int32
             static_cast<int16_t>(used[b] + std::popcount(second[b] & ((uint64_t{1} << a) - 1)) + 1);
     }
     return true;
+}
+
+// A copy for the processors that count bits in one instruction, chosen at run time by a flag:
+// a resolver run while the library is relocated (target_clones) would run before a sanitizer's
+// runtime is ready.
+__attribute__((target("popcnt"))) bool secondSlotsCounting(const int32_t (*bonds)[3], int count,
+                                                           int n, const int* used,
+                                                           const uint64_t* second, int16_t* slots) {
+    return secondSlotsOf(bonds, count, n, used, second, slots);
+}
+
+const bool kPopcount = __builtin_cpu_supports("popcnt");
+
+bool secondSlots(const int32_t (*bonds)[3], int count, int n, const int* used,
+                 const uint64_t* second, int16_t* slots) {
+    return kPopcount ? secondSlotsCounting(bonds, count, n, used, second, slots)
+                     : secondSlotsOf(bonds, count, n, used, second, slots);
 }
 
 }  // namespace
