@@ -42,6 +42,21 @@ size_t findMarkLine(std::string_view text, size_t from, std::string_view mark) {
     return std::string_view::npos;
 }
 
+// The last line in [from, stop) that starts with mark, or npos: the search for the mark's first
+// character goes backwards, and a run of it is a candidate only where the run starts a line.
+size_t lastMarkLine(std::string_view text, size_t from, size_t stop, std::string_view mark) {
+    const char* const data = text.data();
+    while (stop > from) {
+        const void* hit = memrchr(data + from, mark[0], stop - from);
+        if (!hit) break;
+        size_t h = static_cast<size_t>(static_cast<const char*>(hit) - data);
+        while (h > from && data[h - 1] == mark[0]) --h;
+        if ((h == 0 || isLineEnd(data[h - 1])) && text.substr(h).starts_with(mark)) return h;
+        stop = h;
+    }
+    return std::string_view::npos;
+}
+
 // LineEnd for the rest of a mark line, which is mostly a line end at once: a few bytes are
 // looked at one by one before the search that pays for a long line.
 size_t markLineEnd(std::string_view text, size_t p) {
@@ -49,6 +64,8 @@ size_t markLineEnd(std::string_view text, size_t p) {
     while (p < stop && !isLineEnd(text[p])) ++p;
     return p == stop && stop < text.size() ? LineEnd(text, p) : p;
 }
+
+constexpr std::string_view kSdMark = "$$$$";
 
 std::string_view firstLineOf(std::string_view text) {
     return TrimBlanks(text.substr(0, LineEnd(text, 0)));
@@ -191,6 +208,18 @@ bool IsLongLineError(std::string_view readError) {
     return readError.starts_with("line longer than");
 }
 
+size_t FirstSdRecordEnd(std::string_view text) {
+    const size_t h = findMarkLine(text, 0, kSdMark);
+    return h == std::string_view::npos ? text.size()
+                                       : PastLineEnd(text, markLineEnd(text, h + kSdMark.size()));
+}
+
+size_t SdRecordStartBefore(std::string_view text, size_t at) {
+    const size_t h = lastMarkLine(text, 0, at, kSdMark);
+    return h == std::string_view::npos ? 0
+                                       : PastLineEnd(text, markLineEnd(text, h + kSdMark.size()));
+}
+
 void LineCursor::Reset(std::string_view text) {
     text_ = text;
     pos_ = 0;
@@ -261,7 +290,7 @@ bool Cutter::Next(Piece& piece) {
     if (passing_) return passOver(piece);
     for (;;) {
         size_t pending = searched_;
-        const size_t cut = boundary(searched_, pending);
+        const size_t cut = nextBoundary(pending);
         if (cut != std::string::npos && cut - recordStart_ > kMaxRecordBytes) {
             if (recordStart_ > 0) return emit(piece, recordStart_);
             return passOver(piece);
@@ -356,10 +385,36 @@ bool Cutter::emit(Piece& piece, size_t end) {
     end_ = tail.size();
     piece.ends.swap(ends_);
     if (piece.ends.empty() || piece.ends.back() != end) piece.ends.push_back(end);
+    piece.everyEnd = everyEnd_ || format_ != RecordFormat::Sd;
     ends_.clear();
     searched_ = recordStart_ = firstMarkerLine_ = 0;
     ramp_ = std::min(2 * ramp_, kBatchBytes);
     return true;
+}
+
+size_t Cutter::nextBoundary(size_t& pending) {
+    if (everyEnd_ || format_ != RecordFormat::Sd) return boundary(searched_, pending);
+    const size_t cut = lastBoundary(searched_, pending);
+    // Records of unknown ends must each be within bounds: a longer stretch is searched through.
+    if (cut == std::string_view::npos || cut - recordStart_ <= kMaxRecordBytes) return cut;
+    pending = searched_;
+    return boundary(searched_, pending);
+}
+
+size_t Cutter::lastBoundary(size_t from, size_t& pending) {
+    const std::string_view text = this->text();
+    pending = std::max(from, text.size() - std::min(text.size(), kSdMark.size()));
+    for (size_t stop = text.size(); stop > from;) {
+        const size_t h = lastMarkLine(text, from, stop, kSdMark);
+        if (h == std::string_view::npos) break;
+        const size_t e = markLineEnd(text, h + kSdMark.size());
+        const bool whole = e == text.size() ? eof_ : eof_ || text[e] != '\r' || e + 1 < text.size();
+        if (whole) return e == text.size() ? e : PastLineEnd(text, e);
+        // The last mark line is not whole yet: the one before it, if any, ends the records.
+        pending = h;
+        stop = h;
+    }
+    return std::string_view::npos;
 }
 
 size_t Cutter::boundary(size_t from, size_t& pending) {

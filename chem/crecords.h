@@ -113,7 +113,17 @@ struct Piece {
     // the last record (blank lines) and before the first marker of a clear-text file stands
     // with a record.
     std::vector<size_t> ends;
+    // Records: whether ends holds every record's end; when not, only some of them (the last at
+    // the text's end), and the SD records between are told apart as they are read.
+    bool everyEnd = true;
 };
+
+// The end of the first SD record of a text of whole records: past its first line beginning
+// with "$$$$", or the text's end.
+size_t FirstSdRecordEnd(std::string_view text);
+// Where the SD record that holds position at starts: past the last line beginning with "$$$$"
+// before the line at, or 0.
+size_t SdRecordStartBefore(std::string_view text, size_t at);
 
 // Cuts a text into pieces at record boundaries: after a line beginning with "$$$$" in an SD
 // file (the line that ends a record wherever the SD reader stands), before a clear-text marker
@@ -141,6 +151,10 @@ class Cutter {
     const std::string& Error() const { return error_; }
     // Bytes at hand that no piece has taken yet.
     size_t Buffered() const { return end_; }
+    // Whether an SD text's pieces list every record's end (the default). A reader on one thread
+    // learns where each record ends as it reads it, and saves the search through every record:
+    // only the last end at hand is looked for, from the text's end backwards.
+    void ListEveryEnd(bool every) { everyEnd_ = every; }
     // The pieces cut from now on hold at least n bytes (and a record) instead of up to 256 KiB:
     // smaller pieces near the text's end let the threads that read them end together.
     void CapPieceBytes(size_t n) { cap_ = n; }
@@ -172,6 +186,10 @@ class Cutter {
     // pending is where the undecided candidate starts; otherwise the position from which a
     // later search must start.
     size_t boundary(size_t from, size_t& pending);
+    // As boundary, but the last boundary at hand from searched_ on when not every end is listed.
+    size_t nextBoundary(size_t& pending);
+    // The last SD record end at or after from, searched from the text's end backwards.
+    size_t lastBoundary(size_t from, size_t& pending);
 
     // A record beyond kMaxRecordBytes from the start of the buffer: passed over to its end,
     // counting its lines, unless a line in it is too long to be text. False while handed-over
@@ -206,6 +224,7 @@ class Cutter {
     bool eof_ = false;
     bool done_ = false;
     bool anyText_ = false;
+    bool everyEnd_ = true;
     std::string error_;
 
     // A record being passed over.

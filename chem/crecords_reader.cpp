@@ -23,6 +23,8 @@ int64_t linesBeforeStart(RecordFormat format, std::string_view text) {
     return IsBlank(before) ? LineEndsIn(before) : 0;
 }
 
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+
 std::string mebibytes(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
 std::string longLineReason() {
@@ -151,14 +153,17 @@ void NumberingCutter::splitAtLongLine(NumberedPiece& piece) {
     // Cut before the record of the long line; the lines before it in that record number the
     // long line.
     const auto record = std::upper_bound(p.ends.begin(), p.ends.end(), at);
-    const size_t start = record == p.ends.begin() ? 0 : *(record - 1);
+    const size_t start = !p.everyEnd                ? SdRecordStartBefore(text, at)
+                         : record == p.ends.begin() ? 0
+                                                    : *(record - 1);
     longLine_.format = piece.format;
     longLine_.piece.kind = Piece::LongLine;
     longLine_.piece.text.clear();
     longLine_.piece.ends.clear();
     longLine_.piece.lines = LineEndsIn(text.substr(start, at - start));
     haveLongLine_ = true;
-    p.ends.erase(record, p.ends.end());
+    p.ends.erase(std::upper_bound(p.ends.begin(), p.ends.end(), start), p.ends.end());
+    if (start > 0 && (p.ends.empty() || p.ends.back() != start)) p.ends.push_back(start);
     p.text.resize(start);
 }
 
@@ -264,23 +269,30 @@ bool PieceReader::Next(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome&
 }
 
 // Each record on its own, from its start to its end as cut: a record the reader stops in the
-// middle of does not take the next one with it.
+// middle of does not take the next one with it. Where the piece lists only some ends, the
+// stretch up to the next one is read, and the record is as much of it as the reader took.
 bool PieceReader::nextOfRecords(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome) {
     const Piece& p = piece_->piece;
-    for (; next_ < p.ends.size(); ++next_) {
-        const size_t end = p.ends[next_];
-        const std::string_view text = std::string_view(p.text).substr(begin_, end - begin_);
+    while (next_ < p.ends.size()) {
         const size_t start = begin_;
-        begin_ = end;
-        if (IsNoRecord(piece_->format, text)) continue;
-        ++next_;
-        lastStart_ = start;
-        lastText_ = text;
+        std::string_view text = std::string_view(p.text).substr(start, p.ends[next_] - start);
+        if (IsNoRecord(piece_->format, text)) {
+            begin_ = p.ends[next_++];
+            continue;
+        }
         outcome.index = index_++;
         // Counted up to the record's start before it is read: the record before it, when read
         // to its end, is passed over with the lines its reader counted.
         const int64_t first = lineAt(start);
-        readOne(text, tab, extras, outcome);
+        if (p.everyEnd)
+            readOne(text, tab, extras, outcome);
+        else
+            text = readFirst(text, tab, extras, outcome);
+        const size_t end = start + text.size();
+        begin_ = end;
+        if (end == p.ends[next_]) ++next_;
+        lastStart_ = start;
+        lastText_ = text;
         noteReadLines(start, end);
         if (outcome.EndsText()) {
             outcome.line = first + LineCursor(text).LongLine(1, INT64_MAX, kMaxLineBytes) - 1;
@@ -298,10 +310,56 @@ bool PieceReader::nextOfRecords(Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
 
 void PieceReader::readOne(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
                           Outcome& outcome) {
-    // Extras left for later only where the table alone decides the outcome: a record over
-    // 63 atoms may be read through its folded hydrogens, which only a reader with extras folds.
-    const bool later = rules_.extrasLater && piece_->format == RecordFormat::Sd;
-    bool ok = readText(text, tab, later ? nullptr : &extras);
+    settle(readText(text, tab, leavingExtras() ? nullptr : &extras), text, tab, extras, outcome);
+}
+
+std::string_view PieceReader::readFirst(std::string_view stretch, Cstruct::TCTab& tab,
+                                        Cstruct::MolExtras& extras, Outcome& outcome) {
+    attach(stretch);
+    const bool ok = ReadRecord(tab, piece_->format, reader_, nullptr,
+                               leavingExtras() ? nullptr : &extras, rules_);
+    const size_t end = endOfRead(stretch);
+    readLines_ = reader_.LineNumber() - 1;
+    reader_.Close();
+    if (end == std::string_view::npos) {
+        // The reader stopped elsewhere than after the record's end: read as if cut there.
+        const std::string_view text = stretch.substr(0, FirstSdRecordEnd(stretch));
+        readOne(text, tab, extras, outcome);
+        return text;
+    }
+    const std::string_view text = stretch.substr(0, end);
+    settle(ok, text, tab, extras, outcome);
+    return text;
+}
+
+// The SD reader takes no line that begins with "$$$$" but as the last of its record: stopped
+// right after such a line, or at the stretch's end, it read exactly one record.
+size_t PieceReader::endOfRead(std::string_view stretch) const {
+    const size_t at = static_cast<size_t>(reader_.Consumed());
+    if (at == stretch.size()) return at;
+    // Mostly the reader stopped after a line "$$$$" that ends with LF.
+    if (at >= 5 && stretch.substr(at - 5, 5) == "$$$$\n" && (at == 5 || isLineEnd(stretch[at - 6])))
+        return at;
+    if (at == 0 || at > stretch.size() || !isLineEnd(stretch[at - 1]))
+        return std::string_view::npos;
+    size_t lineEnd = at - 1;
+    if (stretch[lineEnd] == '\n' && lineEnd > 0 && stretch[lineEnd - 1] == '\r') --lineEnd;
+    size_t lineStart = lineEnd;
+    while (lineStart > 0 && !isLineEnd(stretch[lineStart - 1])) --lineStart;
+    if (!stretch.substr(lineStart, lineEnd - lineStart).starts_with("$$$$"))
+        return std::string_view::npos;
+    return PastLineEnd(stretch, lineEnd);
+}
+
+// Extras left for later only where the table alone decides the outcome: a record over 63 atoms
+// may be read through its folded hydrogens, which only a reader with extras folds.
+bool PieceReader::leavingExtras() const {
+    return rules_.extrasLater && piece_->format == RecordFormat::Sd;
+}
+
+void PieceReader::settle(bool ok, std::string_view text, Cstruct::TCTab& tab,
+                         Cstruct::MolExtras& extras, Outcome& outcome) {
+    const bool later = leavingExtras();
     if (later) extras.Clear();
     if (!ok && later) ok = readText(text, tab, &extras);
     outcome.text = text;
@@ -317,11 +375,15 @@ void PieceReader::readOne(std::string_view text, Cstruct::TCTab& tab, Cstruct::M
     outcome.reason = why.empty() ? "cannot be read" : why;
 }
 
-bool PieceReader::readText(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras* extras) {
-    // The rest of the piece after the record may be read past it: nothing of the record copied.
+void PieceReader::attach(std::string_view text) {
+    // The rest of the piece after the text may be read past it: nothing of the text copied.
     const std::string& whole = piece_->piece.text;
     reader_.AttachText(
         text, whole.size() - static_cast<size_t>(text.data() + text.size() - whole.data()));
+}
+
+bool PieceReader::readText(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras* extras) {
+    attach(text);
     const bool ok = ReadRecord(tab, piece_->format, reader_, nullptr, extras, rules_);
     readLines_ = reader_.Eof() ? reader_.LineNumber() - 1 : -1;
     reader_.Close();

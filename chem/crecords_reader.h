@@ -113,6 +113,17 @@ class PieceReader {
     bool nextOfRecords(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome);
     void readOne(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
                  Outcome& outcome);
+    // Reads the first SD record of a stretch of whole records; its text.
+    std::string_view readFirst(std::string_view stretch, Cstruct::TCTab& tab,
+                               Cstruct::MolExtras& extras, Outcome& outcome);
+    // Where the record the reader just read ends in the stretch, when it stopped at its end;
+    // npos when it stopped anywhere else.
+    size_t endOfRead(std::string_view stretch) const;
+    bool leavingExtras() const;
+    // The outcome of a record read (ok or not) from its text.
+    void settle(bool ok, std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
+                Outcome& outcome);
+    void attach(std::string_view text);
     bool readText(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras* extras);
     // The line of the piece's text at offset at, which may not lie before the last one asked;
     // a record read to its end is passed over with the lines its reader counted.
@@ -148,13 +159,11 @@ class RecordReader {
     // End; a format left to Detect is told from the text.
     RecordReader(TStream& in, RecordFormat format, const ReadRules& rules = {})
         : cutter_(in, format), reader_(rules) {
-        cutter_.SetLineCounting(false);
-        cutter_.SetRecordCounting(false);
+        countAsRead();
     }
     explicit RecordReader(RecordFormat format, const ReadRules& rules = {})
         : cutter_(format), reader_(rules) {
-        cutter_.SetLineCounting(false);
-        cutter_.SetRecordCounting(false);
+        countAsRead();
     }
 
     // Hands over the next bytes of the text, and its end.
@@ -179,6 +188,14 @@ class RecordReader {
     int CurrentPiece() const { return current_; }
 
   private:
+    // Lines, records and the ends of SD records are learnt as the records are read, on this
+    // thread, instead of by the cutter.
+    void countAsRead() {
+        cutter_.SetLineCounting(false);
+        cutter_.SetRecordCounting(false);
+        cutter_.GetCutter().ListEveryEnd(false);
+    }
+
     NumberingCutter cutter_;
     PieceReader reader_;
     NumberedPiece pieces_[2];

@@ -80,9 +80,17 @@ struct TTextReader::Impl {
     // A CR was the last character read: an LF that starts the next chunk belongs to it.
     bool lfPending = false;
     int64_t line = 1;
+    // The characters the source has handed over, those read ahead among them.
+    int64_t delivered = 0;
     std::string longLine;  // a line that does not fit the buffer, as far as it is kept
 
     size_t ReadSource(char* dst, size_t n) {
+        const size_t r = ReadFromSource(dst, n);
+        delivered += static_cast<int64_t>(r);
+        return r;
+    }
+
+    size_t ReadFromSource(char* dst, size_t n) {
         if (fd >= 0) {
             ssize_t r;
             do r = ::read(fd, dst, n);
@@ -303,6 +311,7 @@ void TTextReader::AttachText(std::string_view text, size_t readablePast) {
         r.data = text.data();
         r.end = lf + 1;
     }
+    r.delivered = static_cast<int64_t>(r.end);
     r.rest = text.substr(r.end);
 }
 
@@ -329,6 +338,7 @@ void TTextReader::Close() {
     impl_->exhausted = false;
     impl_->lfPending = false;
     impl_->line = 1;
+    impl_->delivered = 0;
 }
 
 bool TTextReader::IsOpen() const { return impl_->fd >= 0 || impl_->stream || impl_->inPlace; }
@@ -419,6 +429,10 @@ bool TTextReader::ReadChar(char& c) {
 }
 
 int64_t TTextReader::LineNumber() const { return impl_->line; }
+
+int64_t TTextReader::Consumed() const {
+    return impl_->delivered - static_cast<int64_t>(impl_->end - impl_->pos);
+}
 
 // ---- TTextWriter
 

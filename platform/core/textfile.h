@@ -65,6 +65,9 @@ class TTextReader {
     bool ReadChar(char& c);
     // 1-based number of the line the next character belongs to.
     int64_t LineNumber() const;
+    // The characters of the text read so far, line ends as the text has them; of a CR LF split
+    // between two reads of a stream, the LF once the next read has passed it.
+    int64_t Consumed() const;
 
   private:
     struct Impl;

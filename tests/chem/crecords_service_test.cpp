@@ -267,6 +267,106 @@ TEST(RecordService, ALineTooLongEndsTheTextAtItsLine) {
     }
 }
 
+// Everything a reader makes of a record, its text copied: it views storage that moves on.
+struct Whole {
+    Outcome::Kind kind;
+    int64_t index, line;
+    std::string text, name, reason, tabName;
+    int atoms;
+    size_t dataItems;
+    bool operator==(const Whole&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Whole& w) {
+    return os << "{" << int(w.kind) << ", " << w.index << ", line " << w.line << ", " << w.tabName
+              << "/" << w.name << ", " << w.reason << ", " << w.atoms << " atoms, " << w.dataItems
+              << " items, text " << ::testing::PrintToString(w.text) << "}";
+}
+
+Whole whole(const Outcome& o, const Cstruct::TCTab& tab, const Cstruct::MolExtras& extras) {
+    const bool read = o.kind == Outcome::Read;
+    return {o.kind,
+            o.index,
+            o.line,
+            std::string(o.text),
+            o.name,
+            o.reason,
+            read ? tab.GetStrucName() : "",
+            read ? tab.GetNAtoms() : 0,
+            extras.data.size()};
+}
+
+// Each record read from its own text as the cutter cut it, on pieces that list every end.
+std::vector<Whole> readAsCut(const std::string& text, const ReadRules& rules) {
+    TViewStream in(text);
+    NumberingCutter cutter(in, RecordFormat::Sd);
+    PieceReader reader(rules);
+    NumberedPiece piece;
+    std::vector<Whole> all;
+    Cstruct::TCTab tab(nullptr);
+    Cstruct::MolExtras extras;
+    Outcome o;
+    while (cutter.Next(piece)) {
+        EXPECT_TRUE(piece.piece.everyEnd);
+        reader.Start(piece);
+        while (reader.Next(tab, extras, o)) all.push_back(whole(o, tab, extras));
+    }
+    return all;
+}
+
+// The records as a reader on one thread reads them: each ends where its reader stopped.
+std::vector<Whole> readInTurn(const std::string& text, const ReadRules& rules, size_t step) {
+    RecordReader reader(RecordFormat::Sd, rules);
+    std::vector<Whole> all;
+    Cstruct::TCTab tab(nullptr);
+    Cstruct::MolExtras extras;
+    Outcome o;
+    for (size_t p = 0; p <= text.size(); p += step) {
+        if (p < text.size())
+            reader.Feed(std::string_view(text).substr(p, step));
+        else
+            reader.End();
+        while (reader.Next(tab, extras, o)) all.push_back(whole(o, tab, extras));
+        if (p == text.size()) break;
+        if (p + step > text.size()) p = text.size() - step;
+    }
+    return all;
+}
+
+// Records whose reader stops before, at or past a line beginning with "$$$$": each is the
+// same record, with the same text, whether the cutter found its end or its reader did.
+TEST(RecordService, ARecordEndsWhereTheCutterWouldCutItWhoeverFindsTheEnd) {
+    const std::string wideCounts = " 64  0  0  0  0  0  0  0  0  0999 V2000\n";
+    const std::string cases[] = {
+        sd("a", 2) + chain("blank-led end", 2) + "> <X>\n1\n\n  $$$$\nleft over\n$$$$\n" +
+            sd("c", 2),
+        sd("a", 2) + "$$$$\n" + sd("c", 2),
+        sd("a", 2) + "header end\n$$$$\n" + sd("c", 2),
+        sd("a", 2) + "atoms cut\n  x\n\n  3  2  0  0  0  0  0  0  0  0999 V2000\n" +
+            "    0.0000    0.0000    0.0000 C   0  0\n$$$$\n" + sd("c", 2),
+        chain("crlf", 2) + "$$$$\r\n" + chain("cr", 2) + "$$$$\r" + sd("c", 2),
+        sd("a", 2) + chain("no end", 2) + chain("runs on", 2) + "$$$$\n" + sd("c", 2),
+        sd("a", 2) + "wide\n  x\n\n" + wideCounts + "$$$$\n" + sd("c", 2),
+        sd("a", 2) + "v3\n  x\n\n  0  0  0     0  0            999 V3000\n" +
+            "M  V30 BEGIN CTAB\n$$$$\nM  V30 END CTAB\nM  END\n$$$$\n" + sd("c", 2),
+        sd("a", 2) + "> <NOTE>\n$$$$ in a value\n\n$$$$\n" + sd("c", 2),
+        sd("a", 2) + chain("last", 2) + "> <X>\n1\n\n\n\n",
+        sd("a", 2) + chain("unended", 2) + "$$$$",
+        sd("a", 2) + "\n\n  \n",
+    };
+    ReadRules later;
+    later.dataItems = false;
+    later.extrasLater = true;
+    for (const std::string& text : cases) {
+        for (const ReadRules& rules : {ReadRules{}, later}) {
+            const std::vector<Whole> cut = readAsCut(text, rules);
+            ASSERT_FALSE(cut.empty()) << text;
+            for (const size_t step : {size_t{1}, size_t{7}, text.size()})
+                EXPECT_EQ(readInTurn(text, rules, step), cut) << text << "fed by " << step;
+        }
+    }
+}
+
 TEST(RecordService, AReadErrorComesLastWithTheNumberOfTheRecordItStopsAt) {
     const std::string text = sd("a", 2) + sd("b", 2) + sd("c", 2);
     qel::test::TrickleStream in(text, text.size(), text.find("\nc\n") + 3);
