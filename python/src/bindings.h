@@ -27,7 +27,7 @@ void SetPythonError();
 pybind11::object FormulaObject(const qel::Cform::TFormulaRec& parts, int32_t charge = 0);
 
 // A qel.Record of a parsed record, and the parsed record behind a qel.Record.
-pybind11::object WrapRecord(std::shared_ptr<const std::string> source, PooledRecord parsed);
+pybind11::object WrapRecord(PooledRecord parsed);
 const ParsedRecord& ParsedOf(pybind11::handle record);
 // The table and extras behind a qel.Record; a cast error (TypeError) for anything else.
 struct RecordParts {

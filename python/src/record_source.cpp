@@ -38,38 +38,61 @@ void ReadPendingExtras(const PooledRecord& record) {
 
 void ReturnToPool::operator()(ParsedRecord* record) const { pool->give(record); }
 
+RecordPool* RecordPool::Open(std::string source) { return new RecordPool(std::move(source)); }
+
+PooledRecord RecordPool::TakeAlone(std::string source) {
+    RecordPool* pool = Open(std::move(source));
+    PooledRecord record = pool->Take();
+    pool->Leave();
+    return record;
+}
+
+void RecordPool::Leave() {
+    std::unique_lock lock(m_);
+    release(lock);
+}
+
+void RecordPool::release(std::unique_lock<std::mutex>& lock) {
+    if (--holders_ > 0) return;
+    lock.unlock();
+    delete this;
+}
+
 PooledRecord RecordPool::Take() {
     std::unique_ptr<ParsedRecord> record;
     {
         std::lock_guard lock(m_);
+        ++holders_;
         if (!free_.empty()) {
             record = std::move(free_.back());
             free_.pop_back();
         }
     }
     if (!record) record = std::make_unique<ParsedRecord>();
-    return PooledRecord(record.release(), ReturnToPool{shared_from_this()});
+    return PooledRecord(record.release(), ReturnToPool{this});
 }
 
 void RecordPool::give(ParsedRecord* record) {
     std::unique_ptr<ParsedRecord> owned(record);
     owned->extrasPending = false;
-    std::lock_guard lock(m_);
+    std::unique_lock lock(m_);
     stopViewing(*owned);
     if (free_.size() < kPooledRecords) free_.push_back(std::move(owned));
+    release(lock);
 }
 
 void RecordPool::Refill(std::vector<PooledRecord>& spare, size_t n) {
     std::vector<std::unique_ptr<ParsedRecord>> taken;
     {
         std::lock_guard lock(m_);
+        holders_ += n;
         const size_t k = std::min(n, free_.size());
         taken.assign(std::make_move_iterator(free_.end() - static_cast<ptrdiff_t>(k)),
                      std::make_move_iterator(free_.end()));
         free_.resize(free_.size() - k);
     }
     while (taken.size() < n) taken.push_back(std::make_unique<ParsedRecord>());
-    const ReturnToPool back{shared_from_this()};
+    const ReturnToPool back{this};
     for (std::unique_ptr<ParsedRecord>& record : taken) spare.emplace_back(record.release(), back);
 }
 

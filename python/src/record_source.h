@@ -53,7 +53,7 @@ class RecordPool;
 
 // Gives a record back to its pool when Python lets it go.
 struct ReturnToPool {
-    std::shared_ptr<RecordPool> pool;
+    RecordPool* pool = nullptr;
     void operator()(ParsedRecord* record) const;
 };
 using PooledRecord = std::unique_ptr<ParsedRecord, ReturnToPool>;
@@ -64,8 +64,18 @@ void ReadPendingExtras(const PooledRecord& record);
 // Records let go, kept for the records read next: a new table is cleared twice over before the
 // reader clears it once more, a used one only by the reader. Shared by a source and its records,
 // which may outlive it; records are let go under the GIL and taken without it, hence the lock.
-class RecordPool : public std::enable_shared_from_this<RecordPool> {
+// The pool counts its holders under that lock, so that a record costs no count of its own.
+class RecordPool {
   public:
+    // A pool for the records of the source named, held by the caller until Leave.
+    static RecordPool* Open(std::string source);
+    // A record of a pool of its own.
+    static PooledRecord TakeAlone(std::string source);
+    // The caller's hold given up: the pool goes with the last of its records.
+    void Leave();
+    // The path or stream name the records were read from.
+    const std::string& Source() const { return source_; }
+
     PooledRecord Take();
     // Up to n records more into spare, under one lock (new ones when the pool has too few).
     void Refill(std::vector<PooledRecord>& spare, size_t n);
@@ -83,10 +93,15 @@ class RecordPool : public std::enable_shared_from_this<RecordPool> {
 
   private:
     friend struct ReturnToPool;
+    explicit RecordPool(std::string source) : source_(std::move(source)) {}
     void give(ParsedRecord* record);
     void stopViewing(ParsedRecord& record);
+    // One hold fewer; the pool is deleted with the last.
+    void release(std::unique_lock<std::mutex>& lock);
 
+    const std::string source_;
     std::mutex m_;
+    size_t holders_ = 1;  // the opener and every record taken
     std::vector<std::unique_ptr<ParsedRecord>> free_;
     // Records given out that view a piece of the source, a list for each of its two pieces.
     std::vector<ParsedRecord*> viewers_[2];
@@ -117,8 +132,10 @@ class RecordSource {
   public:
     // The records' extras are read when first asked for, whatever rules.dataItems says, until
     // they are asked for: from then on with the records.
-    RecordSource(RecordFormat format, const qel::Crecords::ReadRules& rules)
-        : reader_(format, leavingExtras(rules)), rules_(rules) {
+    RecordSource(RecordFormat format, const qel::Crecords::ReadRules& rules, std::string name)
+        : reader_(format, leavingExtras(rules)),
+          rules_(rules),
+          pool_(RecordPool::Open(std::move(name))) {
         reader_.OnPieceReuse([this](int piece) {
             registerViewers();
             pool_->KeepViewedTexts(piece);
@@ -128,6 +145,8 @@ class RecordSource {
     ~RecordSource() {
         pool_->KeepViewedTexts(0);
         pool_->KeepViewedTexts(1);
+        spare_.clear();
+        pool_->Leave();
     }
     RecordSource(const RecordSource&) = delete;
     RecordSource& operator=(const RecordSource&) = delete;
@@ -160,7 +179,7 @@ class RecordSource {
     qel::Crecords::ReadRules rules_;
     bool extrasLater_ = true;
     size_t lastBatch_ = 0;  // the most records one call gave: room for the next
-    std::shared_ptr<RecordPool> pool_ = std::make_shared<RecordPool>();
+    RecordPool* pool_;
     // Taken from the pool and given back a batch at a time, not under a lock for each record.
     std::vector<PooledRecord> spare_;
     std::vector<ParsedRecord*> viewers_;  // records viewing their piece, not yet registered

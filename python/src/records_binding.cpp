@@ -31,18 +31,16 @@ namespace {
 // One structure record; its facts are worked out on first use, without the GIL.
 class Record {
   public:
-    Record(std::shared_ptr<const std::string> source, PooledRecord parsed)
-        : source_(std::move(source)), parsed_(std::move(parsed)) {}
+    explicit Record(PooledRecord parsed) : parsed_(std::move(parsed)) {}
 
     // Rebuilt from the state a pickled record carries.
     static Record FromState(const py::tuple& state) {
         if (state.size() != 4) throw py::value_error("record state: not a qel.Record's state");
-        PooledRecord parsed = std::make_shared<RecordPool>()->Take();
+        PooledRecord parsed = RecordPool::TakeAlone(state[0].cast<std::string>());
         DecodeContent(state[3].cast<std::string_view>(), *parsed);
         parsed->index = state[1].cast<int64_t>();
         parsed->line = state[2].cast<int64_t>();
-        return Record(std::make_shared<const std::string>(state[0].cast<std::string>()),
-                      std::move(parsed));
+        return Record(std::move(parsed));
     }
     py::tuple State() const {
         return py::make_tuple(Source(), Index(), Line(),
@@ -56,7 +54,7 @@ class Record {
         ReadPendingExtras(parsed_);
         return *parsed_;
     }
-    const std::string& Source() const { return *source_; }
+    const std::string& Source() const { return parsed_.get_deleter().pool->Source(); }
     py::str Name() const { return FromFileText(Tab().GetStrucName()); }
     int Atoms() const { return Tab().GetNAtoms(); }
     const qel::Cstruct::MolExtras& Extras() const { return Parsed().extras; }
@@ -163,7 +161,6 @@ class Record {
         throw py::value_error("mode: skeleton, hetero, all or numbers, not " + text);
     }
 
-    std::shared_ptr<const std::string> source_;  // shared by the records of one source
     PooledRecord parsed_;
     mutable std::optional<qel::Crecords::FormulaFacts> formula_;
     mutable std::optional<int> rings_;
@@ -273,11 +270,11 @@ constexpr size_t kSpareRecords = 1024;
 // looks a record up by its address, and registering, deregistering and the type lookups of a
 // general instance cost more than the rest of the wrapping. Record has a single C++ type and a
 // one-pointer holder, so its instances have pybind11's simple layout, set here directly.
-PyObject* newRecordObject(std::shared_ptr<const std::string> source, PooledRecord parsed) {
+PyObject* newRecordObject(PooledRecord parsed) {
     std::vector<void*>& spare = spareRecords();
     void* storage = spare.empty() ? ::operator new(sizeof(Record)) : spare.back();
     if (!spare.empty()) spare.pop_back();
-    std::unique_ptr<Record> record(new (storage) Record(std::move(source), std::move(parsed)));
+    std::unique_ptr<Record> record(new (storage) Record(std::move(parsed)));
     PyTypeObject* const type = recordTypeObject;
     PyObject* self = type->tp_alloc(type, 0);
     if (!self) throw py::error_already_set();
@@ -332,8 +329,7 @@ void takeOverRecordLifetime(PyTypeObject* type) {
 class Source {
   public:
     Source(const std::string& format, std::string name, bool strict)
-        : source_(ParseFormat(format), qel::Crecords::ReadRules{strict}),
-          name_(std::make_shared<const std::string>(std::move(name))) {}
+        : source_(ParseFormat(format), qel::Crecords::ReadRules{strict}, std::move(name)) {}
     // Any bytes-like piece: a bytes object, or a view of a buffer the caller reads into again.
     py::list Feed(const py::buffer& chunk) {
         const py::buffer_info info = chunk.request();
@@ -423,17 +419,13 @@ class Source {
                 items[at] = py::cast(refusals[r].second);
             if (i < records.size())
                 PyList_SET_ITEM(items.ptr(), static_cast<Py_ssize_t>(at++),
-                                newRecord(std::move(records[i])));
+                                newRecordObject(std::move(records[i])));
         }
         return items;
     }
-    PyObject* newRecord(PooledRecord parsed) const {
-        return newRecordObject(name_, std::move(parsed));
-    }
 
     RecordSource source_;
-    Batch batch_;  // what the last call gave
-    std::shared_ptr<const std::string> name_;
+    Batch batch_;            // what the last call gave
     py::object room_;        // the view Room handed out, until released
     py::object roomBuffer_;  // the memory behind it, while views of it may live
 };
@@ -485,9 +477,7 @@ class Query {
 
 }  // namespace
 
-py::object WrapRecord(std::shared_ptr<const std::string> source, PooledRecord parsed) {
-    return py::cast(Record(std::move(source), std::move(parsed)));
-}
+py::object WrapRecord(PooledRecord parsed) { return py::cast(Record(std::move(parsed))); }
 
 const ParsedRecord& ParsedOf(py::handle record) { return record.cast<const Record&>().Parsed(); }
 

@@ -14,7 +14,7 @@ namespace {
 // Records from SMILES come from a pool of their own: their marks are set on every take, and no
 // record a file reader takes carries any.
 RecordPool& smilesPool() {
-    static const auto pool = std::make_shared<RecordPool>();
+    static RecordPool* const pool = RecordPool::Open("<smiles>");
     return *pool;
 }
 
@@ -30,8 +30,7 @@ py::object fromSmiles(const std::string& text, const py::str& name, bool kekuliz
     parsed->index = 1;
     parsed->line = 1;
     parsed->smiles = std::move(notes);
-    static const auto source = std::make_shared<const std::string>("<smiles>");
-    return WrapRecord(source, std::move(parsed));
+    return WrapRecord(std::move(parsed));
 }
 
 // A read-only property of qel.Record worked out from its parsed record.

@@ -77,3 +77,15 @@ def test_records_kept_among_records_let_go_keep_their_values():
     fresh = {r.index: facts(r) for r in qel.read(io.BytesIO(TEXT)) if r.index % 7 == 0}
     assert [facts(r) for r in kept] == [fresh[r.index] for r in kept]
     assert {r.formula for r in kept} == {"CH5N", "CH3N", "CH4O", "CH2O", "CH4S", "CH2S"}
+
+
+def test_records_keep_their_source_once_it_is_gone(tmp_path):
+    paths = [tmp_path / f"{name}.sdf" for name in ("first", "second")]
+    kept = []
+    for path in paths:
+        path.write_bytes(TEXT[:2000])
+        kept += [r for r in qel.read(path) if r.index == 2]
+    kept.append(pickle.loads(pickle.dumps(kept[0])))
+    gc.collect()
+    assert [r.source for r in kept] == [str(paths[0]), str(paths[1]), str(paths[0])]
+    assert [r.name for r in kept] == ["mol2"] * 3
