@@ -8,6 +8,25 @@ function(qel_glob out)
     set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# The objects of a library, compiled once: for the shared library and for a program that links
+# them in (<name>_objects), so that it does not load the library at start-up. Its libraries'
+# objects stand in for them; a program linking them lists each one it needs.
+function(qel_library_objects name sources public private)
+    set(uses "")
+    foreach(library ${public})
+        if(TARGET ${library}_objects)
+            list(APPEND uses ${library}_objects)
+        else()
+            list(APPEND uses ${library})
+        endif()
+    endforeach()
+    add_library(${name}_objects OBJECT ${sources})
+    target_include_directories(${name}_objects PUBLIC ${PROJECT_SOURCE_DIR}
+                                                      ${PROJECT_BINARY_DIR}/include)
+    target_link_libraries(${name}_objects PUBLIC ${uses} PRIVATE ${private})
+    target_compile_features(${name}_objects PUBLIC cxx_std_20)
+endfunction()
+
 # Each library is also Qel::<name>, as find_package(Qel) names it, so the examples build in the
 # tree and against an install alike.
 function(qel_library name)
@@ -20,7 +39,12 @@ function(qel_library name)
         target_compile_features(${name} INTERFACE cxx_std_20)
         return()
     endif()
-    add_library(${name} SHARED ${Q_SOURCES})
+    if(Q_SOURCES MATCHES "TARGET_OBJECTS")
+        add_library(${name} SHARED ${Q_SOURCES})
+    else()
+        qel_library_objects(${name} "${Q_SOURCES}" "${Q_PUBLIC}" "${Q_PRIVATE}")
+        add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objects>)
+    endif()
     add_library(Qel::${name} ALIAS ${name})
     target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
                                               $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>

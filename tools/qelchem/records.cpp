@@ -27,6 +27,9 @@ namespace {
 
 constexpr size_t kQuoteLength = 60;
 constexpr size_t kSniffBytes = 4096;
+// The smallest of the shrinking pieces at a file's end: a handful of records, some tens of
+// microseconds of reading, about what handing a piece to a thread that waits for it costs.
+constexpr size_t kLeastEndPieceBytes = 16 << 10;
 
 // What a text is when its first bytes show it is no text, by its share of control characters:
 // text may hold a stray one (a NUL in a name), binary data is full of them. Empty for text.
@@ -265,12 +268,14 @@ class Pipeline {
 
     // The last pieces of a file are smaller, each a share of what is left, so that the threads
     // end together instead of one of them reading a whole piece on its own at the end. Only a
-    // file's size tells where its end is near.
+    // file's size tells where its end is near. The shares stop shrinking at a few records:
+    // smaller ones would cost more in handing them between the threads than they even out.
     void capNearEnd() {
         if (jobs_ < 2 || input_.Compressed() || input_.Size() < 0) return;
         Cutter& cutter = cutter_.GetCutter();
         const int64_t left = input_.Size() - input_.Consumed() + cutter.Buffered();
-        cutter.CapPieceBytes(static_cast<size_t>(std::max<int64_t>(left, 0)) / (2 * jobs_));
+        const size_t share = static_cast<size_t>(std::max<int64_t>(left, 0)) / (2 * jobs_);
+        cutter.CapPieceBytes(std::max(share, kLeastEndPieceBytes));
     }
 
     // Hands a visited batch over for writing; writes it, and those finished after it, when it
