@@ -192,6 +192,7 @@ void NumberingCutter::number(NumberedPiece& piece) {
 
 void PieceReader::Start(const NumberedPiece& piece) {
     piece_ = &piece;
+    inTurn_ = false;
     next_ = begin_ = countedTo_ = lastStart_ = 0;
     wholeFrom_ = wholeTo_ = 0;
     wholeLines_ = 0;
@@ -287,7 +288,7 @@ bool PieceReader::nextOfRecords(Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
         if (p.everyEnd)
             readOne(text, tab, extras, outcome);
         else
-            text = readFirst(text, tab, extras, outcome);
+            text = readInTurn(start, tab, extras, outcome);
         const size_t end = start + text.size();
         begin_ = end;
         if (end == p.ends[next_]) ++next_;
@@ -313,42 +314,47 @@ void PieceReader::readOne(std::string_view text, Cstruct::TCTab& tab, Cstruct::M
     settle(readText(text, tab, leavingExtras() ? nullptr : &extras), text, tab, extras, outcome);
 }
 
-std::string_view PieceReader::readFirst(std::string_view stretch, Cstruct::TCTab& tab,
-                                        Cstruct::MolExtras& extras, Outcome& outcome) {
-    attach(stretch);
+std::string_view PieceReader::readInTurn(size_t start, Cstruct::TCTab& tab,
+                                         Cstruct::MolExtras& extras, Outcome& outcome) {
+    const std::string_view whole(piece_->piece.text);
+    // One attachment for the piece's records, each read on from where the last one ended.
+    if (!inTurn_ || base_ + static_cast<size_t>(reader_.Consumed()) != start) {
+        reader_.AttachText(whole.substr(start));
+        base_ = start;
+        inTurn_ = true;
+    }
+    const int64_t firstLine = reader_.LineNumber();
     const bool ok = ReadRecord(tab, piece_->format, reader_, nullptr,
                                leavingExtras() ? nullptr : &extras, rules_);
-    const size_t end = endOfRead(stretch);
-    readLines_ = reader_.LineNumber() - 1;
-    reader_.Close();
+    const size_t end = endOfRead(whole, start, base_ + static_cast<size_t>(reader_.Consumed()));
     if (end == std::string_view::npos) {
         // The reader stopped elsewhere than after the record's end: read as if cut there.
-        const std::string_view text = stretch.substr(0, FirstSdRecordEnd(stretch));
+        const std::string_view text = whole.substr(start, FirstSdRecordEnd(whole.substr(start)));
         readOne(text, tab, extras, outcome);
         return text;
     }
-    const std::string_view text = stretch.substr(0, end);
+    readLines_ = reader_.LineNumber() - firstLine;
+    const std::string_view text = whole.substr(start, end - start);
     settle(ok, text, tab, extras, outcome);
     return text;
 }
 
 // The SD reader takes no line that begins with "$$$$" but as the last of its record: stopped
-// right after such a line, or at the stretch's end, it read exactly one record.
-size_t PieceReader::endOfRead(std::string_view stretch) const {
-    const size_t at = static_cast<size_t>(reader_.Consumed());
-    if (at == stretch.size()) return at;
+// right after such a line, or at the text's end, it read exactly one record.
+size_t PieceReader::endOfRead(std::string_view text, size_t start, size_t at) {
+    if (at == text.size()) return at;
     // Mostly the reader stopped after a line "$$$$" that ends with LF.
-    if (at >= 5 && stretch.substr(at - 5, 5) == "$$$$\n" && (at == 5 || isLineEnd(stretch[at - 6])))
+    if (at >= start + 5 && text.substr(at - 5, 5) == "$$$$\n" &&
+        (at == start + 5 || isLineEnd(text[at - 6])))
         return at;
-    if (at == 0 || at > stretch.size() || !isLineEnd(stretch[at - 1]))
-        return std::string_view::npos;
+    if (at <= start || at > text.size() || !isLineEnd(text[at - 1])) return std::string_view::npos;
     size_t lineEnd = at - 1;
-    if (stretch[lineEnd] == '\n' && lineEnd > 0 && stretch[lineEnd - 1] == '\r') --lineEnd;
+    if (text[lineEnd] == '\n' && lineEnd > start && text[lineEnd - 1] == '\r') --lineEnd;
     size_t lineStart = lineEnd;
-    while (lineStart > 0 && !isLineEnd(stretch[lineStart - 1])) --lineStart;
-    if (!stretch.substr(lineStart, lineEnd - lineStart).starts_with("$$$$"))
+    while (lineStart > start && !isLineEnd(text[lineStart - 1])) --lineStart;
+    if (!text.substr(lineStart, lineEnd - lineStart).starts_with("$$$$"))
         return std::string_view::npos;
-    return PastLineEnd(stretch, lineEnd);
+    return PastLineEnd(text, lineEnd);
 }
 
 // Extras left for later only where the table alone decides the outcome: a record over 63 atoms
@@ -383,6 +389,7 @@ void PieceReader::attach(std::string_view text) {
 }
 
 bool PieceReader::readText(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras* extras) {
+    inTurn_ = false;
     attach(text);
     const bool ok = ReadRecord(tab, piece_->format, reader_, nullptr, extras, rules_);
     readLines_ = reader_.Eof() ? reader_.LineNumber() - 1 : -1;

@@ -113,12 +113,12 @@ class PieceReader {
     bool nextOfRecords(Cstruct::TCTab& tab, Cstruct::MolExtras& extras, Outcome& outcome);
     void readOne(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
                  Outcome& outcome);
-    // Reads the first SD record of a stretch of whole records; its text.
-    std::string_view readFirst(std::string_view stretch, Cstruct::TCTab& tab,
-                               Cstruct::MolExtras& extras, Outcome& outcome);
-    // Where the record the reader just read ends in the stretch, when it stopped at its end;
+    // Reads the SD record that starts at start in a piece that does not list its end; its text.
+    std::string_view readInTurn(size_t start, Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
+                                Outcome& outcome);
+    // Where a record read from start ends in text, when its reader stopped at its end (at);
     // npos when it stopped anywhere else.
-    size_t endOfRead(std::string_view stretch) const;
+    static size_t endOfRead(std::string_view text, size_t start, size_t at);
     bool leavingExtras() const;
     // The outcome of a record read (ok or not) from its text.
     void settle(bool ok, std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
@@ -150,6 +150,9 @@ class PieceReader {
     // One for all records, each record's text read in place: the buffer it holds for the tail of
     // a piece's last record is large.
     TTextReader reader_;
+    // Reading in turn: the reader is attached to the piece's text from base_ on.
+    bool inTurn_ = false;
+    size_t base_ = 0;
 };
 
 // Records of a text on one thread: read from a stream, or handed over with Feed and End.
