@@ -406,85 +406,58 @@ bool FixedBond(std::string_view line, int32_t (&abt)[3]) {
 
 namespace {
 
-// At most this many lines are read in one go; their line ends are found first, so each line's
-// start is known without waiting for the line before it to be read.
-constexpr int kLinesAhead = 64;
+// A length no usual line has: what a line reader gives for a line that is not usual.
+constexpr size_t kNotUsual = SIZE_MAX;
 
-// The offsets of the line ends (CR or LF) of text, at most count (no more than kLinesAhead), into
-// ends, which has room for kLinesAhead + 64; the number found. bits(p) gives the line ends among
-// the 64 bytes at p as LineEndBits does. Usual ends are written for each 64 bytes whatever they
-// hold, without a branch on their number (the most that the usual lines can have there), any
-// more one by one.
-template <int Usual, typename Bits>
-[[gnu::always_inline]] inline int lineEndOffsets(std::string_view text, int count, uint32_t* ends,
-                                                 Bits bits) {
-    count = std::min(count, kLinesAhead);
-    int found = 0;
-    for (size_t block = 0; found < count && block < text.size(); block += 64) {
-        uint64_t rest = bits(text.data() + block);
-        if (text.size() - block < 64) rest &= (uint64_t{1} << (text.size() - block)) - 1;
-        const int n = std::popcount(rest);
-        const auto offset = static_cast<uint32_t>(block);
-        for (int k = 0; k < Usual; ++k, rest &= rest - 1)
-            ends[found + k] = offset + static_cast<uint32_t>(__builtin_ctzll(rest | 1ull << 63));
-        for (int k = Usual; k < n; ++k, rest &= rest - 1)
-            ends[found + k] = offset + static_cast<uint32_t>(__builtin_ctzll(rest));
-        found += n;
-    }
-    return std::min(found, count);
-}
-
-// Each usual line at the start of text in turn, at most count: line(p, length, k) reads line k,
-// which starts at p, and tells whether it is usual; lines are looked at while more(offset) holds
-// for the offset of their start. The ends of the first few lines are found first, then of up to
-// kLinesAhead at a time, so that text that is not usual costs little. The lines taken; used: the
-// bytes they take with their line ends.
-template <int Usual, typename Bits, typename More, typename Line>
+// Each usual line at the start of text in turn, at most count, while more(offset) holds for the
+// offset of its start: line(p, k) reads line k, which starts at p, and gives its length (without
+// its lone LF) when it is usual, else kNotUsual. Each line finds its own end, right after the
+// columns it has classified, so no pass over the block's line ends runs ahead of the lines. A
+// line counts only when its LF lies inside the text. The lines taken; used: the bytes they take
+// with their line ends.
+template <typename More, typename Line>
 [[gnu::always_inline]] inline int eachUsualLine(std::string_view text, int count, size_t& used,
-                                                Bits bits, More more, Line line) {
+                                                More more, Line line) {
     size_t at = 0;
     int taken = 0;
-    for (int ahead = 4; taken < count; ahead = kLinesAhead) {
-        uint32_t ends[kLinesAhead + 64];
-        const std::string_view rest(text.data() + at, text.size() - at);
-        const int wanted = std::min(count - taken, ahead);
-        const int found = lineEndOffsets<Usual>(rest, wanted, ends, bits);
-        size_t start = 0;
-        int k = 0;
-        for (; k < found && more(at + start); ++k) {
-            if (!line(rest.data() + start, ends[k] - start, taken + k)) break;
-            start = ends[k] + 1;
-        }
-        taken += k;
-        at += start;
-        if (k < wanted) break;
+    for (; taken < count && at < text.size() && more(at); ++taken) {
+        const size_t length = line(text.data() + at, taken);
+        if (length >= text.size() - at) break;
+        at += length + 1;
     }
     used = at;
     return taken;
 }
 
+// The length of an atom line from the line ends among the 64 bytes after its 42nd column (bit k
+// for column 43 + k), once its first 42 columns are known to hold none: kNotUsual unless the
+// line is 42 to 79 characters long and ends with a lone LF.
+[[gnu::always_inline]] inline size_t atomLineLength(const char* p, uint64_t endsAfter42) {
+    const size_t length = 42 + static_cast<size_t>(__builtin_ctzll(endsAfter42 | 1ull << 63));
+    return length < 80 && p[length] == '\n' ? length : kNotUsual;
+}
+
 #if defined(__SSE2__)
 __m128i load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
-// An atom line in the usual layout, of length characters and ended by a lone LF: its
-// coordinates into xyz (times 10^4) and its columns into a.
-[[gnu::always_inline]] inline bool usualAtomLine(const char* p, size_t length, double (&xyz)[3],
-                                                 AtomColumns& a) {
-    return length - 42 < 80 - 42 && p[length] == '\n' && coordinatesAtOnce(p, xyz) &&
-           usualColumnsAfter(p, load16(p + 32), a);
+// An atom line in the usual layout ended by a lone LF: its coordinates into xyz (times 10^4) and
+// its columns into a; its length, or kNotUsual.
+[[gnu::always_inline]] inline size_t usualAtomLine(const char* p, double (&xyz)[3],
+                                                   AtomColumns& a) {
+    if (!coordinatesAtOnce(p, xyz) || !usualColumnsAfter(p, load16(p + 32), a)) return kNotUsual;
+    return atomLineLength(p, LineEndBits(p + 42));
 }
 #else
-bool usualAtomLine(const char*, size_t, double (&)[3], AtomColumns&) { return false; }
+size_t usualAtomLine(const char*, double (&)[3], AtomColumns&) { return kNotUsual; }
 #endif
 
 // Each usual atom line in turn, at most count, while 80 bytes of the text are left from its
-// start; line(p, length, k) reads atom line k at p.
-template <typename Bits, typename Line>
+// start; line(p, k) reads atom line k at p.
+template <typename Line>
 [[gnu::always_inline]] inline int eachUsualAtomLine(std::string_view text, int count, size_t& used,
-                                                    Bits bits, Line line) {
-    // An atom line is at least 42 characters long: 64 bytes hold at most two of their ends.
-    return eachUsualLine<2>(
-        text, count, used, bits, [&text](size_t at) { return text.size() - at >= 80; }, line);
+                                                    Line line) {
+    return eachUsualLine(
+        text, count, used, [&text](size_t at) { return text.size() - at >= 80; }, line);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__)
@@ -578,22 +551,17 @@ __attribute__((target("avx2"))) inline bool usualColumnsWide(const char* p,
     return true;
 }
 
-// The line ends among the 64 bytes at p, as LineEndBits gives them.
-__attribute__((target("avx2"))) inline uint64_t lineEndBitsWide(const char* p, __m256i lf,
-                                                                __m256i cr) {
-    const auto ends = [&](const char* q) __attribute__((target("avx2"))) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
-        return static_cast<uint32_t>(_mm256_movemask_epi8(
-            _mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(v, cr))));
-    };
-    return ends(p) | uint64_t{ends(p + 32)} << 32;
+// The line ends (CR and LF) among the 32 bytes at p, as bits.
+__attribute__((target("avx2"))) inline uint32_t lineEnds32(const char* p, __m256i lf, __m256i cr) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    return static_cast<uint32_t>(
+        _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(v, cr))));
 }
 
 // usualAtomLine with the 32 columns of the coordinates classified at once.
-__attribute__((target("avx2"))) inline bool usualAtomLineWide(const char* p, size_t length,
-                                                              const WideAtomConstants& k,
-                                                              double (&xyz)[3], AtomColumns& a) {
-    if (length - 42 >= 80 - 42 || p[length] != '\n') return false;
+__attribute__((target("avx2"))) inline size_t usualAtomLineWide(const char* p,
+                                                                const WideAtomConstants& k,
+                                                                double (&xyz)[3], AtomColumns& a) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i offsets = _mm256_sub_epi8(v, k.zero);
     const __m256i digits = _mm256_cmpeq_epi8(_mm256_min_epu8(offsets, k.nine), offsets);
@@ -608,20 +576,21 @@ __attribute__((target("avx2"))) inline bool usualAtomLineWide(const char* p, siz
         return fiveDigitMantissas(_mm256_castsi256_si128(values),
                                   _mm256_extracti128_si256(values, 1));
     };
-    return coordinatesOf(c, xyz, threeDigits, fiveDigits) && usualColumnsWide(p, k, a);
+    if (!coordinatesOf(c, xyz, threeDigits, fiveDigits) || !usualColumnsWide(p, k, a))
+        return kNotUsual;
+    // The usual line ends within the first 32 bytes looked at.
+    const uint32_t near = lineEnds32(p + 42, k.lf, k.cr);
+    return atomLineLength(p, near != 0 ? near : uint64_t{lineEnds32(p + 74, k.lf, k.cr)} << 32);
 }
 
 __attribute__((target("avx2"))) int usualAtomLinesWide(std::string_view text, int count,
                                                        double (*xyz)[3], AtomColumns* columns,
                                                        size_t& used) {
     const WideAtomConstants k = wideAtomConstants();
-    const auto bits = [&k](const char* p) __attribute__((target("avx2"))) {
-        return lineEndBitsWide(p, k.lf, k.cr);
+    const auto line = [&](const char* p, int i) __attribute__((target("avx2"))) {
+        return usualAtomLineWide(p, k, xyz[i], columns[i]);
     };
-    const auto line = [&](const char* p, size_t length, int i) __attribute__((target("avx2"))) {
-        return usualAtomLineWide(p, length, k, xyz[i], columns[i]);
-    };
-    return eachUsualAtomLine(text, count, used, bits, line);
+    return eachUsualAtomLine(text, count, used, line);
 }
 
 const bool kWideLines = __builtin_cpu_supports("avx2");
@@ -643,19 +612,18 @@ int UsualAtomLines(std::string_view text, int count, double (*xyz)[3], AtomColum
         return usualAtomLinesWide(text, count, xyz, columns, used);
 #endif
     (void)width;
-    const auto line = [&](const char* p, size_t length, int i) {
-        return usualAtomLine(p, length, xyz[i], columns[i]);
-    };
-    return eachUsualAtomLine(text, count, used, LineEndBits, line);
+    const auto line = [&](const char* p, int i) { return usualAtomLine(p, xyz[i], columns[i]); };
+    return eachUsualAtomLine(text, count, used, line);
 }
 
 namespace {
 
 #if defined(__SSE2__)
-// Whether the line at p of length characters is a bond line in the usual layout ended by a lone
-// LF, from the digits and blanks among its first 12 columns (bit k for column k + 1).
-[[gnu::always_inline]] inline bool usualBondColumns(const char* p, size_t length, unsigned digit,
-                                                    unsigned blank) {
+// The length of the line at p when it is a bond line in the usual layout ended by a lone LF, else
+// kNotUsual: from its line ends among 64 bytes (bit k for column k + 1), and the digits and
+// blanks among its first 12 columns.
+[[gnu::always_inline]] inline size_t usualBondLength(const char* p, uint64_t ends, unsigned digit,
+                                                     unsigned blank) {
     // Columns 1 to 12: the fields' last columns digits, the blanks between the fields blanks,
     // the others either; the first field's middle column not a blank after a digit. Tested all
     // together: one branch for the usual line.
@@ -665,17 +633,18 @@ namespace {
     constexpr unsigned kBlanks = 1u << 3 | 1u << 6 | 1u << 9 | 1u << 10;
     const unsigned odd = ((digit | blank) ^ 0xFFF) | ((digit & kDigits) ^ kDigits) |
                          ((blank & kBlanks) ^ kBlanks) | ((digit & 3) == 1);
-    return (odd | (length - 12 > 31 - 12)) == 0 && p[length] == '\n';
+    const size_t length = static_cast<size_t>(__builtin_ctzll(ends | 1ull << 63));
+    return (odd | (length - 12 > 31 - 12)) == 0 && p[length] == '\n' ? length : kNotUsual;
 }
 
-[[gnu::always_inline]] inline bool usualBondLine(const char* p, size_t length, int32_t (&abt)[3],
-                                                 int32_t& stereo) {
+[[gnu::always_inline]] inline size_t usualBondLine(const char* p, int32_t (&abt)[3],
+                                                   int32_t& stereo) {
     const __m128i v = load16(p);
     const __m128i digits = digitBytes(v);
-    if (!usualBondColumns(
-            p, length, static_cast<unsigned>(_mm_movemask_epi8(digits)),
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))))))
-        return false;
+    const size_t length = usualBondLength(
+        p, LineEndBits(p), static_cast<unsigned>(_mm_movemask_epi8(digits)),
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))));
+    if (length == kNotUsual) return kNotUsual;
     // Digit values (the blanks 0) weighted in neighbouring pairs of columns: the first field's
     // hundreds and tens, its units, the second field, the third's tens; its units, the stereo.
     const __m128i zero = _mm_setzero_si128();
@@ -691,20 +660,19 @@ namespace {
     abt[1] = w[2];
     abt[2] = w[3] + w[4];
     stereo = w[5];
-    return true;
+    return length;
 }
 #else
-bool usualBondLine(const char*, size_t, int32_t (&)[3], int32_t&) { return false; }
+size_t usualBondLine(const char*, int32_t (&)[3], int32_t&) { return kNotUsual; }
 #endif
 
-// Each usual bond line in turn, at most count, each ended inside the text; line(p, length, k)
-// reads bond line k at p.
-template <typename Bits, typename Line>
+// Each usual bond line in turn, at most count, each ended inside the text; line(p, k) reads bond
+// line k at p.
+template <typename Line>
 [[gnu::always_inline]] inline int eachUsualBondLine(std::string_view text, int count, size_t& used,
-                                                    Bits bits, Line line) {
-    // A bond line is at least 12 characters long: 64 bytes hold at most five of their ends.
-    return eachUsualLine<5>(
-        text, count, used, bits, [](size_t) { return true; }, line);
+                                                    Line line) {
+    return eachUsualLine(
+        text, count, used, [](size_t) { return true; }, line);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__)
@@ -733,35 +701,34 @@ __attribute__((target("avx2"))) WideBondConstants wideBondConstants() {
 
 // The same with the fields gathered by a byte shuffle and weighted in two steps: hundreds and
 // tens, units and tens, units; then one number a field.
-__attribute__((target("avx2"))) inline bool usualBondLineWide(const char* p, size_t length,
-                                                              const WideBondConstants& k,
-                                                              int32_t (&abt)[3], int32_t& stereo) {
+__attribute__((target("avx2"))) inline size_t usualBondLineWide(const char* p,
+                                                                const WideBondConstants& k,
+                                                                int32_t (&abt)[3],
+                                                                int32_t& stereo) {
     const __m128i v = load16(p);
     const __m128i offsets = _mm_sub_epi8(v, k.zero);
     const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(offsets, k.nine), offsets);
-    if (!usualBondColumns(p, length, static_cast<unsigned>(_mm_movemask_epi8(digits)),
-                          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, k.blank)))))
-        return false;
+    const size_t length = usualBondLength(
+        p, lineEnds32(p, k.lf, k.cr), static_cast<unsigned>(_mm_movemask_epi8(digits)),
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, k.blank))));
+    if (length == kNotUsual) return kNotUsual;
     const __m128i gathered = _mm_shuffle_epi8(_mm_and_si128(offsets, digits), k.gather);
     const __m128i fields = _mm_madd_epi16(_mm_maddubs_epi16(gathered, k.weights), k.ones);
     abt[0] = _mm_cvtsi128_si32(fields);
     abt[1] = _mm_extract_epi32(fields, 1);
     abt[2] = _mm_extract_epi32(fields, 2);
     stereo = _mm_extract_epi32(fields, 3);
-    return true;
+    return length;
 }
 
 __attribute__((target("avx2"))) int usualBondLinesWide(std::string_view text, int count,
                                                        int32_t (*abt)[3], int32_t* stereo,
                                                        size_t& used) {
     const WideBondConstants k = wideBondConstants();
-    const auto bits = [&k](const char* p) __attribute__((target("avx2"))) {
-        return lineEndBitsWide(p, k.lf, k.cr);
+    const auto line = [&](const char* p, int i) __attribute__((target("avx2"))) {
+        return usualBondLineWide(p, k, abt[i], stereo[i]);
     };
-    const auto line = [&](const char* p, size_t length, int i) __attribute__((target("avx2"))) {
-        return usualBondLineWide(p, length, k, abt[i], stereo[i]);
-    };
-    return eachUsualBondLine(text, count, used, bits, line);
+    return eachUsualBondLine(text, count, used, line);
 }
 #endif
 
@@ -774,10 +741,8 @@ int UsualBondLines(std::string_view text, int count, int32_t (*abt)[3], int32_t*
         return usualBondLinesWide(text, count, abt, stereo, used);
 #endif
     (void)width;
-    const auto line = [&](const char* p, size_t length, int i) {
-        return usualBondLine(p, length, abt[i], stereo[i]);
-    };
-    return eachUsualBondLine(text, count, used, LineEndBits, line);
+    const auto line = [&](const char* p, int i) { return usualBondLine(p, abt[i], stereo[i]); };
+    return eachUsualBondLine(text, count, used, line);
 }
 
 }  // namespace qel::Cstruct::scan
