@@ -410,20 +410,29 @@ namespace {
 constexpr size_t kNotUsual = SIZE_MAX;
 
 // Each usual line at the start of text in turn, at most count, while more(offset) holds for the
-// offset of its start: line(p, k) reads line k, which starts at p, and gives its length (without
-// its lone LF) when it is usual, else kNotUsual. Each line finds its own end, right after the
-// columns it has classified, so no pass over the block's line ends runs ahead of the lines. A
-// line counts only when its LF lies inside the text. The lines taken; used: the bytes they take
-// with their line ends.
-template <typename More, typename Line>
+// offset of its start. read(p, k) reads the fields of line k, which starts at p, and tells
+// whether they are usual; then fits(p, length) tells whether the line ends with a lone LF after
+// length characters and is usual with them, and lengthOf(p) gives its length when it is usual,
+// else kNotUsual. The lines of a block mostly have one length: a line that fits the last one's is
+// taken without its own length being found, so the next line's start does not wait for this
+// line's end. A line counts only when its LF lies inside the text. The lines taken; used: the
+// bytes they take with their line ends.
+template <typename More, typename Read, typename Fits, typename Length>
 [[gnu::always_inline]] inline int eachUsualLine(std::string_view text, int count, size_t& used,
-                                                More more, Line line) {
-    size_t at = 0;
+                                                More more, Read read, Fits fits, Length lengthOf) {
+    size_t at = 0, expected = kNotUsual;
     int taken = 0;
-    for (; taken < count && at < text.size() && more(at); ++taken) {
-        const size_t length = line(text.data() + at, taken);
+    for (; taken < count && more(at); ++taken) {
+        const char* const p = text.data() + at;
+        if (!read(p, taken)) break;
+        if (fits(p, expected) && expected < text.size() - at) {
+            at += expected + 1;
+            continue;
+        }
+        const size_t length = lengthOf(p);
         if (length >= text.size() - at) break;
         at += length + 1;
+        expected = length;
     }
     used = at;
     return taken;
@@ -437,27 +446,53 @@ template <typename More, typename Line>
     return length < 80 && p[length] == '\n' ? length : kNotUsual;
 }
 
+// Whether an atom line whose first 42 columns hold no line end is 42 to 73 characters long,
+// expected of them, and ends with a lone LF: the 32 bytes that end at its end hold no other line
+// end. bits32(q) gives the line ends among the 32 bytes at q.
+template <typename Bits32>
+[[gnu::always_inline]] inline bool atomLineEndsAt(const char* p, size_t expected, Bits32 bits32) {
+    return expected - 42 < 32 && bits32(p + expected - 31) == 1u << 31 && p[expected] == '\n';
+}
+
 #if defined(__SSE2__)
 __m128i load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
-// An atom line in the usual layout ended by a lone LF: its coordinates into xyz (times 10^4) and
-// its columns into a; its length, or kNotUsual.
-[[gnu::always_inline]] inline size_t usualAtomLine(const char* p, double (&xyz)[3],
-                                                   AtomColumns& a) {
-    if (!coordinatesAtOnce(p, xyz) || !usualColumnsAfter(p, load16(p + 32), a)) return kNotUsual;
-    return atomLineLength(p, LineEndBits(p + 42));
+// The line ends among the 32 bytes at p, as bits.
+[[gnu::always_inline]] inline uint32_t lineEndBits32(const char* p) {
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    const auto ends = [&](const char* q) {
+        const __m128i v = load16(q);
+        return static_cast<uint32_t>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+    };
+    return ends(p) | ends(p + 16) << 16;
+}
+
+// The first 42 columns of an atom line in the usual layout: its coordinates into xyz (times
+// 10^4) and its columns into a.
+[[gnu::always_inline]] inline bool usualAtomColumns(const char* p, double (&xyz)[3],
+                                                    AtomColumns& a) {
+    return coordinatesAtOnce(p, xyz) && usualColumnsAfter(p, load16(p + 32), a);
 }
 #else
-size_t usualAtomLine(const char*, double (&)[3], AtomColumns&) { return kNotUsual; }
+uint32_t lineEndBits32(const char*) { return 0; }
+bool usualAtomColumns(const char*, double (&)[3], AtomColumns&) { return false; }
 #endif
 
 // Each usual atom line in turn, at most count, while 80 bytes of the text are left from its
-// start; line(p, k) reads atom line k at p.
-template <typename Line>
+// start; columns(p, k) reads the first 42 columns of atom line k at p, bits32(q) gives the line
+// ends among the 32 bytes at q, bits64(q) among the 64.
+template <typename Columns, typename Bits32, typename Bits64>
 [[gnu::always_inline]] inline int eachUsualAtomLine(std::string_view text, int count, size_t& used,
-                                                    Line line) {
-    return eachUsualLine(
-        text, count, used, [&text](size_t at) { return text.size() - at >= 80; }, line);
+                                                    Columns columns, Bits32 bits32, Bits64 bits64) {
+    const auto more = [&text](size_t at) { return text.size() - at >= 80; };
+    const auto fits = [&](const char* p, size_t expected) __attribute__((always_inline)) {
+        return atomLineEndsAt(p, expected, bits32);
+    };
+    const auto lengthOf = [&](const char* p) __attribute__((always_inline)) {
+        return atomLineLength(p, bits64(p + 42));
+    };
+    return eachUsualLine(text, count, used, more, columns, fits, lengthOf);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__)
@@ -558,10 +593,10 @@ __attribute__((target("avx2"))) inline uint32_t lineEnds32(const char* p, __m256
         _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(v, cr))));
 }
 
-// usualAtomLine with the 32 columns of the coordinates classified at once.
-__attribute__((target("avx2"))) inline size_t usualAtomLineWide(const char* p,
-                                                                const WideAtomConstants& k,
-                                                                double (&xyz)[3], AtomColumns& a) {
+// usualAtomColumns with the 32 columns of the coordinates classified at once.
+__attribute__((target("avx2"))) inline bool usualAtomColumnsWide(const char* p,
+                                                                 const WideAtomConstants& k,
+                                                                 double (&xyz)[3], AtomColumns& a) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i offsets = _mm256_sub_epi8(v, k.zero);
     const __m256i digits = _mm256_cmpeq_epi8(_mm256_min_epu8(offsets, k.nine), offsets);
@@ -576,21 +611,23 @@ __attribute__((target("avx2"))) inline size_t usualAtomLineWide(const char* p,
         return fiveDigitMantissas(_mm256_castsi256_si128(values),
                                   _mm256_extracti128_si256(values, 1));
     };
-    if (!coordinatesOf(c, xyz, threeDigits, fiveDigits) || !usualColumnsWide(p, k, a))
-        return kNotUsual;
-    // The usual line ends within the first 32 bytes looked at.
-    const uint32_t near = lineEnds32(p + 42, k.lf, k.cr);
-    return atomLineLength(p, near != 0 ? near : uint64_t{lineEnds32(p + 74, k.lf, k.cr)} << 32);
+    return coordinatesOf(c, xyz, threeDigits, fiveDigits) && usualColumnsWide(p, k, a);
 }
 
 __attribute__((target("avx2"))) int usualAtomLinesWide(std::string_view text, int count,
                                                        double (*xyz)[3], AtomColumns* columns,
                                                        size_t& used) {
     const WideAtomConstants k = wideAtomConstants();
-    const auto line = [&](const char* p, int i) __attribute__((target("avx2"))) {
-        return usualAtomLineWide(p, k, xyz[i], columns[i]);
+    const auto read = [&](const char* p, int i) __attribute__((target("avx2"))) {
+        return usualAtomColumnsWide(p, k, xyz[i], columns[i]);
     };
-    return eachUsualAtomLine(text, count, used, line);
+    const auto bits32 = [&k](const char* q) __attribute__((target("avx2"))) {
+        return lineEnds32(q, k.lf, k.cr);
+    };
+    const auto bits64 = [&](const char* q) __attribute__((target("avx2"))) {
+        return bits32(q) | uint64_t{bits32(q + 32)} << 32;
+    };
+    return eachUsualAtomLine(text, count, used, read, bits32, bits64);
 }
 
 const bool kWideLines = __builtin_cpu_supports("avx2");
@@ -612,18 +649,16 @@ int UsualAtomLines(std::string_view text, int count, double (*xyz)[3], AtomColum
         return usualAtomLinesWide(text, count, xyz, columns, used);
 #endif
     (void)width;
-    const auto line = [&](const char* p, int i) { return usualAtomLine(p, xyz[i], columns[i]); };
-    return eachUsualAtomLine(text, count, used, line);
+    const auto read = [&](const char* p, int i) { return usualAtomColumns(p, xyz[i], columns[i]); };
+    return eachUsualAtomLine(text, count, used, read, lineEndBits32, LineEndBits);
 }
 
 namespace {
 
 #if defined(__SSE2__)
-// The length of the line at p when it is a bond line in the usual layout ended by a lone LF, else
-// kNotUsual: from its line ends among 64 bytes (bit k for column k + 1), and the digits and
-// blanks among its first 12 columns.
-[[gnu::always_inline]] inline size_t usualBondLength(const char* p, uint64_t ends, unsigned digit,
-                                                     unsigned blank) {
+// Whether the first 12 columns of a line are those of a bond line in the usual layout, from their
+// digits and blanks (bit k for column k + 1).
+[[gnu::always_inline]] inline bool usualBondColumns(unsigned digit, unsigned blank) {
     // Columns 1 to 12: the fields' last columns digits, the blanks between the fields blanks,
     // the others either; the first field's middle column not a blank after a digit. Tested all
     // together: one branch for the usual line.
@@ -633,18 +668,20 @@ namespace {
     constexpr unsigned kBlanks = 1u << 3 | 1u << 6 | 1u << 9 | 1u << 10;
     const unsigned odd = ((digit | blank) ^ 0xFFF) | ((digit & kDigits) ^ kDigits) |
                          ((blank & kBlanks) ^ kBlanks) | ((digit & 3) == 1);
-    const size_t length = static_cast<size_t>(__builtin_ctzll(ends | 1ull << 63));
-    return (odd | (length - 12 > 31 - 12)) == 0 && p[length] == '\n' ? length : kNotUsual;
+    return odd == 0;
 }
 
-[[gnu::always_inline]] inline size_t usualBondLine(const char* p, int32_t (&abt)[3],
-                                                   int32_t& stereo) {
+// The fields of a bond line in the usual layout into abt and stereo, and the line ends among the
+// 32 bytes at p; false for another line.
+[[gnu::always_inline]] inline bool usualBondFields(const char* p, int32_t (&abt)[3],
+                                                   int32_t& stereo, uint32_t& ends) {
     const __m128i v = load16(p);
     const __m128i digits = digitBytes(v);
-    const size_t length = usualBondLength(
-        p, LineEndBits(p), static_cast<unsigned>(_mm_movemask_epi8(digits)),
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))));
-    if (length == kNotUsual) return kNotUsual;
+    if (!usualBondColumns(
+            static_cast<unsigned>(_mm_movemask_epi8(digits)),
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))))))
+        return false;
+    ends = lineEndBits32(p);
     // Digit values (the blanks 0) weighted in neighbouring pairs of columns: the first field's
     // hundreds and tens, its units, the second field, the third's tens; its units, the stereo.
     const __m128i zero = _mm_setzero_si128();
@@ -660,19 +697,32 @@ namespace {
     abt[1] = w[2];
     abt[2] = w[3] + w[4];
     stereo = w[5];
-    return length;
+    return true;
 }
 #else
-size_t usualBondLine(const char*, int32_t (&)[3], int32_t&) { return kNotUsual; }
+bool usualBondFields(const char*, int32_t (&)[3], int32_t&, uint32_t&) { return false; }
 #endif
 
-// Each usual bond line in turn, at most count, each ended inside the text; line(p, k) reads bond
-// line k at p.
-template <typename Line>
+// Each usual bond line in turn, at most count, each ended inside the text; fields(p, k, ends)
+// reads the fields of bond line k at p as usualBondFields does. A usual bond line is 12 to 31
+// characters long and ends with a lone LF.
+template <typename Fields>
 [[gnu::always_inline]] inline int eachUsualBondLine(std::string_view text, int count, size_t& used,
-                                                    Line line) {
+                                                    Fields fields) {
+    uint32_t ends = 0;  // of the line whose fields were read last
+    const auto read = [&](const char* p, int k) __attribute__((always_inline)) {
+        return fields(p, k, ends);
+    };
+    const auto fits = [&](const char* p, size_t expected) __attribute__((always_inline)) {
+        return expected - 12 < 32 - 12 && (ends & ((2u << expected) - 1)) == 1u << expected &&
+               p[expected] == '\n';
+    };
+    const auto lengthOf = [&](const char* p) __attribute__((always_inline)) {
+        const auto length = static_cast<size_t>(__builtin_ctzll(ends | 1ull << 63));
+        return length - 12 < 32 - 12 && p[length] == '\n' ? length : kNotUsual;
+    };
     return eachUsualLine(
-        text, count, used, [](size_t) { return true; }, line);
+        text, count, used, [](size_t) { return true; }, read, fits, lengthOf);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__)
@@ -701,34 +751,34 @@ __attribute__((target("avx2"))) WideBondConstants wideBondConstants() {
 
 // The same with the fields gathered by a byte shuffle and weighted in two steps: hundreds and
 // tens, units and tens, units; then one number a field.
-__attribute__((target("avx2"))) inline size_t usualBondLineWide(const char* p,
+__attribute__((target("avx2"))) inline bool usualBondFieldsWide(const char* p,
                                                                 const WideBondConstants& k,
-                                                                int32_t (&abt)[3],
-                                                                int32_t& stereo) {
+                                                                int32_t (&abt)[3], int32_t& stereo,
+                                                                uint32_t& ends) {
     const __m128i v = load16(p);
     const __m128i offsets = _mm_sub_epi8(v, k.zero);
     const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(offsets, k.nine), offsets);
-    const size_t length = usualBondLength(
-        p, lineEnds32(p, k.lf, k.cr), static_cast<unsigned>(_mm_movemask_epi8(digits)),
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, k.blank))));
-    if (length == kNotUsual) return kNotUsual;
+    if (!usualBondColumns(static_cast<unsigned>(_mm_movemask_epi8(digits)),
+                          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, k.blank)))))
+        return false;
+    ends = lineEnds32(p, k.lf, k.cr);
     const __m128i gathered = _mm_shuffle_epi8(_mm_and_si128(offsets, digits), k.gather);
     const __m128i fields = _mm_madd_epi16(_mm_maddubs_epi16(gathered, k.weights), k.ones);
     abt[0] = _mm_cvtsi128_si32(fields);
     abt[1] = _mm_extract_epi32(fields, 1);
     abt[2] = _mm_extract_epi32(fields, 2);
     stereo = _mm_extract_epi32(fields, 3);
-    return length;
+    return true;
 }
 
 __attribute__((target("avx2"))) int usualBondLinesWide(std::string_view text, int count,
                                                        int32_t (*abt)[3], int32_t* stereo,
                                                        size_t& used) {
     const WideBondConstants k = wideBondConstants();
-    const auto line = [&](const char* p, int i) __attribute__((target("avx2"))) {
-        return usualBondLineWide(p, k, abt[i], stereo[i]);
+    const auto fields = [&](const char* p, int i, uint32_t& ends) __attribute__((target("avx2"))) {
+        return usualBondFieldsWide(p, k, abt[i], stereo[i], ends);
     };
-    return eachUsualBondLine(text, count, used, line);
+    return eachUsualBondLine(text, count, used, fields);
 }
 #endif
 
@@ -741,8 +791,10 @@ int UsualBondLines(std::string_view text, int count, int32_t (*abt)[3], int32_t*
         return usualBondLinesWide(text, count, abt, stereo, used);
 #endif
     (void)width;
-    const auto line = [&](const char* p, int i) { return usualBondLine(p, abt[i], stereo[i]); };
-    return eachUsualBondLine(text, count, used, line);
+    const auto fields = [&](const char* p, int i, uint32_t& ends) {
+        return usualBondFields(p, abt[i], stereo[i], ends);
+    };
+    return eachUsualBondLine(text, count, used, fields);
 }
 
 }  // namespace qel::Cstruct::scan
