@@ -222,20 +222,33 @@ RawBounds TableReader::unscale(double (*raw)[3], uint64_t scaled) const {
             if (scaled >> i & 1) scan::Unscale(raw[i], 3);
     RawBounds bounds;
 #if defined(__SSE2__)
-    // X and Y side by side: the vector minimum and maximum choose as Take's comparisons do.
-    __m128d lo = _mm_loadu_pd(bounds.lo), hi = _mm_loadu_pd(bounds.hi);
-    __m128d loZ = _mm_load_sd(&bounds.lo[2]), hiZ = _mm_load_sd(&bounds.hi[2]);
-    for (int i = 1; i <= n; ++i) {
-        const __m128d xy = _mm_loadu_pd(raw[i]), z = _mm_load_sd(&raw[i][2]);
-        lo = _mm_min_pd(xy, lo);
-        hi = _mm_max_pd(xy, hi);
-        loZ = _mm_min_sd(z, loZ);
-        hiZ = _mm_max_sd(z, hiZ);
+    // X and Y side by side: the vector minimum and maximum choose as Take's comparisons do. The
+    // odd and the even atoms go to bounds of their own, joined at the end: with one set each atom
+    // would wait for the comparisons of the one before. Only which of two zeros of different
+    // signs is kept may differ, and placing the atoms gives the same with either.
+    struct Vectors {
+        __m128d lo, hi, loZ, hiZ;
+        void take(const double (&xyz)[3]) {
+            const __m128d xy = _mm_loadu_pd(xyz), z = _mm_load_sd(&xyz[2]);
+            lo = _mm_min_pd(xy, lo);
+            hi = _mm_max_pd(xy, hi);
+            loZ = _mm_min_sd(z, loZ);
+            hiZ = _mm_max_sd(z, hiZ);
+        }
+    };
+    Vectors odd{_mm_loadu_pd(bounds.lo), _mm_loadu_pd(bounds.hi), _mm_load_sd(&bounds.lo[2]),
+                _mm_load_sd(&bounds.hi[2])};
+    Vectors even = odd;
+    int i = 1;
+    for (; i < n; i += 2) {
+        odd.take(raw[i]);
+        even.take(raw[i + 1]);
     }
-    _mm_storeu_pd(bounds.lo, lo);
-    _mm_storeu_pd(bounds.hi, hi);
-    _mm_store_sd(&bounds.lo[2], loZ);
-    _mm_store_sd(&bounds.hi[2], hiZ);
+    if (i == n) odd.take(raw[i]);
+    _mm_storeu_pd(bounds.lo, _mm_min_pd(even.lo, odd.lo));
+    _mm_storeu_pd(bounds.hi, _mm_max_pd(even.hi, odd.hi));
+    _mm_store_sd(&bounds.lo[2], _mm_min_sd(even.loZ, odd.loZ));
+    _mm_store_sd(&bounds.hi[2], _mm_max_sd(even.hiZ, odd.hiZ));
 #else
     for (int i = 1; i <= n; ++i) bounds.Take(raw[i]);
 #endif
