@@ -121,8 +121,8 @@ class __attribute__((visibility("hidden"))) TableReader {
     // The SD data items after the property block, up to and including the "$$$$" line.
     bool readDataItems(scan::TextCursor& in, TPropRec* dataItems, bool accepted);
     bool takeBufferedItems(scan::TextCursor& in, TPropRec* dataItems, bool accepted);
-    void takeDataItem(std::string_view name, std::string_view value, TPropRec* dataItems,
-                      bool accepted);
+    void takeDataItem(std::string_view name, std::string_view value, size_t firstLength,
+                      TPropRec* dataItems, bool accepted);
     void takeDataValue(std::string_view name, std::string_view value, TPropRec* dataItems,
                        bool accepted);
     struct PropertyState {

@@ -163,14 +163,16 @@ bool TableReader::takeBufferedItems(TextCursor& in, TPropRec* dataItems, bool ac
         }
         // The value lines lie together, their LFs between them: the value is their text.
         const size_t valueStart = lines.Next();
-        size_t valueEnd = valueStart;
+        size_t valueEnd = valueStart, firstEnd = valueStart;
         int64_t valueLines = 0;
         while ((have = lines.Next(line)) && isValueLine(line)) {
             valueEnd = lines.Next() - 1;
+            firstEnd = valueLines == 0 ? valueEnd : firstEnd;
             ++valueLines;
         }
         if (!have) break;
-        takeDataItem(name, text.substr(valueStart, valueEnd - valueStart), dataItems, accepted);
+        takeDataItem(name, text.substr(valueStart, valueEnd - valueStart), firstEnd - valueStart,
+                     dataItems, accepted);
         taken = valueLines ? valueEnd + 1 : valueStart;
         takenLines += 1 + valueLines;
         // A blank line ends the item; a record's end or a counts line is looked at as the next.
@@ -183,10 +185,10 @@ bool TableReader::takeBufferedItems(TextCursor& in, TPropRec* dataItems, bool ac
     return ended;
 }
 
-// One data item: its first value line is read, the whole kept.
-void TableReader::takeDataItem(std::string_view name, std::string_view value, TPropRec* dataItems,
-                               bool accepted) {
-    if (!value.empty()) takeDataValue(name, value.substr(0, value.find('\n')), dataItems, accepted);
+// One data item: its first value line (its first firstLength characters) is read, the whole kept.
+void TableReader::takeDataItem(std::string_view name, std::string_view value, size_t firstLength,
+                               TPropRec* dataItems, bool accepted) {
+    if (!value.empty()) takeDataValue(name, value.substr(0, firstLength), dataItems, accepted);
     if (keepData_) x_->data.emplace_back(std::string(name), std::string(value));
 }
 
