@@ -432,7 +432,7 @@ template <typename More, typename Read, typename Fits, typename Length>
                                                 More more, Read read, Fits fits, Length lengthOf) {
     size_t at = 0, expected = kNotUsual;
     int taken = 0;
-    for (; taken < count && more(at); ++taken) {
+    for (; taken < count && at < text.size() && more(at); ++taken) {
         const char* const p = text.data() + at;
         if (!read(p, taken)) break;
         if (fits(p, expected) && expected < text.size() - at) {

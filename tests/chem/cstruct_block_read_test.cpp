@@ -417,6 +417,21 @@ TEST(BlockRead, LinesOfTheLastLineLengthAreCheckedWhole) {
         }
 }
 
+// With nothing buffered the cursor hands out no text at all, not even a place to read from.
+TEST(BlockRead, NoTextReadsNoLine) {
+    for (const scan::VectorWidth width : widths()) {
+        int32_t abt[1][3], stereo[1];
+        double xyz[1][3];
+        scan::AtomColumns columns[1];
+        size_t used = 1;
+        EXPECT_EQ(scan::UsualBondLines({}, 1, abt, stereo, used, width), 0);
+        EXPECT_EQ(used, 0u);
+        used = 1;
+        EXPECT_EQ(scan::UsualAtomLines({}, 1, xyz, columns, used, width), 0);
+        EXPECT_EQ(used, 0u);
+    }
+}
+
 // Everything a read leaves: the result, the reason, the line reached, the table, the extras.
 std::string readAll(const std::string& text) {
     TStringStream in(text);
