@@ -208,6 +208,17 @@ std::string_view Columns(std::string_view line, int firstCol, int width) {
 
 int32_t IntField(std::string_view line, int firstCol, int width) {
     const std::string_view f = TrimBlanks(Columns(line, firstCol, width));
+    // A few digits, as the counts of the fixed columns mostly are, read here: the general scan is
+    // a call into the platform library.
+    if (f.size() <= 3) {
+        int32_t value = 0;
+        bool digits = true;
+        for (const char c : f) {
+            digits &= isDigit(c);
+            value = value * 10 + (c - '0');
+        }
+        if (digits) return value;
+    }
     int32_t v = 0;
     return ScanIntPrefix(f, v) == f.size() ? v : 0;
 }
