@@ -28,14 +28,19 @@ bool endsValue(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return IsBlank(c); });
 }
 
-// A line of a data item's value: not its end, nor a record's end or a counts line.
-bool isValueLine(std::string_view line) {
-    // Most values start and end with characters none of those lines has there.
+// isValueLine of a line that starts or ends as one of the lines that end a value may.
+bool valueLineByWhole(std::string_view line) {
+    return !endsValue(line) && !mdl::IsRecordEnd(line) && !mdl::IsCountsLine(line);
+}
+
+// A line of a data item's value: not its end, nor a record's end or a counts line. Inlined: most
+// values start and end with characters none of those lines has there.
+[[gnu::always_inline]] inline bool isValueLine(std::string_view line) {
     if (!line.empty()) {
         const char first = line.front(), last = line.back();
         if (!IsBlank(first) && first != '$' && !IsBlank(last) && last != '0') return true;
     }
-    return !endsValue(line) && !mdl::IsRecordEnd(line) && !mdl::IsCountsLine(line);
+    return valueLineByWhole(line);
 }
 
 // The lines of a buffered text that end with a lone LF, one after the other.
