@@ -276,8 +276,9 @@ bool FixedBond(std::string_view line, int32_t (&abt)[3]);
 // characters long, at most count and none that starts within 80 bytes of the text's end: for
 // each, its coordinates into xyz as FixedCoordinatesScaled gives them when it scales (times
 // 10^4) and its columns as UsualAtomColumns. The lines taken; used: the bytes they take with
-// their line ends. Both block readers find each line's end after classifying its columns, and
-// read up to 64 bytes past the text's end (the text reader's buffer has that room).
+// their line ends. Both block readers classify each line's columns, then look whether it ends
+// where the line before it did or else find its end, and read up to 64 bytes past the text's end
+// (the text reader's buffer has that room).
 int UsualAtomLines(std::string_view text, int count, double (*xyz)[3], AtomColumns* columns,
                    size_t& used, VectorWidth width = WidestVectors());
 // The bond lines in the usual layout at the start of text, each ended by a lone LF inside it:
