@@ -97,9 +97,15 @@ void TCTab::Clear() {
     FStrucName.clear();
     FCASNr = 0;
     FCoordUnit = cuUnknown;
-    // Only the entries the last structure may have used; the rest are cleared already.
+    // Only the entries the last structure may have used; the rest are cleared already. Copied
+    // from one cleared entry: clearing each on its own costs a call to memset an entry.
+    static const CTElem cleared = [] {
+        CTElem e;
+        ClearCTElem(e);
+        return e;
+    }();
     const int used = std::max(FNAtoms, FDirtyTo);
-    for (int i = 1; i <= used; ++i) ClearCTElem(FAtoms[i]);
+    std::fill_n(&FAtoms[1], used, cleared);
     FNAtoms = 0;
     FDirtyTo = 0;
     Changed();

@@ -217,19 +217,21 @@ bool TableReader::enterReadBonds(const int32_t (*bonds)[3], int count, bool comp
 
 namespace {
 
-// The slots of the bonds' entries at their second atoms, in the order of the first atoms: each
-// follows the atom's own entries (used) and those of the first atoms below its own (second holds
-// an atom's partners on that side), so each bond's slot is known on its own, without a pass over
-// each atom's few bonds; false when a list would overflow.
-[[gnu::always_inline]] inline bool secondSlotsOf(const int32_t (*bonds)[3], int count, int n,
-                                                 const int* used, const uint64_t* second,
-                                                 int16_t* slots) {
+// The bonds' entries at their second atoms, in the order of the first atoms, once every atom is
+// known to have room for them: each follows the atom's own entries (used) and those of the first
+// atoms below its own (second holds an atom's partners on that side), so each bond's slot is
+// known on its own, without a pass over each atom's few bonds. False, with none entered, when a
+// list would overflow.
+[[gnu::always_inline]] inline bool enterSecondEntries(const int32_t (*bonds)[3], int count, int n,
+                                                      const int* used, const uint64_t* second,
+                                                      PArray<CTElem, 1, MaxAtoms>& atoms) {
     for (int i = 1; i <= n; ++i)
         if (used[i] + std::popcount(second[i]) > MaxConn) return false;
     for (int k = 0; k < count; ++k) {
         const int32_t a = bonds[k][0], b = bonds[k][1];
-        slots[k] =
-            static_cast<int16_t>(used[b] + std::popcount(second[b] & ((uint64_t{1} << a) - 1)) + 1);
+        const int slot = used[b] + std::popcount(second[b] & ((uint64_t{1} << a) - 1)) + 1;
+        atoms[b].ConnTo[slot] = static_cast<uint8_t>(a);
+        atoms[b].TypConn[slot] = static_cast<uint8_t>(bonds[k][2]);
     }
     return true;
 }
@@ -237,18 +239,18 @@ namespace {
 // A copy for the processors that count bits in one instruction, chosen at run time by a flag:
 // a resolver run while the library is relocated (target_clones) would run before a sanitizer's
 // runtime is ready.
-__attribute__((target("popcnt"))) bool secondSlotsCounting(const int32_t (*bonds)[3], int count,
-                                                           int n, const int* used,
-                                                           const uint64_t* second, int16_t* slots) {
-    return secondSlotsOf(bonds, count, n, used, second, slots);
+__attribute__((target("popcnt"))) bool enterSecondEntriesCounting(
+    const int32_t (*bonds)[3], int count, int n, const int* used, const uint64_t* second,
+    PArray<CTElem, 1, MaxAtoms>& atoms) {
+    return enterSecondEntries(bonds, count, n, used, second, atoms);
 }
 
 const bool kPopcount = __builtin_cpu_supports("popcnt");
 
-bool secondSlots(const int32_t (*bonds)[3], int count, int n, const int* used,
-                 const uint64_t* second, int16_t* slots) {
-    return kPopcount ? secondSlotsCounting(bonds, count, n, used, second, slots)
-                     : secondSlotsOf(bonds, count, n, used, second, slots);
+bool enterSecondSides(const int32_t (*bonds)[3], int count, int n, const int* used,
+                      const uint64_t* second, PArray<CTElem, 1, MaxAtoms>& atoms) {
+    return kPopcount ? enterSecondEntriesCounting(bonds, count, n, used, second, atoms)
+                     : enterSecondEntries(bonds, count, n, used, second, atoms);
 }
 
 }  // namespace
@@ -288,14 +290,7 @@ bool TableReader::enterSoundBonds(const int32_t (*bonds)[3], int count) {
         atoms[a].ConnTo[slot] = static_cast<uint8_t>(b);
         atoms[a].TypConn[slot] = static_cast<uint8_t>(t);
     }
-    int16_t slots[mdl::kMaxBondLines];
-    if (!secondSlots(bonds, count, n, used, second, slots)) return refused();
-    for (int k = 0; k < count; ++k) {
-        const int32_t b = bonds[k][1];
-        atoms[b].ConnTo[slots[k]] = static_cast<uint8_t>(bonds[k][0]);
-        atoms[b].TypConn[slots[k]] = static_cast<uint8_t>(bonds[k][2]);
-    }
-    return true;
+    return enterSecondSides(bonds, count, n, used, second, atoms) || refused();
 }
 
 // Moves the lower corner of the bounding box to 0 and scales to whole numbers of at most 32767,

@@ -30,15 +30,25 @@ struct __attribute__((visibility("hidden"))) RawBounds {
 namespace mdl {
 // The bond count of a counts line has three columns.
 constexpr int kMaxBondLines = 999;
-// A line that begins with "$$$$" (after blanks) ends an SD record.
-bool IsRecordEnd(std::string_view line);
+// A line that begins with "$$$$" (after blanks) ends an SD record. Most lines are told apart by
+// their first character, inline; the rest is looked at by RecordEndAfterBlanks.
+bool RecordEndAfterBlanks(std::string_view line);
+inline bool IsRecordEnd(std::string_view line) {
+    if (!line.empty() && line[0] != '$' && !IsBlank(line[0])) return false;
+    return RecordEndAfterBlanks(line);
+}
 // The property block and the record end, which no atom or bond line can be.
 inline bool EndsBlock(std::string_view line) {
     if (line.empty() || (line[0] != 'M' && line[0] != '$')) return false;
     return line.starts_with("M  ") || line.starts_with("$$$$");
 }
-// The counts line of a molfile header, by its two counts and its version mark.
-bool IsCountsLine(std::string_view line);
+// The counts line of a molfile header, by its two counts and its version mark. Most lines end with
+// something else, told apart inline; the rest is looked at by CountsLineByFields.
+bool CountsLineByFields(std::string_view line);
+inline bool IsCountsLine(std::string_view line) {
+    if (!line.empty() && line.back() != '0' && !IsBlank(line.back())) return false;
+    return CountsLineByFields(line);
+}
 // The name of an SD data header ("> <NAME>", also with text around it); empty otherwise.
 std::string_view DataFieldName(std::string_view line);
 std::string AtomCountError(int n, std::string_view countsLine);
@@ -121,8 +131,8 @@ class __attribute__((visibility("hidden"))) TableReader {
     // The SD data items after the property block, up to and including the "$$$$" line.
     bool readDataItems(scan::TextCursor& in, TPropRec* dataItems, bool accepted);
     bool takeBufferedItems(scan::TextCursor& in, TPropRec* dataItems, bool accepted);
-    void takeDataItem(std::string_view name, std::string_view value, TPropRec* dataItems,
-                      bool accepted);
+    void takeDataItem(std::string_view name, std::string_view value, size_t firstLength,
+                      TPropRec* dataItems, bool accepted);
     void takeDataValue(std::string_view name, std::string_view value, TPropRec* dataItems,
                        bool accepted);
     struct PropertyState {

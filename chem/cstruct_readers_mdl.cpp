@@ -11,15 +11,10 @@ namespace qel::Cstruct {
 
 namespace mdl {
 
-bool IsRecordEnd(std::string_view line) {
-    // Most lines start with something else.
-    if (!line.empty() && line[0] != '$' && !IsBlank(line[0])) return false;
-    return TrimBlanks(line).starts_with("$$$$");
-}
+bool RecordEndAfterBlanks(std::string_view line) { return TrimBlanks(line).starts_with("$$$$"); }
 
-bool IsCountsLine(std::string_view line) {
-    // Most lines end with something else, or hold no version mark before their trailing blanks.
-    if (!line.empty() && line.back() != '0' && !IsBlank(line.back())) return false;
+bool CountsLineByFields(std::string_view line) {
+    // Most of the lines left hold no version mark before their trailing blanks.
     std::string_view t = line;
     while (!t.empty() && IsBlank(t.back())) t.remove_suffix(1);
     if (t.size() < 5 || t[t.size() - 5] != 'V') return false;

@@ -28,14 +28,19 @@ bool endsValue(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return IsBlank(c); });
 }
 
-// A line of a data item's value: not its end, nor a record's end or a counts line.
-bool isValueLine(std::string_view line) {
-    // Most values start and end with characters none of those lines has there.
+// isValueLine of a line that starts or ends as one of the lines that end a value may.
+bool valueLineByWhole(std::string_view line) {
+    return !endsValue(line) && !mdl::IsRecordEnd(line) && !mdl::IsCountsLine(line);
+}
+
+// A line of a data item's value: not its end, nor a record's end or a counts line. Inlined: most
+// values start and end with characters none of those lines has there.
+[[gnu::always_inline]] inline bool isValueLine(std::string_view line) {
     if (!line.empty()) {
         const char first = line.front(), last = line.back();
         if (!IsBlank(first) && first != '$' && !IsBlank(last) && last != '0') return true;
     }
-    return !endsValue(line) && !mdl::IsRecordEnd(line) && !mdl::IsCountsLine(line);
+    return valueLineByWhole(line);
 }
 
 // The lines of a buffered text that end with a lone LF, one after the other.
@@ -163,14 +168,16 @@ bool TableReader::takeBufferedItems(TextCursor& in, TPropRec* dataItems, bool ac
         }
         // The value lines lie together, their LFs between them: the value is their text.
         const size_t valueStart = lines.Next();
-        size_t valueEnd = valueStart;
+        size_t valueEnd = valueStart, firstEnd = valueStart;
         int64_t valueLines = 0;
         while ((have = lines.Next(line)) && isValueLine(line)) {
             valueEnd = lines.Next() - 1;
+            firstEnd = valueLines == 0 ? valueEnd : firstEnd;
             ++valueLines;
         }
         if (!have) break;
-        takeDataItem(name, text.substr(valueStart, valueEnd - valueStart), dataItems, accepted);
+        takeDataItem(name, text.substr(valueStart, valueEnd - valueStart), firstEnd - valueStart,
+                     dataItems, accepted);
         taken = valueLines ? valueEnd + 1 : valueStart;
         takenLines += 1 + valueLines;
         // A blank line ends the item; a record's end or a counts line is looked at as the next.
@@ -183,10 +190,10 @@ bool TableReader::takeBufferedItems(TextCursor& in, TPropRec* dataItems, bool ac
     return ended;
 }
 
-// One data item: its first value line is read, the whole kept.
-void TableReader::takeDataItem(std::string_view name, std::string_view value, TPropRec* dataItems,
-                               bool accepted) {
-    if (!value.empty()) takeDataValue(name, value.substr(0, value.find('\n')), dataItems, accepted);
+// One data item: its first value line (its first firstLength characters) is read, the whole kept.
+void TableReader::takeDataItem(std::string_view name, std::string_view value, size_t firstLength,
+                               TPropRec* dataItems, bool accepted) {
+    if (!value.empty()) takeDataValue(name, value.substr(0, firstLength), dataItems, accepted);
     if (keepData_) x_->data.emplace_back(std::string(name), std::string(value));
 }
 
@@ -222,20 +229,33 @@ RawBounds TableReader::unscale(double (*raw)[3], uint64_t scaled) const {
             if (scaled >> i & 1) scan::Unscale(raw[i], 3);
     RawBounds bounds;
 #if defined(__SSE2__)
-    // X and Y side by side: the vector minimum and maximum choose as Take's comparisons do.
-    __m128d lo = _mm_loadu_pd(bounds.lo), hi = _mm_loadu_pd(bounds.hi);
-    __m128d loZ = _mm_load_sd(&bounds.lo[2]), hiZ = _mm_load_sd(&bounds.hi[2]);
-    for (int i = 1; i <= n; ++i) {
-        const __m128d xy = _mm_loadu_pd(raw[i]), z = _mm_load_sd(&raw[i][2]);
-        lo = _mm_min_pd(xy, lo);
-        hi = _mm_max_pd(xy, hi);
-        loZ = _mm_min_sd(z, loZ);
-        hiZ = _mm_max_sd(z, hiZ);
+    // X and Y side by side: the vector minimum and maximum choose as Take's comparisons do. The
+    // odd and the even atoms go to bounds of their own, joined at the end: with one set each atom
+    // would wait for the comparisons of the one before. Only which of two zeros of different
+    // signs is kept may differ, and placing the atoms gives the same with either.
+    struct Vectors {
+        __m128d lo, hi, loZ, hiZ;
+        void take(const double (&xyz)[3]) {
+            const __m128d xy = _mm_loadu_pd(xyz), z = _mm_load_sd(&xyz[2]);
+            lo = _mm_min_pd(xy, lo);
+            hi = _mm_max_pd(xy, hi);
+            loZ = _mm_min_sd(z, loZ);
+            hiZ = _mm_max_sd(z, hiZ);
+        }
+    };
+    Vectors odd{_mm_loadu_pd(bounds.lo), _mm_loadu_pd(bounds.hi), _mm_load_sd(&bounds.lo[2]),
+                _mm_load_sd(&bounds.hi[2])};
+    Vectors even = odd;
+    int i = 1;
+    for (; i < n; i += 2) {
+        odd.take(raw[i]);
+        even.take(raw[i + 1]);
     }
-    _mm_storeu_pd(bounds.lo, lo);
-    _mm_storeu_pd(bounds.hi, hi);
-    _mm_store_sd(&bounds.lo[2], loZ);
-    _mm_store_sd(&bounds.hi[2], hiZ);
+    if (i == n) odd.take(raw[i]);
+    _mm_storeu_pd(bounds.lo, _mm_min_pd(even.lo, odd.lo));
+    _mm_storeu_pd(bounds.hi, _mm_max_pd(even.hi, odd.hi));
+    _mm_store_sd(&bounds.lo[2], _mm_min_sd(even.loZ, odd.loZ));
+    _mm_store_sd(&bounds.hi[2], _mm_max_sd(even.hiZ, odd.hiZ));
 #else
     for (int i = 1; i <= n; ++i) bounds.Take(raw[i]);
 #endif

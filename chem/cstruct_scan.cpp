@@ -208,6 +208,17 @@ std::string_view Columns(std::string_view line, int firstCol, int width) {
 
 int32_t IntField(std::string_view line, int firstCol, int width) {
     const std::string_view f = TrimBlanks(Columns(line, firstCol, width));
+    // A few digits, as the counts of the fixed columns mostly are, read here: the general scan is
+    // a call into the platform library.
+    if (f.size() <= 3) {
+        int32_t value = 0;
+        bool digits = true;
+        for (const char c : f) {
+            digits &= isDigit(c);
+            value = value * 10 + (c - '0');
+        }
+        if (digits) return value;
+    }
     int32_t v = 0;
     return ScanIntPrefix(f, v) == f.size() ? v : 0;
 }
@@ -216,36 +227,6 @@ double RealField(std::string_view line, int firstCol, int width) {
     const std::string_view f = TrimBlanks(Columns(line, firstCol, width));
     double v = 0;
     return ScanRealPrefix(f, v) == f.size() ? v : 0;
-}
-
-namespace {
-
-#if defined(__x86_64__) && defined(__GNUC__)
-// Four divisions at once where the processor has the wider vectors.
-__attribute__((target("avx"))) void unscaleWide(double* values, size_t count) {
-    const __m256d unit = _mm256_set1_pd(1e4);
-    size_t k = 0;
-    for (; k + 4 <= count; k += 4)
-        _mm256_storeu_pd(values + k, _mm256_div_pd(_mm256_loadu_pd(values + k), unit));
-    for (; k < count; ++k) values[k] /= 1e4;
-}
-
-const bool kWideVectors = __builtin_cpu_supports("avx");
-#endif
-
-}  // namespace
-
-void Unscale(double* values, size_t count) {
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (kWideVectors) return unscaleWide(values, count);
-#endif
-    size_t k = 0;
-#if defined(__SSE2__)
-    const __m128d unit = _mm_set1_pd(1e4);
-    for (; k + 2 <= count; k += 2)
-        _mm_storeu_pd(values + k, _mm_div_pd(_mm_loadu_pd(values + k), unit));
-#endif
-    for (; k < count; ++k) values[k] /= 1e4;
 }
 
 bool FixedCoordinates(std::string_view line, double (&xyz)[3]) {
@@ -406,85 +387,93 @@ bool FixedBond(std::string_view line, int32_t (&abt)[3]) {
 
 namespace {
 
-// At most this many lines are read in one go; their line ends are found first, so each line's
-// start is known without waiting for the line before it to be read.
-constexpr int kLinesAhead = 64;
+// A length no usual line has: what a line reader gives for a line that is not usual.
+constexpr size_t kNotUsual = SIZE_MAX;
 
-// The offsets of the line ends (CR or LF) of text, at most count (no more than kLinesAhead), into
-// ends, which has room for kLinesAhead + 64; the number found. bits(p) gives the line ends among
-// the 64 bytes at p as LineEndBits does. Usual ends are written for each 64 bytes whatever they
-// hold, without a branch on their number (the most that the usual lines can have there), any
-// more one by one.
-template <int Usual, typename Bits>
-[[gnu::always_inline]] inline int lineEndOffsets(std::string_view text, int count, uint32_t* ends,
-                                                 Bits bits) {
-    count = std::min(count, kLinesAhead);
-    int found = 0;
-    for (size_t block = 0; found < count && block < text.size(); block += 64) {
-        uint64_t rest = bits(text.data() + block);
-        if (text.size() - block < 64) rest &= (uint64_t{1} << (text.size() - block)) - 1;
-        const int n = std::popcount(rest);
-        const auto offset = static_cast<uint32_t>(block);
-        for (int k = 0; k < Usual; ++k, rest &= rest - 1)
-            ends[found + k] = offset + static_cast<uint32_t>(__builtin_ctzll(rest | 1ull << 63));
-        for (int k = Usual; k < n; ++k, rest &= rest - 1)
-            ends[found + k] = offset + static_cast<uint32_t>(__builtin_ctzll(rest));
-        found += n;
-    }
-    return std::min(found, count);
-}
-
-// Each usual line at the start of text in turn, at most count: line(p, length, k) reads line k,
-// which starts at p, and tells whether it is usual; lines are looked at while more(offset) holds
-// for the offset of their start. The ends of the first few lines are found first, then of up to
-// kLinesAhead at a time, so that text that is not usual costs little. The lines taken; used: the
+// Each usual line at the start of text in turn, at most count, while more(offset) holds for the
+// offset of its start. read(p, k) reads the fields of line k, which starts at p, and tells
+// whether they are usual; then fits(p, length) tells whether the line ends with a lone LF after
+// length characters and is usual with them, and lengthOf(p) gives its length when it is usual,
+// else kNotUsual. The lines of a block mostly have one length: a line that fits the last one's is
+// taken without its own length being found, so the next line's start does not wait for this
+// line's end. A line counts only when its LF lies inside the text. The lines taken; used: the
 // bytes they take with their line ends.
-template <int Usual, typename Bits, typename More, typename Line>
+template <typename More, typename Read, typename Fits, typename Length>
 [[gnu::always_inline]] inline int eachUsualLine(std::string_view text, int count, size_t& used,
-                                                Bits bits, More more, Line line) {
-    size_t at = 0;
+                                                More more, Read read, Fits fits, Length lengthOf) {
+    size_t at = 0, expected = kNotUsual;
     int taken = 0;
-    for (int ahead = 4; taken < count; ahead = kLinesAhead) {
-        uint32_t ends[kLinesAhead + 64];
-        const std::string_view rest(text.data() + at, text.size() - at);
-        const int wanted = std::min(count - taken, ahead);
-        const int found = lineEndOffsets<Usual>(rest, wanted, ends, bits);
-        size_t start = 0;
-        int k = 0;
-        for (; k < found && more(at + start); ++k) {
-            if (!line(rest.data() + start, ends[k] - start, taken + k)) break;
-            start = ends[k] + 1;
+    for (; taken < count && at < text.size() && more(at); ++taken) {
+        const char* const p = text.data() + at;
+        if (!read(p, taken)) break;
+        if (fits(p, expected) && expected < text.size() - at) {
+            at += expected + 1;
+            continue;
         }
-        taken += k;
-        at += start;
-        if (k < wanted) break;
+        const size_t length = lengthOf(p);
+        if (length >= text.size() - at) break;
+        at += length + 1;
+        expected = length;
     }
     used = at;
     return taken;
 }
 
+// The length of an atom line from the line ends among the 64 bytes after its 42nd column (bit k
+// for column 43 + k), once its first 42 columns are known to hold none: kNotUsual unless the
+// line is 42 to 79 characters long and ends with a lone LF.
+[[gnu::always_inline]] inline size_t atomLineLength(const char* p, uint64_t endsAfter42) {
+    const size_t length = 42 + static_cast<size_t>(__builtin_ctzll(endsAfter42 | 1ull << 63));
+    return length < 80 && p[length] == '\n' ? length : kNotUsual;
+}
+
+// Whether an atom line whose first 42 columns hold no line end is 42 to 73 characters long,
+// expected of them, and ends with a lone LF: the 32 bytes that end at its end hold no other line
+// end. bits32(q) gives the line ends among the 32 bytes at q.
+template <typename Bits32>
+[[gnu::always_inline]] inline bool atomLineEndsAt(const char* p, size_t expected, Bits32 bits32) {
+    return expected - 42 < 32 && bits32(p + expected - 31) == 1u << 31 && p[expected] == '\n';
+}
+
 #if defined(__SSE2__)
 __m128i load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
-// An atom line in the usual layout, of length characters and ended by a lone LF: its
-// coordinates into xyz (times 10^4) and its columns into a.
-[[gnu::always_inline]] inline bool usualAtomLine(const char* p, size_t length, double (&xyz)[3],
-                                                 AtomColumns& a) {
-    return length - 42 < 80 - 42 && p[length] == '\n' && coordinatesAtOnce(p, xyz) &&
-           usualColumnsAfter(p, load16(p + 32), a);
+// The line ends among the 32 bytes at p, as bits.
+[[gnu::always_inline]] inline uint32_t lineEndBits32(const char* p) {
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    const auto ends = [&](const char* q) {
+        const __m128i v = load16(q);
+        return static_cast<uint32_t>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+    };
+    return ends(p) | ends(p + 16) << 16;
+}
+
+// The first 42 columns of an atom line in the usual layout: its coordinates into xyz (times
+// 10^4) and its columns into a.
+[[gnu::always_inline]] inline bool usualAtomColumns(const char* p, double (&xyz)[3],
+                                                    AtomColumns& a) {
+    return coordinatesAtOnce(p, xyz) && usualColumnsAfter(p, load16(p + 32), a);
 }
 #else
-bool usualAtomLine(const char*, size_t, double (&)[3], AtomColumns&) { return false; }
+uint32_t lineEndBits32(const char*) { return 0; }
+bool usualAtomColumns(const char*, double (&)[3], AtomColumns&) { return false; }
 #endif
 
 // Each usual atom line in turn, at most count, while 80 bytes of the text are left from its
-// start; line(p, length, k) reads atom line k at p.
-template <typename Bits, typename Line>
+// start; columns(p, k) reads the first 42 columns of atom line k at p, bits32(q) gives the line
+// ends among the 32 bytes at q, bits64(q) among the 64.
+template <typename Columns, typename Bits32, typename Bits64>
 [[gnu::always_inline]] inline int eachUsualAtomLine(std::string_view text, int count, size_t& used,
-                                                    Bits bits, Line line) {
-    // An atom line is at least 42 characters long: 64 bytes hold at most two of their ends.
-    return eachUsualLine<2>(
-        text, count, used, bits, [&text](size_t at) { return text.size() - at >= 80; }, line);
+                                                    Columns columns, Bits32 bits32, Bits64 bits64) {
+    const auto more = [&text](size_t at) { return text.size() - at >= 80; };
+    const auto fits = [&](const char* p, size_t expected) __attribute__((always_inline)) {
+        return atomLineEndsAt(p, expected, bits32);
+    };
+    const auto lengthOf = [&](const char* p) __attribute__((always_inline)) {
+        return atomLineLength(p, bits64(p + 42));
+    };
+    return eachUsualLine(text, count, used, more, columns, fits, lengthOf);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__)
@@ -578,22 +567,17 @@ __attribute__((target("avx2"))) inline bool usualColumnsWide(const char* p,
     return true;
 }
 
-// The line ends among the 64 bytes at p, as LineEndBits gives them.
-__attribute__((target("avx2"))) inline uint64_t lineEndBitsWide(const char* p, __m256i lf,
-                                                                __m256i cr) {
-    const auto ends = [&](const char* q) __attribute__((target("avx2"))) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
-        return static_cast<uint32_t>(_mm256_movemask_epi8(
-            _mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(v, cr))));
-    };
-    return ends(p) | uint64_t{ends(p + 32)} << 32;
+// The line ends (CR and LF) among the 32 bytes at p, as bits.
+__attribute__((target("avx2"))) inline uint32_t lineEnds32(const char* p, __m256i lf, __m256i cr) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    return static_cast<uint32_t>(
+        _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(v, cr))));
 }
 
-// usualAtomLine with the 32 columns of the coordinates classified at once.
-__attribute__((target("avx2"))) inline bool usualAtomLineWide(const char* p, size_t length,
-                                                              const WideAtomConstants& k,
-                                                              double (&xyz)[3], AtomColumns& a) {
-    if (length - 42 >= 80 - 42 || p[length] != '\n') return false;
+// usualAtomColumns with the 32 columns of the coordinates classified at once.
+__attribute__((target("avx2"))) inline bool usualAtomColumnsWide(const char* p,
+                                                                 const WideAtomConstants& k,
+                                                                 double (&xyz)[3], AtomColumns& a) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i offsets = _mm256_sub_epi8(v, k.zero);
     const __m256i digits = _mm256_cmpeq_epi8(_mm256_min_epu8(offsets, k.nine), offsets);
@@ -615,13 +599,16 @@ __attribute__((target("avx2"))) int usualAtomLinesWide(std::string_view text, in
                                                        double (*xyz)[3], AtomColumns* columns,
                                                        size_t& used) {
     const WideAtomConstants k = wideAtomConstants();
-    const auto bits = [&k](const char* p) __attribute__((target("avx2"))) {
-        return lineEndBitsWide(p, k.lf, k.cr);
+    const auto read = [&](const char* p, int i) __attribute__((target("avx2"))) {
+        return usualAtomColumnsWide(p, k, xyz[i], columns[i]);
     };
-    const auto line = [&](const char* p, size_t length, int i) __attribute__((target("avx2"))) {
-        return usualAtomLineWide(p, length, k, xyz[i], columns[i]);
+    const auto bits32 = [&k](const char* q) __attribute__((target("avx2"))) {
+        return lineEnds32(q, k.lf, k.cr);
     };
-    return eachUsualAtomLine(text, count, used, bits, line);
+    const auto bits64 = [&](const char* q) __attribute__((target("avx2"))) {
+        return bits32(q) | uint64_t{bits32(q + 32)} << 32;
+    };
+    return eachUsualAtomLine(text, count, used, read, bits32, bits64);
 }
 
 const bool kWideLines = __builtin_cpu_supports("avx2");
@@ -643,19 +630,16 @@ int UsualAtomLines(std::string_view text, int count, double (*xyz)[3], AtomColum
         return usualAtomLinesWide(text, count, xyz, columns, used);
 #endif
     (void)width;
-    const auto line = [&](const char* p, size_t length, int i) {
-        return usualAtomLine(p, length, xyz[i], columns[i]);
-    };
-    return eachUsualAtomLine(text, count, used, LineEndBits, line);
+    const auto read = [&](const char* p, int i) { return usualAtomColumns(p, xyz[i], columns[i]); };
+    return eachUsualAtomLine(text, count, used, read, lineEndBits32, LineEndBits);
 }
 
 namespace {
 
 #if defined(__SSE2__)
-// Whether the line at p of length characters is a bond line in the usual layout ended by a lone
-// LF, from the digits and blanks among its first 12 columns (bit k for column k + 1).
-[[gnu::always_inline]] inline bool usualBondColumns(const char* p, size_t length, unsigned digit,
-                                                    unsigned blank) {
+// Whether the first 12 columns of a line are those of a bond line in the usual layout, from their
+// digits and blanks (bit k for column k + 1).
+[[gnu::always_inline]] inline bool usualBondColumns(unsigned digit, unsigned blank) {
     // Columns 1 to 12: the fields' last columns digits, the blanks between the fields blanks,
     // the others either; the first field's middle column not a blank after a digit. Tested all
     // together: one branch for the usual line.
@@ -665,17 +649,20 @@ namespace {
     constexpr unsigned kBlanks = 1u << 3 | 1u << 6 | 1u << 9 | 1u << 10;
     const unsigned odd = ((digit | blank) ^ 0xFFF) | ((digit & kDigits) ^ kDigits) |
                          ((blank & kBlanks) ^ kBlanks) | ((digit & 3) == 1);
-    return (odd | (length - 12 > 31 - 12)) == 0 && p[length] == '\n';
+    return odd == 0;
 }
 
-[[gnu::always_inline]] inline bool usualBondLine(const char* p, size_t length, int32_t (&abt)[3],
-                                                 int32_t& stereo) {
+// The fields of a bond line in the usual layout into abt and stereo, and the line ends among the
+// 32 bytes at p; false for another line.
+[[gnu::always_inline]] inline bool usualBondFields(const char* p, int32_t (&abt)[3],
+                                                   int32_t& stereo, uint32_t& ends) {
     const __m128i v = load16(p);
     const __m128i digits = digitBytes(v);
     if (!usualBondColumns(
-            p, length, static_cast<unsigned>(_mm_movemask_epi8(digits)),
+            static_cast<unsigned>(_mm_movemask_epi8(digits)),
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))))))
         return false;
+    ends = lineEndBits32(p);
     // Digit values (the blanks 0) weighted in neighbouring pairs of columns: the first field's
     // hundreds and tens, its units, the second field, the third's tens; its units, the stereo.
     const __m128i zero = _mm_setzero_si128();
@@ -694,17 +681,29 @@ namespace {
     return true;
 }
 #else
-bool usualBondLine(const char*, size_t, int32_t (&)[3], int32_t&) { return false; }
+bool usualBondFields(const char*, int32_t (&)[3], int32_t&, uint32_t&) { return false; }
 #endif
 
-// Each usual bond line in turn, at most count, each ended inside the text; line(p, length, k)
-// reads bond line k at p.
-template <typename Bits, typename Line>
+// Each usual bond line in turn, at most count, each ended inside the text; fields(p, k, ends)
+// reads the fields of bond line k at p as usualBondFields does. A usual bond line is 12 to 31
+// characters long and ends with a lone LF.
+template <typename Fields>
 [[gnu::always_inline]] inline int eachUsualBondLine(std::string_view text, int count, size_t& used,
-                                                    Bits bits, Line line) {
-    // A bond line is at least 12 characters long: 64 bytes hold at most five of their ends.
-    return eachUsualLine<5>(
-        text, count, used, bits, [](size_t) { return true; }, line);
+                                                    Fields fields) {
+    uint32_t ends = 0;  // of the line whose fields were read last
+    const auto read = [&](const char* p, int k) __attribute__((always_inline)) {
+        return fields(p, k, ends);
+    };
+    const auto fits = [&](const char* p, size_t expected) __attribute__((always_inline)) {
+        return expected - 12 < 32 - 12 && (ends & ((2u << expected) - 1)) == 1u << expected &&
+               p[expected] == '\n';
+    };
+    const auto lengthOf = [&](const char* p) __attribute__((always_inline)) {
+        const auto length = static_cast<size_t>(__builtin_ctzll(ends | 1ull << 63));
+        return length - 12 < 32 - 12 && p[length] == '\n' ? length : kNotUsual;
+    };
+    return eachUsualLine(
+        text, count, used, [](size_t) { return true; }, read, fits, lengthOf);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__)
@@ -733,15 +732,17 @@ __attribute__((target("avx2"))) WideBondConstants wideBondConstants() {
 
 // The same with the fields gathered by a byte shuffle and weighted in two steps: hundreds and
 // tens, units and tens, units; then one number a field.
-__attribute__((target("avx2"))) inline bool usualBondLineWide(const char* p, size_t length,
-                                                              const WideBondConstants& k,
-                                                              int32_t (&abt)[3], int32_t& stereo) {
+__attribute__((target("avx2"))) inline bool usualBondFieldsWide(const char* p,
+                                                                const WideBondConstants& k,
+                                                                int32_t (&abt)[3], int32_t& stereo,
+                                                                uint32_t& ends) {
     const __m128i v = load16(p);
     const __m128i offsets = _mm_sub_epi8(v, k.zero);
     const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(offsets, k.nine), offsets);
-    if (!usualBondColumns(p, length, static_cast<unsigned>(_mm_movemask_epi8(digits)),
+    if (!usualBondColumns(static_cast<unsigned>(_mm_movemask_epi8(digits)),
                           static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, k.blank)))))
         return false;
+    ends = lineEnds32(p, k.lf, k.cr);
     const __m128i gathered = _mm_shuffle_epi8(_mm_and_si128(offsets, digits), k.gather);
     const __m128i fields = _mm_madd_epi16(_mm_maddubs_epi16(gathered, k.weights), k.ones);
     abt[0] = _mm_cvtsi128_si32(fields);
@@ -755,13 +756,10 @@ __attribute__((target("avx2"))) int usualBondLinesWide(std::string_view text, in
                                                        int32_t (*abt)[3], int32_t* stereo,
                                                        size_t& used) {
     const WideBondConstants k = wideBondConstants();
-    const auto bits = [&k](const char* p) __attribute__((target("avx2"))) {
-        return lineEndBitsWide(p, k.lf, k.cr);
+    const auto fields = [&](const char* p, int i, uint32_t& ends) __attribute__((target("avx2"))) {
+        return usualBondFieldsWide(p, k, abt[i], stereo[i], ends);
     };
-    const auto line = [&](const char* p, size_t length, int i) __attribute__((target("avx2"))) {
-        return usualBondLineWide(p, length, k, abt[i], stereo[i]);
-    };
-    return eachUsualBondLine(text, count, used, bits, line);
+    return eachUsualBondLine(text, count, used, fields);
 }
 #endif
 
@@ -774,10 +772,10 @@ int UsualBondLines(std::string_view text, int count, int32_t (*abt)[3], int32_t*
         return usualBondLinesWide(text, count, abt, stereo, used);
 #endif
     (void)width;
-    const auto line = [&](const char* p, size_t length, int i) {
-        return usualBondLine(p, length, abt[i], stereo[i]);
+    const auto fields = [&](const char* p, int i, uint32_t& ends) {
+        return usualBondFields(p, abt[i], stereo[i], ends);
     };
-    return eachUsualBondLine(text, count, used, LineEndBits, line);
+    return eachUsualBondLine(text, count, used, fields);
 }
 
 }  // namespace qel::Cstruct::scan

@@ -228,6 +228,11 @@ double RealField(std::string_view line, int firstCol, int width);
 // The field of the columns, 1-based, cut at the end of the line.
 std::string_view Columns(std::string_view line, int firstCol, int width);
 
+// The vector width of the block readers: the widest the processor has (Wide: 32 bytes, where
+// x86-64 has them), unless a test asks for the narrower; both read alike.
+enum class VectorWidth { Narrow, Wide };
+VectorWidth WidestVectors();
+
 // The coordinates of an atom line as the columns of the usual layout hold them ("%10.4f" three
 // times, then a blank): true when every field is blanks, an optional minus, digits, a point and
 // digits, exactly filling its columns, so the blank-separated reading gives the same values.
@@ -237,8 +242,9 @@ bool FixedCoordinates(std::string_view line, double (&xyz)[3]);
 // them all at once: scaled tells that xyz holds the values times 10^4 (whole numbers, exactly),
 // which Unscale turns into what FixedCoordinates gives.
 bool FixedCoordinatesScaled(std::string_view line, double (&xyz)[3], bool& scaled);
-// Divides each value by 10^4, correctly rounded as one division each.
-void Unscale(double* values, size_t count);
+// Divides each value, a whole number below 10^9 in magnitude as the usual fields hold, by 10^4,
+// correctly rounded as one division each.
+void Unscale(double* values, size_t count, VectorWidth width = WidestVectors());
 // The symbol, mass difference and charge code of an atom line in the usual layout (the blank
 // and two characters of the symbol from column 31, then one-digit numbers in columns 36 and
 // 39), as LineFields reads them from column 31; false for anything else.
@@ -266,16 +272,13 @@ bool UsualAtomColumns(std::string_view line, AtomColumns& a);
 // digits, not followed by a digit); false for anything else.
 bool FixedBond(std::string_view line, int32_t (&abt)[3]);
 
-// The vector width of the block readers: the widest the processor has (Wide: 32 bytes, where
-// x86-64 has them), unless a test asks for the narrower; both read alike.
-enum class VectorWidth { Narrow, Wide };
-VectorWidth WidestVectors();
 // The atom lines in the usual layout at the start of text, each ended by a lone LF and 42 to 79
 // characters long, at most count and none that starts within 80 bytes of the text's end: for
 // each, its coordinates into xyz as FixedCoordinatesScaled gives them when it scales (times
 // 10^4) and its columns as UsualAtomColumns. The lines taken; used: the bytes they take with
-// their line ends. Both block readers find the line ends first, 64 bytes at a time, and read up
-// to 64 bytes past the text's end (the text reader's buffer has that room).
+// their line ends. Both block readers classify each line's columns, then look whether it ends
+// where the line before it did or else find its end, and read up to 64 bytes past the text's end
+// (the text reader's buffer has that room).
 int UsualAtomLines(std::string_view text, int count, double (*xyz)[3], AtomColumns* columns,
                    size_t& used, VectorWidth width = WidestVectors());
 // The bond lines in the usual layout at the start of text, each ended by a lone LF inside it:

@@ -272,12 +272,14 @@ const char* const kPieces[] = {"\n",
 
 // One edit of the line [a, b) where the in-place reading of atom and bond lines checks its
 // template: a point moved, a blank made a minus or a tab, a column set to a byte at the edge of
-// a class, the line cut short, ended by CR LF or split in two.
+// a class, the line cut short, ended by CR LF or split in two, a byte made a line end with every
+// other byte in its place (the line keeps the length of the lines around it), a coordinate made
+// a zero of either sign.
 void editColumns(std::string& text, size_t a, size_t b, Rng& rng) {
     const size_t n = b > a ? b - a - (text[b - 1] == '\n') : 0;
     if (n == 0) return;
     const size_t at = a + rng.below(n);
-    switch (rng.below(8)) {
+    switch (rng.below(10)) {
         case 0: {
             const size_t point = text.find('.', a);
             if (point < a + n && point + 1 < a + n) std::swap(text[point], text[point + 1]);
@@ -315,6 +317,15 @@ void editColumns(std::string& text, size_t a, size_t b, Rng& rng) {
             // to the point, a sign or a digit where the layout has none.
             const size_t col = a + rng.below(42);
             if (col < a + n) text[col] = "/:@[`{!\x1f.-+0 9"[rng.below(14)];
+            break;
+        }
+        case 7:
+            text[at] = rng.below(2) ? '\n' : '\r';
+            break;
+        case 8: {
+            const size_t field = a + 10 * rng.below(3);
+            if (field + 10 <= a + n)
+                text.replace(field, 10, rng.below(2) ? "   -0.0000" : "    0.0000");
             break;
         }
         default:

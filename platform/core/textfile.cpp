@@ -83,6 +83,14 @@ struct TTextReader::Impl {
     // The characters the source has handed over, those read ahead among them.
     int64_t delivered = 0;
     std::string longLine;  // a line that does not fit the buffer, as far as it is kept
+    // Counts the changes of the characters read ahead (their place, their end or the buffer's
+    // content), and the last whole-lines end found among them: the readers of records ask for it
+    // record after record of the same buffer.
+    uint64_t generation = 0;
+    struct {
+        uint64_t generation = UINT64_MAX;
+        size_t limit = 0, end = 0;
+    } whole;
 
     size_t ReadSource(char* dst, size_t n) {
         const size_t r = ReadFromSource(dst, n);
@@ -109,6 +117,7 @@ struct TTextReader::Impl {
 
     // Reads into buf from `from` on; false at the end of the text.
     bool ReadInto(size_t from) {
+        ++generation;
         const size_t r = ReadSource(buf.data() + from, kChunk - from);
         exhausted = r == 0;
         end = from + r;
@@ -174,7 +183,14 @@ struct TTextReader::Impl {
 
     // Whole lines from pos on, at most a buffer's worth: a text read in place hands out no longer
     // lines than the buffer would, the readers take longer ones through ReadLine.
-    size_t BufferedLinesEnd() const { return WholeLinesEnd(std::min(end, pos + kChunk)); }
+    // The end found last holds while the characters and the limit stay: pos only grows meanwhile,
+    // and the last line end after an earlier pos is the last after a later one, if any is.
+    size_t BufferedLinesEnd() {
+        const size_t limit = std::min(end, pos + kChunk);
+        if (whole.generation != generation || whole.limit != limit)
+            whole = {generation, limit, WholeLinesEnd(limit)};
+        return std::max(whole.end, pos);
+    }
 
     // The next line as a view: in place when it fits the buffer, else the kept part of it.
     size_t LineView(std::string_view& view, size_t maxLength, size_t budget) {
@@ -310,6 +326,7 @@ void TTextReader::AttachText(std::string_view text, size_t readablePast) {
     if (lf != std::string_view::npos) {
         r.data = text.data();
         r.end = lf + 1;
+        ++r.generation;
     }
     r.delivered = static_cast<int64_t>(r.end);
     r.rest = text.substr(r.end);
@@ -339,6 +356,7 @@ void TTextReader::Close() {
     impl_->lfPending = false;
     impl_->line = 1;
     impl_->delivered = 0;
+    ++impl_->generation;
 }
 
 bool TTextReader::IsOpen() const { return impl_->fd >= 0 || impl_->stream || impl_->inPlace; }

@@ -4,6 +4,7 @@
 // reads alike wherever its blocks fall in the buffer and whatever its line ends are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -357,6 +358,78 @@ TEST(BlockRead, BlocksStopAtTheirFirstUnusualLine) {
                 EXPECT_EQ(columns[3].Symbol(), "Cl");
             }
         }
+}
+
+// A line of the same length as the one before it is taken without its end being looked for
+// first: a line end anywhere inside it, or its LF just past the text, still stops the block
+// there, with every width.
+TEST(BlockRead, LinesOfTheLastLineLengthAreCheckedWhole) {
+    const std::string atom = "    1.0000    2.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0";
+    const auto withAt = [](std::string line, size_t at, char c) {
+        line[at] = c;
+        return line;
+    };
+    struct Case {
+        std::string block;
+        int taken;
+    };
+    const Case atomCases[] = {
+        {atom + '\n' + atom + '\n' + atom + '\n', 3},
+        {atom + '\n' + withAt(atom, 50, '\r') + '\n' + atom + '\n', 1},
+        {atom + '\n' + withAt(atom, 61, '\n') + '\n' + atom + '\n', 2},
+        {atom + '\n' + withAt(atom, 42, '\n') + '\n' + atom + '\n', 2},
+        {atom + '\n' + withAt(atom, 41, '\n') + '\n' + atom + '\n', 1},
+        {atom + '\n' + atom + "\r\n" + atom + '\n', 1},
+        // Lengths beyond one look at the end: each line finds its end.
+        {atom + std::string(14, ' ') + '\n' + atom + std::string(14, ' ') + '\n', 2},
+        {atom + std::string(13, ' ') + '\n' + withAt(atom + std::string(13, ' '), 75, '\r') + '\n',
+         1},
+    };
+    for (const Case& c : atomCases) {
+        double xyz[4][3];
+        scan::AtomColumns columns[4];
+        const std::string buffer = c.block + kBlockEnd + std::string(64, '\0');
+        const std::string_view text(buffer.data(), buffer.size() - 64);
+        EXPECT_EQ(usualAtomLines(text, 4, xyz, columns), c.taken) << c.block;
+    }
+    const std::string bond = "  1  2  1  0", longBond = "  1  2  1  0  0  0  0";
+    const Case bondCases[] = {
+        {bond + '\n' + bond + '\n' + bond + '\n', 3},
+        {bond + '\n' + withAt(bond, 11, '\r') + '\n', 1},
+        {bond + '\n' + withAt(longBond, 14, '\n') + '\n', 2},
+        {bond + '\n' + bond + "\r\n", 1},
+        {longBond + '\n' + longBond + '\n' + bond + '\n' + bond + '\n', 4},
+        {longBond + '\n' + withAt(longBond, 12, '\n') + '\n', 2},
+    };
+    for (const Case& c : bondCases)
+        for (const scan::VectorWidth width : widths()) {
+            // Whole, then with the last LF just past the text's end.
+            for (const size_t cut : {size_t{0}, size_t{1}}) {
+                std::string buffer = c.block + std::string(64, '\0');
+                const std::string_view text(buffer.data(), c.block.size() - cut);
+                int32_t abt[4][3], stereo[4];
+                size_t used = 0;
+                const int taken = scan::UsualBondLines(text, 4, abt, stereo, used, width);
+                const int lines =
+                    static_cast<int>(std::count(c.block.begin(), c.block.end(), '\n'));
+                EXPECT_EQ(taken, c.taken - (cut == 1 && c.taken == lines)) << c.block << cut;
+            }
+        }
+}
+
+// With nothing buffered the cursor hands out no text at all, not even a place to read from.
+TEST(BlockRead, NoTextReadsNoLine) {
+    for (const scan::VectorWidth width : widths()) {
+        int32_t abt[1][3], stereo[1];
+        double xyz[1][3];
+        scan::AtomColumns columns[1];
+        size_t used = 1;
+        EXPECT_EQ(scan::UsualBondLines({}, 1, abt, stereo, used, width), 0);
+        EXPECT_EQ(used, 0u);
+        used = 1;
+        EXPECT_EQ(scan::UsualAtomLines({}, 1, xyz, columns, used, width), 0);
+        EXPECT_EQ(used, 0u);
+    }
 }
 
 // Everything a read leaves: the result, the reason, the line reached, the table, the extras.

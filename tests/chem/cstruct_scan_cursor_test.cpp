@@ -133,6 +133,12 @@ TEST(ReaderCursor, HandsBackExactlyWhatItTook) {
     }
 }
 
+// The vector widths this processor has: both must divide alike.
+std::vector<VectorWidth> widths() {
+    if (WidestVectors() == VectorWidth::Narrow) return {VectorWidth::Narrow};
+    return {VectorWidth::Narrow, VectorWidth::Wide};
+}
+
 TEST(ReaderCursor, DivisionsMadeAtOnceRoundAsOneDivisionEach) {
     std::mt19937_64 rng(7);
     std::vector<double> values;
@@ -141,12 +147,34 @@ TEST(ReaderCursor, DivisionsMadeAtOnceRoundAsOneDivisionEach) {
     while (values.size() < 203)
         values.push_back(static_cast<double>(static_cast<int64_t>(rng() % 200000000) - 100000000));
     // Every count, so that each vector width's remainder is met.
-    for (size_t count = 0; count <= values.size(); ++count) {
-        std::vector<double> atOnce(values.begin(), values.begin() + count);
-        Unscale(atOnce.data(), count);
-        for (size_t k = 0; k < count; ++k)
-            ASSERT_EQ(std::bit_cast<uint64_t>(atOnce[k]), std::bit_cast<uint64_t>(values[k] / 1e4))
-                << values[k] << " of " << count;
+    for (const VectorWidth width : widths())
+        for (size_t count = 0; count <= values.size(); ++count) {
+            std::vector<double> atOnce(values.begin(), values.begin() + count);
+            Unscale(atOnce.data(), count, width);
+            for (size_t k = 0; k < count; ++k)
+                ASSERT_EQ(std::bit_cast<uint64_t>(atOnce[k]),
+                          std::bit_cast<uint64_t>(values[k] / 1e4))
+                    << values[k] << " of " << count;
+        }
+}
+
+// The quotients made without a division, over every whole number of a few ranges and many
+// across the whole span the usual fields hold: the same bits as one division each.
+TEST(ReaderCursor, DivisionsRoundAlikeOverTheUsualFields) {
+    std::vector<double> values;
+    for (int64_t m = 0; m < 2000000; ++m) values.push_back(static_cast<double>(m));
+    for (int64_t m = 999999999 - 2000000; m <= 999999999; ++m)
+        values.push_back(static_cast<double>(m));
+    std::mt19937_64 rng(11);
+    for (int k = 0; k < 2000000; ++k) values.push_back(static_cast<double>(rng() % 1000000000));
+    for (size_t k = 0, n = values.size(); k < n; ++k) values.push_back(-values[k]);
+    for (const VectorWidth width : widths()) {
+        std::vector<double> quotients = values;
+        Unscale(quotients.data(), quotients.size(), width);
+        for (size_t k = 0; k < values.size(); ++k)
+            ASSERT_EQ(std::bit_cast<uint64_t>(quotients[k]),
+                      std::bit_cast<uint64_t>(values[k] / 1e4))
+                << values[k];
     }
 }
 

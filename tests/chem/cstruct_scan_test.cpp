@@ -126,6 +126,22 @@ TEST(FixedColumns, AtomFieldsReadAsTheGeneralRuleReadsThem) {
     EXPECT_EQ(charge, 5);
 }
 
+// Integer fields read as the general rule reads them (the trimmed field one whole number, else
+// 0), the short fields of digits taken in place among them.
+TEST(FixedColumns, IntegerFieldsReadAsTheGeneralRuleReadsThem) {
+    const char* const fields[] = {"",    "   ",  "  7",  " 25",  "25 ", "2 5",   "007",
+                                  "999", "+5",   " -5",  "-12",  "1a",  "a1",    "\t3",
+                                  "3\t", " \t ", "1234", "0000", "-0",  " 1 2 ", "12345"};
+    for (const char* f : fields)
+        for (const int width : {3, 4, 5}) {
+            const std::string line = std::string("x") + f + " V2000";
+            const std::string_view cut = TrimBlanks(Columns(line, 2, width));
+            int32_t general = 0;
+            if (ScanIntPrefix(cut, general) != cut.size()) general = 0;
+            EXPECT_EQ(IntField(line, 2, width), general) << "'" << f << "' in " << width;
+        }
+}
+
 TEST(FixedColumns, BondFieldsReadAsTheGeneralRuleReadsThem) {
     const char* const lines[] = {"  1  2  1  0", "  1  2  1",   " 12 13  2", "123 45  4",
                                  "  1  2 10",    "  1  2  1.5", "1 2 3",     "  1 -2  1",

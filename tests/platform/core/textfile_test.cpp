@@ -357,6 +357,36 @@ TEST(TextReader, SourcesReadAlike) {
     }
 }
 
+// A reader that cuts the buffered lines itself, taking a few at a time, gets every line of a
+// text many buffers long back, from every source: the end of the buffered lines follows each
+// refill of the buffer, also one that leaves the buffer as full as before, after a buffer that
+// ended with a line.
+TEST(TextReader, BufferedLinesFollowEveryRefill) {
+    std::string varied, aligned;
+    for (int i = 0; varied.size() < 300000; ++i)
+        varied += std::string(1 + i * 7 % 97, 'a' + i % 26) + '\n';
+    for (int i = 0; i < 1024; ++i) aligned += std::string(63, 'a' + i % 26) + '\n';
+    for (int i = 0; i < 2000; ++i) aligned += std::string(99, 'a' + i % 26) + '\n';
+    for (const std::string& text : {varied, aligned})
+        for (const Source& source : kSources) {
+            Opened o(text, source);
+            std::string read;
+            for (int step = 0; !o.reader.Eof(); ++step) {
+                const std::string_view lines = o.reader.BufferedLines();
+                ASSERT_FALSE(lines.empty()) << source.name;
+                ASSERT_EQ(lines.back(), '\n') << source.name;
+                // One to six of the lines buffered, all of them when fewer are.
+                size_t taken = 0;
+                int count = 0;
+                for (; count < 1 + step % 6 && taken < lines.size(); ++count)
+                    taken = lines.find('\n', taken) + 1;
+                read += lines.substr(0, taken);
+                o.reader.Consume(taken, count);
+            }
+            EXPECT_EQ(read, text) << source.name;
+        }
+}
+
 // A detached stream stands just after the last line read, also when its CR LF was split between
 // two chunks, so the next reader of the stream goes on from there.
 TEST(TextReader, DetachLeavesTheStreamAfterTheLastLineRead) {
