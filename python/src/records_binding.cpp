@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -256,28 +257,62 @@ PyGetSetDef kRecordFacts[] = {
      "The counts of the fragment kinds (NSglBnd ... NNH2) as a dict.", nullptr},
 };
 
-// Storage of records let go, for the next: records come and go a batch at a time, more than
-// the allocator keeps at hand for one size. Taken and given under the GIL only. A record whose
-// storage came from here may still be deleted: the storage is the global operator new's.
-std::vector<void*>& spareRecords() {
-    // Never destroyed: records may be let go after static destruction.
-    static auto* const spare = new std::vector<void*>();
-    return *spare;
+// Storage let go, kept for the next object of its kind: records come and go a batch at a time,
+// more than the allocators keep at hand for one size. Taken and given under the GIL only.
+class Spares {
+  public:
+    void* Take() {
+        if (kept_.empty()) return nullptr;
+        void* storage = kept_.back();
+        kept_.pop_back();
+        return storage;
+    }
+    // False when enough are kept: the caller frees the storage.
+    bool Keep(void* storage) {
+        if (kept_.size() >= kKept) return false;
+        kept_.push_back(storage);
+        return true;
+    }
+
+  private:
+    static constexpr size_t kKept = 1024;
+    std::vector<void*> kept_;
+};
+
+// Never destroyed: records may be let go after static destruction. The C++ records' storage is
+// the global operator new's, the Python objects' their type's allocator's.
+Spares& spareRecords() {
+    static auto* const spares = new Spares();
+    return *spares;
 }
-constexpr size_t kSpareRecords = 1024;
+Spares& spareObjects() {
+    static auto* const spares = new Spares();
+    return *spares;
+}
+
+// A Python object of the record type: as its allocator makes one (zeroed, of its type, one
+// reference), from the storage of one let go when there is.
+PyObject* newInstance() {
+    PyTypeObject* const type = recordTypeObject;
+    void* storage = spareObjects().Take();
+    if (!storage) {
+        PyObject* self = type->tp_alloc(type, 0);
+        if (!self) throw py::error_already_set();
+        return self;
+    }
+    std::memset(storage, 0, static_cast<size_t>(type->tp_basicsize));
+    return PyObject_Init(static_cast<PyObject*>(storage), type);
+}
 
 // Records handed to Python as they are, left out of pybind11's register of instances: nothing
 // looks a record up by its address, and registering, deregistering and the type lookups of a
 // general instance cost more than the rest of the wrapping. Record has a single C++ type and a
 // one-pointer holder, so its instances have pybind11's simple layout, set here directly.
 PyObject* newRecordObject(PooledRecord parsed) {
-    std::vector<void*>& spare = spareRecords();
-    void* storage = spare.empty() ? ::operator new(sizeof(Record)) : spare.back();
-    if (!spare.empty()) spare.pop_back();
+    void* storage = spareRecords().Take();
+    if (!storage) storage = ::operator new(sizeof(Record));
     std::unique_ptr<Record> record(new (storage) Record(std::move(parsed)));
-    PyTypeObject* const type = recordTypeObject;
-    PyObject* self = type->tp_alloc(type, 0);
-    if (!self) throw py::error_already_set();
+    PyObject* self = newInstance();
     auto* instance = reinterpret_cast<py::detail::instance*>(self);
     instance->simple_layout = true;
     instance->simple_value_holder[0] = record.get();
@@ -306,11 +341,8 @@ void releaseRecord(PyObject* self) {
     Record* record = holder->release();
     holder->~Holder();
     record->~Record();
-    if (std::vector<void*>& spare = spareRecords(); spare.size() < kSpareRecords)
-        spare.push_back(record);
-    else
-        ::operator delete(record, sizeof(Record));
-    type->tp_free(self);
+    if (!spareRecords().Keep(record)) ::operator delete(record, sizeof(Record));
+    if (!spareObjects().Keep(self)) type->tp_free(self);
     Py_DECREF(type);
 }
 
