@@ -258,16 +258,21 @@ bool TableReader::readWide(scan::TextCursor& in, const std::string& countsLine, 
     if (r.bonds.size() > mdl::kMaxBondLines)
         return refuse(std::to_string(r.bonds.size()) + " bonds; at most " +
                       std::to_string(mdl::kMaxBondLines) + " are supported");
-    TStringStream text(r.V2000Text());
-    TTextReader f;
-    f.Attach(text);
-    scan::TextCursor sub(f);
-    sub.SkipLine();  // the counts line: the counts are known
-    t_.Clear();
-    t_.FNAtoms = static_cast<int32_t>(r.atoms.size());
-    filled = true;
-    bool ok = readSDBlocks(sub, static_cast<int>(r.bonds.size()));
-    ok &= readPropertyBlock(sub);
+    const std::string text = r.V2000Text();
+    // One reader a thread for the blocks of such records: a new reader clears its buffer.
+    thread_local TTextReader f;
+    f.AttachText(text);
+    bool ok = false;
+    {
+        scan::TextCursor sub(f);
+        sub.SkipLine();  // the counts line: the counts are known
+        t_.Clear();
+        t_.FNAtoms = static_cast<int32_t>(r.atoms.size());
+        filled = true;
+        ok = readSDBlocks(sub, static_cast<int>(r.bonds.size()));
+        ok &= readPropertyBlock(sub);
+    }
+    f.Close();
     if (x_) x_->foldedH = folded;
     return ok;
 }
