@@ -11,6 +11,7 @@
 #include "chem/crecords.h"
 #include "chem/crecords_reader.h"
 #include "platform/core/streams.h"
+#include "tests/support/cut_outcomes.h"
 
 namespace qel::Crecords {
 namespace {
@@ -92,20 +93,13 @@ std::vector<Seen> checkedLines(RecordFormat format, const std::string& text) {
 
 // The same records, numbered by the cutter as for reading on several threads.
 std::vector<Seen> counted(RecordFormat format, const std::string& text) {
-    TViewStream in(text);
-    NumberingCutter cutter(in, format);
-    PieceReader reader;
-    NumberedPiece piece;
     std::vector<Seen> all;
-    Cstruct::TCTab tab(nullptr);
-    Cstruct::MolExtras extras;
-    Outcome o;
-    while (cutter.Next(piece)) {
-        reader.Start(piece);
-        while (reader.Next(tab, extras, o))
+    test::ForEachCutOutcome(
+        text, format, {},
+        [&](const Outcome& o, const Cstruct::TCTab& tab, const Cstruct::MolExtras&) {
             all.push_back({o.kind, o.index, o.line,
                            o.kind == Outcome::Read ? tab.GetStrucName() : o.name, o.reason});
-    }
+        });
     return all;
 }
 

@@ -11,6 +11,7 @@
 #include "chem/crecords.h"
 #include "chem/crecords_reader.h"
 #include "platform/core/streams.h"
+#include "tests/support/cut_outcomes.h"
 #include "tests/support/trickle_stream.h"
 
 namespace qel::Crecords {
@@ -298,19 +299,12 @@ Whole whole(const Outcome& o, const Cstruct::TCTab& tab, const Cstruct::MolExtra
 
 // Each record read from its own text as the cutter cut it, on pieces that list every end.
 std::vector<Whole> readAsCut(const std::string& text, const ReadRules& rules) {
-    TViewStream in(text);
-    NumberingCutter cutter(in, RecordFormat::Sd);
-    PieceReader reader(rules);
-    NumberedPiece piece;
     std::vector<Whole> all;
-    Cstruct::TCTab tab(nullptr);
-    Cstruct::MolExtras extras;
-    Outcome o;
-    while (cutter.Next(piece)) {
-        EXPECT_TRUE(piece.piece.everyEnd);
-        reader.Start(piece);
-        while (reader.Next(tab, extras, o)) all.push_back(whole(o, tab, extras));
-    }
+    test::ForEachCutOutcome(
+        text, RecordFormat::Sd, rules,
+        [&](const Outcome& o, const Cstruct::TCTab& tab, const Cstruct::MolExtras& extras) {
+            all.push_back(whole(o, tab, extras));
+        });
     return all;
 }
 
