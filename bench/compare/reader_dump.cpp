@@ -338,6 +338,7 @@ void editColumns(std::string& text, size_t a, size_t b, Rng& rng) {
 // ten bonds and more, listed at either end, and bonds listed twice.
 void crowdBonds(std::string& text, size_t a, Rng& rng) {
     const size_t field = rng.below(2) ? 0 : 3;
+    if (a + field > text.size()) return;
     const std::string atom = text.substr(a + field, std::min<size_t>(3, text.size() - a - field));
     const auto isBondLine = [&](size_t p) {
         return p + 12 < text.size() && text[p + 3] == ' ' && text[p + 6] == ' ' &&
