@@ -67,6 +67,11 @@ size_t markLineEnd(std::string_view text, size_t p) {
 
 constexpr std::string_view kSdMark = "$$$$";
 
+// Where the record that a whole mark line at h ends goes on: past that line.
+size_t pastMarkLine(std::string_view text, size_t h, std::string_view mark) {
+    return PastLineEnd(text, markLineEnd(text, h + mark.size()));
+}
+
 std::string_view firstLineOf(std::string_view text) {
     return TrimBlanks(text.substr(0, LineEnd(text, 0)));
 }
@@ -210,14 +215,24 @@ bool IsLongLineError(std::string_view readError) {
 
 size_t FirstSdRecordEnd(std::string_view text) {
     const size_t h = findMarkLine(text, 0, kSdMark);
-    return h == std::string_view::npos ? text.size()
-                                       : PastLineEnd(text, markLineEnd(text, h + kSdMark.size()));
+    return h == std::string_view::npos ? text.size() : pastMarkLine(text, h, kSdMark);
 }
 
 size_t SdRecordStartBefore(std::string_view text, size_t at) {
     const size_t h = lastMarkLine(text, 0, at, kSdMark);
-    return h == std::string_view::npos ? 0
-                                       : PastLineEnd(text, markLineEnd(text, h + kSdMark.size()));
+    return h == std::string_view::npos ? 0 : pastMarkLine(text, h, kSdMark);
+}
+
+size_t SdRecordEndAt(std::string_view text, size_t start, size_t at) {
+    if (at == text.size()) return at;
+    if (at <= start || at > text.size() || !isLineEnd(text[at - 1])) return std::string_view::npos;
+    size_t lineEnd = at - 1;
+    if (text[lineEnd] == '\n' && lineEnd > start && text[lineEnd - 1] == '\r') --lineEnd;
+    size_t lineStart = lineEnd;
+    while (lineStart > start && !isLineEnd(text[lineStart - 1])) --lineStart;
+    return text.substr(lineStart, lineEnd - lineStart).starts_with(kSdMark)
+               ? PastLineEnd(text, lineEnd)
+               : std::string_view::npos;
 }
 
 void LineCursor::Reset(std::string_view text) {
@@ -407,14 +422,20 @@ size_t Cutter::lastBoundary(size_t from, size_t& pending) {
     for (size_t stop = text.size(); stop > from;) {
         const size_t h = lastMarkLine(text, from, stop, kSdMark);
         if (h == std::string_view::npos) break;
-        const size_t e = markLineEnd(text, h + kSdMark.size());
-        const bool whole = e == text.size() ? eof_ : eof_ || text[e] != '\r' || e + 1 < text.size();
-        if (whole) return e == text.size() ? e : PastLineEnd(text, e);
+        if (const size_t cut = cutAfterMark(h, kSdMark); cut != std::string_view::npos) return cut;
         // The last mark line is not whole yet: the one before it, if any, ends the records.
         pending = h;
         stop = h;
     }
     return std::string_view::npos;
+}
+
+size_t Cutter::cutAfterMark(size_t h, std::string_view mark) const {
+    const std::string_view text = this->text();
+    const size_t e = markLineEnd(text, h + mark.size());
+    // Handed-over text may go on with more of the line, or with the LF of a CR LF.
+    const bool whole = eof_ || (e < text.size() && !(text[e] == '\r' && e + 1 == text.size()));
+    return whole ? PastLineEnd(text, e) : std::string_view::npos;
 }
 
 size_t Cutter::boundary(size_t from, size_t& pending) {
@@ -445,17 +466,9 @@ size_t Cutter::boundary(size_t from, size_t& pending) {
     const std::string_view mark = format_ == RecordFormat::Sd ? "$$$$" : "M  END";
     if (const size_t h = findMarkLine(text, from, mark); h != std::string_view::npos) {
         // Whatever follows the mark on its line: "$$$$$" ends a record too.
-        const size_t e = markLineEnd(text, h + mark.size());
-        if (e == text.size()) {
-            if (eof_) return e;
-            pending = h;
-            return std::string_view::npos;
-        }
-        if (text[e] == '\r' && e + 1 == text.size() && !eof_) {
-            pending = h;
-            return std::string_view::npos;
-        }
-        return PastLineEnd(text, e);
+        const size_t cut = cutAfterMark(h, mark);
+        if (cut == std::string_view::npos) pending = h;
+        return cut;
     }
     pending = std::max(from, text.size() - std::min(text.size(), mark.size()));
     return std::string_view::npos;

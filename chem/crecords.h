@@ -124,6 +124,10 @@ size_t FirstSdRecordEnd(std::string_view text);
 // Where the SD record that holds position at starts: past the last line beginning with "$$$$"
 // before the line at, or 0.
 size_t SdRecordStartBefore(std::string_view text, size_t at);
+// Where the SD record read from start ends when its reader stopped at at: at, when that is the
+// text's end or just past a line beginning with "$$$$" (a reader takes no such line but as its
+// record's last); npos when the reader stopped anywhere else.
+size_t SdRecordEndAt(std::string_view text, size_t start, size_t at);
 
 // Cuts a text into pieces at record boundaries: after a line beginning with "$$$$" in an SD
 // file (the line that ends a record wherever the SD reader stands), before a clear-text marker
@@ -190,6 +194,8 @@ class Cutter {
     size_t nextBoundary(size_t& pending);
     // The last SD record end at or after from, searched from the text's end backwards.
     size_t lastBoundary(size_t from, size_t& pending);
+    // Past the mark line that starts at h, or npos while that line may not be whole yet.
+    size_t cutAfterMark(size_t h, std::string_view mark) const;
 
     // A record beyond kMaxRecordBytes from the start of the buffer: passed over to its end,
     // counting its lines, unless a line in it is too long to be text. False while handed-over

@@ -23,8 +23,6 @@ int64_t linesBeforeStart(RecordFormat format, std::string_view text) {
     return IsBlank(before) ? LineEndsIn(before) : 0;
 }
 
-bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
-
 std::string mebibytes(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
 std::string longLineReason() {
@@ -326,7 +324,7 @@ std::string_view PieceReader::readInTurn(size_t start, Cstruct::TCTab& tab,
     const int64_t firstLine = reader_.LineNumber();
     const bool ok = ReadRecord(tab, piece_->format, reader_, nullptr,
                                leavingExtras() ? nullptr : &extras, rules_);
-    const size_t end = endOfRead(whole, start, base_ + static_cast<size_t>(reader_.Consumed()));
+    const size_t end = SdRecordEndAt(whole, start, base_ + static_cast<size_t>(reader_.Consumed()));
     if (end == std::string_view::npos) {
         // The reader stopped elsewhere than after the record's end: read as if cut there.
         const std::string_view text = whole.substr(start, FirstSdRecordEnd(whole.substr(start)));
@@ -337,24 +335,6 @@ std::string_view PieceReader::readInTurn(size_t start, Cstruct::TCTab& tab,
     const std::string_view text = whole.substr(start, end - start);
     settle(ok, text, tab, extras, outcome);
     return text;
-}
-
-// The SD reader takes no line that begins with "$$$$" but as the last of its record: stopped
-// right after such a line, or at the text's end, it read exactly one record.
-size_t PieceReader::endOfRead(std::string_view text, size_t start, size_t at) {
-    if (at == text.size()) return at;
-    // Mostly the reader stopped after a line "$$$$" that ends with LF.
-    if (at >= start + 5 && text.substr(at - 5, 5) == "$$$$\n" &&
-        (at == start + 5 || isLineEnd(text[at - 6])))
-        return at;
-    if (at <= start || at > text.size() || !isLineEnd(text[at - 1])) return std::string_view::npos;
-    size_t lineEnd = at - 1;
-    if (text[lineEnd] == '\n' && lineEnd > start && text[lineEnd - 1] == '\r') --lineEnd;
-    size_t lineStart = lineEnd;
-    while (lineStart > start && !isLineEnd(text[lineStart - 1])) --lineStart;
-    if (!text.substr(lineStart, lineEnd - lineStart).starts_with("$$$$"))
-        return std::string_view::npos;
-    return PastLineEnd(text, lineEnd);
 }
 
 // Extras left for later only where the table alone decides the outcome: a record over 63 atoms
@@ -381,16 +361,12 @@ void PieceReader::settle(bool ok, std::string_view text, Cstruct::TCTab& tab,
     outcome.reason = why.empty() ? "cannot be read" : why;
 }
 
-void PieceReader::attach(std::string_view text) {
-    // The rest of the piece after the text may be read past it: nothing of the text copied.
+bool PieceReader::readText(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras* extras) {
+    inTurn_ = false;
+    // The rest of the piece after the record may be read past it: nothing of the record copied.
     const std::string& whole = piece_->piece.text;
     reader_.AttachText(
         text, whole.size() - static_cast<size_t>(text.data() + text.size() - whole.data()));
-}
-
-bool PieceReader::readText(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras* extras) {
-    inTurn_ = false;
-    attach(text);
     const bool ok = ReadRecord(tab, piece_->format, reader_, nullptr, extras, rules_);
     readLines_ = reader_.Eof() ? reader_.LineNumber() - 1 : -1;
     reader_.Close();

@@ -116,14 +116,10 @@ class PieceReader {
     // Reads the SD record that starts at start in a piece that does not list its end; its text.
     std::string_view readInTurn(size_t start, Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
                                 Outcome& outcome);
-    // Where a record read from start ends in text, when its reader stopped at its end (at);
-    // npos when it stopped anywhere else.
-    static size_t endOfRead(std::string_view text, size_t start, size_t at);
     bool leavingExtras() const;
     // The outcome of a record read (ok or not) from its text.
     void settle(bool ok, std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras& extras,
                 Outcome& outcome);
-    void attach(std::string_view text);
     bool readText(std::string_view text, Cstruct::TCTab& tab, Cstruct::MolExtras* extras);
     // The line of the piece's text at offset at, which may not lie before the last one asked;
     // a record read to its end is passed over with the lines its reader counted.
